@@ -1,0 +1,126 @@
+#include "cntl_read.hpp"
+
+#include "log_lines.hpp"
+#include "param_line.hpp"
+
+namespace {
+
+constexpr int big = 1000000000;
+constexpr double huge = 1e300;
+
+void read_limits(t_cntl_kind kind, cntl& c, FILE* in, FILE* log)
+{
+    t_param_line p;
+    int n = p.read(in, log);
+    bool ok = kind == t_cntl_kind::scalar ? n == 6 : (n == 7 || n == 8);
+    if (!ok)
+        t_stop_param_count(p.line, log);
+    c.maxnog = p.get_int(1, 1, big, log);
+    c.maxfelm = p.get_int(2, 1, big, log);
+    c.maxbelm = p.get_int(3, 0, big, log);
+    c.maxprp = p.get_int(4, 1, big, log);
+    c.maxndim = p.get_int(5, 1, big, log);
+    c.maxnzero = p.get_int(6, 1, big, log);
+    if (kind != t_cntl_kind::scalar)
+        c.maxedg = p.get_int(7, 1, big, log);
+}
+
+void read_switches(t_cntl_kind kind, cntl& c, FILE* in, FILE* log)
+{
+    t_param_line p;
+    bool scalar = kind == t_cntl_kind::scalar;
+    p.read_count(in, log, scalar ? 6 : 7);
+    c.iswtxt = p.get_int(1, 0, 1, log);
+    c.iswnumb = p.get_int(2, 0, 1, log);
+    c.isproptv = p.get_int(3, 0, 1, log);
+    c.iswpropsg = p.get_int(4, 0, 1, log);
+    c.iswh0vect = p.get_int(5, 0, 1, log);
+    if (scalar) {
+        c.iswbelm = p.get_int(6, 0, 1, log);
+    } else {
+        c.iswj0vect = p.get_int(6, 0, 1, log);
+        c.iswbelm = p.get_int(7, 0, 1, log);
+    }
+}
+
+void read_kind_line(t_cntl_kind kind, cntl& c, FILE* in, FILE* log)
+{
+    t_param_line p;
+    if (kind == t_cntl_kind::harmonic) {
+        p.read_count(in, log, 3);
+        c.iswpropep = p.get_int(1, 0, 1, log);
+        c.iswpropcp = p.get_int(2, 0, 1, log);
+        c.omega = p.get_dbl(3, 0.0, huge, log) * t_cntl_two_pi;
+    } else {
+        p.read_count(in, log, 2);
+        c.iswtrans = p.get_int(1, 0, 1, log);
+        c.delta_t = p.get_dbl(2, -huge, huge, log);
+    }
+}
+
+void read_solver_lines(cntl& c, FILE* in, FILE* log)
+{
+    t_param_line p;
+    p.read_count(in, log, 2);
+    c.isw_solv = p.get_int(1, 0, 3, log);
+    int opt_hi = c.isw_solv == 1 ? 2 : c.isw_solv == 3 ? big : 1;
+    c.iopt_solv = p.get_int(2, 0, opt_hi, log);
+
+    if (c.isw_solv >= 1) {
+        p.read_count(in, log, 3);
+        c.itmax_solv = p.get_int(1, 0, big, log);
+        c.eps_solv = p.get_dbl(2, 0.0, huge, log);
+        c.acc_solv = p.get_dbl(3, 0.0, huge, log);
+    }
+
+    p.read_count(in, log, 2);
+    int isw_zero = p.get_int(1, 0, 1, log);
+    double zero = p.get_dbl(2, 0.0, huge, log);
+    c.eps_zero = isw_zero == 1 ? zero : t_cntl_eps_zero_default;
+
+    if (c.isw_solv == 3) {
+        p.read_count(in, log, 3);
+        c.lop1 = p.get_int(1, 1, 3, log);
+        c.lu0sw = p.get_int(2, 1, 4, log);
+        c.rto = p.get_dbl(3, 0.0, 0.8, log);
+    }
+}
+
+} // namespace
+
+const char* t_cntl_file_name(t_cntl_kind kind)
+{
+    switch (kind) {
+    case t_cntl_kind::harmonic:
+        return "as-cntl-data.txt";
+    case t_cntl_kind::transient:
+        return "at-cntl-data.txt";
+    case t_cntl_kind::scalar:
+        break;
+    }
+    return "sc-cntl-data.txt";
+}
+
+void t_rd_cntl_data(t_cntl_kind kind, cntl& c, FILE* log)
+{
+    const char* name = t_cntl_file_name(kind);
+    t_log_now_reading(log, name);
+    FILE* in = t_open_or_fail(name, "r", log);
+    read_limits(kind, c, in, log);
+    read_switches(kind, c, in, log);
+    read_kind_line(kind, c, in, log);
+    read_solver_lines(c, in, log);
+    std::fclose(in);
+    t_rd_dimension_data(c, log);
+}
+
+void t_rd_dimension_data(cntl& c, FILE* log)
+{
+    const char* name = "t-dimension-data.txt";
+    t_log_now_reading(log, name);
+    FILE* in = t_open_or_fail(name, "r", log);
+    t_param_line p;
+    p.read_count(in, log, 1);
+    c.isw_dim = p.get_int(1, 0, 1, log);
+    std::fclose(in);
+}

@@ -1,0 +1,18 @@
+// Reading an analysis control file and "t-dimension-data.txt" into `cntl`.
+#pragma once
+
+#include <cstdio>
+
+#include "cntl.hpp"
+
+enum class t_cntl_kind { harmonic, transient, scalar };
+
+// Control file name of the analysis kind ("as-cntl-data.txt" and so on).
+const char* t_cntl_file_name(t_cntl_kind kind);
+
+// Reads the control file of `kind` and then "t-dimension-data.txt" into c,
+// logging as the solvers do; any error ends the run.
+void t_rd_cntl_data(t_cntl_kind kind, cntl& c, FILE* log);
+
+// Reads "t-dimension-data.txt" (one value, 0..1) into c.isw_dim.
+void t_rd_dimension_data(cntl& c, FILE* log);

@@ -1,0 +1,88 @@
+#include "log_lines.hpp"
+
+#include <cstdarg>
+#include <ctime>
+
+#include "fatal.hpp"
+
+void t_log_func(FILE* log, const char* name)
+{
+    std::fprintf(log, "    === func. %s ===\n", name);
+}
+
+void t_log_in_func(FILE* log, const char* name)
+{
+    std::fprintf(log, "    === in func. %s ===\n", name);
+}
+
+void t_log_now_reading(FILE* log, const char* file)
+{
+    std::fprintf(log, "    === Now, reading %s ===\n", file);
+}
+
+void t_log_reading(FILE* log, const char* file)
+{
+    std::fprintf(log, "        Now, reading %s. \n", file);
+}
+
+void t_log_note_cant_open(FILE* log, const char* file)
+{
+    std::fprintf(log, "  Note. Can't open %s.\n", file);
+}
+
+void t_fail_cant_open(FILE* log, const char* file)
+{
+    std::fprintf(log, "  Error. Can't open %s.\n", file);
+    t_exit_fatal();
+}
+
+void t_fail_struct_io(FILE* log, const char* file, const char* tag)
+{
+    std::fprintf(log, "      Error. in %s(%s).\n", file, tag);
+    t_exit_fatal();
+}
+
+void t_fail_no_end_data(FILE* log, const char* file, const char* counter,
+                        const char* limit)
+{
+    std::fprintf(log, "      Error. in %s(r).\n", file);
+    std::fprintf(log, "             There is no end-data(%s=0),\n", counter);
+    std::fprintf(log, "             or, %s is too small.\n", limit);
+    t_exit_fatal();
+}
+
+void t_fail(FILE* log, const char* fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    std::vfprintf(log, fmt, ap);
+    va_end(ap);
+    t_exit_fatal();
+}
+
+FILE* t_open_or_fail(const char* name, const char* mode, FILE* log)
+{
+    FILE* fp = std::fopen(name, mode);
+    if (fp == nullptr)
+        t_fail_cant_open(log, name);
+    return fp;
+}
+
+t_time_text t_now_text()
+{
+    t_time_text t{};
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    std::tm local{};
+    gmtime_r(&now, &utc);
+    localtime_r(&now, &local);
+    std::strftime(t.date, sizeof t.date, "%b %d,%Y(%A)", &utc);
+    std::strftime(t.clock, sizeof t.clock, "%H:%M:%S", &local);
+    return t;
+}
+
+void t_log_time_line(FILE* log, const char* fmt)
+{
+    t_time_text t = t_now_text();
+    std::fprintf(log, fmt, t.date, t.clock);
+}

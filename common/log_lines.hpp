@@ -1,0 +1,40 @@
+// Log line forms shared by the readers, the steps and the main functions.
+#pragma once
+
+#include <cstdio>
+
+// "    === func. <name> ===": a main function before it runs a step.
+void t_log_func(FILE* log, const char* name);
+// "    === in func. <name> ===": a step as it starts.
+void t_log_in_func(FILE* log, const char* name);
+// "    === Now, reading <file> ===": a main function reading a file itself.
+void t_log_now_reading(FILE* log, const char* file);
+// "        Now, reading <file>. ": a reader step before its text input.
+void t_log_reading(FILE* log, const char* file);
+// "  Note. Can't open <file>.": an optional file that is absent.
+void t_log_note_cant_open(FILE* log, const char* file);
+
+// "  Error. Can't open <file>." then the fatal end of the run.
+[[noreturn]] void t_fail_cant_open(FILE* log, const char* file);
+// "      Error. in <file>(<tag>)." then the fatal end of the run.
+[[noreturn]] void t_fail_struct_io(FILE* log, const char* file, const char* tag);
+// "      Error. in <file>(r).", the two end-data lines, the fatal end.
+[[noreturn]] void t_fail_no_end_data(FILE* log, const char* file,
+                                     const char* counter, const char* limit);
+// A printf-style error body written as is, then the fatal end of the run.
+[[noreturn]] void t_fail(FILE* log, const char* fmt, ...)
+    __attribute__((format(printf, 2, 3)));
+
+// Opens a file the run cannot do without; on failure logs the open error and
+// ends the run.
+FILE* t_open_or_fail(const char* name, const char* mode, FILE* log);
+
+// Date in universal time ("%b %d,%Y(%A)") and local time of day ("%H:%M:%S"),
+// each taken afresh.
+struct t_time_text {
+    char date[64];
+    char clock[16];
+};
+t_time_text t_now_text();
+// Writes fmt with the date and time of day, e.g. "    ### program START %s %s\n".
+void t_log_time_line(FILE* log, const char* fmt);

@@ -1,0 +1,57 @@
+#include "solver_frame.hpp"
+
+#include "fatal.hpp"
+#include "log_lines.hpp"
+
+const t_solver_build t_harmsolv_build = {
+    "harmsolv.log", "\n  SELKA-SUITE  <harmsolv> May.2006\n\n",
+    "  two-dimensional time-harmonic eddy-current analysis\n",
+    t_cntl_kind::harmonic, true};
+
+const t_solver_build t_transolv_build = {
+    "transolv.log", "\n  SELKA-SUITE  <transolv> May.2006\n\n",
+    "  two-dimensional transient eddy-current analysis\n",
+    t_cntl_kind::transient, true};
+
+const t_solver_build t_potsolv_build = {
+    "potsolv.log", "\n  SELKA-SUITE  <potsolv> May.2005\n\n",
+    "  two-dimensional scalar-potential analysis\n",
+    t_cntl_kind::scalar, false};
+
+FILE* t_frame_open(const t_solver_build& build, cntl& c)
+{
+    FILE* log = std::fopen(build.log_name, "w");
+    if (log == nullptr) {
+        std::printf("  Error. Can't open %s.\n", build.log_name);
+        t_exit_fatal();
+    }
+    std::fputs(build.banner, log);
+    std::fputs(build.header, log);
+    t_log_time_line(log, "    ### program START %s %s\n");
+
+    c = cntl{};
+    if (build.eddy) {
+        c.pi = t_cntl_pi;
+        c.rad = t_cntl_rad;
+        c.isw_variant = 0;
+    }
+    t_rd_cntl_data(build.kind, c, log);
+    return log;
+}
+
+void t_frame_close(FILE* log)
+{
+    t_log_time_line(log, "    ### program END   %s %s\n");
+    std::fprintf(log, "    === The end. ===\n");
+    std::fclose(log);
+}
+
+void t_log_solver_start(FILE* log)
+{
+    t_log_time_line(log, "    ### matrix solver START  %s %s\n");
+}
+
+void t_log_solver_end(FILE* log)
+{
+    t_log_time_line(log, "    ### matrix solver END    %s %s\n");
+}

@@ -1,0 +1,33 @@
+// The program frame shared by the two-dimensional solvers: log, banner, time
+// lines, control reading and the end of a run.
+#pragma once
+
+#include <cstdio>
+
+#include "cntl.hpp"
+#include "cntl_read.hpp"
+
+struct t_solver_build {
+    const char* log_name;   // "harmsolv.log"
+    const char* banner;     // "\n  SELKA-SUITE  <harmsolv> May.2006\n\n"
+    const char* header;     // the line after the banner
+    t_cntl_kind kind;
+    bool eddy;              // sets pi, rad and isw_variant before reading
+};
+
+extern const t_solver_build t_harmsolv_build;
+extern const t_solver_build t_transolv_build;
+extern const t_solver_build t_potsolv_build;
+
+// Opens the log (replacing an earlier one), writes banner, header and the
+// START time line, then fills c from the control file and
+// "t-dimension-data.txt". A log that cannot be created is reported on
+// standard output and ends the run.
+FILE* t_frame_open(const t_solver_build& build, cntl& c);
+
+// Writes the END time line and "    === The end. ===", closes the log.
+void t_frame_close(FILE* log);
+
+// "    ### matrix solver START  ..." and "    ### matrix solver END    ...".
+void t_log_solver_start(FILE* log);
+void t_log_solver_end(FILE* log);

@@ -1,0 +1,6 @@
+#include "harmsolv_road.hpp"
+
+int main()
+{
+    return harmsolv_run(false);
+}

@@ -1,0 +1,6 @@
+#include "transolv_road.hpp"
+
+int main()
+{
+    return transolv_run(false);
+}
