@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,11 @@ const RuleCase rule_cases[] = {
     {"tetra4", [] { return rows_of(t_gauss_tetra, 4); }, 1.0 / 6.0,
      [](double x, double, double) { return x * x; }, 1.0 / 60.0, 1e-9},
 };
+
+void PrintTo(const RuleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class GaussRule : public ::testing::TestWithParam<RuleCase> {};
 

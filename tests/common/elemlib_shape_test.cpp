@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,21 @@ const TypeCase type_cases[] = {
       {0, -1, 1}, {1, 0, 1}, {0, 1, 1}, {-1, 0, 1}}},
 };
 
+void PrintTo(const TypeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// The types with local derivatives: the integrated 2-D and line types.
+std::vector<TypeCase> integrated_types()
+{
+    std::vector<TypeCase> v;
+    for (const TypeCase& c : type_cases)
+        if (c.dshape)
+            v.push_back(c);
+    return v;
+}
+
 // Points inside each reference shape, off every symmetry line.
 std::vector<Point> inner_points(const TypeCase& c)
 {
@@ -125,13 +141,13 @@ TEST_P(ShapeType, PartitionOfUnity)
     }
 }
 
+class DShapeType : public ::testing::TestWithParam<TypeCase> {};
+
 // Central differences of the shape values against the local derivatives;
-// the error of a step h on a quadratic is at round-off level.
-TEST_P(ShapeType, DerivativesMatchFiniteDifferences)
+// the error of a step h on these polynomials is of order h^2 and round-off.
+TEST_P(DShapeType, DerivativesMatchFiniteDifferences)
 {
     const TypeCase& c = GetParam();
-    if (!c.dshape)
-        GTEST_SKIP() << "values only";
     const double h = 1e-5;
     for (const Point& p : inner_points(c)) {
         double dshape[20][3];
@@ -161,13 +177,9 @@ TEST_P(ShapeType, DerivativesMatchFiniteDifferences)
     }
 }
 
-TEST_P(ShapeType, TypeDispatchAgreesForIntegratedTypes)
+TEST_P(DShapeType, TypeDispatchAgrees)
 {
     const TypeCase& c = GetParam();
-    if (!c.dshape) {
-        EXPECT_EQ(t_elem_nodes(c.itype), 0);
-        return;
-    }
     const int n = static_cast<int>(c.nodes.size());
     EXPECT_EQ(t_elem_nodes(c.itype), n);
     const Point p = inner_points(c).back();
@@ -187,6 +199,8 @@ TEST_P(ShapeType, TypeDispatchAgreesForIntegratedTypes)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTypes, ShapeType, ::testing::ValuesIn(type_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(IntegratedTypes, DShapeType, ::testing::ValuesIn(integrated_types()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Centre values computed by hand from the formulas.
