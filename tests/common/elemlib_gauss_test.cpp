@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,23 +37,41 @@ struct RuleCase {
     double tol;
 };
 
-// Exact tetrahedron points are (5 -+ sqrt 5)/20; the rule's 7-digit
-// decimals shift a quadratic's integral by about 1e-9.
+// The exact 4-point tetrahedron coordinates are (5 -+ sqrt 5)/20; the
+// rule's 7-digit decimals shift a quadratic's integral by less than 1e-9.
 const RuleCase rule_cases[] = {
-    {"line1", [] { return rows_of(t_gauss_line, 1); }, 2.0, [](double x, double, double) { return 3.0 * x + 1.0; }, 2.0, 1e-15},
-    {"line2", [] { return rows_of(t_gauss_line, 2); }, 2.0, [](double x, double, double) { return x * x * x + x * x; }, 2.0 / 3.0, 1e-15},
-    {"quad1", [] { return rows_of(t_gauss_quad, 1); }, 4.0, [](double x, double y, double) { return x + 2.0 * y + 1.0; }, 4.0, 1e-15},
-    {"quad4", [] { return rows_of(t_gauss_quad, 4); }, 4.0, [](double x, double y, double) { return x * x * y * y; }, 4.0 / 9.0, 1e-15},
-    {"tria1", [] { return rows_of(t_gauss_tria, 1); }, 0.5, [](double x, double y, double) { return x + y; }, 1.0 / 3.0, 1e-15},
-    {"tria3_xx", [] { return rows_of(t_gauss_tria, 3); }, 0.5, [](double x, double, double) { return x * x; }, 1.0 / 12.0, 1e-15},
-    {"tria3_xy", [] { return rows_of(t_gauss_tria, 3); }, 0.5, [](double x, double y, double) { return x * y; }, 1.0 / 24.0, 1e-15},
-    {"hexa1", [] { return rows_of(t_gauss_hexa, 1); }, 8.0, [](double x, double y, double z) { return 1.0 + x + y + z; }, 8.0, 1e-15},
-    {"hexa8", [] { return rows_of(t_gauss_hexa, 8); }, 8.0, [](double x, double y, double z) { return x * x * y * y * z * z; }, 8.0 / 27.0, 1e-15},
-    {"wedge1", [] { return rows_of(t_gauss_wedge, 1); }, 1.0, [](double x, double, double z) { return x + z; }, 1.0 / 3.0, 1e-15},
-    {"wedge6", [] { return rows_of(t_gauss_wedge, 6); }, 1.0, [](double x, double, double z) { return x * x * z * z; }, 1.0 / 18.0, 1e-15},
-    {"tetra1", [] { return rows_of(t_gauss_tetra, 1); }, 1.0 / 6.0, [](double x, double y, double z) { return x + y + z; }, 1.0 / 8.0, 1e-15},
-    {"tetra4", [] { return rows_of(t_gauss_tetra, 4); }, 1.0 / 6.0, [](double x, double, double) { return x * x; }, 1.0 / 60.0, 1e-8},
+    {"line1", [] { return rows_of(t_gauss_line, 1); }, 2.0,
+     [](double x, double, double) { return 3.0 * x + 1.0; }, 2.0, 1e-15},
+    {"line2", [] { return rows_of(t_gauss_line, 2); }, 2.0,
+     [](double x, double, double) { return x * x * x + x * x; }, 2.0 / 3.0, 1e-15},
+    {"quad1", [] { return rows_of(t_gauss_quad, 1); }, 4.0,
+     [](double x, double y, double) { return x + 2.0 * y + 1.0; }, 4.0, 1e-15},
+    {"quad4", [] { return rows_of(t_gauss_quad, 4); }, 4.0,
+     [](double x, double y, double) { return x * x * y * y; }, 4.0 / 9.0, 1e-15},
+    {"tria1", [] { return rows_of(t_gauss_tria, 1); }, 0.5,
+     [](double x, double y, double) { return x + y; }, 1.0 / 3.0, 1e-15},
+    {"tria3_xx", [] { return rows_of(t_gauss_tria, 3); }, 0.5,
+     [](double x, double, double) { return x * x; }, 1.0 / 12.0, 1e-15},
+    {"tria3_xy", [] { return rows_of(t_gauss_tria, 3); }, 0.5,
+     [](double x, double y, double) { return x * y; }, 1.0 / 24.0, 1e-15},
+    {"hexa1", [] { return rows_of(t_gauss_hexa, 1); }, 8.0,
+     [](double x, double y, double z) { return 1.0 + x + y + z; }, 8.0, 1e-15},
+    {"hexa8", [] { return rows_of(t_gauss_hexa, 8); }, 8.0,
+     [](double x, double y, double z) { return x * x * y * y * z * z; }, 8.0 / 27.0, 1e-15},
+    {"wedge1", [] { return rows_of(t_gauss_wedge, 1); }, 1.0,
+     [](double x, double, double z) { return x + z; }, 1.0 / 3.0, 1e-15},
+    {"wedge6", [] { return rows_of(t_gauss_wedge, 6); }, 1.0,
+     [](double x, double, double z) { return x * x * z * z; }, 1.0 / 18.0, 1e-15},
+    {"tetra1", [] { return rows_of(t_gauss_tetra, 1); }, 1.0 / 6.0,
+     [](double x, double y, double z) { return x + y + z; }, 1.0 / 8.0, 1e-15},
+    {"tetra4", [] { return rows_of(t_gauss_tetra, 4); }, 1.0 / 6.0,
+     [](double x, double, double) { return x * x; }, 1.0 / 60.0, 1e-9},
 };
+
+void PrintTo(const RuleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class GaussRule : public ::testing::TestWithParam<RuleCase> {};
 
@@ -96,7 +115,8 @@ TEST(GaussRules, PointOrderAndConstants)
 
     double t[3][3];
     t_gauss_tria(t, 3);
-    const double txy[3][2] = {{2.0 / 3.0, 1.0 / 6.0}, {1.0 / 6.0, 2.0 / 3.0}, {1.0 / 6.0, 1.0 / 6.0}};
+    const double txy[3][2] = {
+        {2.0 / 3.0, 1.0 / 6.0}, {1.0 / 6.0, 2.0 / 3.0}, {1.0 / 6.0, 1.0 / 6.0}};
     double w[6][4];
     t_gauss_wedge(w, 6);
     for (int k = 0; k < 3; ++k) {

@@ -135,7 +135,8 @@ TEST(Jacobian, InverseOfGeneralMatrix)
     double det = 0.0;
     ASSERT_EQ(t_inv_jacobian(jac, inv, &det, 1e-60), 0);
     // det by cofactors of the first row, by hand.
-    const double want_det = 2.0 * (1.7 * 1.1 - (-0.4) * 0.2) - (-1.0) * (0.3 * 1.1 - (-0.4) * (-0.6)) +
+    const double want_det = 2.0 * (1.7 * 1.1 - (-0.4) * 0.2) -
+                            (-1.0) * (0.3 * 1.1 - (-0.4) * (-0.6)) +
                             0.5 * (0.3 * 0.2 - 1.7 * (-0.6));
     EXPECT_NEAR(det, want_det, 1e-14);
     for (int i = 0; i < 3; ++i)

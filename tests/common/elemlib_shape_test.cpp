@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,8 @@ const TypeCase type_cases[] = {
      {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}}},
     {"quad8", 208, 2, [](const Point& p, double s[20]) { t_shape_quad8(p[0], p[1], s); },
      [](const Point& p, double d[20][3]) { t_dshape_quad8(p[0], p[1], d); }, {0, 0, 0},
-     {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}, {0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}}},
+     {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0},
+      {0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}}},
     {"tetra4", 304, 3, [](const Point& p, double s[20]) { t_shape_tetra4(p[0], p[1], p[2], s); },
      nullptr, {0.25, 0.25, 0.25},
      {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}}},
@@ -63,14 +65,31 @@ const TypeCase type_cases[] = {
       {0.5, 0.5, 1}, {0, 0.5, 1}, {0.5, 0, 1}}},
     {"hexa8", 308, 3, [](const Point& p, double s[20]) { t_shape_hexa8(p[0], p[1], p[2], s); },
      nullptr, {0, 0, 0},
-     {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1}, {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}}},
+     {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
+      {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}}},
     {"hexa20", 320, 3, [](const Point& p, double s[20]) { t_shape_hexa20(p[0], p[1], p[2], s); },
      nullptr, {0, 0, 0},
-     {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1}, {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1},
+     {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
+      {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1},
       {0, -1, -1}, {1, 0, -1}, {0, 1, -1}, {-1, 0, -1},
       {-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0},
       {0, -1, 1}, {1, 0, 1}, {0, 1, 1}, {-1, 0, 1}}},
 };
+
+void PrintTo(const TypeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// The types with local derivatives: the integrated 2-D and line types.
+std::vector<TypeCase> integrated_types()
+{
+    std::vector<TypeCase> v;
+    for (const TypeCase& c : type_cases)
+        if (c.dshape)
+            v.push_back(c);
+    return v;
+}
 
 // Points inside each reference shape, off every symmetry line.
 std::vector<Point> inner_points(const TypeCase& c)
@@ -122,13 +141,13 @@ TEST_P(ShapeType, PartitionOfUnity)
     }
 }
 
+class DShapeType : public ::testing::TestWithParam<TypeCase> {};
+
 // Central differences of the shape values against the local derivatives;
-// the error of a step h on a quadratic is at round-off level.
-TEST_P(ShapeType, DerivativesMatchFiniteDifferences)
+// the error of a step h on these polynomials is of order h^2 and round-off.
+TEST_P(DShapeType, DerivativesMatchFiniteDifferences)
 {
     const TypeCase& c = GetParam();
-    if (!c.dshape)
-        GTEST_SKIP() << "values only";
     const double h = 1e-5;
     for (const Point& p : inner_points(c)) {
         double dshape[20][3];
@@ -158,13 +177,9 @@ TEST_P(ShapeType, DerivativesMatchFiniteDifferences)
     }
 }
 
-TEST_P(ShapeType, TypeDispatchAgreesForIntegratedTypes)
+TEST_P(DShapeType, TypeDispatchAgrees)
 {
     const TypeCase& c = GetParam();
-    if (!c.dshape) {
-        EXPECT_EQ(t_elem_nodes(c.itype), 0);
-        return;
-    }
     const int n = static_cast<int>(c.nodes.size());
     EXPECT_EQ(t_elem_nodes(c.itype), n);
     const Point p = inner_points(c).back();
@@ -184,6 +199,8 @@ TEST_P(ShapeType, TypeDispatchAgreesForIntegratedTypes)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTypes, ShapeType, ::testing::ValuesIn(type_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(IntegratedTypes, DShapeType, ::testing::ValuesIn(integrated_types()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Centre values computed by hand from the formulas.
