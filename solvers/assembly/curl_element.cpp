@@ -7,11 +7,7 @@ bool t_curl_felm_matrix(const t_curl_element<V>& e, bool axisym, double eps_zero
                         V Ke[20][20], V Fe[20], double& area)
 {
     const int n = t_felm_nodes(e.type);
-    for (int i = 0; i < 20; ++i) {
-        Fe[i] = V{};
-        for (int j = 0; j < 20; ++j)
-            Ke[i][j] = V{};
-    }
+    t_clear_element(Ke, Fe);
     area = 0.0;
 
     double rule[4][3];

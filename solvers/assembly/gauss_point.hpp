@@ -36,3 +36,14 @@ struct t_lpoint {
 };
 // Fills the two points of a line of type 102 or 103.
 void t_belm_gpoints(int type, const double coord[20][3], t_lpoint pts[2]);
+
+// Clears an element matrix and right-hand side of the full 20-node size.
+template <class V>
+void t_clear_element(V Ke[20][20], V Fe[20])
+{
+    for (int i = 0; i < 20; ++i) {
+        Fe[i] = V{};
+        for (int j = 0; j < 20; ++j)
+            Ke[i][j] = V{};
+    }
+}

@@ -6,11 +6,7 @@ bool esc_felm_matrix(const esc_element& e, bool axisym, double eps_zero, double 
                      double Ke[20][20], double Fe[20], double& area)
 {
     const int n = t_felm_nodes(e.type);
-    for (int i = 0; i < 20; ++i) {
-        Fe[i] = 0.0;
-        for (int j = 0; j < 20; ++j)
-            Ke[i][j] = 0.0;
-    }
+    t_clear_element(Ke, Fe);
     area = 0.0;
     const bool timed = delta_t > eps_zero;
 
@@ -57,11 +53,7 @@ void esc_belm_matrix(int type, const double coord[20][3], double h, double t_inf
                      const double qx[2], const double qy[2], bool axisym, double eps_zero,
                      double Ke[20][20], double Fe[20])
 {
-    for (int i = 0; i < 20; ++i) {
-        Fe[i] = 0.0;
-        for (int j = 0; j < 20; ++j)
-            Ke[i][j] = 0.0;
-    }
+    t_clear_element(Ke, Fe);
     const int n = t_belm_nodes(type);
     t_lpoint pts[2];
     t_belm_gpoints(type, coord, pts);
