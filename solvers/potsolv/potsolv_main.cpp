@@ -1,4 +1,6 @@
+#include "assembly_steps.hpp"
 #include "model_steps.hpp"
+#include "solve_steps.hpp"
 #include "solver_frame.hpp"
 
 int main()
@@ -14,6 +16,9 @@ int main()
         // The unknown numbering and the matrix index come first.
         t_road_set_felm_cntr(c, log);
     }
+
+    t_road_calc_fem_matrix_sc(c, log);
+    t_run_main_solve(c, t_solve_road::scalar, log);
 
     t_frame_close(log);
     return 0;

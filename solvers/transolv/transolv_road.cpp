@@ -1,6 +1,8 @@
 #include "transolv_road.hpp"
 
+#include "assembly_steps.hpp"
 #include "model_steps.hpp"
+#include "solve_steps.hpp"
 #include "solver_frame.hpp"
 
 int transolv_run(bool library_build)
@@ -17,6 +19,13 @@ int transolv_run(bool library_build)
         // The unknown numbering and the matrix index come first.
         t_road_set_felm_cntr(c, log);
     }
+
+    const int nvolte = 0;
+
+    t_road_check_npresl_at(c, log);
+    t_road_calc_fem_matrix_at(c, nvolte, log);
+    t_run_main_solve(c, t_solve_road::transient, log);
+    t_run_unit_source_solves(c, t_solve_road::transient, nvolte, log);
 
     t_frame_close(log);
     return 0;
