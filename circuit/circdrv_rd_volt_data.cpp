@@ -65,7 +65,9 @@ bool rd_prop_branch(circdrv_tables& t, int nop, FILE* in, FILE* log)
         std::fprintf(log, "      Error. norm of N vector is zero.\n");
         t_fail(log, "             nop = %d   novlt = %d \n", nop, novlt);
     }
-    double s = w / std::sqrt(n2);
+    // Components near the top of their range overflow the sum of squares.
+    double norm = std::isfinite(n2) ? std::sqrt(n2) : std::hypot(nx, ny, nz);
+    double s = w / norm;
     std::size_t k = t_volt_pb(t.maxvlt, nop, novlt);
     t.iswjh_prp[k] = iswjh;
     t.nvect_prp[k] = {s * nx, s * ny, s * nz, lnon, 0};

@@ -155,6 +155,14 @@ TEST(CircdrvInput, BranchDirectionsAreScaledByTheirWeight)
     }
 }
 
+TEST(CircdrvInput, LargeDirectionIsNormalisedWithoutOverflow)
+{
+    circdrv_tables t;
+    read_volt(t, cc_of(2, 0, 10), volt("5", "1 1 0\n1 2\n0 0.0 3e200 4e200 5.0\n0 0\n", ""));
+    EXPECT_NEAR(nvect(t, 1, 1).ny, 3.0, 1e-14);
+    EXPECT_NEAR(nvect(t, 1, 1).nz, 4.0, 1e-14);
+}
+
 TEST(CircdrvInput, ZeroDirectionOrWeightIsRejected)
 {
     const std::string norm = "      Error. norm of N vector is zero.\n"
