@@ -62,6 +62,17 @@ int t_rd_volt2_maxvlt(FILE* fp, FILE* log)
     return maxvlt;
 }
 
+void t_rd_volt2_same_maxvlt(FILE* fp, int maxvlt, FILE* log)
+{
+    std::int32_t value = 0;
+    if (!t_read_i32(fp, value))
+        t_fail_volt_read(log, file, "maxvlt");
+    if (value != maxvlt) {
+        std::fprintf(log, "      Error. in %s(r:maxvlt).\n", file);
+        t_fail(log, "             maxvlt is different.\n");
+    }
+}
+
 t_volt2_counts t_rd_volt2_counts(FILE* fp, int maxvlt, FILE* log)
 {
     t_volt2_counts n{maxvlt, 0, 0, 0, 0};

@@ -16,6 +16,10 @@ inline constexpr const char* t_volt_data2_file = "t-volt-data2.tmp";
 // The leading maxvlt, 1..1000000000.
 int t_rd_volt2_maxvlt(FILE* fp, FILE* log);
 
+// The leading maxvlt, which must equal the control record's maxvlt
+// ("      Error. in t-volt-data2.tmp(r:maxvlt)." and "maxvlt is different.").
+void t_rd_volt2_same_maxvlt(FILE* fp, int maxvlt, FILE* log);
+
 // The four counts after maxvlt, each logged as circdrv logs it, then checked:
 // nvoltg, nvoltv and nvoltm in 0..maxvlt, nvoltve in 0..nvoltv. The result
 // carries maxvlt too.

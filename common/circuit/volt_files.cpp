@@ -85,13 +85,7 @@ void t_rd_volt_files(std::span<int> iswvlt_prp, std::span<int> ngrad_prp,
     rd_volt_data1({iswvlt_prp, ngrad_prp, iswjh_prp, nvect_prp}, c, fp_data1, log);
 
     std::fprintf(log, "            Now, reading t-volt-data2.tmp +++\n");
-    std::int32_t maxvlt2 = 0;
-    if (!t_read_i32(fp_data2, maxvlt2))
-        t_fail_volt_read(log, t_volt_data2_file, "maxvlt");
-    if (maxvlt2 != c.maxvlt) {
-        std::fprintf(log, "      Error. in %s(r:maxvlt).\n", t_volt_data2_file);
-        t_fail(log, "             maxvlt is different.\n");
-    }
+    t_rd_volt2_same_maxvlt(fp_data2, c.maxvlt, log);
     t_volt2_counts n = t_rd_volt2_counts(fp_data2, c.maxvlt, log);
     nvoltg = n.nvoltg;
     if (nvolte != n.nvoltg + n.nvoltve)
