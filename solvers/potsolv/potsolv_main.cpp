@@ -1,9 +1,16 @@
+#include "props/props_steps.hpp"
 #include "solver_frame.hpp"
 
 int main()
 {
     cntl c;
     FILE* log = t_frame_open(t_potsolv_build, c);
+    if (c.iswtxt == 1) {
+        t_run_text_step(c, "sc_rd_prop_data", sc_rd_prop_data, "sc-prop-data.txt",
+                        "sc-prop-struct.tmp", log);
+        t_run_text_step(c, "sc_rd_fixc_data", sc_rd_fixc_data, "sc-fixc-data.txt",
+                        "sc-fixc-data.tmp", log);
+    }
     t_frame_close(log);
     return 0;
 }
