@@ -1,3 +1,4 @@
+#include "model_steps.hpp"
 #include "props/props_steps.hpp"
 #include "solver_frame.hpp"
 
@@ -5,12 +6,20 @@ int main()
 {
     cntl c;
     FILE* log = t_frame_open(t_potsolv_build, c);
+
     if (c.iswtxt == 1) {
+        t_road_rd_model_data(c, log);
         t_run_text_step(c, "sc_rd_prop_data", sc_rd_prop_data, "sc-prop-data.txt",
                         "sc-prop-struct.tmp", log);
         t_run_text_step(c, "sc_rd_fixc_data", sc_rd_fixc_data, "sc-fixc-data.txt",
                         "sc-fixc-data.tmp", log);
     }
+
+    if (c.iswnumb == 1) {
+        // The unknown numbering and the matrix index come first.
+        t_road_set_felm_cntr(c, log);
+    }
+
     t_frame_close(log);
     return 0;
 }

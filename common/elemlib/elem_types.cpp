@@ -1,0 +1,118 @@
+#include "elemlib/elem_types.hpp"
+
+#include "elemlib/gauss_rules.hpp"
+#include "elemlib/jacobian.hpp"
+#include "elemlib/shape_2d.hpp"
+#include "elemlib/shape_clear.hpp"
+#include "elemlib/shape_line.hpp"
+
+namespace {
+
+// What the library holds for one integrated type; lines take (xi) only.
+struct elem_kind {
+    int itype;
+    int nodes;
+    void (*shape)(double, double, double[20]);
+    void (*dshape)(double, double, double[20][3]);
+    void (*shape_line)(double, double[20]);
+    void (*dshape_line)(double, double[20][3]);
+};
+
+constexpr elem_kind elem_kinds[] = {
+    {203, 3, t_shape_tria3, t_dshape_tria3, nullptr, nullptr},
+    {206, 6, t_shape_tria6, t_dshape_tria6, nullptr, nullptr},
+    {204, 4, t_shape_quad4, t_dshape_quad4, nullptr, nullptr},
+    {208, 8, t_shape_quad8, t_dshape_quad8, nullptr, nullptr},
+    {102, 2, nullptr, nullptr, t_shape_line2, t_dshape_line2},
+    {103, 3, nullptr, nullptr, t_shape_line3, t_dshape_line3},
+};
+
+const elem_kind* find_kind(int itype)
+{
+    for (const elem_kind& k : elem_kinds)
+        if (k.itype == itype)
+            return &k;
+    return nullptr;
+}
+
+}  // namespace
+
+int t_elem_nodes(int itype)
+{
+    const elem_kind* k = find_kind(itype);
+    return k ? k->nodes : 0;
+}
+
+int t_elem_shape(int itype, double xi, double eta, double shape[20])
+{
+    const elem_kind* k = find_kind(itype);
+    if (!k) {
+        t_clear_shape(shape);
+        return 0;
+    }
+    if (k->shape)
+        k->shape(xi, eta, shape);
+    else
+        k->shape_line(xi, shape);
+    return k->nodes;
+}
+
+int t_elem_dshape(int itype, double xi, double eta, double dshape[20][3])
+{
+    const elem_kind* k = find_kind(itype);
+    if (!k) {
+        t_clear_dshape(dshape);
+        return 0;
+    }
+    if (k->dshape)
+        k->dshape(xi, eta, dshape);
+    else
+        k->dshape_line(xi, dshape);
+    return k->nodes;
+}
+
+int t_elem_gauss(int itype, double gauss[t_elem_max_gauss][3])
+{
+    switch (itype) {
+    case 203:
+    case 206:
+        t_gauss_tria(gauss, 3);
+        return 3;
+    case 204:
+    case 208:
+        t_gauss_quad(gauss, 4);
+        return 4;
+    case 102:
+    case 103: {
+        double line[2][2];
+        t_gauss_line(line, 2);
+        for (int g = 0; g < 2; ++g) {
+            gauss[g][0] = line[g][0];
+            gauss[g][1] = line[g][1];
+            gauss[g][2] = 0.0;
+        }
+        return 2;
+    }
+    default:
+        return 0;
+    }
+}
+
+int t_calc_gdshape_2d(double gdshape[20][3], double* det,
+                      const double coord[][3], const double dshape[20][3],
+                      int n, double threshold)
+{
+    double jac[3][3];
+    double inv[3][3];
+    t_calc_jacobian(jac, coord, dshape, n);
+    // The planar map leaves z alone.
+    jac[0][2] = 0.0;
+    jac[1][2] = 0.0;
+    jac[2][0] = 0.0;
+    jac[2][1] = 0.0;
+    jac[2][2] = 1.0;
+    if (t_inv_jacobian(jac, inv, det, threshold) != 0)
+        return 1;
+    t_calc_gdshape(gdshape, dshape, inv, n);
+    return 0;
+}

@@ -1,0 +1,56 @@
+#include "model/node_read.hpp"
+
+#include <vector>
+
+#include "log_lines.hpp"
+#include "model/lcs_table.hpp"
+#include "model/lcs_transform.hpp"
+#include "model/nodes_record.hpp"
+#include "param_line.hpp"
+
+namespace {
+
+constexpr double coord_limit = 1e300;
+// Node angles of cylindrical systems are in degrees.
+constexpr double degree = 0.017453292222222222;
+
+} // namespace
+
+void t_rd_node_data(cntl c, FILE* lcs_struct, FILE* node_txt, FILE* nodes_struct,
+                    FILE* log)
+{
+    t_log_in_func(log, "t_rd_node_data");
+
+    std::vector<t_lcs> lcs_data;
+    t_alloc_lcs_data(lcs_data, c, log);
+    t_rd_lcs_struct(lcs_data, c, lcs_struct, log);
+
+    t_log_reading(log, "t-node-data.txt");
+    t_param_line p;
+    for (int count = 0; count < c.maxnog; ++count) {
+        p.read_count(node_txt, log, 5);
+        int nog = p.get_int(1, 0, c.maxnog, log);
+        int lno = p.get_int(2, 0, c.maxprp, log);
+        double xyz[3];
+        for (int k = 0; k < 3; ++k)
+            xyz[k] = p.get_dbl(k + 3, -coord_limit, coord_limit, log);
+
+        if (nog >= 1 && lno >= 1) {
+            t_lcs lcs{};
+            t_get_lcs_data(lcs_data, lcs, lno, log);
+            t_trans_lcs_point(xyz, degree, lcs);
+        }
+        t_nodes rec{};
+        rec.nog = nog;
+        if (nog != 0) {
+            rec.x = xyz[0];
+            rec.y = xyz[1];
+            rec.z = xyz[2];
+        }
+        if (!t_write_nodes(nodes_struct, rec))
+            t_fail_struct_io(log, "t-nodes-struct.tmp", "w");
+        if (nog == 0)
+            return;
+    }
+    t_fail_no_end_data(log, "t-node-data.txt", "nog", "maxnog");
+}

@@ -1,0 +1,137 @@
+#include "global_system.hpp"
+
+#include "checked_size.hpp"
+#include "log_lines.hpp"
+#include "struct_io.hpp"
+
+int t_rd_assembly_ndim(const cntl& c, FILE* index, const char* ndim_error, FILE* log)
+{
+    std::int32_t ndim = 0;
+    if (!t_read_i32(index, ndim))
+        t_fail_struct_io(log, "t-matrix-index.tmp", "r1");
+    std::fprintf(log, "      ndim = %d \n", ndim);
+    if (ndim < 1 || ndim > c.maxndim)
+        t_fail(log, "%s", ndim_error);
+    return ndim;
+}
+
+template <class V>
+void t_rd_assembly_rows(const cntl& c, FILE* index, int ndim, t_global_system<V>& sys,
+                        FILE* log)
+{
+    sys.ndim = ndim;
+    if (!t_try_alloc(sys.row_start, std::int64_t{ndim} + 1) || !t_try_alloc(sys.rhs, ndim))
+        t_fail(log, "      Error. Can't allocate (uvecr).\n");
+
+    // Rows are read one after another into one contiguous column array.
+    sys.cols.clear();
+    for (int r = 0; r < ndim; ++r) {
+        std::int32_t n = 0;
+        if (!t_read_i32(index, n))
+            t_fail_struct_io(log, "t-matrix-index.tmp", "r2");
+        if (n < 1 || n > c.maxnzero) {
+            std::fprintf(log, "      Error. no. of non-zero term %d is over the limit.\n", n);
+            t_fail(log, "             no. of unknown = %d \n", r);
+        }
+        std::size_t at = sys.cols.size();
+        try {
+            sys.cols.resize(at + static_cast<std::size_t>(n));
+        } catch (...) {
+            t_fail(log, "      Error. Can't allocate (mindex).\n");
+        }
+        if (!t_read_array(index, sys.cols.data() + at, static_cast<std::size_t>(n)))
+            t_fail_struct_io(log, "t-matrix-index.tmp", "r3");
+        sys.row_start[r + 1] = static_cast<std::int64_t>(sys.cols.size());
+    }
+    if (!t_try_alloc(sys.vals, static_cast<std::int64_t>(sys.cols.size())))
+        t_fail(log, "      Error. Can't allocate (amatr).\n");
+}
+
+template <class V>
+void t_add_felm_matrix(V Ke[20][20], V Fe[20], const V aval0[20], const double acoef[20],
+                       const int eq[20], int n, t_global_system<V>& sys)
+{
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            Fe[i] -= Ke[i][j] * aval0[j];
+
+    for (int i = 0; i < n; ++i) {
+        int a = eq[i];
+        if (a < 0)
+            continue;
+        sys.rhs[a] += acoef[i] * Fe[i];
+        for (int j = 0; j < n; ++j) {
+            int b = eq[j];
+            if (b < 0 || b > a)
+                continue;
+            // First match in row b; an entry outside the pattern adds nothing.
+            for (std::int64_t p = sys.row_start[b]; p < sys.row_start[b + 1]; ++p) {
+                if (sys.cols[p] == a) {
+                    sys.vals[p] += acoef[i] * acoef[j] * Ke[i][j];
+                    break;
+                }
+            }
+        }
+    }
+}
+
+template <class V>
+void t_wr_global_vector(const std::vector<V>& rhs, int ndim, FILE* vector,
+                        const char* vector_name, FILE* log)
+{
+    if (!t_write_i32(vector, ndim))
+        t_fail_struct_io(log, vector_name, "w1");
+    if (!t_write_array(vector, rhs.data(), static_cast<std::size_t>(ndim)))
+        t_fail_struct_io(log, vector_name, "w2");
+    if (!t_write_i32(vector, ndim))
+        t_fail_struct_io(log, vector_name, "w3");
+}
+
+template <class V>
+void t_wr_global_system(const t_global_system<V>& sys, FILE* matrix, const char* matrix_name,
+                        FILE* vector, const char* vector_name, FILE* log)
+{
+    if (!t_write_i32(matrix, sys.ndim))
+        t_fail_struct_io(log, matrix_name, "w1");
+    for (int r = 0; r < sys.ndim; ++r) {
+        int n = sys.count(r);
+        if (n < 1) {
+            std::fprintf(log, "      Error. no. of non-zero term is 0.\n");
+            t_fail(log, "             no. of unknown = %d \n", r);
+        }
+        if (!t_write_i32(matrix, n))
+            t_fail_struct_io(log, matrix_name, "w2");
+        if (!t_write_array(matrix, sys.vals.data() + sys.row_start[r], static_cast<std::size_t>(n)))
+            t_fail_struct_io(log, matrix_name, "w3");
+    }
+    if (!t_write_i32(matrix, sys.ndim))
+        t_fail_struct_io(log, matrix_name, "w4");
+    t_wr_global_vector(sys.rhs, sys.ndim, vector, vector_name, log);
+}
+
+void t_wr_felm_vole(FILE* vole, int noe, double area, FILE* log)
+{
+    if (!t_write_i32(vole, noe))
+        t_fail_struct_io(log, "t-felm-vole.tmp", "w1");
+    if (!t_write_f64(vole, area))
+        t_fail_struct_io(log, "t-felm-vole.tmp", "w2");
+}
+
+void t_wr_felm_vole_end(FILE* vole, FILE* log)
+{
+    if (!t_write_i32(vole, 0))
+        t_fail_struct_io(log, "t-felm-vole.tmp", "w1");
+}
+
+#define T_GLOBAL_SYSTEM_INSTANCES(V)                                                        \
+    template void t_rd_assembly_rows<V>(const cntl&, FILE*, int, t_global_system<V>&,     \
+                                        FILE*);                                           \
+    template void t_add_felm_matrix<V>(V[20][20], V[20], const V[20], const double[20],   \
+                                       const int[20], int, t_global_system<V>&);          \
+    template void t_wr_global_system<V>(const t_global_system<V>&, FILE*, const char*,    \
+                                        FILE*, const char*, FILE*);                       \
+    template void t_wr_global_vector<V>(const std::vector<V>&, int, FILE*, const char*,   \
+                                        FILE*);
+
+T_GLOBAL_SYSTEM_INSTANCES(double)
+T_GLOBAL_SYSTEM_INSTANCES(std::complex<double>)

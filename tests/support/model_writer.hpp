@@ -1,0 +1,66 @@
+// Writes small models as the pre-processor's text inputs, for end-to-end
+// tests of the solver roads.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "work_folder.hpp"
+
+namespace selka_test {
+
+struct ModelNode {
+    int nog;
+    double x, y;
+};
+
+struct ModelElem {
+    int noe, type, nop;
+    std::vector<int> nodes;
+};
+
+// One material of the property text: mu' (mu'' 0), sigma and a source
+// current density J0 (amplitude, phase in degrees) along z.
+struct ModelProp {
+    int nop;
+    double mu = 4.0e-7 * 3.1415926;
+    double sigma = 0.0;
+    double j0 = 0.0;
+    double j0_phase = 0.0;
+    // Scalar analysis: the material coefficient is `tcoef`; `q` and `cap`
+    // are the second and third values of its line 2.
+    double tcoef = 1.0;
+    double q = 0.0;
+    double cap = 0.0;
+};
+
+// A fixed node value (amplitude, phase); with noi > 0 a dependency.
+struct ModelFix {
+    int nog;
+    double amp, phase;
+    int noi = 0;
+    double acoef = 1.0;
+};
+
+struct Model {
+    std::vector<ModelNode> nodes;
+    std::vector<ModelElem> elems;
+    std::vector<ModelProp> props;
+    std::vector<ModelFix> fixes;
+};
+
+// A structured strip of nx by ny four-node quadrilaterals over
+// [x0, x0 + lx] x [0, ly], nodes numbered row by row from 1, all of property 1.
+Model strip_model(int nx, int ny, double x0, double lx, double ly);
+
+// "t-lcs-data.txt", "t-node-data.txt", "t-felm-data.txt".
+void write_mesh(const WorkFolder& wf, const Model& m);
+// The property and fixed-condition texts of one analysis kind, prefix "as",
+// "at" or "sc", each in its own line forms.
+void write_props_and_fixc(const WorkFolder& wf, const Model& m, const std::string& prefix);
+
+// Limits large enough for the model: maxnog, maxfelm, maxprp.
+int model_maxnog(const Model& m);
+int model_maxfelm(const Model& m);
+
+} // namespace selka_test
