@@ -1,0 +1,52 @@
+#include "model/felm_read.hpp"
+
+#include "log_lines.hpp"
+#include "model/felms_record.hpp"
+#include "param_line.hpp"
+
+namespace {
+
+constexpr int type_limit = 1000000000;
+
+} // namespace
+
+void t_rd_felm_data(cntl c, FILE* felm_txt, FILE* felms_struct, FILE* log,
+                    t_felm_type_set set)
+{
+    t_log_in_func(log, "t_rd_felm_data");
+    t_log_reading(log, "t-felm-data.txt");
+
+    t_param_line p;
+    for (int count = 0; count < c.maxfelm; ++count) {
+        p.read_count(felm_txt, log, 3);
+        t_felms rec{};
+        int noe = p.get_int(1, 0, c.maxfelm, log);
+        int type = p.get_int(2, 0, type_limit, log);
+        int nop = p.get_int(3, 0, c.maxprp, log);
+        if (noe == 0) {
+            if (!t_write_felms(felms_struct, rec))
+                t_fail_struct_io(log, "t-felms-struct.tmp", "w");
+            return;
+        }
+
+        int nodes = t_felm_node_count_for_dim(type, c.isw_dim, set);
+        if (nodes == 0)
+            t_fail(log,
+                   "      Error. finite element type no. is illegal.\n"
+                   "             noe = %d .\n",
+                   noe);
+
+        rec.noe = noe;
+        rec.type = type;
+        rec.nop = nop;
+        int slot = 0;
+        for (int count_on_line : t_felm_node_lines(nodes)) {
+            p.read_count(felm_txt, log, count_on_line);
+            for (int ip = 1; ip <= count_on_line; ++ip)
+                rec.node[slot++] = p.get_int(ip, 1, c.maxnog, log);
+        }
+        if (!t_write_felms(felms_struct, rec))
+            t_fail_struct_io(log, "t-felms-struct.tmp", "w");
+    }
+    t_fail_no_end_data(log, "t-felm-data.txt", "noe", "maxfelm");
+}

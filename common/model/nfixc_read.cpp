@@ -1,0 +1,79 @@
+#include "model/nfixc_read.hpp"
+
+#include <cmath>
+#include <cstdint>
+
+#include "log_lines.hpp"
+#include "model/nfixc_record.hpp"
+#include "param_line.hpp"
+
+namespace {
+
+constexpr double value_limit = 1e300;
+constexpr const char* fixc_tmp_name = "n-fixc-data.tmp";
+
+void write_or_fail(const char* failed_tag, FILE* log)
+{
+    if (failed_tag != nullptr)
+        t_fail_struct_io(log, fixc_tmp_name, failed_tag);
+}
+
+// The component lines; returns after the end line.
+void read_fixc_lines(const cntl& c, FILE* fixc_txt, FILE* fixc_tmp, FILE* log)
+{
+    t_param_line p;
+    // Three components per node: 3 maxnog lines, beyond the int32 range for
+    // the largest limits.
+    const std::int64_t max_lines = 3 * static_cast<std::int64_t>(c.maxnog);
+    for (std::int64_t count = 0; count < max_lines; ++count) {
+        p.read_count(fixc_txt, log, 7);
+        n_fixc_rec rec{};
+        rec.nog = p.get_int(1, 0, c.maxnog, log);
+        rec.ic = p.get_int(2, 0, 3, log);
+        double amp = p.get_dbl(3, -value_limit, value_limit, log);
+        double phase = p.get_dbl(4, -value_limit, value_limit, log);
+        rec.noind = p.get_int(5, 0, c.maxnog, log);
+        rec.icind = p.get_int(6, 0, 3, log);
+        rec.acoef = p.get_dbl(7, -value_limit, value_limit, log);
+        rec.a0_re = amp * std::cos(phase * c.rad);
+        rec.a0_im = amp * std::sin(phase * c.rad);
+
+        if (rec.ic == 0 && rec.nog > 0)
+            t_fail(log, "      Error. ic=0 for nog>0 in n-fixc-data.txt.\n");
+        if (rec.icind == 0 && rec.noind > 0)
+            t_fail(log, "      Error. icind=0 for noind>0 in n-fixc-data.txt.\n");
+
+        if (rec.nog == 0) {
+            if (!t_write_i32(fixc_tmp, 0))
+                write_or_fail("w-nog1", log);
+            return;
+        }
+        write_or_fail(n_write_fixc(fixc_tmp, rec), log);
+    }
+    t_fail_no_end_data(log, "n-fixc-data.txt", "nog", "maxnog");
+}
+
+} // namespace
+
+void n_rd_fixc_data(cntl c, FILE* fixc_txt, FILE* nclcs_txt, FILE* fixc_tmp, FILE* log)
+{
+    t_log_in_func(log, "n_rd_fixc_data");
+    t_log_reading(log, "n-fixc-data.txt");
+    read_fixc_lines(c, fixc_txt, fixc_tmp, log);
+
+    t_log_reading(log, "n-nclcs-data.txt");
+    t_param_line p;
+    for (int count = 0; count < c.maxnog; ++count) {
+        p.read_count(nclcs_txt, log, 2);
+        n_nclcs_rec rec{};
+        rec.nog = p.get_int(1, 0, c.maxnog, log);
+        rec.lnoc = p.get_int(2, 0, c.maxprp, log);
+        if (rec.nog == 0) {
+            if (!t_write_i32(fixc_tmp, 0))
+                write_or_fail("w-nog2", log);
+            return;
+        }
+        write_or_fail(n_write_nclcs(fixc_tmp, rec), log);
+    }
+    t_fail_no_end_data(log, "n-nclcs-data.txt", "nog", "maxnog");
+}
