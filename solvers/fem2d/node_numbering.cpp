@@ -1,8 +1,6 @@
 #include "node_numbering.hpp"
 
 #include <cmath>
-#include <cstring>
-#include <string>
 
 #include "checked_size.hpp"
 #include "felm_list.hpp"
@@ -10,14 +8,15 @@
 #include "log_lines.hpp"
 #include "model/nodes_record.hpp"
 #include "node_struct.hpp"
+#include "props/fixc_rec.hpp"
 #include "struct_io.hpp"
 
-const t_numb_kind t_numb_harmonic{"as-fixc-data.tmp", "as-belm-struct.tmp",
-                                  "as-node-struct.tmp", 240, 2, "r-f", false};
-const t_numb_kind t_numb_transient{"at-fixc-data.tmp", "at-belm-struct.tmp",
-                                   "at-node-struct.tmp", 144, 1, "r-f", false};
-const t_numb_kind t_numb_scalar{"sc-fixc-data.tmp", "sc-belm-struct.tmp",
-                                "sc-node-struct.tmp", 160, 0, "r", true};
+const t_numb_kind t_numb_harmonic{t_analysis::harmonic, "as-belm-struct.tmp",
+                                  "as-node-struct.tmp", 240};
+const t_numb_kind t_numb_transient{t_analysis::transient, "at-belm-struct.tmp",
+                                   "at-node-struct.tmp", 144};
+const t_numb_kind t_numb_scalar{t_analysis::scalar, "sc-belm-struct.tmp", "sc-node-struct.tmp",
+                                160};
 
 namespace {
 
@@ -65,11 +64,18 @@ void rd_belms(t_numb_work<V>& w, const cntl& c, const char* file, FILE* belm, FI
     });
 }
 
-void rd_field(FILE* fp, void* data, std::size_t bytes, const char* file, const std::string& tag,
-              FILE* log)
+std::vector<as_fixc_node> rd_fixed_nodes(const cntl& c, const t_numb_kind&, FILE* fixc,
+                                          std::complex<double>*, FILE* log)
 {
-    if (std::fread(data, 1, bytes, fp) != bytes)
-        t_fail_struct_io(log, file, tag.c_str());
+    return as_rd_fixc_struct(c, fixc, log).nodes;
+}
+
+std::vector<at_fixc_node> rd_fixed_nodes(const cntl& c, const t_numb_kind& k, FILE* fixc,
+                                          double*, FILE* log)
+{
+    if (k.analysis == t_analysis::scalar)
+        return sc_rd_fixc_struct(c, fixc, log);
+    return at_rd_fixc_struct(c, fixc, log).nodes;
 }
 
 template <class V>
@@ -166,53 +172,16 @@ void t_check_node_refs(const t_numb_work<V>& w, const cntl& c, FILE* log)
     }
 }
 
-void t_skip_fixc_edges(const cntl& c, const t_numb_kind& k, FILE* fixc, FILE* log)
-{
-    const std::string tag = "r-a";
-    for (int i = 0; i < c.maxedg; ++i) {
-        std::int32_t n1 = 0, n2 = 0, m1 = 0, m2 = 0;
-        double value[2] = {}, coef = 0.0;
-        rd_field(fixc, &n1, 4, k.fixc_file, tag + "1", log);
-        if (n1 == 0)
-            return;
-        rd_field(fixc, &n2, 4, k.fixc_file, tag + "2", log);
-        rd_field(fixc, value, 8 * static_cast<std::size_t>(k.edge_value_doubles), k.fixc_file,
-                 tag + "3", log);
-        rd_field(fixc, &m1, 4, k.fixc_file, tag + "4", log);
-        rd_field(fixc, &m2, 4, k.fixc_file, tag + "5", log);
-        rd_field(fixc, &coef, 8, k.fixc_file, tag + "6", log);
-    }
-    t_fail_no_end_data_tag(log, k.fixc_file, tag.c_str(), "n1", "maxedg");
-}
-
 template <class V>
 void t_rd_fixc_nodes(t_numb_work<V>& w, const cntl& c, const t_numb_kind& k, FILE* fixc,
                      FILE* log)
 {
-    const std::string tag = k.node_tag;
-    for (int i = 0; i < c.maxnog; ++i) {
-        std::int32_t nog = 0, noi = 0;
-        V fai0{};
-        double acoef = 0.0;
-        rd_field(fixc, &nog, 4, k.fixc_file, tag + "1", log);
-        if (nog == 0)
-            return;
-        if (nog < 0 || nog > c.maxnog)
-            t_fail(log, "      Error. node no. in fix-data over the limit.\n");
-        rd_field(fixc, &fai0, sizeof fai0, k.fixc_file, tag + "2", log);
-        rd_field(fixc, &noi, 4, k.fixc_file, tag + "3", log);
-        if (noi < 0 || noi > c.maxnog)
-            t_fail(log,
-                   "      Error. noi in fix-data over the limit.\n"
-                   "             the dependent node no. === %d \n",
-                   nog);
-        rd_field(fixc, &acoef, 8, k.fixc_file, tag + "4", log);
-        w.ifixc[nog - 1] = 1;
-        w.fai0[nog - 1] = fai0;
-        w.noind[nog - 1] = noi;
-        w.acoef[nog - 1] = acoef;
+    for (const t_fixc_node<V>& f : rd_fixed_nodes(c, k, fixc, static_cast<V*>(nullptr), log)) {
+        w.ifixc[f.nog - 1] = 1;
+        w.fai0[f.nog - 1] = f.fai0;
+        w.noind[f.nog - 1] = f.noi;
+        w.acoef[f.nog - 1] = f.acoef;
     }
-    t_fail_no_end_data_tag(log, k.fixc_file, tag.c_str(), "nog", "maxnog");
 }
 
 template <class V>
@@ -297,13 +266,12 @@ void t_set_node_struct(const cntl& c, const t_numb_kind& k, const char* step, FI
 {
     t_log_in_func(log, step);
     t_numb_work<V> w;
-    t_alloc_numb_work(w, c, k.check_inside && c.iswbelm == 1, log);
+    const bool check_here = k.analysis == t_analysis::scalar;
+    t_alloc_numb_work(w, c, check_here && c.iswbelm == 1, log);
     t_rd_numb_nodes(w, c, nodes, log);
     t_rd_numb_felms(w, c, felms, log);
-    if (k.edge_value_doubles > 0)
-        t_skip_fixc_edges(c, k, fixc, log);
     t_rd_fixc_nodes(w, c, k, fixc, log);
-    if (k.check_inside) {
+    if (check_here) {
         if (c.iswbelm == 1)
             t_rd_numb_belms(w, c, k, belm, log);
         t_check_node_refs(w, c, log);

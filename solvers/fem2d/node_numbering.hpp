@@ -4,6 +4,8 @@
 // The analyses differ in the value type of a fixed value V (complex for the
 // harmonic analysis, double otherwise), in their file names and in the
 // layout of their fixed-condition and boundary-element files (t_numb_kind).
+// The scalar analysis has no check step of its own: its numbering step checks
+// the references after reading the fixed conditions.
 #pragma once
 
 #include <array>
@@ -14,14 +16,13 @@
 
 #include "cntl.hpp"
 
+enum class t_analysis { harmonic, transient, scalar };
+
 struct t_numb_kind {
-    const char* fixc_file;     // "as-fixc-data.tmp"
+    t_analysis analysis;
     const char* belm_file;     // "as-belm-struct.tmp"
     const char* node_file;     // "as-node-struct.tmp"
     int belm_size;             // bytes of one boundary-element record
-    int edge_value_doubles;    // doubles of an edge's value; 0: no edge list
-    const char* node_tag;      // read tag of the fixed-node fields, "r-f" or "r"
-    bool check_inside;         // the reference check runs in the numbering step
 };
 
 extern const t_numb_kind t_numb_harmonic;
@@ -72,11 +73,9 @@ void t_rd_numb_belms(t_numb_work<V>& w, const cntl& c, const t_numb_kind& k, FIL
 template <class V>
 void t_check_node_refs(const t_numb_work<V>& w, const cntl& c, FILE* log);
 
-// Reads past the edge list of an eddy-current fixed-condition file.
-void t_skip_fixc_edges(const cntl& c, const t_numb_kind& k, FILE* fixc, FILE* log);
-
-// Reads the fixed nodes: ifixc, fai0, noind and acoef of each; a later
-// record for the same node replaces the earlier one.
+// Reads the fixed-condition file (the edge list of the eddy-current files is
+// read past) and stores ifixc, fai0, noind and acoef of each fixed node; a
+// later record for the same node replaces the earlier one.
 template <class V>
 void t_rd_fixc_nodes(t_numb_work<V>& w, const cntl& c, const t_numb_kind& k, FILE* fixc,
                      FILE* log);
