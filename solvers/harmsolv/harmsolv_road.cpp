@@ -1,33 +1,27 @@
 #include "harmsolv_road.hpp"
 
-#include "assembly_steps.hpp"
 #include "model_steps.hpp"
-#include "solve_steps.hpp"
+#include "props/props_steps.hpp"
 #include "solver_frame.hpp"
 
 int harmsolv_run(bool library_build)
 {
+    (void)library_build;
     cntl c;
     FILE* log = t_frame_open(t_harmsolv_build, c);
 
     if (c.iswtxt == 1) {
         t_road_rd_model_data(c, log);
+        t_run_text_step(c, "as_rd_prop_data", as_rd_prop_data, "as-prop-data.txt",
+                        "as-prop-struct.tmp", log);
+        t_run_text_step(c, "as_rd_fixc_data", as_rd_fixc_data, "as-fixc-data.txt",
+                        "as-fixc-data.tmp", log);
     }
 
     if (c.iswnumb == 1) {
         // The unknown numbering and the matrix index come first.
         t_road_set_felm_cntr(c, log);
     }
-
-    // Circuit counts come with the circuit coupling; without them no unit
-    // source is solved.
-    const int nvolte = 0;
-    const t_solve_road road =
-        library_build ? t_solve_road::harmonic_library : t_solve_road::harmonic_console;
-
-    t_road_calc_fem_matrix_as(c, nvolte, log);
-    t_run_main_solve(c, road, log);
-    t_run_unit_source_solves(c, road, nvolte, log);
 
     t_frame_close(log);
     return 0;

@@ -1,6 +1,5 @@
-#include "assembly_steps.hpp"
 #include "model_steps.hpp"
-#include "solve_steps.hpp"
+#include "props/props_steps.hpp"
 #include "solver_frame.hpp"
 
 int main()
@@ -10,15 +9,16 @@ int main()
 
     if (c.iswtxt == 1) {
         t_road_rd_model_data(c, log);
+        t_run_text_step(c, "sc_rd_prop_data", sc_rd_prop_data, "sc-prop-data.txt",
+                        "sc-prop-struct.tmp", log);
+        t_run_text_step(c, "sc_rd_fixc_data", sc_rd_fixc_data, "sc-fixc-data.txt",
+                        "sc-fixc-data.tmp", log);
     }
 
     if (c.iswnumb == 1) {
         // The unknown numbering and the matrix index come first.
         t_road_set_felm_cntr(c, log);
     }
-
-    t_road_calc_fem_matrix_sc(c, log);
-    t_run_main_solve(c, t_solve_road::scalar, log);
 
     t_frame_close(log);
     return 0;

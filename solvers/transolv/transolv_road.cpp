@@ -1,8 +1,7 @@
 #include "transolv_road.hpp"
 
-#include "assembly_steps.hpp"
 #include "model_steps.hpp"
-#include "solve_steps.hpp"
+#include "props/props_steps.hpp"
 #include "solver_frame.hpp"
 
 int transolv_run(bool library_build)
@@ -13,19 +12,16 @@ int transolv_run(bool library_build)
 
     if (c.iswtxt == 1) {
         t_road_rd_model_data(c, log);
+        t_run_text_step(c, "at_rd_prop_data", at_rd_prop_data, "at-prop-data.txt",
+                        "at-prop-struct.tmp", log);
+        t_run_text_step(c, "at_rd_fixc_data", at_rd_fixc_data, "at-fixc-data.txt",
+                        "at-fixc-data.tmp", log);
     }
 
     if (c.iswnumb == 1) {
         // The unknown numbering and the matrix index come first.
         t_road_set_felm_cntr(c, log);
     }
-
-    const int nvolte = 0;
-
-    t_road_check_npresl_at(c, log);
-    t_road_calc_fem_matrix_at(c, nvolte, log);
-    t_run_main_solve(c, t_solve_road::transient, log);
-    t_run_unit_source_solves(c, t_solve_road::transient, nvolte, log);
 
     t_frame_close(log);
     return 0;
