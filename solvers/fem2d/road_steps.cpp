@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "felm_struct_steps.hpp"
@@ -35,30 +36,36 @@ const step_file lcs_rb{"t-lcs-struct.tmp", "rb"};
 const step_file cntr_rb{"t-felm-cntr.tmp", "rb"};
 const step_file index_wb{"t-matrix-index.tmp", "wb"};
 
+using check_step = void (*)(cntl, FILE*, FILE*, FILE*, FILE*);
+using node_step = void (*)(cntl, FILE*, FILE*, FILE*, FILE*, FILE*);
+using index_step = void (*)(cntl, FILE*, FILE*, FILE*, FILE*);
+
+// The numbering of an eddy-current analysis; kind is "as" or "at".
+void eddy_numbering(const cntl& c, const std::string& kind, check_step check, node_step number,
+                    index_step index, FILE* log)
+{
+    const std::string belm = kind + "-belm-struct.tmp", fixc = kind + "-fixc-data.tmp",
+                      node = kind + "-node-struct.tmp", step = "e" + kind;
+    run_step(log, (step + "_check_node_data").c_str(),
+             {nodes_rb, felms_rb, {belm.c_str(), "rb", c.iswbelm == 1}},
+             [&](FILE* const* f) { check(c, f[0], f[1], f[2], log); });
+    run_step(log, (step + "_set_node_struct").c_str(),
+             {nodes_rb, felms_rb, {fixc.c_str(), "rb"}, {node.c_str(), "wb"}},
+             [&](FILE* const* f) { number(c, f[0], f[1], f[2], f[3], log); });
+    run_step(log, (step + "_set_matrix_index").c_str(), {{node.c_str(), "rb"}, felms_rb, index_wb},
+             [&](FILE* const* f) { index(c, f[0], f[1], f[2], log); });
+}
+
 } // namespace
 
 void eas_road_numbering(const cntl& c, FILE* log)
 {
-    const bool belm = c.iswbelm == 1;
-    run_step(log, "eas_check_node_data", {nodes_rb, felms_rb, {"as-belm-struct.tmp", "rb", belm}},
-             [&](FILE* const* f) { eas_check_node_data(c, f[0], f[1], f[2], log); });
-    run_step(log, "eas_set_node_struct",
-             {nodes_rb, felms_rb, {"as-fixc-data.tmp", "rb"}, {"as-node-struct.tmp", "wb"}},
-             [&](FILE* const* f) { eas_set_node_struct(c, f[0], f[1], f[2], f[3], log); });
-    run_step(log, "eas_set_matrix_index", {{"as-node-struct.tmp", "rb"}, felms_rb, index_wb},
-             [&](FILE* const* f) { eas_set_matrix_index(c, f[0], f[1], f[2], log); });
+    eddy_numbering(c, "as", eas_check_node_data, eas_set_node_struct, eas_set_matrix_index, log);
 }
 
 void eat_road_numbering(const cntl& c, FILE* log)
 {
-    const bool belm = c.iswbelm == 1;
-    run_step(log, "eat_check_node_data", {nodes_rb, felms_rb, {"at-belm-struct.tmp", "rb", belm}},
-             [&](FILE* const* f) { eat_check_node_data(c, f[0], f[1], f[2], log); });
-    run_step(log, "eat_set_node_struct",
-             {nodes_rb, felms_rb, {"at-fixc-data.tmp", "rb"}, {"at-node-struct.tmp", "wb"}},
-             [&](FILE* const* f) { eat_set_node_struct(c, f[0], f[1], f[2], f[3], log); });
-    run_step(log, "eat_set_matrix_index", {{"at-node-struct.tmp", "rb"}, felms_rb, index_wb},
-             [&](FILE* const* f) { eat_set_matrix_index(c, f[0], f[1], f[2], log); });
+    eddy_numbering(c, "at", eat_check_node_data, eat_set_node_struct, eat_set_matrix_index, log);
 }
 
 void esc_road_numbering(const cntl& c, FILE* log)
