@@ -1,0 +1,168 @@
+#include "insolv/cg_kernels.hpp"
+
+#include <algorithm>
+
+#include "log_lines.hpp"
+
+namespace {
+
+// The pivot as the factorisation uses it: real in both arithmetics.
+double pivot_of(double d) { return d; }
+double pivot_of(const t_cplx& d) { return d.real(); }
+
+// pivot <- pivot - u^2 d; the complex pivot keeps imaginary part 0.
+void reduce_pivot(double& pivot, double u, double d) { pivot -= u * u * d; }
+void reduce_pivot(t_cplx& pivot, const t_cplx& u, double d)
+{
+    pivot.real(pivot.real() - (u * u).real() * d);
+}
+
+[[noreturn]] void fail_pivot(std::int32_t i, double d, FILE* log)
+{
+    t_fail(log,
+           "      Error. The global matrix is singular.\n"
+           "             unknown no. = %d  %e \n",
+           i, d);
+}
+
+[[noreturn]] void fail_pivot(std::int32_t i, const t_cplx& d, FILE* log)
+{
+    t_fail(log,
+           "      Error. The global matrix is singular.\n"
+           "             unknown no. = %d  %e  %e \n",
+           i, d.real(), d.imag());
+}
+
+// Forward and backward sweeps of (I + U^T) D (I + U) z = r; without
+// division when `divide` is false (D = I).
+template <class V>
+void sweep_solve(std::span<V> z, std::span<const V> rows, std::span<const V> r,
+                 const t_matrix_index& idx, bool divide)
+{
+    const std::int32_t n = idx.ndim;
+    const std::int64_t* rs = idx.row_start.data();
+    const std::int32_t* col = idx.col.data();
+    const V* a = rows.data();
+    std::copy(r.begin(), r.begin() + n, z.begin());
+    for (std::int32_t i = 0; i < n; ++i) {
+        const V zi = z[i];
+        for (std::int64_t e = rs[i] + 1; e < rs[i + 1]; ++e)
+            z[col[e]] -= a[e] * zi;
+    }
+    if (divide)
+        for (std::int32_t i = 0; i < n; ++i)
+            z[i] = t_div(z[i], a[rs[i]]);
+    for (std::int32_t i = n - 2; i >= 0; --i) {
+        V s = z[i];
+        for (std::int64_t e = rs[i] + 1; e < rs[i + 1]; ++e)
+            s -= a[e] * z[col[e]];
+        z[i] = s;
+    }
+}
+
+} // namespace
+
+template <class V>
+void t_mtsolv_amult(std::span<V> q, std::span<const V> rows, std::span<const V> p,
+                    const t_matrix_index& idx)
+{
+    const std::int32_t n = idx.ndim;
+    const std::int64_t* rs = idx.row_start.data();
+    const std::int32_t* col = idx.col.data();
+    const V* a = rows.data();
+    std::copy(p.begin(), p.begin() + n, q.begin());
+    for (std::int32_t i = 0; i + 1 < n; ++i) {
+        V qi = q[i];
+        const V pi = p[i];
+        for (std::int64_t e = rs[i] + 1; e < rs[i + 1]; ++e) {
+            const std::int32_t c = col[e];
+            qi += a[e] * p[c];
+            q[c] += a[e] * pi;
+        }
+        q[i] = qi;
+    }
+}
+
+template <class V>
+void t_mtsolv_ldlt(std::span<V> rows, const t_matrix_index& idx, const cntl& c, FILE* log)
+{
+    const std::int32_t n = idx.ndim;
+    const std::int64_t* rs = idx.row_start.data();
+    const std::int32_t* col = idx.col.data();
+    V* a = rows.data();
+    for (std::int32_t i = 0; i < n; ++i) {
+        const std::int64_t e0 = rs[i];
+        const std::int64_t e1 = rs[i + 1];
+        const double d = pivot_of(a[e0]);
+        // A row without off-diagonals is still divided by in the
+        // substitution, so its pivot is tested too.
+        if (t_zero_size(a[e0]) < c.eps_zero)
+            fail_pivot(i, a[e0], log);
+        if (e1 - e0 == 1)
+            continue;
+        for (std::int64_t e = e0 + 1; e < e1; ++e)
+            a[e] = a[e] / d;
+        for (std::int64_t e = e0 + 1; e < e1; ++e)
+            reduce_pivot(a[rs[col[e]]], a[e], d);
+        // Pairs (c_j, c_k), c_j < c_k: row c_j's columns ascend like row
+        // i's, so one forward walk over row c_j serves all k.
+        for (std::int64_t j = e0 + 1; j < e1; ++j) {
+            const std::int32_t cj = col[j];
+            std::int64_t p = rs[cj] + 1;
+            const std::int64_t pend = rs[cj + 1];
+            for (std::int64_t k = j + 1; k < e1 && p < pend; ++k) {
+                const std::int32_t ck = col[k];
+                while (p < pend && col[p] < ck)
+                    ++p;
+                if (p < pend && col[p] == ck)
+                    a[p] -= a[k] * a[j] * d;
+            }
+        }
+    }
+}
+
+template <class V>
+void t_mtsolv_ldltsub(std::span<V> z, std::span<const V> rows, std::span<const V> r,
+                      const t_matrix_index& idx)
+{
+    sweep_solve(z, rows, r, idx, true);
+}
+
+template <class V>
+void t_mtsolv_ltsub(std::span<V> z, std::span<const V> rows, std::span<const V> r,
+                    const t_matrix_index& idx)
+{
+    sweep_solve(z, rows, r, idx, false);
+}
+
+#define T_CG_KERNELS_INSTANTIATE(V, NAME)                                                  \
+    template void t_mtsolv_amult<V>(std::span<V>, std::span<const V>, std::span<const V>,  \
+                                    const t_matrix_index&);                                \
+    template void t_mtsolv_ldlt<V>(std::span<V>, const t_matrix_index&, const cntl&, FILE*); \
+    template void t_mtsolv_ldltsub<V>(std::span<V>, std::span<const V>, std::span<const V>, \
+                                      const t_matrix_index&);                              \
+    template void t_mtsolv_ltsub<V>(std::span<V>, std::span<const V>, std::span<const V>,  \
+                                    const t_matrix_index&);                                \
+    void t_##NAME##_mtsolv_amult(std::span<V> q, std::span<const V> rows,                  \
+                                 std::span<const V> p, const t_matrix_index& idx)          \
+    {                                                                                      \
+        t_mtsolv_amult(q, rows, p, idx);                                                   \
+    }                                                                                      \
+    void t_##NAME##_mtsolv_ldlt(std::span<V> rows, const t_matrix_index& idx,              \
+                                const cntl& c, FILE* log)                                  \
+    {                                                                                      \
+        t_mtsolv_ldlt(rows, idx, c, log);                                                  \
+    }                                                                                      \
+    void t_##NAME##_mtsolv_ldltsub(std::span<V> z, std::span<const V> rows,                \
+                                   std::span<const V> r, const t_matrix_index& idx)        \
+    {                                                                                      \
+        t_mtsolv_ldltsub(z, rows, r, idx);                                                 \
+    }                                                                                      \
+    void t_##NAME##_mtsolv_ltsub(std::span<V> z, std::span<const V> rows,                  \
+                                 std::span<const V> r, const t_matrix_index& idx)          \
+    {                                                                                      \
+        t_mtsolv_ltsub(z, rows, r, idx);                                                   \
+    }
+
+T_CG_KERNELS_INSTANTIATE(double, real)
+T_CG_KERNELS_INSTANTIATE(t_cplx, cmplx)

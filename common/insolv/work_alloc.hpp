@@ -1,0 +1,56 @@
+// Work storage of the in-house solvers: allocation with the suite's
+// "Can't allocate" message, and reads that grow an array only as far as the
+// file really holds data (a count read from a file never sizes memory alone).
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+#include "checked_size.hpp"
+#include "log_lines.hpp"
+#include "struct_io.hpp"
+
+// "      Error. Can't allocate (<name>)." and the fatal end of the run.
+[[noreturn]] inline void t_fail_alloc(FILE* log, const char* name)
+{
+    t_fail(log, "      Error. Can't allocate (%s).\n", name);
+}
+
+// v = n value-initialised entries, or the allocation error naming `name`.
+template <class T>
+void t_alloc_or_fail(std::vector<T>& v, std::int64_t n, const char* name, FILE* log)
+{
+    if (!t_try_alloc(v, n))
+        t_fail_alloc(log, name);
+}
+
+enum class t_append_result { ok, short_read, no_memory };
+
+// Appends n values read from fp to v, in slices, so that a corrupt count
+// fails on the short read instead of reserving memory the file never fills.
+template <class T>
+t_append_result t_read_append(FILE* fp, std::vector<T>& v, std::int64_t n)
+{
+    constexpr std::int64_t slice = 1 << 16;
+    try {
+        while (n > 0) {
+            std::int64_t m = std::min(n, slice);
+            std::size_t old = v.size();
+            v.resize(old + static_cast<std::size_t>(m));
+            if (!t_read_array(fp, v.data() + old, static_cast<std::size_t>(m))) {
+                v.resize(old);
+                return t_append_result::short_read;
+            }
+            n -= m;
+        }
+    } catch (const std::bad_alloc&) {
+        return t_append_result::no_memory;
+    } catch (const std::length_error&) {
+        return t_append_result::no_memory;
+    }
+    return t_append_result::ok;
+}
