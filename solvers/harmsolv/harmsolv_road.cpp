@@ -2,6 +2,7 @@
 
 #include "model_steps.hpp"
 #include "props/props_steps.hpp"
+#include "road_steps.hpp"
 #include "solver_frame.hpp"
 
 int harmsolv_run(bool library_build)
@@ -20,8 +21,12 @@ int harmsolv_run(bool library_build)
 
     if (c.iswnumb == 1) {
         // The unknown numbering and the matrix index come first.
+        eas_road_numbering(c, log);
         t_road_set_felm_cntr(c, log);
     }
+
+    // The element records, from the properties and the element centres.
+    eas_road_felm_struct(c, log);
 
     t_frame_close(log);
     return 0;

@@ -1,5 +1,6 @@
 #include "model_steps.hpp"
 #include "props/props_steps.hpp"
+#include "road_steps.hpp"
 #include "solver_frame.hpp"
 
 int main()
@@ -17,8 +18,12 @@ int main()
 
     if (c.iswnumb == 1) {
         // The unknown numbering and the matrix index come first.
+        esc_road_numbering(c, log);
         t_road_set_felm_cntr(c, log);
     }
+
+    // The element records, from the properties and the element centres.
+    esc_road_felm_struct(c, log);
 
     t_frame_close(log);
     return 0;

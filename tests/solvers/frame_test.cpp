@@ -37,11 +37,25 @@ const Build builds[] = {
      "\n  SELKA-SUITE  <potsolv> May.2005\n\n", "  two-dimensional scalar-potential analysis\n"},
 };
 
+// The analysis' prefix: "as", "at" or "sc".
+std::string kind(const Build& b)
+{
+    return std::string(b.cntl_file, 2);
+}
+
+// The steps that run in every solve, on the empty model of write_empty_model.
+std::string solve_lines(const Build& b)
+{
+    const std::string step =
+        std::string(kind(b) == "as" ? "eas" : kind(b) == "at" ? "eat" : "esc") + "_set_felm_struct";
+    return "    === func. " + step + " ===\n    === in func. " + step + " ===\n";
+}
+
 std::string complete_log(const Build& b)
 {
     return std::string(b.banner) + b.header + "    ### program START <time>\n" +
            "    === Now, reading " + b.cntl_file + " ===\n" +
-           "    === Now, reading t-dimension-data.txt ===\n" +
+           "    === Now, reading t-dimension-data.txt ===\n" + solve_lines(b) +
            "    ### program END   <time>\n" + "    === The end. ===\n";
 }
 
@@ -49,6 +63,16 @@ void write_inputs(const WorkFolder& wf, const Build& b)
 {
     wf.write(b.cntl_file, b.cntl_text);
     wf.write("t-dimension-data.txt", "0\n");
+}
+
+// The struct files of a model without elements, as a complete solve reads them.
+void write_empty_model(const WorkFolder& wf, const Build& b)
+{
+    const std::size_t prop_size = kind(b) == "as" ? 216 : kind(b) == "at" ? 120 : 88;
+    wf.write("t-felms-struct.tmp", std::string(92, '\0'));
+    wf.write(kind(b) + "-prop-struct.tmp", std::string(prop_size, '\0'));
+    wf.write("t-lcs-struct.tmp", std::string(104, '\0'));
+    wf.write("t-felm-cntr.tmp", std::string(4, '\0'));
 }
 
 int run_library(WorkFolder& wf, const Build& b, int count)
@@ -64,6 +88,7 @@ TEST(SolverFrame, CompleteRunLogsFrameLines)
     for (const Build& b : builds) {
         WorkFolder wf;
         write_inputs(wf, b);
+        write_empty_model(wf, b);
         wf.write(b.log, "an earlier run\n");
         EXPECT_EQ(wf.run(b.program), 0) << b.program;
         EXPECT_EQ(wf.log(b.log), complete_log(b)) << b.program;
@@ -78,6 +103,7 @@ TEST(SolverFrame, LibraryBuildLogsLikeConsoleBuild)
             continue;
         WorkFolder wf;
         write_inputs(wf, b);
+        write_empty_model(wf, b);
         // Two calls in one host are two complete runs; the log keeps the second.
         EXPECT_EQ(run_library(wf, b, 2), 0) << b.entry;
         EXPECT_EQ(wf.stdout_text(), "entry returned 0\nentry returned 0\n");
