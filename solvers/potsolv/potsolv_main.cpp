@@ -1,6 +1,8 @@
 #include "model_steps.hpp"
 #include "props/props_steps.hpp"
 #include "road_steps.hpp"
+#include "assembly_steps.hpp"
+#include "solve_steps.hpp"
 #include "solver_frame.hpp"
 
 int main()
@@ -24,6 +26,9 @@ int main()
 
     // The element records, from the properties and the element centres.
     esc_road_felm_struct(c, log);
+
+    t_road_calc_fem_matrix_sc(c, log);
+    t_run_main_solve(c, t_solve_road::scalar, log);
 
     t_frame_close(log);
     return 0;

@@ -3,6 +3,8 @@
 #include "model_steps.hpp"
 #include "props/props_steps.hpp"
 #include "road_steps.hpp"
+#include "assembly_steps.hpp"
+#include "solve_steps.hpp"
 #include "solver_frame.hpp"
 
 int transolv_run(bool library_build)
@@ -27,6 +29,13 @@ int transolv_run(bool library_build)
 
     // The element records, from the properties and the element centres.
     eat_road_felm_struct(c, log);
+
+    const int nvolte = 0;
+
+    t_road_check_npresl_at(c, log);
+    t_road_calc_fem_matrix_at(c, nvolte, log);
+    t_run_main_solve(c, t_solve_road::transient, log);
+    t_run_unit_source_solves(c, t_solve_road::transient, nvolte, log);
 
     t_frame_close(log);
     return 0;

@@ -35,13 +35,16 @@ const Solver solvers[] = {
     {"harmsolv", "libharmsolv-n1.so", "main_harmsolv_n1", "harmsolv.log", "as-cntl-data.txt",
      "10 10 0 5 100 10 10\n", "0 0 50\n1 1\n100 1e-8 1.1\n0 1e-10\n", 7, "as-prop-data.txt",
      "1 0 0 0 0 0\n1.25663704e-6 0 0 0\n0 0 0 0 0 0\n0 0 0 0 0 0\n0 0 0 0 0 0\n"
-     "0 0 0 0 0 0\n", "as-fixc-data.txt", "0 0 0 0 0 0 0\n0 0 0 0 0\n"},
+     "0 0 0 0 0 0\n", "as-fixc-data.txt",
+     "0 0 0 0 0 0 0\n1 0 0 0 1\n2 0 0 0 1\n3 0 0 0 1\n0 0 0 0 0\n"},
     {"transolv", "libtransolv-n1.so", "main_transolv_n1", "transolv.log", "at-cntl-data.txt",
      "10 10 0 5 100 10 10\n", "0 0.1\n2 0\n100 1e-8 1.1\n0 1e-10\n", 7, "at-prop-data.txt",
-     "1 0 0 0\n1.25663704e-6 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0\n", "at-fixc-data.txt", "0 0 0 0 0 0\n0 0 0 0\n"},
+     "1 0 0 0\n1.25663704e-6 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0\n", "at-fixc-data.txt",
+     "0 0 0 0 0 0\n1 0 0 1\n2 0 0 1\n3 0 0 1\n0 0 0 0\n"},
     {"potsolv", "", "", "potsolv.log", "sc-cntl-data.txt", "10 10 0 5 100 10\n",
-     "0 0\n0 0\n0 1e-10\n", 6, "sc-prop-data.txt",
-     "1 0\n1 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0\n", "sc-fixc-data.txt", "0 0 0 0\n"},
+     "0 0\n1 1\n100 1e-8 1.0\n0 1e-10\n", 6, "sc-prop-data.txt",
+     "1 0\n1 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0\n", "sc-fixc-data.txt",
+     "1 0 0 1\n2 0 0 1\n3 0 0 1\n0 0 0 0\n"},
 };
 
 // System 1 cylindrical about the global x axis; system 2 cartesian with its
@@ -264,7 +267,12 @@ TEST(TextConversion, SwitchesChooseTheSteps)
         const std::string earlier_centres =
             Bytes().i32(1).zeros(24).i32(2).zeros(24).i32(0).s;
         a.write("t-felm-cntr.tmp", earlier_centres);
-        EXPECT_EQ(a.run(s.program), 0) << s.program << "\n" << a.log(s.log);
+        // Without the node records of an earlier numbering the run stops at
+        // the assembly.
+        EXPECT_EQ(a.run(s.program), 1) << s.program << "\n" << a.log(s.log);
+        const std::string kind(s.cntl_file, 2);
+        EXPECT_NE(a.log(s.log).find("  Error. Can't open " + kind + "-node-struct.tmp.\n"),
+                  std::string::npos) << s.program;
         EXPECT_NE(a.log(s.log).find(conversion_lines), std::string::npos) << s.program;
         EXPECT_EQ(a.log(s.log).find("t_set_felm_cntr"), std::string::npos) << s.program;
         EXPECT_EQ(a.read("t-felm-cntr.tmp"), earlier_centres) << s.program;
