@@ -33,7 +33,7 @@ const Program programs[] = {
     {Kind::transient, "transolv", "libtransolv-n1.so", "main_transolv_n1", "transolv.log",
      "at-cntl-data.txt", "10 10 0 5 10 10 10\n", "0 0.1\n2 0\n100 1e-8 1.1\n0 1e-10\n", 7},
     {Kind::scalar, "potsolv", "", "", "potsolv.log", "sc-cntl-data.txt", "10 10 0 5 10 10\n",
-     "0 0\n0 0\n0 1e-10\n", 6},
+     "0 0\n1 1\n100 1e-8 1.0\n0 1e-10\n", 6},
 };
 
 // The unit square as two triangles, node 1 fixed; mu = 0.5 keeps the
@@ -154,8 +154,9 @@ TEST(NumberingRoad, SolversNumberAndBuildTheElementRecords)
 
         // iswnumb 0: the numbering of the earlier run stays, the element
         // records are made again.
-        const std::string earlier_index = "an earlier index";
-        wf.write("t-matrix-index.tmp", earlier_index);
+        // The index of the first run stays as it is.
+        const std::string earlier_index = wf.read("t-matrix-index.tmp");
+        ASSERT_FALSE(earlier_index.empty());
         wf.write(fem2d_test::name(p.kind, "felm-struct.tmp"), "");
         write_inputs(wf, p, 0, 0);
         ASSERT_EQ(wf.run(p.program), 0) << p.program << "\n" << wf.log(p.log);
