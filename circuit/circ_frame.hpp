@@ -1,0 +1,46 @@
+// Frame and control input shared by circdrv, circmat and circvec.
+#pragma once
+
+#include <cstdio>
+
+#include "log_lines.hpp"
+
+// Opens the log (replacing an earlier one) and writes the banner
+// "\n  KORU-SUITE and SELKA-SUITE  <prog> Mar.2005\n\n". A log that cannot be
+// created is reported on standard output and ends the run.
+FILE* circ_open_log(const char* log_name, const char* prog);
+
+// Writes "    === The end. ===" and closes the log.
+void circ_close_log(FILE* log);
+
+enum class circ_prog { circdrv, circmat, circvec };
+
+// What the circuit programs take from "t-cntl-data.txt".
+struct circ_cntl {
+    int isw_analysis = 0;   // 1 transient, 2 time-harmonic
+    int isw_dim = 2;        // 0 planar, 1 axisymmetric, 2 three-dimensional
+    int maxprp = 0;         // circdrv only
+    double eps_zero = 1e-60;
+    double omega = 0.0;     // circmat only: 2 pi f
+};
+
+// Reads the first twelve lines of "t-cntl-data.txt" (logging
+// "    === Now, reading t-cntl-data.txt ===") with the field counts of the
+// master control file, parsing the fields that `prog` uses. circmat and
+// circvec accept only the time-harmonic kind.
+circ_cntl circ_rd_cntl_data(circ_prog prog, FILE* log);
+
+// Closes a file that was written; a failed final flush ends the run with
+// "      Error. in <file>(w)." rather than leaving a short file behind.
+void circ_close_written(FILE* fp, const char* file, FILE* log);
+
+// Logs "    === Now, <verb> <file> ===", creates the file, calls write(fp, log)
+// and closes it with circ_close_written.
+template <class Write>
+void circ_wr_file(const char* verb, const char* file, Write&& write, FILE* log)
+{
+    std::fprintf(log, "    === Now, %s %s ===\n", verb, file);
+    FILE* fp = t_open_or_fail(file, "wb", log);
+    write(fp, log);
+    circ_close_written(fp, file, log);
+}

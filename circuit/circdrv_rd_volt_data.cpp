@@ -1,0 +1,265 @@
+// Reader of "t-volt-data.txt": header, properties with their branch lists,
+// branches, diode tables. Every list must meet its end line within its bound,
+// so a bound N admits N - 1 entries.
+#include <cmath>
+
+#include "circdrv_tables.hpp"
+#include "circuit/volt_files.hpp"
+#include "log_lines.hpp"
+#include "param_line.hpp"
+
+namespace {
+
+constexpr int big = 1000000000;
+constexpr double huge = 1e300;
+constexpr double deg_to_rad = 0.017453292222222222;   // 3.1415926 / 180
+
+void fail_in_volt_data(FILE* log)
+{
+    std::fprintf(log, "      Error. in t-volt-data.txt(r).\n");
+}
+
+void rd_header(circdrv_tables& t, FILE* in, FILE* log)
+{
+    t_param_line p;
+    int n = p.read(in, log);
+    if (n != 1 && n != 4)
+        t_stop_param_count(p.line, log);
+    t.maxvlt = p.get_int(1, 1, big, log);
+    if (n == 4) {
+        t.maxtdat_diod = p.get_int(2, 0, big, log);
+        t.itermax_diod = p.get_int(3, 0, big, log);
+        t.eps_diod = p.get_dbl(4, 0.0, huge, log);
+    }
+}
+
+// One branch pair of property nop: lines a and b. Returns false at the end
+// line of the list.
+bool rd_prop_branch(circdrv_tables& t, int nop, FILE* in, FILE* log)
+{
+    t_param_line p;
+    p.read_count(in, log, 2);
+    int novlt = p.get_int(1, 0, t.maxvlt, log);
+    if (novlt == 0)
+        return false;
+    int iswjh = p.get_int(2, 1, 2, log);
+
+    p.read_count(in, log, 5);
+    int lnon = p.get_int(1, 0, t.cc.maxprp, log);
+    double nx = p.get_dbl(2, -huge, huge, log);
+    double ny = p.get_dbl(3, -huge, huge, log);
+    double nz = p.get_dbl(4, -huge, huge, log);
+    double w = p.get_dbl(5, -huge, huge, log);
+
+    if (t.cc.isw_dim < 2 && iswjh == 1) {
+        // In a two-dimensional model the current runs along z.
+        lnon = 0;
+        nx = 0.0;
+        ny = 0.0;
+        nz = 1.0;
+    }
+    // The exact-zero tests keep a zero tolerance of 0 from letting a zero
+    // vector through to the division below.
+    double n2 = nx * nx + ny * ny + nz * nz;
+    if (std::fabs(w) < t.cc.eps_zero || n2 < t.cc.eps_zero || w == 0.0 || n2 == 0.0) {
+        std::fprintf(log, "      Error. norm of N vector is zero.\n");
+        t_fail(log, "             nop = %d   novlt = %d \n", nop, novlt);
+    }
+    double s = w / std::sqrt(n2);
+    std::size_t k = t_volt_pb(t.maxvlt, nop, novlt);
+    t.iswjh_prp[k] = iswjh;
+    t.nvect_prp[k] = {s * nx, s * ny, s * nz, lnon, 0};
+    t.iref_vlt[circdrv_at(novlt)] = 1;
+    return true;
+}
+
+void rd_props(circdrv_tables& t, FILE* in, FILE* log)
+{
+    for (int line = 0; line < t.cc.maxprp; ++line) {
+        t_param_line p;
+        p.read_count(in, log, 3);
+        int nop = p.get_int(1, 0, t.cc.maxprp, log);
+        if (nop == 0)
+            return;
+        int iswvlt = p.get_int(2, -1, 1, log);
+        int ngrad = p.get_int(3, 0, t.maxvlt, log);
+
+        t.iswvlt_prp[circdrv_at(nop)] = iswvlt;
+        // A three-dimensional model has no grad-phi unknown of its own here.
+        if (t.cc.isw_dim < 2 && iswvlt == -1) {
+            if (ngrad == 0)
+                std::fprintf(log, "      Warning. ngrad=0 when iswvlt=-1.\n");
+            t.ngrad_prp[circdrv_at(nop)] = ngrad;
+            if (ngrad > 0)
+                t.iref_grd[circdrv_at(ngrad)] = 1;
+        }
+        if (iswvlt != 1)
+            continue;
+        bool ended = false;
+        for (int pair = 0; pair < t.maxvlt && !ended; ++pair)
+            ended = !rd_prop_branch(t, nop, in, log);
+        if (!ended) {
+            std::fprintf(log, "      Error. in t-volt-data.txt(r) in nop=%d.\n", nop);
+            std::fprintf(log, "             There is no end-data(novlt=0),\n");
+            t_fail(log, "             or, maxvlt is too small.\n");
+        }
+    }
+    t_fail_no_end_data(log, "t-volt-data.txt", "nop", "maxprp");
+}
+
+// One branch record: lines a and b. Returns false at the end line.
+bool rd_branch(circdrv_tables& t, FILE* in, FILE* log)
+{
+    t_param_line p;
+    p.read_count(in, log, 8);
+    int novlt = p.get_int(1, 0, t.maxvlt, log);
+    if (novlt == 0)
+        return false;
+    double cv[t_volt_nconst];
+    for (int k = 0; k < t_volt_nconst; ++k)
+        cv[k] = p.get_dbl(k + 2, -huge, huge, log);
+    cv[1] *= deg_to_rad;
+
+    int n = p.read(in, log);
+    if (n != 2 && n != 4)
+        t_stop_param_count(p.line, log);
+    int node1 = p.get_int(1, 0, t.maxvlt, log);
+    int node2 = p.get_int(2, 0, t.maxvlt, log);
+    int not_diod = 0;
+    int isign_diod = 0;
+    if (n == 4) {
+        if (t.maxtdat_diod > 0) {
+            not_diod = p.get_int(3, 0, t.maxvlt, log);
+            isign_diod = p.get_int(4, -1, 1, log);
+        } else {
+            std::fprintf(log, "      Note. not for diode table data is not available.\n");
+        }
+    }
+
+    // A second definition would count the node ends of the first one too;
+    // a branch with both ends at one circuit node would make that node's
+    // incidences cancel into a node row of its own (a loop without nodes is
+    // written with nodes 0 0).
+    if (t.idef_vlt[circdrv_at(novlt)] != 0) {
+        fail_in_volt_data(log);
+        t_fail(log, "             volt data defined twice. novlt = %d \n", novlt);
+    }
+    if (node1 > 0 && node1 == node2) {
+        fail_in_volt_data(log);
+        t_fail(log, "             both ends of the branch at one node. novlt = %d  node = %d \n",
+               novlt, node1);
+    }
+
+    for (int k = 0; k < t_volt_nconst; ++k)
+        t.const_vlt[circdrv_at(novlt, t_volt_nconst) + k] = cv[k];
+    t.iconnec_vlt[circdrv_at(novlt, 2)] = node1;
+    t.iconnec_vlt[circdrv_at(novlt, 2) + 1] = node2;
+    t.idef_vlt[circdrv_at(novlt)] = 1;
+    if (node1 > 0)
+        ++t.nref_vltm[circdrv_at(node1)];
+    if (node2 > 0)
+        ++t.nref_vltm[circdrv_at(node2)];
+    if (n == 4 && t.maxtdat_diod > 0) {
+        t.not_diod_vlt[circdrv_at(novlt)] = not_diod;
+        t.isign_diod_vlt[circdrv_at(novlt)] = isign_diod;
+    }
+    return true;
+}
+
+void rd_branches(circdrv_tables& t, FILE* in, FILE* log)
+{
+    for (int rec = 0; rec < t.maxvlt; ++rec)
+        if (!rd_branch(t, in, log))
+            return;
+    t_fail_no_end_data(log, "t-volt-data.txt", "novlt", "maxvlt");
+}
+
+// The points of table nt, stored in the order read; returns their number.
+int rd_table_points(circdrv_tables& t, int nt, FILE* in, FILE* log)
+{
+    t_volt_vi* points = &t.table_diod[circdrv_at(nt, t.maxtdat_diod)];
+    int count = 0;
+    for (int line = 0; line < t.maxtdat_diod; ++line) {
+        t_param_line p;
+        p.read_count(in, log, 3);
+        int id = p.get_int(1, 0, t.maxtdat_diod, log);
+        double v = p.get_dbl(2, -huge, huge, log);
+        double i = p.get_dbl(3, -huge, huge, log);
+        if (id == 0)
+            return count;
+        points[count++] = {v, i};
+    }
+    fail_in_volt_data(log);
+    std::fprintf(log, "             There is no end-data(id=0),\n");
+    std::fprintf(log, "             or, maxtdat_diod is too small.\n");
+    t_fail(log, "             Table no. === %d \n", nt);
+}
+
+void check_table(const circdrv_tables& t, int nt, int count, FILE* log)
+{
+    const t_volt_vi* points = &t.table_diod[circdrv_at(nt, t.maxtdat_diod)];
+    if (count < 2) {
+        fail_in_volt_data(log);
+        std::fprintf(log, "             No. of table data point too small.\n");
+        t_fail(log, "             Table no. === %d \n", nt);
+    }
+    for (int k = 1; k < count; ++k) {
+        if (points[k].v <= points[k - 1].v || points[k].i <= points[k - 1].i) {
+            fail_in_volt_data(log);
+            std::fprintf(log, "             Table data for diod is illegal.\n");
+            std::fprintf(log, "             Table no. === %d \n", nt);
+            t_fail(log, "             Data no. === %d \n", k + 1);
+        }
+    }
+}
+
+void rd_diode_tables(circdrv_tables& t, FILE* in, FILE* log)
+{
+    for (int rec = 0; rec < t.maxvlt; ++rec) {
+        t_param_line p;
+        p.read_count(in, log, 1);
+        int nt = p.get_int(1, 0, t.maxvlt, log);
+        if (nt == 0)
+            return;
+        int count = rd_table_points(t, nt, in, log);
+        check_table(t, nt, count, log);
+        t.notable_diod[circdrv_at(nt)] = count;
+    }
+    fail_in_volt_data(log);
+    std::fprintf(log, "             There is no end-data(not_diod=0),\n");
+    t_fail(log, "             or, maxvlt is too small.\n");
+}
+
+// Every diode branch must name a table that was given.
+void check_diode_branches(const circdrv_tables& t, FILE* log)
+{
+    for (int b = 1; b <= t.maxvlt; ++b) {
+        int nt = t.not_diod_vlt[circdrv_at(b)];
+        if (nt <= 0)
+            continue;
+        int count = t.notable_diod[circdrv_at(nt)];
+        if (count > t.maxtdat_diod || count < 2) {
+            std::fprintf(log, "      Error. in diode data. novlt = %d \n", b);
+            t_fail(log, "             no. of table data over the limit. not_diod = %d \n", nt);
+        }
+    }
+}
+
+} // namespace
+
+void circdrv_rd_volt_data(circdrv_tables& t, FILE* in, FILE* log)
+{
+    std::fprintf(log, "        ... maxvlt \n");
+    rd_header(t, in, log);
+    std::fprintf(log, "        ... allocate each pointer. \n");
+    circdrv_alloc_tables(t, log);
+    std::fprintf(log, "        ... read data for each prop no. \n");
+    rd_props(t, in, log);
+    std::fprintf(log, "        ... read data for each volt no. \n");
+    rd_branches(t, in, log);
+    if (t.maxtdat_diod > 0) {
+        std::fprintf(log, "        ... read table data for diode \n");
+        rd_diode_tables(t, in, log);
+        check_diode_branches(t, log);
+    }
+}

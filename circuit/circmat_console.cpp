@@ -1,0 +1,6 @@
+#include "circ_roads.hpp"
+
+int main()
+{
+    return circmat_run();
+}
