@@ -4,6 +4,7 @@
 #include "props/props_steps.hpp"
 #include "road_steps.hpp"
 #include "assembly_steps.hpp"
+#include "result_steps.hpp"
 #include "solve_steps.hpp"
 #include "solver_frame.hpp"
 
@@ -38,6 +39,7 @@ int harmsolv_run(bool library_build)
     t_road_calc_fem_matrix_as(c, nvolte, log);
     t_run_main_solve(c, road, log);
     t_run_unit_source_solves(c, road, nvolte, log);
+    t_road_results_as(c, nvolte, log);
 
     t_frame_close(log);
     return 0;

@@ -2,6 +2,7 @@
 #include "props/props_steps.hpp"
 #include "road_steps.hpp"
 #include "assembly_steps.hpp"
+#include "result_steps.hpp"
 #include "solve_steps.hpp"
 #include "solver_frame.hpp"
 
@@ -29,6 +30,7 @@ int main()
 
     t_road_calc_fem_matrix_sc(c, log);
     t_run_main_solve(c, t_solve_road::scalar, log);
+    t_road_results_sc(c, log);
 
     t_frame_close(log);
     return 0;

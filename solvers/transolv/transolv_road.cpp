@@ -4,6 +4,7 @@
 #include "props/props_steps.hpp"
 #include "road_steps.hpp"
 #include "assembly_steps.hpp"
+#include "result_steps.hpp"
 #include "solve_steps.hpp"
 #include "solver_frame.hpp"
 
@@ -36,6 +37,7 @@ int transolv_run(bool library_build)
     t_road_calc_fem_matrix_at(c, nvolte, log);
     t_run_main_solve(c, t_solve_road::transient, log);
     t_run_unit_source_solves(c, t_solve_road::transient, nvolte, log);
+    t_road_results_at(c, nvolte, log);
 
     t_frame_close(log);
     return 0;
