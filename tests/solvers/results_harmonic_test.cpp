@@ -389,31 +389,42 @@ TEST(HarmonicResults, ErrorsEndTheRunWithTheirLines)
     }
 }
 
-TEST(HarmonicResults, CircuitSolutionErrors)
+TEST(HarmonicResults, CircuitErrors)
 {
+    // Groups 1 and 2 of properties 1 and 3 with unknowns 1 and 2 (nvolte 2).
     struct Case {
         const char* name;
         std::string solution;
+        int nop;
         std::string tail;
     };
     auto i32 = [](std::int32_t v) { return raw(v); };
+    const std::string v2 = raw(1.0) + raw(0.5) + raw(2.0) + raw(0.0);
     const Case cases[] = {
-        {"nvolt unreadable", "", "      Error. in t-voltc-solution.tmp(r:nvolt).\n"},
-        {"nvolt 0", i32(0),
+        {"nvolt unreadable", "", 1, "      Error. in t-voltc-solution.tmp(r:nvolt).\n"},
+        {"nvolt 0", i32(0), 1,
          "      Error. in t-voltc-solution.tmp(r:nvolt).\n             nvolt <= 0.\n"},
-        {"values short", i32(2) + raw(1.0) + raw(0.5),
+        {"values short", i32(2) + raw(1.0) + raw(0.5), 1,
          "      Error. in t-voltc-solution.tmp(r:fsolr and fsoli).\n"},
+        // Fewer values than unit sources would leave a group without its value.
+        {"fewer values than unit sources", i32(1) + raw(1.0) + raw(0.5), 1,
+         "      Error. in t-voltc-solution.tmp(r:nvolt).\n             nvolt is different.\n"},
+        {"element property outside the tables", i32(2) + v2, 6,
+         "      Error. prop no. over the limit.\n             nop = 6 \n"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         WorkFolder w;
-        write_model(w, {rect_elem()});
-        w.write("t-volt-data1.tmp", i32(3) + i32(1) + i32(-1) + i32(1) + i32(0));
-        w.write("t-volt-data2.tmp",
-                i32(3) + i32(1) + i32(0) + i32(0) + i32(0) + i32(1) + i32(1) + i32(0) + i32(0));
+        as_felm f = rect_elem();
+        f.nop = k.nop;
+        write_model(w, {f});
+        w.write("t-volt-data1.tmp", i32(3) + i32(1) + i32(-1) + i32(1) + i32(3) + i32(-1) +
+                                        i32(2) + i32(0));
+        w.write("t-volt-data2.tmp", i32(3) + i32(2) + i32(0) + i32(0) + i32(0) + i32(1) +
+                                        i32(1) + i32(2) + i32(2) + i32(0) + i32(0));
         w.write("t-voltc-solution.tmp", k.solution);
         cntl c = harm_cntl();
         c.maxvlt = 3;
-        expect_fatal(run_felm(w, c, 1), k.tail);
+        expect_fatal(run_felm(w, c, 2), k.tail);
     }
 }
