@@ -114,6 +114,70 @@ private:
     std::vector<FILE*> fp_;
 };
 
+// The files of an analysis: struct-file prefix, field and circuit solutions.
+struct kind_files {
+    const char* prefix;     // "as", "at", "sc"
+    const char* solution;
+    const char* voltsol;
+};
+inline const kind_files harmonic_files{"as", "t-femc-solution.tmp", "t-voltc-solution.tmp"};
+inline const kind_files transient_files{"at", "t-femr-solution.tmp", "t-voltr-solution.tmp"};
+inline const kind_files scalar_files{"sc", "t-femr-solution.tmp", ""};
+
+// Runs a node step on the analysis' files in the folder.
+using node_step_fn = void (*)(cntl, FILE*, FILE*, FILE*, FILE*, FILE*);
+inline Outcome run_node_step(const WorkFolder& w, node_step_fn step, const cntl& c,
+                             const kind_files& k)
+{
+    const std::string p = k.prefix;
+    const std::string node = p + "-node-struct.tmp", txt = p + "-node-resl.txt",
+                      rec = p + "-nresl-struct.tmp";
+    return selka_test::run_captured(w.path(), [&](FILE* log) {
+        Streams s({node.c_str(), k.solution}, {txt.c_str(), rec.c_str()});
+        step(c, s[0], s[1], s[2], s[3], log);
+    });
+}
+
+// Runs an eddy-current element step; fourth is the file of the fourth slot
+// (propep or npresl), "" when its switch is off. The circuit files are
+// opened when nvolte is above 0.
+using eddy_step_fn = void (*)(cntl, FILE*, FILE*, FILE*, FILE*, FILE*, FILE*, FILE*, FILE*,
+                              FILE*, FILE*, int, FILE*);
+inline Outcome run_eddy_step(const WorkFolder& w, eddy_step_fn step, const cntl& c,
+                             const kind_files& k, const std::string& fourth, int nvolte)
+{
+    const std::string p = k.prefix;
+    const std::string node = p + "-node-struct.tmp", felm = p + "-felm-struct.tmp",
+                      propsg = c.iswpropsg == 1 ? p + "-propsg-struct.tmp" : "",
+                      txt = p + "-felm-resl.txt", rec = p + "-eresl-struct.tmp";
+    const bool circ = nvolte > 0;
+    return selka_test::run_captured(w.path(), [&](FILE* log) {
+        Streams s({node.c_str(), felm.c_str(), propsg.c_str(), fourth.c_str(), k.solution,
+                   circ ? "t-volt-data1.tmp" : "", circ ? "t-volt-data2.tmp" : "",
+                   circ ? k.voltsol : ""},
+                  {txt.c_str(), rec.c_str()});
+        step(c, s[0], s[1], s[2], s[3], s[4], s[8], s[9], s[5], s[6], s[7], nvolte, log);
+    });
+}
+
+// An eddy-current result record with the given in-plane B and H and the
+// out-of-plane J and E.
+template <class R, class V>
+R eddy_eresl(int noe, int type, int nop, const V b[2], const V h[2], V jz, V ez)
+{
+    R r{};
+    r.noe = noe;
+    r.itype = type;
+    r.nop = nop;
+    r.b[0] = b[0];
+    r.b[1] = b[1];
+    r.h[0] = h[0];
+    r.h[1] = h[1];
+    r.j[2] = jz;
+    r.e[2] = ez;
+    return r;
+}
+
 // printf into a string.
 inline std::string fmt(const char* f, ...) __attribute__((format(printf, 1, 2)));
 inline std::string fmt(const char* f, ...)

@@ -2,6 +2,8 @@
 // the element centres, against hand-computed fields and exact table text.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "assembly_records.hpp"
 #include "calc_resl.hpp"
 #include "resl_records.hpp"
@@ -67,25 +69,13 @@ cntl harm_cntl(double omega = 3.0)
 
 Outcome run_node(const WorkFolder& w, const cntl& c)
 {
-    return selka_test::run_captured(w.path(), [&](FILE* log) {
-        Streams s({"as-node-struct.tmp", "t-femc-solution.tmp"},
-                  {"as-node-resl.txt", "as-nresl-struct.tmp"});
-        eas_calc_node_resl(c, s[0], s[1], s[2], s[3], log);
-    });
+    return run_node_step(w, eas_calc_node_resl, c, harmonic_files);
 }
 
 Outcome run_felm(const WorkFolder& w, const cntl& c, int nvolte = 0)
 {
-    return selka_test::run_captured(w.path(), [&](FILE* log) {
-        Streams s({"as-node-struct.tmp", "as-felm-struct.tmp",
-                   c.iswpropsg == 1 ? "as-propsg-struct.tmp" : "",
-                   c.iswpropep == 1 ? "as-propep-struct.tmp" : "", "t-femc-solution.tmp",
-                   nvolte > 0 ? "t-volt-data1.tmp" : "", nvolte > 0 ? "t-volt-data2.tmp" : "",
-                   nvolte > 0 ? "t-voltc-solution.tmp" : ""},
-                  {"as-felm-resl.txt", "as-eresl-struct.tmp"});
-        eas_calc_felm_resl(c, s[0], s[1], s[2], s[3], s[4], s[8], s[9], s[5], s[6], s[7],
-                           nvolte, log);
-    });
+    return run_eddy_step(w, eas_calc_felm_resl, c, harmonic_files,
+                         c.iswpropep == 1 ? "as-propep-struct.tmp" : "", nvolte);
 }
 
 std::string elem_lines(int noe, int nop, const cplx r1[3], const cplx r2[3])
@@ -101,17 +91,7 @@ std::string elem_lines(int noe, int nop, const cplx r1[3], const cplx r2[3])
 as_eresl eresl_of(int noe, int type, int nop, const cplx b[2], const cplx h[2], cplx jz,
                   cplx ez)
 {
-    as_eresl r{};
-    r.noe = noe;
-    r.itype = type;
-    r.nop = nop;
-    r.b[0] = b[0];
-    r.b[1] = b[1];
-    r.h[0] = h[0];
-    r.h[1] = h[1];
-    r.j[2] = jz;
-    r.e[2] = ez;
-    return r;
+    return eddy_eresl<as_eresl>(noe, type, nop, b, h, jz, ez);
 }
 
 // The centre record of the only element of the last run.
@@ -409,31 +389,42 @@ TEST(HarmonicResults, ErrorsEndTheRunWithTheirLines)
     }
 }
 
-TEST(HarmonicResults, CircuitSolutionErrors)
+TEST(HarmonicResults, CircuitErrors)
 {
+    // Groups 1 and 2 of properties 1 and 3 with unknowns 1 and 2 (nvolte 2).
     struct Case {
         const char* name;
         std::string solution;
+        int nop;
         std::string tail;
     };
     auto i32 = [](std::int32_t v) { return raw(v); };
+    const std::string v2 = raw(1.0) + raw(0.5) + raw(2.0) + raw(0.0);
     const Case cases[] = {
-        {"nvolt unreadable", "", "      Error. in t-voltc-solution.tmp(r:nvolt).\n"},
-        {"nvolt 0", i32(0),
+        {"nvolt unreadable", "", 1, "      Error. in t-voltc-solution.tmp(r:nvolt).\n"},
+        {"nvolt 0", i32(0), 1,
          "      Error. in t-voltc-solution.tmp(r:nvolt).\n             nvolt <= 0.\n"},
-        {"values short", i32(2) + raw(1.0) + raw(0.5),
+        {"values short", i32(2) + raw(1.0) + raw(0.5), 1,
          "      Error. in t-voltc-solution.tmp(r:fsolr and fsoli).\n"},
+        // Fewer values than unit sources would leave a group without its value.
+        {"fewer values than unit sources", i32(1) + raw(1.0) + raw(0.5), 1,
+         "      Error. in t-voltc-solution.tmp(r:nvolt).\n             nvolt is different.\n"},
+        {"element property outside the tables", i32(2) + v2, 6,
+         "      Error. prop no. over the limit.\n             nop = 6 \n"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         WorkFolder w;
-        write_model(w, {rect_elem()});
-        w.write("t-volt-data1.tmp", i32(3) + i32(1) + i32(-1) + i32(1) + i32(0));
-        w.write("t-volt-data2.tmp",
-                i32(3) + i32(1) + i32(0) + i32(0) + i32(0) + i32(1) + i32(1) + i32(0) + i32(0));
+        as_felm f = rect_elem();
+        f.nop = k.nop;
+        write_model(w, {f});
+        w.write("t-volt-data1.tmp", i32(3) + i32(1) + i32(-1) + i32(1) + i32(3) + i32(-1) +
+                                        i32(2) + i32(0));
+        w.write("t-volt-data2.tmp", i32(3) + i32(2) + i32(0) + i32(0) + i32(0) + i32(1) +
+                                        i32(1) + i32(2) + i32(2) + i32(0) + i32(0));
         w.write("t-voltc-solution.tmp", k.solution);
         cntl c = harm_cntl();
         c.maxvlt = 3;
-        expect_fatal(run_felm(w, c, 1), k.tail);
+        expect_fatal(run_felm(w, c, 2), k.tail);
     }
 }
