@@ -3,7 +3,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
+
+#include "log_lines.hpp"
 
 // a * b, false when it overflows or is negative.
 inline bool t_size_mul(std::int64_t a, std::int64_t b, std::int64_t& out)
@@ -33,4 +36,13 @@ bool t_try_alloc(std::vector<T>& v, std::int64_t n)
         return false;
     }
     return true;
+}
+
+// Resizes v to n value-initialised entries; on failure logs
+// "      Error. Can't allocate (<name>)." and ends the run.
+template <class T>
+void t_alloc_or_fail(std::vector<T>& v, std::int64_t n, const char* name, FILE* log)
+{
+    if (!t_try_alloc(v, n))
+        t_fail(log, "      Error. Can't allocate (%s).\n", name);
 }

@@ -20,14 +20,6 @@
     t_fail(log, "      Error. Can't allocate (%s).\n", name);
 }
 
-// v = n value-initialised entries, or the allocation error naming `name`.
-template <class T>
-void t_alloc_or_fail(std::vector<T>& v, std::int64_t n, const char* name, FILE* log)
-{
-    if (!t_try_alloc(v, n))
-        t_fail_alloc(log, name);
-}
-
 enum class t_append_result { ok, short_read, no_memory };
 
 // Appends n values read from fp to v, in slices, so that a corrupt count
