@@ -85,6 +85,11 @@ void mtsolv_iccg(const cntl& c, FILE* fp_index, FILE* fp_matrix, FILE* fp_vector
     pvecr = qvecr;
     V rho = dot(rvecr, qvecr);
     if (t_zero_size(rho) < c.eps_zero) {
+        // Unconjugated products of the complex iteration can vanish for a
+        // non-zero residual: that is a breakdown, not a zero right side.
+        const double rz = norm2(rvecr) * norm2(qvecr);
+        if (rz > 0.0 && t_zero_size(rho) <= 1e-12 * rz)
+            t_fail(log, "      Error. breakdown of the iteration, {r}[LDLT]-1{r} is zero.\n");
         std::fprintf(log, "      Warning. norm of right-side vector is zero.\n");
     } else {
         const double unorm = norm2(b);

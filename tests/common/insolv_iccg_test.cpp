@@ -221,6 +221,22 @@ TEST(Iccg, ZeroRightHandSideWarnsAndWritesZeros)
     EXPECT_EQ(read_solution<double>(wf), std::vector<double>(15, 0.0));
 }
 
+TEST(Iccg, ComplexBreakdownIsAFailureNotAZeroRightSide)
+{
+    // b = (1, j) gives r.r = 1 + j^2 = 0 unconjugated although r is not 0;
+    // the system itself (the identity) has the solution (1, j).
+    WorkFolder wf;
+    write_system(wf, make_sys<t_cplx>({{{0, t_cplx(1.0)}}, {{1, t_cplx(1.0)}}},
+                                      {t_cplx(1.0), t_cplx(0.0, 1.0)}));
+    cntl c = test_cntl();
+    c.iopt_solv = 2;
+    auto out = run_iccg<t_cplx>(wf, c);
+    EXPECT_EQ(out.status, 1);
+    EXPECT_NE(out.log.find("      Error. breakdown of the iteration, {r}[LDLT]-1{r} is zero.\n"),
+              std::string::npos) << out.log;
+    EXPECT_EQ(out.log.find("right-side vector is zero"), std::string::npos);
+}
+
 TEST(Iccg, IllegalOptionStopsBeforeReading)
 {
     for (int opt : {-1, 3}) {
