@@ -3,8 +3,9 @@
 // baselines, and prints one table.
 //
 //   selka_bench [--smoke] [--sizes=1e4,1e5] [--models=name,...] [--eps=1e-8]
-//               [--big-models=name,...]
-// --big-models limits the sizes of 1e6 and above to the named models.
+//               [--big-models=name,...] [--keep]
+// --big-models limits the sizes of 1e6 and above to the named models; --keep
+// leaves the work folder with the last model's files (for profiling).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -27,6 +28,7 @@ struct options {
     std::vector<std::string> big_models{"h-pl-quad-s", "s-pl-tri-d"};
     double eps = 1e-8;
     bool smoke = false;
+    bool keep = false;
 };
 
 std::vector<std::string> split(const char* s)
@@ -54,6 +56,8 @@ options parse(int argc, char** argv)
         if (std::strcmp(a, "--smoke") == 0) {
             o.smoke = true;
             o.sizes = {400};
+        } else if (std::strcmp(a, "--keep") == 0) {
+            o.keep = true;
         } else if (std::strncmp(a, "--sizes=", 8) == 0) {
             o.sizes.clear();
             for (const std::string& s : split(a + 8))
@@ -189,8 +193,10 @@ int main(int argc, char** argv)
                 static_cast<long long>(std::filesystem::file_size("t-matrix-index.tmp") / 4) -
                 2 - info.ndim;
             const long long nnz = 2 * upper - info.ndim;
-            const int itmax = 20000;
-            const int reps = o.smoke ? 1 : info.ndim <= 20000 ? 5 : info.ndim <= 200000 ? 2 : 1;
+            // Iteration limit: unpreconditioned COCG may not converge on complex
+            // systems; the limit bounds such rows.
+            const int itmax = info.ndim <= 20000 ? 20000 : 5000;
+            const int reps = o.smoke ? 1 : info.ndim <= 20000 ? 5 : 1;
 
             std::vector<t_bench_baseline> bases;
             if (m.harmonic)
@@ -256,7 +262,7 @@ int main(int argc, char** argv)
     for (const step_times& s : steps)
         std::printf("%-12s %8d %8.3f %8.3f %9.3f %9.3f  %s\n", s.model.c_str(), s.n, s.gen,
                     s.index, s.assembly, s.solve, s.solver.c_str());
-    if (chdir("/") == 0)
+    if (!o.keep && chdir("/") == 0)
         std::filesystem::remove_all(dir);
     if (failed_runs > 0)
         std::printf("\nselka_bench: %d runs failed\n", failed_runs);
