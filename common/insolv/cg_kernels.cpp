@@ -34,7 +34,8 @@ void reduce_pivot(t_cplx& pivot, const t_cplx& u, double d)
 }
 
 // Forward and backward sweeps of (I + U^T) D (I + U) z = r; without
-// division when `divide` is false (D = I).
+// division when `divide` is false (D = I). Row i's forward updates use z[i]
+// before its division, so the division joins the forward pass.
 template <class V>
 void sweep_solve(std::span<V> z, std::span<const V> rows, std::span<const V> r,
                  const t_matrix_index& idx, bool divide)
@@ -43,20 +44,22 @@ void sweep_solve(std::span<V> z, std::span<const V> rows, std::span<const V> r,
     const std::int64_t* rs = idx.row_start.data();
     const std::int32_t* col = idx.col.data();
     const V* a = rows.data();
+    V* zp = z.data();
     std::copy(r.begin(), r.begin() + n, z.begin());
     for (std::int32_t i = 0; i < n; ++i) {
-        const V zi = z[i];
-        for (std::int64_t e = rs[i] + 1; e < rs[i + 1]; ++e)
-            z[col[e]] -= a[e] * zi;
+        const V zi = zp[i];
+        const std::int64_t e0 = rs[i];
+        const std::int64_t e1 = rs[i + 1];
+        for (std::int64_t e = e0 + 1; e < e1; ++e)
+            zp[col[e]] -= t_mul(a[e], zi);
+        if (divide)
+            zp[i] = t_div(zi, a[e0]);
     }
-    if (divide)
-        for (std::int32_t i = 0; i < n; ++i)
-            z[i] = t_div(z[i], a[rs[i]]);
     for (std::int32_t i = n - 2; i >= 0; --i) {
-        V s = z[i];
+        V s = zp[i];
         for (std::int64_t e = rs[i] + 1; e < rs[i + 1]; ++e)
-            s -= a[e] * z[col[e]];
-        z[i] = s;
+            s -= t_mul(a[e], zp[col[e]]);
+        zp[i] = s;
     }
 }
 
@@ -70,16 +73,18 @@ void t_mtsolv_amult(std::span<V> q, std::span<const V> rows, std::span<const V> 
     const std::int64_t* rs = idx.row_start.data();
     const std::int32_t* col = idx.col.data();
     const V* a = rows.data();
+    const V* pp = p.data();
+    V* qp = q.data();
     std::copy(p.begin(), p.begin() + n, q.begin());
     for (std::int32_t i = 0; i + 1 < n; ++i) {
-        V qi = q[i];
-        const V pi = p[i];
+        V qi = qp[i];
+        const V pi = pp[i];
         for (std::int64_t e = rs[i] + 1; e < rs[i + 1]; ++e) {
             const std::int32_t c = col[e];
-            qi += a[e] * p[c];
-            q[c] += a[e] * pi;
+            qi += t_mul(a[e], pp[c]);
+            qp[c] += t_mul(a[e], pi);
         }
-        q[i] = qi;
+        qp[i] = qi;
     }
 }
 

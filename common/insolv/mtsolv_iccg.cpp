@@ -26,7 +26,7 @@ V dot(const std::vector<V>& u, const std::vector<V>& v)
 {
     V s{};
     for (std::size_t i = 0; i < u.size(); ++i)
-        s += u[i] * v[i];
+        s += t_mul(u[i], v[i]);
     return s;
 }
 
@@ -103,8 +103,8 @@ void mtsolv_iccg(const cntl& c, FILE* fp_index, FILE* fp_matrix, FILE* fp_vector
             const V alpha = t_div(rho, sigma);
             double rr = 0.0;
             for (std::int32_t i = 0; i < ndim; ++i) {
-                xvecr[i] += alpha * pvecr[i];
-                rvecr[i] -= alpha * qvecr[i];
+                xvecr[i] += t_mul(alpha, pvecr[i]);
+                rvecr[i] -= t_mul(alpha, qvecr[i]);
                 rr += t_abs2(rvecr[i]);
             }
             const double rnorm = std::sqrt(rr);
@@ -120,7 +120,7 @@ void mtsolv_iccg(const cntl& c, FILE* fp_index, FILE* fp_matrix, FILE* fp_vector
             }
             const V beta = t_div(rho1, rho);
             for (std::int32_t i = 0; i < ndim; ++i)
-                pvecr[i] = qvecr[i] + beta * pvecr[i];
+                pvecr[i] = qvecr[i] + t_mul(beta, pvecr[i]);
             rho = rho1;
             ++k;
         }

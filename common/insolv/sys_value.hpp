@@ -37,6 +37,15 @@ inline double t_abs2(const t_cplx& v) { return v.real() * v.real() + v.imag() * 
 inline double t_zero_size(double v) { return std::fabs(v); }
 inline double t_zero_size(const t_cplx& v) { return t_abs2(v); }
 
+// a * b. The complex form is the plain product: the library operator adds
+// a NaN/infinity recovery test to every product, which keeps the solver
+// loops from being unrolled; finite values give the same bits.
+inline double t_mul(double a, double b) { return a * b; }
+inline t_cplx t_mul(const t_cplx& a, const t_cplx& b)
+{
+    return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
+}
+
 // s / d; the complex form is s conj(d) / |d|^2 (no scaling, no NaN repair).
 inline double t_div(double s, double d) { return s / d; }
 inline t_cplx t_div(const t_cplx& s, const t_cplx& d)

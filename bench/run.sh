@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds selka_bench (installing Eigen and SuiteSparse when missing) and
+# prints the benchmark table. Options go to the program; --smoke is the
+# small run of CI (no timing checks).
+#   bench/run.sh                 sizes 1e4, 1e5, 1e6 (two models at 1e6)
+#   bench/run.sh --smoke
+#   bench/run.sh --sizes=1e5 --models=s-pl-quad-s
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if ! dpkg -s libeigen3-dev libsuitesparse-dev >/dev/null 2>&1; then
+    SUDO=""
+    [ "$(id -u)" = 0 ] || SUDO=sudo
+    $SUDO apt-get install -y libeigen3-dev libsuitesparse-dev >/dev/null ||
+        { $SUDO apt-get update >/dev/null && $SUDO apt-get install -y libeigen3-dev libsuitesparse-dev >/dev/null; }
+fi
+
+# BENCH_BUILD names an existing build folder to reuse as it is configured
+# (CI: the tests' build); otherwise build-bench is made as a release build.
+BUILD=${BENCH_BUILD:-build-bench}
+if [ -f "$BUILD/CMakeCache.txt" ]; then
+    cmake -S . -B "$BUILD" >/dev/null
+else
+    cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSELKA_TESTS=OFF >/dev/null
+fi
+cmake --build "$BUILD" --target selka_bench >/dev/null
+
+# Single-threaded baselines, as the suite's solvers are.
+export OMP_NUM_THREADS=1 OPENBLAS_NUM_THREADS=1
+exec "$BUILD/bin/selka_bench" "$@"
