@@ -1,6 +1,7 @@
 #include "harmsolv_road.hpp"
 
 #include "model_steps.hpp"
+#include "props/props_steps.hpp"
 #include "solver_frame.hpp"
 
 int harmsolv_run(bool library_build)
@@ -11,6 +12,10 @@ int harmsolv_run(bool library_build)
 
     if (c.iswtxt == 1) {
         t_road_rd_model_data(c, log);
+        t_run_text_step(c, "as_rd_prop_data", as_rd_prop_data, "as-prop-data.txt",
+                        "as-prop-struct.tmp", log);
+        t_run_text_step(c, "as_rd_fixc_data", as_rd_fixc_data, "as-fixc-data.txt",
+                        "as-fixc-data.tmp", log);
     }
 
     if (c.iswnumb == 1) {

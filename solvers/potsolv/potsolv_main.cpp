@@ -1,4 +1,5 @@
 #include "model_steps.hpp"
+#include "props/props_steps.hpp"
 #include "solver_frame.hpp"
 
 int main()
@@ -8,6 +9,10 @@ int main()
 
     if (c.iswtxt == 1) {
         t_road_rd_model_data(c, log);
+        t_run_text_step(c, "sc_rd_prop_data", sc_rd_prop_data, "sc-prop-data.txt",
+                        "sc-prop-struct.tmp", log);
+        t_run_text_step(c, "sc_rd_fixc_data", sc_rd_fixc_data, "sc-fixc-data.txt",
+                        "sc-fixc-data.tmp", log);
     }
 
     if (c.iswnumb == 1) {

@@ -1,6 +1,7 @@
 #include "transolv_road.hpp"
 
 #include "model_steps.hpp"
+#include "props/props_steps.hpp"
 #include "solver_frame.hpp"
 
 int transolv_run(bool library_build)
@@ -11,6 +12,10 @@ int transolv_run(bool library_build)
 
     if (c.iswtxt == 1) {
         t_road_rd_model_data(c, log);
+        t_run_text_step(c, "at_rd_prop_data", at_rd_prop_data, "at-prop-data.txt",
+                        "at-prop-struct.tmp", log);
+        t_run_text_step(c, "at_rd_fixc_data", at_rd_fixc_data, "at-fixc-data.txt",
+                        "at-fixc-data.tmp", log);
     }
 
     if (c.iswnumb == 1) {

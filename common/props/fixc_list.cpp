@@ -1,0 +1,97 @@
+#include "props/fixc_list.hpp"
+
+#include <type_traits>
+
+#include "log_lines.hpp"
+#include "param_line.hpp"
+#include "props/fixc_rec.hpp"
+#include "props/prop_block.hpp"
+
+namespace {
+
+constexpr double huge = 1e300;
+
+template <class V>
+constexpr int value_fields = std::is_same_v<V, std::complex<double>> ? 2 : 1;
+
+// The value starting at field ip.
+template <class V>
+V get_value(const t_param_line& p, int ip, double rad, FILE* log)
+{
+    double a = p.get_dbl(ip, -huge, huge, log);
+    if constexpr (value_fields<V> == 2)
+        return t_phasor(a, p.get_dbl(ip + 1, -huge, huge, log), rad);
+    else
+        return a;
+}
+
+// Reads lines of `count` values until the end line, writing each record.
+template <class Rec, class Parse>
+void convert_list(int limit, int count, const t_fixc_list_names& names,
+                  FILE* in, FILE* out, FILE* log, Parse parse)
+{
+    t_param_line p;
+    for (int n = 0; n < limit; ++n) {
+        p.read_count(in, log, count);
+        Rec rec = parse(p);
+        if (int field = t_write_fixc(out, rec); field != 0)
+            t_fail(log, "      Error. in %s(w%s%d).\n", names.tmp, names.suffix, field);
+        if (t_fixc_lead(rec) == 0)
+            return;
+    }
+    t_fail_fixc_no_end(names, names.text, log);
+}
+
+} // namespace
+
+void t_fail_fixc_no_end(const t_fixc_list_names& names, const char* file, FILE* log)
+{
+    t_fail(log,
+           "      Error. in %s(r%s).\n"
+           "             There is no end-data(%s=0),\n"
+           "             or, %s is too small.\n",
+           file, names.suffix, names.counter, names.limit);
+}
+
+template <class V>
+void t_rd_fixc_edge_text(const cntl& c, const t_fixc_list_names& names,
+                         FILE* in, FILE* out, FILE* log)
+{
+    constexpr int nv = value_fields<V>;
+    convert_list<t_fixc_edge<V>>(
+        c.maxedg, 5 + nv, names, in, out, log, [&](const t_param_line& p) {
+            t_fixc_edge<V> e{};
+            e.n1 = p.get_int(1, 0, c.maxnog, log);
+            e.n2 = p.get_int(2, 0, c.maxnog, log);
+            e.value = get_value<V>(p, 3, c.rad, log);
+            e.n3 = p.get_int(3 + nv, 0, c.maxnog, log);
+            e.n4 = p.get_int(4 + nv, 0, c.maxnog, log);
+            e.coef = p.get_dbl(5 + nv, -huge, huge, log);
+            return e;
+        });
+}
+
+template <class V>
+void t_rd_fixc_node_text(const cntl& c, const t_fixc_list_names& names,
+                         FILE* in, FILE* out, FILE* log)
+{
+    constexpr int nv = value_fields<V>;
+    convert_list<t_fixc_node<V>>(
+        c.maxnog, 3 + nv, names, in, out, log, [&](const t_param_line& p) {
+            t_fixc_node<V> n{};
+            n.nog = p.get_int(1, 0, c.maxnog, log);
+            n.fai0 = get_value<V>(p, 2, c.rad, log);
+            n.noi = p.get_int(2 + nv, 0, c.maxnog, log);
+            n.acoef = p.get_dbl(3 + nv, -huge, huge, log);
+            return n;
+        });
+}
+
+template void t_rd_fixc_edge_text<double>(const cntl&, const t_fixc_list_names&,
+                                          FILE*, FILE*, FILE*);
+template void t_rd_fixc_edge_text<std::complex<double>>(const cntl&, const t_fixc_list_names&,
+                                                        FILE*, FILE*, FILE*);
+template void t_rd_fixc_node_text<double>(const cntl&, const t_fixc_list_names&,
+                                          FILE*, FILE*, FILE*);
+template void t_rd_fixc_node_text<std::complex<double>>(const cntl&, const t_fixc_list_names&,
+                                                        FILE*, FILE*, FILE*);

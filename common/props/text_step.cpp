@@ -1,0 +1,13 @@
+#include "log_lines.hpp"
+#include "props/props_steps.hpp"
+
+void t_run_text_step(const cntl& c, const char* name, t_text_step step,
+                     const char* text, const char* tmp, FILE* log)
+{
+    t_log_func(log, name);
+    FILE* in = t_open_or_fail(text, "r", log);
+    FILE* out = t_open_or_fail(tmp, "wb", log);
+    step(c, in, out, log);
+    std::fclose(in);
+    std::fclose(out);
+}
