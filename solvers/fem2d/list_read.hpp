@@ -52,7 +52,3 @@ std::vector<Rec> t_rd_list_all(FILE* fp, const t_list_spec& s, std::int32_t Rec:
     t_rd_list(fp, s, num, log, [&](const Rec& r) { list.push_back(r); });
     return list;
 }
-
-// The no-end-data lines with a read tag of the list's own, such as "(r-a)".
-[[noreturn]] void t_fail_no_end_data_tag(FILE* log, const char* file, const char* tag,
-                                         const char* counter, const char* limit);

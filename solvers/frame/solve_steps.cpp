@@ -2,6 +2,7 @@
 
 #include "insolv/mtsolv_iccg.hpp"
 #include "insolv/mtsolv_seidel.hpp"
+#include "insolv/mtsolv_skylin.hpp"
 #include "log_lines.hpp"
 #include "solver_frame.hpp"
 
@@ -14,7 +15,18 @@ bool complex_road(t_solve_road road)
 
 using solver_fn = void (*)(cntl, FILE*, FILE*, FILE*, FILE*, FILE*);
 
-// The solver of one solve, or nullptr for a choice that runs none.
+// The skyline entries of the complex twin take whether ndim is limited.
+void cmplx_skylin1(cntl c, FILE* i, FILE* m, FILE* v, FILE* s, FILE* log)
+{
+    t_cmplx_mtsolv_skylin1(c, i, m, v, s, log, true);
+}
+void cmplx_skylin2(cntl c, FILE* i, FILE* m, FILE* v, FILE* s, FILE* log)
+{
+    t_cmplx_mtsolv_skylin2(c, i, m, v, s, log, true);
+}
+
+// The iterative or library solver of one solve, or nullptr for a choice
+// that runs none (skyline is handled by the caller).
 solver_fn choose(const cntl& c, t_solve_road road)
 {
     const bool cplx = complex_road(road);
@@ -33,14 +45,21 @@ solver_fn choose(const cntl& c, t_solve_road road)
 void t_run_solve(const cntl& c, t_solve_road road, t_solve_pass pass, const char* vector,
                  const char* solution, FILE* log)
 {
-    (void)pass;
     const char* matrix = complex_road(road) ? "t-femc-matrix.tmp" : "t-femr-matrix.tmp";
     FILE* fi = t_open_or_fail("t-matrix-index.tmp", "rb", log);
     FILE* fm = t_open_or_fail(matrix, "rb", log);
     FILE* fv = t_open_or_fail(vector, "rb", log);
     FILE* fs = t_open_or_fail(solution, "wb", log);
-    if (solver_fn solve = choose(c, road))
+    if (c.isw_solv == 0) {
+        // Option 0 decomposes in the main solve; the unit-source solves and
+        // option 1 substitute with the work files of that decomposition.
+        const bool cplx = complex_road(road);
+        if (pass == t_solve_pass::main && c.iopt_solv == 0)
+            (cplx ? cmplx_skylin1 : t_real_mtsolv_skylin1)(c, fi, fm, fv, fs, log);
+        (cplx ? cmplx_skylin2 : t_real_mtsolv_skylin2)(c, fi, fm, fv, fs, log);
+    } else if (solver_fn solve = choose(c, road)) {
         solve(c, fi, fm, fv, fs, log);
+    }
     std::fclose(fi);
     std::fclose(fm);
     std::fclose(fv);

@@ -1,7 +1,6 @@
 // Conjugate-gradient solvers: convergence against a dense solve, the log
 // lines of the iteration, hand-computed small cases and the stops.
 #include <cstdio>
-#include <regex>
 
 #include <gtest/gtest.h>
 
@@ -14,20 +13,9 @@ using namespace insolv_test;
 namespace {
 
 template <class V>
-void solve_iccg(cntl c, FILE* fi, FILE* fm, FILE* fv, FILE* fs, FILE* log)
-{
-    if constexpr (std::is_same_v<V, double>)
-        t_real_mtsolv_iccg(c, fi, fm, fv, fs, log);
-    else
-        t_cmplx_mtsolv_iccg(c, fi, fm, fv, fs, log);
-}
-
-template <class V>
 selka_test::Outcome run_iccg(const WorkFolder& wf, const cntl& c)
 {
-    return run_solver<V>(wf, [&](FILE* fi, FILE* fm, FILE* fv, FILE* fs, FILE* log) {
-        solve_iccg<V>(c, fi, fm, fv, fs, log);
-    });
+    return run_entries<V>(wf, c, {twin<V>(t_real_mtsolv_iccg, t_cmplx_mtsolv_iccg)});
 }
 
 const char* const prefix[3] = {"        CG solver convergence iter = ",
@@ -39,19 +27,22 @@ struct IterLine {
     double deps;
 };
 
-// The convergence lines of variant opt, checked for their exact form.
+// The convergence lines of variant opt, each checked for its exact form by
+// printing its numbers again.
 std::vector<IterLine> iter_lines(const std::string& log, int opt)
 {
-    std::regex form(std::string(prefix[opt]) +
-                    R"((\d+) deps = (\S+)  rnorm = (\S+) unorm = (\S+) )");
+    const std::string fmt = std::string(prefix[opt]) + "%d deps = %le  rnorm = %le unorm = %le ";
     std::vector<IterLine> out;
     for (const std::string& l : selka_test::lines_of(log)) {
         if (l.find("solver convergence") == std::string::npos)
             continue;
-        std::smatch m;
-        EXPECT_TRUE(std::regex_match(l, m, form)) << l;
-        if (m.size() == 5)
-            out.push_back({std::stoi(m[1]), std::stod(m[2])});
+        IterLine it{};
+        double rnorm = 0, unorm = 0;
+        EXPECT_EQ(std::sscanf(l.c_str(), fmt.c_str(), &it.iter, &it.deps, &rnorm, &unorm), 4) << l;
+        char again[256];
+        std::snprintf(again, sizeof again, fmt.c_str(), it.iter, it.deps, rnorm, unorm);
+        EXPECT_EQ(l, again);
+        out.push_back(it);
     }
     return out;
 }

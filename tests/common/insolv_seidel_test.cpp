@@ -1,7 +1,6 @@
 // Gauss-Seidel solver: convergence against a dense solve, hand-computed
 // sweeps, the iteration log and the two-group convergence measure.
 #include <cstdio>
-#include <regex>
 
 #include <gtest/gtest.h>
 
@@ -14,23 +13,25 @@ namespace {
 
 selka_test::Outcome run_seidel(const WorkFolder& wf, const cntl& c)
 {
-    return run_solver<double>(wf, [&](FILE* fi, FILE* fm, FILE* fv, FILE* fs, FILE* log) {
-        t_real_mtsolv_seidel(c, fi, fm, fv, fs, log);
-    });
+    return run_entries<double>(wf, c, {t_real_mtsolv_seidel});
 }
 
-// (iter, eps) of every convergence line, each checked for its exact form.
+// (iter, eps) of every convergence line, each checked for its exact form by
+// printing its numbers again.
 std::vector<std::pair<int, double>> gs_lines(const std::string& log)
 {
-    std::regex form(R"(      GS solver convergence iter = (\d+)  eps = (\S+) )");
+    const char* fmt = "      GS solver convergence iter = %d  eps = %le ";
     std::vector<std::pair<int, double>> out;
     for (const std::string& l : selka_test::lines_of(log)) {
         if (l.find("GS solver") == std::string::npos)
             continue;
-        std::smatch m;
-        EXPECT_TRUE(std::regex_match(l, m, form)) << l;
-        if (m.size() == 3)
-            out.push_back({std::stoi(m[1]), std::stod(m[2])});
+        int iter = 0;
+        double eps = 0;
+        EXPECT_EQ(std::sscanf(l.c_str(), fmt, &iter, &eps), 2) << l;
+        char again[128];
+        std::snprintf(again, sizeof again, fmt, iter, eps);
+        EXPECT_EQ(l, again);
+        out.push_back({iter, eps});
     }
     return out;
 }

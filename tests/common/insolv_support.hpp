@@ -14,6 +14,7 @@
 
 #include "cntl.hpp"
 #include "insolv/matrix_index.hpp"
+#include "insolv/mtsolv_skylin.hpp"
 #include "insolv/system_files.hpp"
 #include "work_folder.hpp"
 
@@ -209,6 +210,39 @@ selka_test::Outcome run_solver(const WorkFolder& wf, const solve_fn& fn,
         for (FILE* fp : {fi, fm, fv, fs})
             if (fp != nullptr)
                 std::fclose(fp);
+    });
+}
+
+// An entry of the in-house solvers: (cntl, index, matrix, vector, solution, log).
+using entry_fn = void (*)(cntl, FILE*, FILE*, FILE*, FILE*, FILE*);
+
+// The twin of value kind V.
+template <class V>
+entry_fn twin(entry_fn real, entry_fn cmplx)
+{
+    return std::is_same_v<V, double> ? real : cmplx;
+}
+
+// The complex skyline entries in the common entry form.
+inline void cmplx_skylin1(cntl c, FILE* fi, FILE* fm, FILE* fv, FILE* fs, FILE* log)
+{
+    t_cmplx_mtsolv_skylin1(c, fi, fm, fv, fs, log);
+}
+
+inline void cmplx_skylin2(cntl c, FILE* fi, FILE* fm, FILE* fv, FILE* fs, FILE* log)
+{
+    t_cmplx_mtsolv_skylin2(c, fi, fm, fv, fs, log);
+}
+
+// Runs the entries one after the other on the same four streams.
+template <class V>
+selka_test::Outcome run_entries(const WorkFolder& wf, const cntl& c,
+                                std::initializer_list<entry_fn> entries)
+{
+    std::vector<entry_fn> list(entries);
+    return run_solver<V>(wf, [&](FILE* fi, FILE* fm, FILE* fv, FILE* fs, FILE* log) {
+        for (entry_fn fn : list)
+            fn(c, fi, fm, fv, fs, log);
     });
 }
 

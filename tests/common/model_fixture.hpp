@@ -14,43 +14,14 @@
 #include <sys/resource.h>
 
 #include "cntl.hpp"
+#include "struct_bytes.hpp"
 #include "work_folder.hpp"
 
 namespace model_test {
 
-// Little-endian bytes as the struct files hold them.
-struct Bytes {
-    std::string s;
-    Bytes& i32(std::int32_t v)
-    {
-        s.append(reinterpret_cast<const char*>(&v), 4);
-        return *this;
-    }
-    Bytes& f64(double v)
-    {
-        s.append(reinterpret_cast<const char*>(&v), 8);
-        return *this;
-    }
-    Bytes& zeros(std::size_t n)
-    {
-        s.append(n, '\0');
-        return *this;
-    }
-};
-
-inline double f64_at(const std::string& bytes, std::size_t offset)
-{
-    double v = 0.0;
-    std::memcpy(&v, bytes.data() + offset, 8);
-    return v;
-}
-
-inline std::int32_t i32_at(const std::string& bytes, std::size_t offset)
-{
-    std::int32_t v = 0;
-    std::memcpy(&v, bytes.data() + offset, 4);
-    return v;
-}
+using selka_test::Bytes;
+using selka_test::f64_at;
+using selka_test::i32_at;
 
 // A control record with the limits the model readers use.
 inline cntl limits(int maxnog, int maxfelm, int maxprp, int isw_dim = 0)

@@ -13,6 +13,7 @@
 
 #include "cntl.hpp"
 #include "props/props_steps.hpp"
+#include "struct_bytes.hpp"
 #include "work_folder.hpp"
 
 namespace props_test {
@@ -21,41 +22,9 @@ using selka_test::Outcome;
 using selka_test::run_captured;
 using selka_test::WorkFolder;
 
-// Expected file contents, field by field.
-struct Bytes {
-    std::string s;
-    Bytes& i32(std::int32_t v)
-    {
-        s.append(reinterpret_cast<const char*>(&v), 4);
-        return *this;
-    }
-    Bytes& f64(double v)
-    {
-        s.append(reinterpret_cast<const char*>(&v), 8);
-        return *this;
-    }
-    Bytes& zeros(std::size_t n)
-    {
-        s.append(n, '\0');
-        return *this;
-    }
-};
-
-inline double f64_at(const std::string& b, std::size_t off)
-{
-    double v = 0.0;
-    if (off + 8 <= b.size())
-        std::memcpy(&v, b.data() + off, 8);
-    return v;
-}
-
-inline std::int32_t i32_at(const std::string& b, std::size_t off)
-{
-    std::int32_t v = 0;
-    if (off + 4 <= b.size())
-        std::memcpy(&v, b.data() + off, 4);
-    return v;
-}
+using selka_test::Bytes;
+using selka_test::f64_at;
+using selka_test::i32_at;
 
 // Limits roomy enough for the small fixtures; a planar model.
 inline cntl base_cntl()

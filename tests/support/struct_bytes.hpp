@@ -1,0 +1,48 @@
+// Expected struct-file bytes built field by field by the tests, and fields
+// read back from the bytes a step wrote.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+namespace selka_test {
+
+// Little-endian bytes as the struct files hold them.
+struct Bytes {
+    std::string s;
+    Bytes& i32(std::int32_t v)
+    {
+        s.append(reinterpret_cast<const char*>(&v), 4);
+        return *this;
+    }
+    Bytes& f64(double v)
+    {
+        s.append(reinterpret_cast<const char*>(&v), 8);
+        return *this;
+    }
+    Bytes& zeros(std::size_t n)
+    {
+        s.append(n, '\0');
+        return *this;
+    }
+};
+
+// The field at `offset`; 0 when the bytes end before it.
+inline double f64_at(const std::string& bytes, std::size_t offset)
+{
+    double v = 0.0;
+    if (offset + 8 <= bytes.size())
+        std::memcpy(&v, bytes.data() + offset, 8);
+    return v;
+}
+
+inline std::int32_t i32_at(const std::string& bytes, std::size_t offset)
+{
+    std::int32_t v = 0;
+    if (offset + 4 <= bytes.size())
+        std::memcpy(&v, bytes.data() + offset, 4);
+    return v;
+}
+
+} // namespace selka_test
