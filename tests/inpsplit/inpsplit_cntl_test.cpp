@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "cntl_read.hpp"
+#include "dt_writers.hpp"
+#include "inpsplit_road.hpp"
+#include "insolv/skylin_files.hpp"
 #include "inpsplit_fixture.hpp"
 
 using namespace inpsplit_test;
@@ -380,5 +383,54 @@ TEST(InpsplitCntl, ValuesTheSolversRejectLater)
         ASSERT_GE(log.size(), lr.log_tail.size()) << lr.what << "\n" << log;
         EXPECT_EQ(log.substr(log.size() - lr.log_tail.size()), lr.log_tail) << lr.what << "\n"
                                                                             << log;
+    }
+}
+
+// The skyline solver reads the work-file list back.
+TEST(InpsplitCntl, SkylineSolverReadsTheList)
+{
+    WorkFolder wf;
+    ASSERT_EQ(run_inpsplit(wf, MasterCntl{}.set(6, "0 0").set(7, "600 3")), 0);
+    Outcome o = run_captured(wf.path(), [](FILE* log) {
+        t_skylin_data sky;
+        t_rd_skylin_txt(sky, log);
+        std::fprintf(log, "%d %d %d", sky.iskylin, sky.max_matdiv, sky.lname);
+        for (const std::string& name : sky.flname_sl)
+            std::fprintf(log, " %s", name.c_str());
+    });
+    ASSERT_EQ(o.status, 0) << o.log;
+    EXPECT_TRUE(o.log.ends_with("600 3 80 t-skylin-1.tmp t-skylin-2.tmp t-skylin-3.tmp")) << o.log;
+}
+
+// A control file that could not be written whole is an error, not a short
+// file for the solver to stumble on.
+TEST(InpsplitCntl, FailedWritesEndTheRun)
+{
+    WorkFolder wf;
+    dt_cntl d;
+    d.c.isw_analysis = 2;
+    struct Case {
+        const char* what;
+        std::function<void(FILE*, FILE*)> write;
+        const char* name;
+        long budget;
+        std::string log;
+    };
+    const Case cases[] = {
+        {"kind record", [&](FILE* fp, FILE* log) { dt_wr_kind_struct(d, fp, log); },
+         "t-kind-struct.tmp", 20, "      Error. in t-kind-struct.tmp(w).\n"},
+        {"control file", [&](FILE* fp, FILE*) { dt_wr_analysis_cntl(d, fp); },
+         "as-cntl-data.txt", 30, "      Error. in as-cntl-data.txt(w).\n"},
+        {"control file written whole", [&](FILE* fp, FILE*) { dt_wr_analysis_cntl(d, fp); },
+         "as-cntl-data.txt", 1000, ""},
+    };
+    for (const Case& c : cases) {
+        Outcome o = run_captured(wf.path(), [&](FILE* log) {
+            FILE* fp = props_test::budget_sink(static_cast<std::size_t>(c.budget));
+            c.write(fp, log);
+            dt_close_written(fp, c.name, log);
+        });
+        EXPECT_EQ(o.status, c.log.empty() ? 0 : 1) << c.what;
+        EXPECT_EQ(o.log, c.log) << c.what;
     }
 }

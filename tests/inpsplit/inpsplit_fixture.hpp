@@ -11,11 +11,12 @@
 
 #include "../common/props_fixture.hpp"
 #include "cntl.hpp"
+#include "struct_bytes.hpp"
 #include "work_folder.hpp"
 
 namespace inpsplit_test {
 
-using props_test::Bytes;
+using selka_test::Bytes;
 using selka_test::bin_dir;
 using selka_test::Outcome;
 using selka_test::run_captured;
