@@ -1,6 +1,5 @@
 // What inpsplit writes from the common texts is byte for byte what the
 // kind-specific readers write from the equivalent texts of each kind.
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,14 +49,6 @@ const Block blocks[] = {
 };
 const Edge edges[] = {{1, 2, 3, 60, 4, 5, 0.5}, {2, 3, -1, 135, 0, 0, 1}};
 const Node nodes[] = {{1, 2, 90, 0, 1}, {4, 0.5, -30, 2, -1}};
-
-std::string num(double v)
-{
-    std::ostringstream s;
-    s.precision(10);
-    s << v;
-    return s.str();
-}
 
 std::string vec_line(const Vec& v, bool phased)
 {

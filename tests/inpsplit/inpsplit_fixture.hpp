@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include "../common/props_fixture.hpp"
@@ -53,6 +54,15 @@ struct MasterCntl {
         return s;
     }
 };
+
+// A double as a text field: ten significant digits, within the field width.
+inline std::string num(double v)
+{
+    std::ostringstream s;
+    s.precision(10);
+    s << v;
+    return s.str();
+}
 
 // Writes the control file and runs inpsplit in the folder; returns the exit
 // status.
