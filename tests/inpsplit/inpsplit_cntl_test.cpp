@@ -434,3 +434,12 @@ TEST(InpsplitCntl, FailedWritesEndTheRun)
         EXPECT_EQ(o.log, c.log) << c.what;
     }
 }
+
+TEST(InpsplitCntl, LogThatCannotBeCreated)
+{
+    WorkFolder wf;
+    std::filesystem::create_directory(wf.file("inpsplit.log"));
+    EXPECT_EQ(run_inpsplit(wf, MasterCntl{}), 1);
+    EXPECT_EQ(wf.stdout_text(), "  Error. Can't open inpsplit.log.\n");
+    EXPECT_FALSE(wf.exists("t-kind-struct.tmp"));
+}
