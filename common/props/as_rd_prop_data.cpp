@@ -1,6 +1,28 @@
-#include "props/as_prop.hpp"
-#include "props/prop_block.hpp"
+#include "props/prop_records.hpp"
 #include "props/props_steps.hpp"
+
+as_prop as_prop_of_block(const cntl& c, const t_prop_head& h, const double* v,
+                         const t_prop_mhj& vec)
+{
+    as_prop r{};
+    r.nop = h.nop;
+    r.iswtv = h.iswtv;
+    r.isw_propsg = h.flag[0];
+    r.isw_j0vect = h.flag[1];
+    r.isw_propep = h.flag[2];
+    r.isw_propcp = h.flag[3];
+    r.mu_re = v[0];
+    t_prop_vec_phasor(vec.m, c.eps_zero, c.rad, r.m0);
+    t_prop_vec_phasor(vec.h, c.eps_zero, c.rad, r.h0);
+    t_prop_vec_phasor(vec.j, c.eps_zero, c.rad, r.j0);
+    r.sigma = v[1];
+    r.value3 = v[2];
+    r.mu_im = v[3];
+    r.lnob = vec.m.lno;
+    r.lnoh = vec.h.lno;
+    r.lnoj = vec.j.lno;
+    return r;
+}
 
 // Converts the harmonic property blocks into as_prop records.
 //   in:  input, "as-prop-data.txt": header of 6 integers (nop, iswtv and the
@@ -15,24 +37,6 @@ void as_rd_prop_data(cntl c, FILE* in, FILE* out, FILE* log)
         double v[4];
         t_rd_prop_values(in, log, 4, v);
         t_prop_mhj vec = t_rd_prop_mhj(c, h.iswtv, in, log, true);
-
-        as_prop r{};
-        r.nop = h.nop;
-        r.iswtv = h.iswtv;
-        r.isw_propsg = h.flag[0];
-        r.isw_j0vect = h.flag[1];
-        r.isw_propep = h.flag[2];
-        r.isw_propcp = h.flag[3];
-        r.mu_re = v[0];
-        t_prop_vec_phasor(vec.m, c.eps_zero, c.rad, r.m0);
-        t_prop_vec_phasor(vec.h, c.eps_zero, c.rad, r.h0);
-        t_prop_vec_phasor(vec.j, c.eps_zero, c.rad, r.j0);
-        r.sigma = v[1];
-        r.value3 = v[2];
-        r.mu_im = v[3];
-        r.lnob = vec.m.lno;
-        r.lnoh = vec.h.lno;
-        r.lnoj = vec.j.lno;
-        return r;
+        return as_prop_of_block(c, h, v, vec);
     });
 }

@@ -1,6 +1,24 @@
-#include "props/at_prop.hpp"
-#include "props/prop_block.hpp"
+#include "props/prop_records.hpp"
 #include "props/props_steps.hpp"
+
+at_prop at_prop_of_block(const cntl& c, const t_prop_head& h, const double* v,
+                         const t_prop_mhj& vec)
+{
+    at_prop r{};
+    r.nop = h.nop;
+    r.iswtv = h.iswtv;
+    r.isw_propsg = h.flag[0];
+    r.isw_j0vect = h.flag[1];
+    r.mu = v[0];
+    t_prop_vec_real(vec.m, c.eps_zero, r.m0);
+    t_prop_vec_real(vec.h, c.eps_zero, r.h0);
+    t_prop_vec_real(vec.j, c.eps_zero, r.j0);
+    r.sigma = v[1];
+    r.lnob = vec.m.lno;
+    r.lnoh = vec.h.lno;
+    r.lnoj = vec.j.lno;
+    return r;
+}
 
 // Converts the transient property blocks into at_prop records.
 //   in:  input, "at-prop-data.txt": header of 4 integers (nop, iswtv and the
@@ -15,20 +33,6 @@ void at_rd_prop_data(cntl c, FILE* in, FILE* out, FILE* log)
         double v[2];
         t_rd_prop_values(in, log, 2, v);
         t_prop_mhj vec = t_rd_prop_mhj(c, h.iswtv, in, log, false);
-
-        at_prop r{};
-        r.nop = h.nop;
-        r.iswtv = h.iswtv;
-        r.isw_propsg = h.flag[0];
-        r.isw_j0vect = h.flag[1];
-        r.mu = v[0];
-        t_prop_vec_real(vec.m, c.eps_zero, r.m0);
-        t_prop_vec_real(vec.h, c.eps_zero, r.h0);
-        t_prop_vec_real(vec.j, c.eps_zero, r.j0);
-        r.sigma = v[1];
-        r.lnob = vec.m.lno;
-        r.lnoh = vec.h.lno;
-        r.lnoj = vec.j.lno;
-        return r;
+        return at_prop_of_block(c, h, v, vec);
     });
 }

@@ -11,21 +11,21 @@ namespace {
 
 constexpr double huge = 1e300;
 
+// The value starting at field ip: the amplitude, and with text_phase the
+// phase after it (a phasor, or read and dropped for a real value).
 template <class V>
-constexpr int value_fields = std::is_same_v<V, std::complex<double>> ? 2 : 1;
-
-// The value starting at field ip.
-template <class V>
-V get_value(const t_param_line& p, int ip, double rad, FILE* log)
+V get_value(const t_param_line& p, int ip, bool text_phase, double rad, FILE* log)
 {
     double a = p.get_dbl(ip, -huge, huge, log);
-    if constexpr (value_fields<V> == 2)
-        return t_phasor(a, p.get_dbl(ip + 1, -huge, huge, log), rad);
+    double phase = text_phase ? p.get_dbl(ip + 1, -huge, huge, log) : 0.0;
+    if constexpr (t_fixc_is_phasor<V>)
+        return t_phasor(a, phase, rad);
     else
         return a;
 }
 
-// Reads lines of `count` values until the end line, writing each record.
+// Reads lines of `count` values until the end line, writing each record
+// (nothing when out is nullptr).
 template <class Rec, class Parse>
 void convert_list(int limit, int count, const t_fixc_list_names& names,
                   FILE* in, FILE* out, FILE* log, Parse parse)
@@ -34,7 +34,8 @@ void convert_list(int limit, int count, const t_fixc_list_names& names,
     for (int n = 0; n < limit; ++n) {
         p.read_count(in, log, count);
         Rec rec = parse(p);
-        if (int field = t_write_fixc(out, rec); field != 0)
+        int field = out == nullptr ? 0 : t_write_fixc(out, rec);
+        if (field != 0)
             t_fail(log, "      Error. in %s(w%s%d).\n", names.tmp, names.suffix, field);
         if (t_fixc_lead(rec) == 0)
             return;
@@ -55,15 +56,15 @@ void t_fail_fixc_no_end(const t_fixc_list_names& names, const char* file, FILE* 
 
 template <class V>
 void t_rd_fixc_edge_text(const cntl& c, const t_fixc_list_names& names,
-                         FILE* in, FILE* out, FILE* log)
+                         FILE* in, FILE* out, FILE* log, bool text_phase)
 {
-    constexpr int nv = value_fields<V>;
+    const int nv = text_phase ? 2 : 1;
     convert_list<t_fixc_edge<V>>(
         c.maxedg, 5 + nv, names, in, out, log, [&](const t_param_line& p) {
             t_fixc_edge<V> e{};
             e.n1 = p.get_int(1, 0, c.maxnog, log);
             e.n2 = p.get_int(2, 0, c.maxnog, log);
-            e.value = get_value<V>(p, 3, c.rad, log);
+            e.value = get_value<V>(p, 3, text_phase, c.rad, log);
             e.n3 = p.get_int(3 + nv, 0, c.maxnog, log);
             e.n4 = p.get_int(4 + nv, 0, c.maxnog, log);
             e.coef = p.get_dbl(5 + nv, -huge, huge, log);
@@ -73,14 +74,14 @@ void t_rd_fixc_edge_text(const cntl& c, const t_fixc_list_names& names,
 
 template <class V>
 void t_rd_fixc_node_text(const cntl& c, const t_fixc_list_names& names,
-                         FILE* in, FILE* out, FILE* log)
+                         FILE* in, FILE* out, FILE* log, bool text_phase)
 {
-    constexpr int nv = value_fields<V>;
+    const int nv = text_phase ? 2 : 1;
     convert_list<t_fixc_node<V>>(
         c.maxnog, 3 + nv, names, in, out, log, [&](const t_param_line& p) {
             t_fixc_node<V> n{};
             n.nog = p.get_int(1, 0, c.maxnog, log);
-            n.fai0 = get_value<V>(p, 2, c.rad, log);
+            n.fai0 = get_value<V>(p, 2, text_phase, c.rad, log);
             n.noi = p.get_int(2 + nv, 0, c.maxnog, log);
             n.acoef = p.get_dbl(3 + nv, -huge, huge, log);
             return n;
@@ -88,10 +89,10 @@ void t_rd_fixc_node_text(const cntl& c, const t_fixc_list_names& names,
 }
 
 template void t_rd_fixc_edge_text<double>(const cntl&, const t_fixc_list_names&,
-                                          FILE*, FILE*, FILE*);
+                                          FILE*, FILE*, FILE*, bool);
 template void t_rd_fixc_edge_text<std::complex<double>>(const cntl&, const t_fixc_list_names&,
-                                                        FILE*, FILE*, FILE*);
+                                                        FILE*, FILE*, FILE*, bool);
 template void t_rd_fixc_node_text<double>(const cntl&, const t_fixc_list_names&,
-                                          FILE*, FILE*, FILE*);
+                                          FILE*, FILE*, FILE*, bool);
 template void t_rd_fixc_node_text<std::complex<double>>(const cntl&, const t_fixc_list_names&,
-                                                        FILE*, FILE*, FILE*);
+                                                        FILE*, FILE*, FILE*, bool);

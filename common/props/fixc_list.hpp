@@ -11,6 +11,7 @@
 
 #include <complex>
 #include <cstdio>
+#include <type_traits>
 
 #include "cntl.hpp"
 
@@ -34,19 +35,28 @@ inline constexpr t_fixc_list_names at_fixc_node_names{
 inline constexpr t_fixc_list_names sc_fixc_node_names{
     "sc-fixc-data.txt", "sc-fixc-data.tmp", "", "nog", "maxnog"};
 
+// True when the records of V hold the fixed value as a phasor.
+template <class V>
+inline constexpr bool t_fixc_is_phasor = std::is_same_v<V, std::complex<double>>;
+
 // Converts the edge list of `in` into `out`: at most c.maxedg lines, node
 // numbers 0..c.maxnog. Errors: a failed write "(w<suffix>1)".."(w<suffix>6)"
 // in field order; no end line "(r<suffix>)" and the end-data lines.
 // V is double or std::complex<double>.
+//   text_phase: input, the lines give a phase after each value (always in
+//               the harmonic kind; a real kind with it keeps the amplitude)
+//   out:        output, or nullptr to check the lines and write nothing
 template <class V>
 void t_rd_fixc_edge_text(const cntl& c, const t_fixc_list_names& names,
-                         FILE* in, FILE* out, FILE* log);
+                         FILE* in, FILE* out, FILE* log,
+                         bool text_phase = t_fixc_is_phasor<V>);
 
 // Converts the node list likewise: at most c.maxnog lines; write tags
 // "(w<suffix>1)".."(w<suffix>4)".
 template <class V>
 void t_rd_fixc_node_text(const cntl& c, const t_fixc_list_names& names,
-                         FILE* in, FILE* out, FILE* log);
+                         FILE* in, FILE* out, FILE* log,
+                         bool text_phase = t_fixc_is_phasor<V>);
 
 // "      Error. in <file>(r<suffix>)." and the two end-data lines, then the
 // fatal end of the run.

@@ -1,6 +1,21 @@
-#include "props/prop_block.hpp"
+#include "props/prop_records.hpp"
 #include "props/props_steps.hpp"
-#include "props/sc_prop.hpp"
+
+sc_prop sc_prop_of_block(const cntl& c, const t_prop_head& h, const double* v,
+                         const t_prop_vec& b, const t_prop_vec& hv)
+{
+    sc_prop r{};
+    r.nop = h.nop;
+    r.iswtv = h.iswtv;
+    r.coef = v[0];
+    t_prop_vec_real(b, c.eps_zero, r.b0);
+    t_prop_vec_real(hv, c.eps_zero, r.h0);
+    r.value2 = v[1];
+    r.value3 = v[2];
+    r.lnob = b.lno;
+    r.lnoh = hv.lno;
+    return r;
+}
 
 // Converts the scalar property blocks into sc_prop records.
 //   in:  input, "sc-prop-data.txt": header of 2 integers (nop, iswtv),
@@ -17,17 +32,6 @@ void sc_rd_prop_data(cntl c, FILE* in, FILE* out, FILE* log)
         t_prop_vec b = t_rd_prop_vec(in, log, c.maxprp, false);
         t_prop_vec hv = t_rd_prop_vec(in, log, c.maxprp, false);
         t_prop_vec_unit_for_table(c, h.iswtv, b);
-
-        sc_prop r{};
-        r.nop = h.nop;
-        r.iswtv = h.iswtv;
-        r.coef = v[0];
-        t_prop_vec_real(b, c.eps_zero, r.b0);
-        t_prop_vec_real(hv, c.eps_zero, r.h0);
-        r.value2 = v[1];
-        r.value3 = v[2];
-        r.lnob = b.lno;
-        r.lnoh = hv.lno;
-        return r;
+        return sc_prop_of_block(c, h, v, b, hv);
     });
 }

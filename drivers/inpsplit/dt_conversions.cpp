@@ -1,0 +1,94 @@
+#include "dt_readers.hpp"
+#include "inpsplit_road.hpp"
+#include "log_lines.hpp"
+#include "model/felm_read.hpp"
+#include "model/lcs_read.hpp"
+#include "model/nfixc_read.hpp"
+#include "model/node_read.hpp"
+
+namespace {
+
+// Removes `tmp`, logs "    === func. <func> ===", opens `text` and `tmp`,
+// runs step(in, out) and closes both.
+template <class Step>
+void convert(const char* func, const char* text, const char* tmp, FILE* log, Step step)
+{
+    std::remove(tmp);
+    t_log_func(log, func);
+    FILE* in = t_open_or_fail(text, "r", log);
+    FILE* out = t_open_or_fail(tmp, "wb", log);
+    step(in, out);
+    std::fclose(in);
+    dt_close_written(out, tmp, log);
+}
+
+void remove_of_all_kinds(const char* (*name_of)(int))
+{
+    for (int kind = 0; kind <= 2; ++kind)
+        std::remove(name_of(kind));
+}
+
+void convert_nodes(const cntl& c, FILE* log)
+{
+    std::remove("t-nodes-struct.tmp");
+    t_log_func(log, "t_rd_node_data");
+    FILE* lcs = t_open_or_fail("t-lcs-struct.tmp", "rb", log);
+    FILE* in = t_open_or_fail("t-node-data.txt", "r", log);
+    FILE* out = t_open_or_fail("t-nodes-struct.tmp", "wb", log);
+    t_rd_node_data(c, lcs, in, out, log);
+    std::fclose(lcs);
+    std::fclose(in);
+    dt_close_written(out, "t-nodes-struct.tmp", log);
+}
+
+// The nodal fixed conditions open their three files before the step is
+// logged.
+void convert_nodal_fixc(const cntl& c, FILE* log)
+{
+    std::remove("n-fixc-data.tmp");
+    FILE* fixc = t_open_or_fail("n-fixc-data.txt", "r", log);
+    FILE* nclcs = t_open_or_fail("n-nclcs-data.txt", "r", log);
+    FILE* out = t_open_or_fail("n-fixc-data.tmp", "wb", log);
+    t_log_func(log, "n_rd_fixc_data");
+    n_rd_fixc_data(c, fixc, nclcs, out, log);
+    std::fclose(fixc);
+    std::fclose(nclcs);
+    dt_close_written(out, "n-fixc-data.tmp", log);
+}
+
+} // namespace
+
+void dt_run_conversions(const dt_cntl& d, FILE* log)
+{
+    const cntl& c = d.c;
+    const int kind = c.isw_analysis;
+
+    if (c.iswcnv_lcs == 1)
+        convert("t_rd_lcs_data", "t-lcs-data.txt", "t-lcs-struct.tmp", log,
+                [&](FILE* in, FILE* out) { t_rd_lcs_data(c, in, out, log); });
+    if (c.iswcnv_node == 1)
+        convert_nodes(c, log);
+    if (c.iswcnv_felm == 1)
+        convert("t_rd_felm_data", "t-felm-data.txt", "t-felms-struct.tmp", log,
+                [&](FILE* in, FILE* out) {
+                    t_rd_felm_data(c, in, out, log, t_felm_type_set::driver);
+                });
+    if (c.iswcnv_belm == 1 && c.maxbelm > 0)
+        convert("g_rd_belm_data", "g-belm-data.txt", "g-belms-struct.tmp", log,
+                [&](FILE* in, FILE* out) { g_rd_belm_data(c, in, out, log); });
+    if (c.iswcnv_celm == 1 && c.maxcelm > 0)
+        convert("g_rd_celm_data", "g-celm-data.txt", "g-celms-struct.tmp", log,
+                [&](FILE* in, FILE* out) { g_rd_celm_data(c, in, out, log); });
+    if (c.iswcnv_prop == 1) {
+        remove_of_all_kinds(dt_prop_file_name);
+        convert("dt_rd_prop_data", "t-prop-data.txt", dt_prop_file_name(kind), log,
+                [&](FILE* in, FILE* out) { dt_rd_prop_data(c, kind, in, out, log); });
+    }
+    if (c.iswcnv_fixc == 1) {
+        remove_of_all_kinds(dt_fixc_file_name);
+        convert("dt_rd_fixc_data", "t-fixc-data.txt", dt_fixc_file_name(kind), log,
+                [&](FILE* in, FILE* out) { dt_rd_fixc_data(c, kind, in, out, log); });
+        if (d.isw_nodal == 1)
+            convert_nodal_fixc(c, log);
+    }
+}

@@ -1,0 +1,143 @@
+#include "dt_cntl.hpp"
+
+#include "log_lines.hpp"
+#include "param_line.hpp"
+
+namespace {
+
+constexpr int big = 1000000000;
+constexpr double huge = 1e300;
+
+// Line 1: kind, dimension and the value that depends on both.
+void read_kind_line(dt_cntl& d, FILE* in, FILE* log)
+{
+    cntl& c = d.c;
+    t_param_line p;
+    int n = p.read(in, log);
+    if (n < 1 || n > 3)
+        t_stop_param_count(p.line, log);
+    c.isw_analysis = p.get_int(1, 0, 2, log);
+    if (n >= 2)
+        c.isw_dim = p.get_int(2, 0, 2, log);
+    int value3 = n >= 3 ? p.get_int(3, -big, big, log) : 0;
+
+    if (c.isw_analysis == 0) {
+        c.isw_subkind = value3;
+    } else if (c.isw_dim == 2) {
+        int isw_kelo = value3;
+        if (isw_kelo < 0 || isw_kelo > 4)
+            t_fail(log, "  Error. isw_kelo is illegal.\n");
+        if (isw_kelo >= 1) {
+            d.isw_nodal = 1;
+            c.isw_variant = isw_kelo - 1;
+        }
+    }
+}
+
+void read_limit_lines(cntl& c, FILE* in, FILE* log)
+{
+    t_param_line p;
+    p.read_count(in, log, 6);
+    c.maxnog = p.get_int(1, 1, big, log);
+    c.maxfelm = p.get_int(2, 1, big, log);
+    c.maxbelm = p.get_int(3, 0, big, log);
+    c.maxcelm = p.get_int(4, 0, big, log);
+    c.maxprp = p.get_int(5, 1, big, log);
+    c.maxtdat = p.get_int(6, 0, big, log);
+
+    p.read_count(in, log, 4);
+    c.maxndim = p.get_int(1, 0, big, log);
+    c.maxnzero = p.get_int(2, 0, big, log);
+    c.maxedg = p.get_int(3, 0, big, log);
+    c.iswnumb = p.get_int(4, 0, 1, log);
+}
+
+void read_switch_lines(cntl& c, FILE* in, FILE* log)
+{
+    t_param_line p;
+    p.read_count(in, log, 7);
+    int* cnv[] = {&c.iswcnv_lcs, &c.iswcnv_node, &c.iswcnv_felm, &c.iswcnv_belm,
+                  &c.iswcnv_celm, &c.iswcnv_prop, &c.iswcnv_fixc};
+    for (int k = 0; k < 7; ++k)
+        *cnv[k] = p.get_int(k + 1, 0, 1, log);
+
+    p.read_count(in, log, 7);
+    int* sw[] = {&c.isproptv, &c.iswpropsg, &c.iswh0vect, &c.iswj0vect,
+                 &c.iswbelm, &c.iswpropep, &c.iswpropcp};
+    for (int k = 0; k < 7; ++k)
+        *sw[k] = p.get_int(k + 1, 0, 1, log);
+}
+
+// Lines 6 to 9: solver choice, skyline, solver parameters, zero tolerance.
+void read_solver_lines(dt_cntl& d, FILE* in, FILE* log)
+{
+    cntl& c = d.c;
+    t_param_line p;
+    p.read_count(in, log, 2);
+    c.isw_solv = p.get_int(1, 0, 3, log);
+    int opt_hi = c.isw_solv == 1 ? 2 : c.isw_solv == 3 ? big : 1;
+    c.iopt_solv = p.get_int(2, 0, opt_hi, log);
+
+    p.read_count(in, log, 2);
+    c.iskylin = p.get_int(1, 0, big, log);
+    c.max_matdiv = p.get_int(2, 0, big, log);
+
+    p.read_count(in, log, 6);
+    c.itmax_solv = p.get_int(1, 0, big, log);
+    c.eps_solv = p.get_dbl(2, 0.0, huge, log);
+    c.acc_solv = p.get_dbl(3, 0.0, huge, log);
+    c.lop1 = p.get_int(4, 0, 3, log);
+    c.lu0sw = p.get_int(5, 0, 4, log);
+    c.rto = p.get_dbl(6, 0.0, 0.8, log);
+
+    p.read_count(in, log, 2);
+    d.isw_zero = p.get_int(1, 0, 1, log);
+    d.val_zero = p.get_dbl(2, 0.0, huge, log);
+}
+
+// Lines 10 to 12: B-H iteration, time steps, frequency.
+void read_driver_lines(cntl& c, FILE* in, FILE* log)
+{
+    t_param_line p;
+    int n = p.read(in, log);
+    if (n != 3 && n != 4)
+        t_stop_param_count(p.line, log);
+    c.itmax_bh = p.get_int(1, 0, big, log);
+    c.eps_bh = p.get_dbl(2, 0.0, huge, log);
+    c.iswconv_bh = p.get_int(3, 0, 1, log);
+    if (n == 4)
+        c.coef_bh = p.get_dbl(4, 0.0, huge, log);
+
+    p.read_count(in, log, 4);
+    c.nsteps = p.get_int(1, 0, big, log);
+    c.delta_t = p.get_dbl(2, 0.0, huge, log);
+    c.istep_restart = p.get_int(3, 0, big, log);
+    c.time_start = p.get_dbl(4, -huge, huge, log);
+
+    p.read_count(in, log, 1);
+    c.omega = p.get_dbl(1, 0.0, huge, log);
+}
+
+} // namespace
+
+dt_cntl dt_rd_cntl_data(FILE* in, FILE* log)
+{
+    dt_cntl d;
+    cntl& c = d.c;
+    c.isw_dim = 2;
+    c.isw_subkind = 0;
+    c.isw_variant = 0;
+    c.coef_bh = 0.0;
+    c.pi = t_cntl_pi;
+    c.rad = t_cntl_rad;
+
+    read_kind_line(d, in, log);
+    read_limit_lines(c, in, log);
+    read_switch_lines(c, in, log);
+    read_solver_lines(d, in, log);
+    read_driver_lines(c, in, log);
+
+    c.eps_zero = d.isw_zero == 1 ? d.val_zero : t_cntl_eps_zero_default;
+    c.iswtrans = c.delta_t > c.eps_zero ? 1 : 0;
+    return d;
+}

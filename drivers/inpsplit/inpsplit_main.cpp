@@ -1,0 +1,6 @@
+#include "inpsplit_road.hpp"
+
+int main()
+{
+    return inpsplit_run();
+}

@@ -1,0 +1,72 @@
+#include "inpsplit_road.hpp"
+
+#include "dt_writers.hpp"
+#include "fatal.hpp"
+#include "log_lines.hpp"
+
+namespace {
+
+// Logs "    === Now, writing <name> ===", creates the file, runs write(fp)
+// and closes it.
+template <class Write>
+void write_file(const char* name, const char* mode, FILE* log, Write write)
+{
+    std::fprintf(log, "    === Now, writing %s ===\n", name);
+    FILE* fp = t_open_or_fail(name, mode, log);
+    write(fp);
+    dt_close_written(fp, name, log);
+}
+
+} // namespace
+
+void dt_close_written(FILE* fp, const char* name, FILE* log)
+{
+    bool failed = std::ferror(fp) != 0;
+    if (std::fclose(fp) != 0 || failed)
+        t_fail(log, "      Error. in %s(w).\n", name);
+}
+
+int inpsplit_run()
+{
+    FILE* log = std::fopen("inpsplit.log", "w");
+    if (log == nullptr) {
+        std::printf("  Error. Can't open inpsplit.log.\n");
+        t_exit_fatal();
+    }
+    std::fputs("\n  KORU-SUITE  <inpsplit> Apr.2006\n\n", log);
+
+    t_log_now_reading(log, "t-cntl-data.txt");
+    FILE* in = t_open_or_fail("t-cntl-data.txt", "r", log);
+    const dt_cntl d = dt_rd_cntl_data(in, log);
+    std::fclose(in);
+    const cntl& c = d.c;
+
+    std::remove("t-kind-struct.tmp");
+    write_file("t-kind-struct.tmp", "wb", log, [&](FILE* fp) { dt_wr_kind_struct(d, fp, log); });
+    std::remove("t-dimension-data.txt");
+    write_file("t-dimension-data.txt", "w", log, [&](FILE* fp) { dt_wr_dimension_data(d, fp); });
+
+    // Every control file goes first, so none of another kind or an earlier
+    // run survives.
+    for (int kind = 0; kind <= 2; ++kind) {
+        const char* name = dt_cntl_file_name(kind);
+        std::remove(name);
+        if (c.isw_analysis == kind)
+            write_file(name, "w", log, [&](FILE* fp) { dt_wr_analysis_cntl(d, fp); });
+    }
+    std::remove("bh-cntl-data.txt");
+    if (c.itmax_bh > 0)
+        write_file("bh-cntl-data.txt", "w", log, [&](FILE* fp) { dt_wr_bh_cntl(d, fp); });
+    std::remove("at-step-data.txt");
+    if (c.nsteps > 0 && (c.isw_analysis == 0 || c.isw_analysis == 1))
+        write_file("at-step-data.txt", "w", log, [&](FILE* fp) { dt_wr_step_data(d, fp); });
+    std::remove("t-skylin.txt");
+    if (c.isw_solv == 0)
+        write_file("t-skylin.txt", "w", log, [&](FILE* fp) { dt_wr_skylin_data(d, fp, log); });
+
+    dt_run_conversions(d, log);
+
+    std::fputs("    === The end. ===\n", log);
+    std::fclose(log);
+    return 0;
+}
