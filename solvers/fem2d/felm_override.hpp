@@ -83,3 +83,17 @@ bool t_rd_felm_override(FILE* fp, const char* file, std::int32_t noe, Rec& rec, 
                file, noe, rec.noe);
     return rec.iswitch == 1;
 }
+
+// The source current density of an element from its "as-j0vect-struct.tmp"
+// or "at-j0vect-struct.tmp" record (Rec as_j0vect or at_j0vect), read when
+// the control switch iswj0vect and the property's flag allow; j0 is replaced
+// when the record's flag is 1. j0: input/output, 3 components.
+template <class Rec, class V>
+void t_felm_j0vect(int iswj0vect, int prop_flag, FILE* fp, const char* file, std::int32_t noe,
+                   V j0[3], FILE* log)
+{
+    Rec rec{};
+    if (iswj0vect == 1 && prop_flag >= 1 && t_rd_felm_override(fp, file, noe, rec, log))
+        for (int i = 0; i < 3; ++i)
+            j0[i] = rec.j0[i];
+}

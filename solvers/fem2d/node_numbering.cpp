@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "assembly_records.hpp"
 #include "checked_size.hpp"
 #include "felm_list.hpp"
 #include "list_read.hpp"
@@ -12,11 +13,11 @@
 #include "struct_io.hpp"
 
 const t_numb_kind t_numb_harmonic{t_analysis::harmonic, "as-belm-struct.tmp",
-                                  "as-node-struct.tmp", 240};
+                                  "as-node-struct.tmp"};
 const t_numb_kind t_numb_transient{t_analysis::transient, "at-belm-struct.tmp",
-                                   "at-node-struct.tmp", 144};
-const t_numb_kind t_numb_scalar{t_analysis::scalar, "sc-belm-struct.tmp", "sc-node-struct.tmp",
-                                160};
+                                   "at-node-struct.tmp"};
+const t_numb_kind t_numb_scalar{t_analysis::scalar, "sc-belm-struct.tmp",
+                                "sc-node-struct.tmp"};
 
 namespace {
 
@@ -27,25 +28,14 @@ void alloc_named(std::vector<T>& v, const cntl& c, const char* name, FILE* log)
         t_fail(log, "      Error. Can't allocate (%s).\n", name);
 }
 
-// The leading fields of a boundary-element record of Size bytes: number,
-// type (102: two nodes, 103: three) and node numbers from byte 12. The rest
-// belongs to the assembly.
-template <std::size_t Size>
-struct belm_view {
-    std::int32_t nob;
-    std::int32_t itype;
-    std::int32_t nval;
-    std::int32_t nodes[3];
-    unsigned char rest[Size - 24];
-};
-
-template <std::size_t Size, class V>
+// Only the number, the type (102: two nodes, 103: three) and the node
+// numbers of a boundary element matter here; the rest is the assembly's.
+template <class Belm, class V>
 void rd_belms(t_numb_work<V>& w, const cntl& c, const char* file, FILE* belm, FILE* log)
 {
-    static_assert(sizeof(belm_view<Size>) == Size);
     const t_list_spec spec{file, "nob", "maxbelm",
                            "      Error. boundary element no. over the limit.\n", c.maxbelm};
-    t_rd_list(belm, spec, &belm_view<Size>::nob, log, [&](const belm_view<Size>& b) {
+    t_rd_list(belm, spec, &Belm::nob, log, [&](const Belm& b) {
         const int n = b.itype == 102 ? 2 : b.itype == 103 ? 3 : 0;
         if (n == 0)
             t_fail(log,
@@ -144,15 +134,15 @@ template <class V>
 void t_rd_numb_belms(t_numb_work<V>& w, const cntl& c, const t_numb_kind& k, FILE* belm,
                      FILE* log)
 {
-    switch (k.belm_size) {
-    case 240:
-        rd_belms<240>(w, c, k.belm_file, belm, log);
+    switch (k.analysis) {
+    case t_analysis::harmonic:
+        rd_belms<as_belm>(w, c, k.belm_file, belm, log);
         break;
-    case 144:
-        rd_belms<144>(w, c, k.belm_file, belm, log);
+    case t_analysis::transient:
+        rd_belms<at_belm>(w, c, k.belm_file, belm, log);
         break;
-    default:
-        rd_belms<160>(w, c, k.belm_file, belm, log);
+    case t_analysis::scalar:
+        rd_belms<sc_belm>(w, c, k.belm_file, belm, log);
         break;
     }
 }

@@ -22,7 +22,6 @@ struct t_numb_kind {
     t_analysis analysis;
     const char* belm_file;     // "as-belm-struct.tmp"
     const char* node_file;     // "as-node-struct.tmp"
-    int belm_size;             // bytes of one boundary-element record
 };
 
 extern const t_numb_kind t_numb_harmonic;

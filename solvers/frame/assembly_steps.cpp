@@ -1,24 +1,10 @@
 #include "assembly_steps.hpp"
 
-#include <initializer_list>
-
 #include "calc_fem_matrix.hpp"
 #include "log_lines.hpp"
+#include "step_files.hpp"
 
 namespace {
-
-// An optional file of a step: opened only when its switch is on.
-FILE* open_if(bool on, const char* name, const char* mode, FILE* log)
-{
-    return on ? t_open_or_fail(name, mode, log) : nullptr;
-}
-
-void close_all(std::initializer_list<FILE*> files)
-{
-    for (FILE* f : files)
-        if (f != nullptr)
-            std::fclose(f);
-}
 
 // Clears iswtrans when the previous-step file is missing, with its note.
 bool npresl_exists(cntl& c, const char* name, FILE* log)
@@ -57,10 +43,10 @@ void t_road_calc_fem_matrix_as(const cntl& c, int nvolte, FILE* log)
     t_log_func(log, "eas_calc_fem_matrix");
     FILE* node = t_open_or_fail("as-node-struct.tmp", "rb", log);
     FILE* felm = t_open_or_fail("as-felm-struct.tmp", "rb", log);
-    FILE* propsg = open_if(c.iswpropsg == 1, "as-propsg-struct.tmp", "rb", log);
-    FILE* propep = open_if(c.iswpropep == 1, "as-propep-struct.tmp", "rb", log);
-    FILE* h0vect = open_if(c.iswh0vect == 1, "as-h0vect-struct.tmp", "rb", log);
-    FILE* belm = open_if(c.iswbelm == 1, "as-belm-struct.tmp", "rb", log);
+    FILE* propsg = t_open_step_file_if(c.iswpropsg == 1, "as-propsg-struct.tmp", "rb", log);
+    FILE* propep = t_open_step_file_if(c.iswpropep == 1, "as-propep-struct.tmp", "rb", log);
+    FILE* h0vect = t_open_step_file_if(c.iswh0vect == 1, "as-h0vect-struct.tmp", "rb", log);
+    FILE* belm = t_open_step_file_if(c.iswbelm == 1, "as-belm-struct.tmp", "rb", log);
     FILE* index = t_open_or_fail("t-matrix-index.tmp", "rb", log);
     FILE* matrix = t_open_or_fail("t-femc-matrix.tmp", "wb", log);
     FILE* vector = t_open_or_fail("t-femc-vector.tmp", "wb", log);
@@ -68,7 +54,7 @@ void t_road_calc_fem_matrix_as(const cntl& c, int nvolte, FILE* log)
     const t_volt_asm_files v = open_volt_files(nvolte, "t-voltc-femdv.tmp", log);
     eas_calc_fem_matrix(c, node, felm, propsg, propep, h0vect, belm, index, matrix, vector,
                         vole, v.data1, v.data2, v.lcs, v.cntr, v.femdv, nvolte, log);
-    close_all({node, felm, propsg, propep, h0vect, belm, index, matrix, vector, vole, v.data1,
+    t_close_step_files({node, felm, propsg, propep, h0vect, belm, index, matrix, vector, vole, v.data1,
                v.data2, v.lcs, v.cntr, v.femdv});
 }
 
@@ -82,10 +68,10 @@ void t_road_calc_fem_matrix_at(const cntl& c, int nvolte, FILE* log)
     t_log_func(log, "eat_calc_fem_matrix");
     FILE* node = t_open_or_fail("at-node-struct.tmp", "rb", log);
     FILE* felm = t_open_or_fail("at-felm-struct.tmp", "rb", log);
-    FILE* propsg = open_if(c.iswpropsg == 1, "at-propsg-struct.tmp", "rb", log);
-    FILE* h0vect = open_if(c.iswh0vect == 1, "at-h0vect-struct.tmp", "rb", log);
-    FILE* belm = open_if(c.iswbelm == 1, "at-belm-struct.tmp", "rb", log);
-    FILE* npresl = open_if(c.iswtrans == 1, "at-npresl-struct.tmp", "rb", log);
+    FILE* propsg = t_open_step_file_if(c.iswpropsg == 1, "at-propsg-struct.tmp", "rb", log);
+    FILE* h0vect = t_open_step_file_if(c.iswh0vect == 1, "at-h0vect-struct.tmp", "rb", log);
+    FILE* belm = t_open_step_file_if(c.iswbelm == 1, "at-belm-struct.tmp", "rb", log);
+    FILE* npresl = t_open_step_file_if(c.iswtrans == 1, "at-npresl-struct.tmp", "rb", log);
     FILE* index = t_open_or_fail("t-matrix-index.tmp", "rb", log);
     FILE* matrix = t_open_or_fail("t-femr-matrix.tmp", "wb", log);
     FILE* vector = t_open_or_fail("t-femr-vector.tmp", "wb", log);
@@ -93,7 +79,7 @@ void t_road_calc_fem_matrix_at(const cntl& c, int nvolte, FILE* log)
     const t_volt_asm_files v = open_volt_files(nvolte, "t-voltr-femdv.tmp", log);
     eat_calc_fem_matrix(c, node, felm, propsg, h0vect, belm, npresl, index, matrix, vector,
                         vole, v.data1, v.data2, v.lcs, v.cntr, v.femdv, nvolte, log);
-    close_all({node, felm, propsg, h0vect, belm, npresl, index, matrix, vector, vole, v.data1,
+    t_close_step_files({node, felm, propsg, h0vect, belm, npresl, index, matrix, vector, vole, v.data1,
                v.data2, v.lcs, v.cntr, v.femdv});
 }
 
@@ -102,9 +88,9 @@ void t_road_calc_fem_matrix_sc(cntl& c, FILE* log)
     t_log_func(log, "esc_calc_fem_matrix");
     FILE* node = t_open_or_fail("sc-node-struct.tmp", "rb", log);
     FILE* felm = t_open_or_fail("sc-felm-struct.tmp", "rb", log);
-    FILE* propsc = open_if(c.iswpropsg == 1, "sc-propsc-struct.tmp", "rb", log);
-    FILE* h0vect = open_if(c.iswh0vect == 1, "sc-h0vect-struct.tmp", "rb", log);
-    FILE* belm = open_if(c.iswbelm == 1, "sc-belm-struct.tmp", "rb", log);
+    FILE* propsc = t_open_step_file_if(c.iswpropsg == 1, "sc-propsc-struct.tmp", "rb", log);
+    FILE* h0vect = t_open_step_file_if(c.iswh0vect == 1, "sc-h0vect-struct.tmp", "rb", log);
+    FILE* belm = t_open_step_file_if(c.iswbelm == 1, "sc-belm-struct.tmp", "rb", log);
     FILE* npresl = npresl_exists(c, "sc-npresl-struct.tmp", log)
                        ? t_open_or_fail("sc-npresl-struct.tmp", "rb", log)
                        : nullptr;
@@ -114,5 +100,5 @@ void t_road_calc_fem_matrix_sc(cntl& c, FILE* log)
     FILE* vole = t_open_or_fail("t-felm-vole.tmp", "wb", log);
     esc_calc_fem_matrix(c, node, felm, propsc, h0vect, belm, npresl, index, matrix, vector,
                         vole, log);
-    close_all({node, felm, propsc, h0vect, belm, npresl, index, matrix, vector, vole});
+    t_close_step_files({node, felm, propsc, h0vect, belm, npresl, index, matrix, vector, vole});
 }

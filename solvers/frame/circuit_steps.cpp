@@ -1,13 +1,13 @@
 #include "circuit_steps.hpp"
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 
 #include "circuit/volt_records.hpp"
 #include "coupling_steps.hpp"
 #include "log_lines.hpp"
 #include "run_program.hpp"
+#include "step_files.hpp"
 
 namespace {
 
@@ -30,13 +30,6 @@ void run_circuit(const char* program, int (*entry)(), FILE* log)
 void check_exists(const char* name, FILE* log)
 {
     std::fclose(t_open_or_fail(name, "rb", log));
-}
-
-void close_all(std::initializer_list<FILE*> files)
-{
-    for (FILE* f : files)
-        if (f != nullptr)
-            std::fclose(f);
 }
 
 // The element file before the currents are put in is kept as ".org".
@@ -70,7 +63,7 @@ void run_ch_felm(const cntl& c, int nvolte, const char* name, const ch_felm_file
     FILE* cntr = t_open_or_fail("t-felm-cntr.tmp", "rb", log);
     FILE* sol = t_open_or_fail(f.solution, "rb", log);
     step(c, lcs, node, org, out, d1, d2, cntr, sol, nvolte, log);
-    close_all({lcs, node, org, out, d1, d2, cntr, sol});
+    t_close_step_files({lcs, node, org, out, d1, d2, cntr, sol});
 }
 
 } // namespace
@@ -144,7 +137,7 @@ void t_road_solve_voltc(const cntl& c, int nvolte, FILE* log)
     FILE* sol = t_open_or_fail("t-voltc-solution.tmp", "wb", log);
     FILE* res = t_open_or_fail("t-voltc-result.txt", "w", log);
     t_solve_voltc(c, nvolte, d2, mat, vec, femdv, sol, res, log);
-    close_all({d2, mat, vec, femdv, sol, res});
+    t_close_step_files({d2, mat, vec, femdv, sol, res});
 }
 
 void t_road_solve_voltr(const cntl& c, int nvolte, FILE* log)
@@ -160,7 +153,7 @@ void t_road_solve_voltr(const cntl& c, int nvolte, FILE* log)
     FILE* sol = t_open_or_fail("t-voltr-solution.tmp", "wb", log);
     FILE* res = t_open_or_fail("t-voltr-result.txt", "w", log);
     t_solve_voltr(c, nvolte, d2, mat, vec, femdv, voltp, sol, res, log);
-    close_all({d2, mat, vec, femdv, voltp, sol, res});
+    t_close_step_files({d2, mat, vec, femdv, voltp, sol, res});
 }
 
 void t_road_ch_felm_struct_voltc(const cntl& c, int nvolte, FILE* log)

@@ -2,11 +2,14 @@
 
 #include "model_steps.hpp"
 #include "props/props_steps.hpp"
+#include "road_steps.hpp"
+#include "assembly_steps.hpp"
+#include "result_steps.hpp"
+#include "solve_steps.hpp"
 #include "solver_frame.hpp"
 
 int harmsolv_run(bool library_build)
 {
-    (void)library_build;
     cntl c;
     FILE* log = t_frame_open(t_harmsolv_build, c);
 
@@ -20,8 +23,23 @@ int harmsolv_run(bool library_build)
 
     if (c.iswnumb == 1) {
         // The unknown numbering and the matrix index come first.
+        eas_road_numbering(c, log);
         t_road_set_felm_cntr(c, log);
     }
+
+    // The element records, from the properties and the element centres.
+    eas_road_felm_struct(c, log);
+
+    // Circuit counts come with the circuit coupling; without them no unit
+    // source is solved.
+    const int nvolte = 0;
+    const t_solve_road road =
+        library_build ? t_solve_road::harmonic_library : t_solve_road::harmonic_console;
+
+    t_road_calc_fem_matrix_as(c, nvolte, log);
+    t_run_main_solve(c, road, log);
+    t_run_unit_source_solves(c, road, nvolte, log);
+    t_road_results_as(c, nvolte, log);
 
     t_frame_close(log);
     return 0;

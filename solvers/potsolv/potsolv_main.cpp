@@ -1,5 +1,9 @@
 #include "model_steps.hpp"
 #include "props/props_steps.hpp"
+#include "road_steps.hpp"
+#include "assembly_steps.hpp"
+#include "result_steps.hpp"
+#include "solve_steps.hpp"
 #include "solver_frame.hpp"
 
 int main()
@@ -17,8 +21,16 @@ int main()
 
     if (c.iswnumb == 1) {
         // The unknown numbering and the matrix index come first.
+        esc_road_numbering(c, log);
         t_road_set_felm_cntr(c, log);
     }
+
+    // The element records, from the properties and the element centres.
+    esc_road_felm_struct(c, log);
+
+    t_road_calc_fem_matrix_sc(c, log);
+    t_run_main_solve(c, t_solve_road::scalar, log);
+    t_road_results_sc(c, log);
 
     t_frame_close(log);
     return 0;

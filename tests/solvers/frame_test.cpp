@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "model_writer.hpp"
 #include "work_folder.hpp"
 
 using selka_test::bin_dir;
@@ -25,30 +26,54 @@ struct Build {
 
 const Build builds[] = {
     {"harmsolv", "libharmsolv-n1.so", "main_harmsolv_n1", "harmsolv.log", "as-cntl-data.txt",
-     "10 10 0 5 100 10 10\n0 0 0 0 0 0 0\n0 0 50\n1 1\n100 1e-8 1.1\n0 1e-10\n",
+     "10 10 0 5 100 10 10\n1 1 0 0 0 0 0\n0 0 50\n1 1\n100 1e-10 1.0\n0 1e-10\n",
      "\n  SELKA-SUITE  <harmsolv> May.2006\n\n",
      "  two-dimensional time-harmonic eddy-current analysis\n"},
     {"transolv", "libtransolv-n1.so", "main_transolv_n1", "transolv.log", "at-cntl-data.txt",
-     "10 10 0 5 100 10 10\n0 0 0 0 0 0 0\n0 0.1\n2 0\n100 1e-8 1.1\n0 1e-10\n",
+     "10 10 0 5 100 10 10\n1 1 0 0 0 0 0\n0 0.1\n2 0\n100 1e-10 1.0\n0 1e-10\n",
      "\n  SELKA-SUITE  <transolv> May.2006\n\n",
      "  two-dimensional transient eddy-current analysis\n"},
     {"potsolv", "", "", "potsolv.log", "sc-cntl-data.txt",
-     "10 10 0 5 100 10\n0 0 0 0 0 0\n0 0\n0 0\n0 1e-10\n",
+     "10 10 0 5 100 10\n1 1 0 0 0 0\n0 0\n1 1\n100 1e-10 1.0\n0 1e-10\n",
      "\n  SELKA-SUITE  <potsolv> May.2005\n\n", "  two-dimensional scalar-potential analysis\n"},
 };
 
-std::string complete_log(const Build& b)
+std::string log_head(const Build& b)
 {
     return std::string(b.banner) + b.header + "    ### program START <time>\n" +
            "    === Now, reading " + b.cntl_file + " ===\n" +
-           "    === Now, reading t-dimension-data.txt ===\n" +
-           "    ### program END   <time>\n" + "    === The end. ===\n";
+           "    === Now, reading t-dimension-data.txt ===\n";
 }
 
-void write_inputs(const WorkFolder& wf, const Build& b)
+const std::string log_tail = "    ### program END   <time>\n    === The end. ===\n";
+
+bool starts_with(const std::string& s, const std::string& head)
+{
+    return s.compare(0, head.size(), head) == 0;
+}
+
+bool ends_with(const std::string& s, const std::string& tail)
+{
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+void write_cntl(const WorkFolder& wf, const Build& b)
 {
     wf.write(b.cntl_file, b.cntl_text);
     wf.write("t-dimension-data.txt", "0\n");
+}
+
+// A complete small analysis: a strip of two quadrilaterals, both ends fixed.
+void write_inputs(const WorkFolder& wf, const Build& b)
+{
+    write_cntl(wf, b);
+    selka_test::Model m = selka_test::strip_model(2, 1, 0.0, 0.02, 0.01);
+    m.props[0].sigma = 1e6;
+    m.props[0].j0 = 1e5;
+    for (int nog : {1, 3, 4, 6})
+        m.fixes.push_back({nog, 0.0, 0.0});
+    selka_test::write_mesh(wf, m);
+    selka_test::write_props_and_fixc(wf, m, std::string(b.cntl_file, 2));
 }
 
 int run_library(WorkFolder& wf, const Build& b, int count)
@@ -65,8 +90,11 @@ TEST(SolverFrame, CompleteRunLogsFrameLines)
         WorkFolder wf;
         write_inputs(wf, b);
         wf.write(b.log, "an earlier run\n");
-        EXPECT_EQ(wf.run(b.program), 0) << b.program;
-        EXPECT_EQ(wf.log(b.log), complete_log(b)) << b.program;
+        EXPECT_EQ(wf.run(b.program), 0) << b.program << wf.log(b.log);
+        const std::string log = wf.log(b.log);
+        EXPECT_TRUE(starts_with(log, log_head(b))) << log;
+        EXPECT_TRUE(ends_with(log, log_tail)) << log;
+        EXPECT_EQ(log.find("an earlier run"), std::string::npos);
         EXPECT_EQ(wf.stdout_text(), "");
     }
 }
@@ -76,12 +104,16 @@ TEST(SolverFrame, LibraryBuildLogsLikeConsoleBuild)
     for (const Build& b : builds) {
         if (std::string(b.library).empty())
             continue;
+        WorkFolder console;
+        write_inputs(console, b);
+        ASSERT_EQ(console.run(b.program), 0) << b.program;
         WorkFolder wf;
         write_inputs(wf, b);
         // Two calls in one host are two complete runs; the log keeps the second.
         EXPECT_EQ(run_library(wf, b, 2), 0) << b.entry;
         EXPECT_EQ(wf.stdout_text(), "entry returned 0\nentry returned 0\n");
-        EXPECT_EQ(wf.log(b.log), complete_log(b)) << b.entry;
+        EXPECT_EQ(wf.log(b.log), console.log(b.log)) << b.entry;
+        EXPECT_EQ(wf.log(b.log).find(log_head(b), 1), std::string::npos) << b.entry;
     }
 }
 
@@ -90,10 +122,11 @@ TEST(SolverFrame, LogThatCannotBeCreated)
     for (const Build& b : builds) {
         WorkFolder wf;
         write_inputs(wf, b);
+        const auto inputs = wf.files();
         std::filesystem::create_directory(wf.file(b.log));   // fopen "w" fails
         EXPECT_EQ(wf.run(b.program), 1) << b.program;
         EXPECT_EQ(wf.stdout_text(), std::string("  Error. Can't open ") + b.log + ".\n");
-        EXPECT_EQ(wf.files().size(), 2u);   // the two inputs, nothing written
+        EXPECT_EQ(wf.files(), inputs);   // nothing written
     }
 }
 

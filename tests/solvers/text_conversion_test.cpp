@@ -34,12 +34,17 @@ struct Solver {
 const Solver solvers[] = {
     {"harmsolv", "libharmsolv-n1.so", "main_harmsolv_n1", "harmsolv.log", "as-cntl-data.txt",
      "10 10 0 5 100 10 10\n", "0 0 50\n1 1\n100 1e-8 1.1\n0 1e-10\n", 7, "as-prop-data.txt",
-     "0 0 0 0 0 0\n", "as-fixc-data.txt", "0 0 0 0 0 0 0\n0 0 0 0 0\n"},
+     "1 0 0 0 0 0\n1.25663704e-6 0 0 0\n0 0 0 0 0 0\n0 0 0 0 0 0\n0 0 0 0 0 0\n"
+     "0 0 0 0 0 0\n", "as-fixc-data.txt",
+     "0 0 0 0 0 0 0\n1 0 0 0 1\n2 0 0 0 1\n3 0 0 0 1\n0 0 0 0 0\n"},
     {"transolv", "libtransolv-n1.so", "main_transolv_n1", "transolv.log", "at-cntl-data.txt",
      "10 10 0 5 100 10 10\n", "0 0.1\n2 0\n100 1e-8 1.1\n0 1e-10\n", 7, "at-prop-data.txt",
-     "0 0 0 0\n", "at-fixc-data.txt", "0 0 0 0 0 0\n0 0 0 0\n"},
+     "1 0 0 0\n1.25663704e-6 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0\n", "at-fixc-data.txt",
+     "0 0 0 0 0 0\n1 0 0 1\n2 0 0 1\n3 0 0 1\n0 0 0 0\n"},
     {"potsolv", "", "", "potsolv.log", "sc-cntl-data.txt", "10 10 0 5 100 10\n",
-     "0 0\n0 0\n0 1e-10\n", 6, "sc-prop-data.txt", "0 0\n", "sc-fixc-data.txt", "0 0 0 0\n"},
+     "0 0\n1 1\n100 1e-8 1.0\n0 1e-10\n", 6, "sc-prop-data.txt",
+     "1 0\n1 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0\n", "sc-fixc-data.txt",
+     "1 0 0 1\n2 0 0 1\n3 0 0 1\n0 0 0 0\n"},
 };
 
 // System 1 cylindrical about the global x axis; system 2 cartesian with its
@@ -168,6 +173,24 @@ void expect_struct_files(const WorkFolder& wf, const std::string& what)
     EXPECT_EQ(wf.read("t-felm-cntr.tmp"), cntr_bytes()) << what;
 }
 
+// The analysis' own struct files as a run without text conversion finds
+// them: no fixed conditions, property 1 (vacuum, or the coefficient 1), and
+// no local systems.
+void write_analysis_structs(const WorkFolder& wf, const Solver& s)
+{
+    const std::string kind(s.cntl_file, 2);
+    Bytes prop;
+    if (kind == "as")
+        prop.i32(1).zeros(20).f64(1.25663704e-6).zeros(184).zeros(216);
+    else if (kind == "at")
+        prop.i32(1).zeros(12).f64(1.25663704e-6).zeros(96).zeros(120);
+    else
+        prop.i32(1).zeros(4).f64(1.0).zeros(72).zeros(88);
+    wf.write(kind + "-prop-struct.tmp", prop.s);
+    wf.write(kind + "-fixc-data.tmp", std::string(kind == "sc" ? 4 : 8, '\0'));
+    wf.write("t-lcs-struct.tmp", std::string(104, '\0'));
+}
+
 // Element 1 of `type` on nodes 1, 2, ... with the last one replaced by
 // `last`, then the end record.
 std::string felm(int type, int last)
@@ -188,6 +211,7 @@ std::string centres_from(const Solver& s, const std::string& felms)
     write_inputs(wf, s, 0, 1);
     wf.write("t-nodes-struct.tmp", nodes_bytes());
     wf.write("t-felms-struct.tmp", felms);
+    write_analysis_structs(wf, s);
     EXPECT_EQ(wf.run(s.program), 1) << s.program;
     return wf.log(s.log);
 }
@@ -236,25 +260,35 @@ TEST(TextConversion, LibraryBuildsConvertLikeTheConsoleBuilds)
 TEST(TextConversion, SwitchesChooseTheSteps)
 {
     for (const Solver& s : solvers) {
-        // iswtxt 1, iswnumb 0: no centres.
+        // iswtxt 1, iswnumb 0: no centres; the element records use those an
+        // earlier run left.
         WorkFolder a;
         write_inputs(a, s, 1, 0);
-        EXPECT_EQ(a.run(s.program), 0) << s.program;
+        const std::string earlier_centres =
+            Bytes().i32(1).zeros(24).i32(2).zeros(24).i32(0).s;
+        a.write("t-felm-cntr.tmp", earlier_centres);
+        // Without the node records of an earlier numbering the run stops at
+        // the assembly.
+        EXPECT_EQ(a.run(s.program), 1) << s.program << "\n" << a.log(s.log);
+        const std::string kind(s.cntl_file, 2);
+        EXPECT_NE(a.log(s.log).find("  Error. Can't open " + kind + "-node-struct.tmp.\n"),
+                  std::string::npos) << s.program;
         EXPECT_NE(a.log(s.log).find(conversion_lines), std::string::npos) << s.program;
         EXPECT_EQ(a.log(s.log).find("t_set_felm_cntr"), std::string::npos) << s.program;
-        EXPECT_FALSE(a.exists("t-felm-cntr.tmp")) << s.program;
+        EXPECT_EQ(a.read("t-felm-cntr.tmp"), earlier_centres) << s.program;
 
         // iswtxt 0, iswnumb 1: the centres from the struct files in the folder.
         WorkFolder b;
         write_inputs(b, s, 0, 1);
         b.write("t-nodes-struct.tmp", nodes_bytes());
         b.write("t-felms-struct.tmp", felms_bytes());
-        EXPECT_EQ(b.run(s.program), 0) << s.program;
+        write_analysis_structs(b, s);
+        EXPECT_EQ(b.run(s.program), 0) << s.program << "\n" << b.log(s.log);
         std::string log = b.log(s.log);
         EXPECT_EQ(log.find("t_rd_lcs_data"), std::string::npos) << s.program;
         EXPECT_NE(log.find(centre_lines), std::string::npos) << s.program;
         EXPECT_EQ(b.read("t-felm-cntr.tmp"), cntr_bytes()) << s.program;
-        EXPECT_FALSE(b.exists("t-lcs-struct.tmp")) << s.program;
+        EXPECT_EQ(b.read("t-lcs-struct.tmp"), std::string(104, '\0')) << s.program;
     }
 }
 
@@ -271,14 +305,15 @@ TEST(TextConversion, MissingInputsAndModelErrorsEndTheRun)
             << s.program;
 
         // The solver builds have no pyramid, not even in an element list that
-        // a driver build wrote.
+        // a driver build wrote: the numbering, which runs before the centres,
+        // stops at it, as at a node beyond the limit.
         EXPECT_TRUE(ends_with(centres_from(s, felm(305, 5)),
-                              centre_lines + "      Error. finite element type no. is illegal.\n"
-                                             "             noe = 1 \n"))
+                              "      Error. finite element type no. is illegal.\n"
+                              "             noe = 1 .\n"))
             << s.program;
-        // An element list naming a node beyond the limit.
         EXPECT_TRUE(ends_with(centres_from(s, felm(203, 11)),
-                              centre_lines + "      Error. node no. over the limit.\n"))
+                              "      Error. fem-connection node no. over the limit.\n"
+                              "             element no. = 1 j = 3 .\n"))
             << s.program;
     }
 }

@@ -1,0 +1,21 @@
+// Opening and closing the files of one step.
+#pragma once
+
+#include <cstdio>
+#include <initializer_list>
+
+#include "log_lines.hpp"
+
+// An optional file of a step: opened only when its switch is on.
+inline FILE* t_open_step_file_if(bool on, const char* name, const char* mode, FILE* log)
+{
+    return on ? t_open_or_fail(name, mode, log) : nullptr;
+}
+
+// Closes the files a step was given (optional ones may be nullptr).
+inline void t_close_step_files(std::initializer_list<FILE*> files)
+{
+    for (FILE* f : files)
+        if (f != nullptr)
+            std::fclose(f);
+}
