@@ -16,6 +16,12 @@ struct t_circuit_entries {
     int (*circvec)();
 };
 
+// The entries of circdrv-n1, circmat-n1 and circvec-n1, which the library
+// build harmsolv-n1 links; only that build may name them.
+extern "C" int main_circdrv_n1();
+extern "C" int main_circmat_n1();
+extern "C" int main_circvec_n1();
+
 // Harmonic road: with "t-volt-data.txt" present, removes the old
 // "t-volt-data1.tmp" and "t-volt-data2.tmp", runs circdrv and checks that it
 // wrote both; without it logs the note and leaves the circuit files as they

@@ -175,3 +175,62 @@ TEST(CircuitCounts, NotesAndCounts)
         }
     }
 }
+
+namespace {
+
+int writes_nothing()
+{
+    return 0;
+}
+
+int writes_data1_only()
+{
+    std::fclose(std::fopen("t-volt-data1.tmp", "wb"));
+    return 0;
+}
+
+} // namespace
+
+TEST(CircuitPreparation, CircdrvMustLeaveBothFiles)
+{
+    struct Case {
+        int (*circdrv)();
+        const char* tail;
+    };
+    const Case cases[] = {
+        {writes_nothing, "  Error. Can't open t-volt-data1.tmp.\n"},
+        {writes_data1_only, "  Error. Can't open t-volt-data2.tmp.\n"},
+    };
+    for (const Case& k : cases) {
+        WorkFolder w;
+        w.write("t-volt-data.txt", "1\n");
+        w.write("t-volt-data2.tmp", "stale");
+        const t_circuit_entries e{k.circdrv, nullptr, nullptr};
+        auto o = selka_test::run_captured(w.path(), [&](FILE* log) { t_road_prepare_circuit(&e, log); });
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.log, std::string("    === execute circdrv.exe ===\n") + k.tail);
+    }
+}
+
+TEST(CircuitPreparation, FailingConsoleCircdrvIsReported)
+{
+    WorkFolder w;
+    w.write("t-volt-data.txt", "1\n");   // and no "t-cntl-data.txt"
+    const std::string path = "PATH=" + selka_test::bin_dir().string();
+    auto o = selka_test::run_captured(w.path(), [&](FILE* log) {
+        ::putenv(const_cast<char*>(path.c_str()));
+        t_road_prepare_circuit(nullptr, log);
+    });
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.log, "    === execute circdrv.exe ===\n  Error. Can't execute circdrv.exe.\n");
+}
+
+TEST(CircuitPreparation, WithoutTheTextTheOldFilesStay)
+{
+    WorkFolder w;
+    w.write("t-volt-data1.tmp", "old");
+    auto o = selka_test::run_captured(w.path(), [](FILE* log) { t_road_prepare_circuit(nullptr, log); });
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.log, "  Note. Can't open t-volt-data.txt.\n");
+    EXPECT_EQ(w.read("t-volt-data1.tmp"), "old");
+}
