@@ -145,7 +145,8 @@ void t_bench_build_system(const t_bench_model& m, const cntl& c, t_bench_result&
         const double t0 = t_bench_now();
         if (m.harmonic)
             eas_calc_fem_matrix(c, node.fp, felm.fp, nullptr, nullptr, nullptr, nullptr,
-                                index_in.fp, matrix.fp, vector.fp, vole.fp, 0, log.fp);
+                                index_in.fp, matrix.fp, vector.fp, vole.fp, nullptr,
+                                nullptr, nullptr, nullptr, nullptr, 0, log.fp);
         else
             esc_calc_fem_matrix(c, node.fp, felm.fp, nullptr, nullptr, nullptr, nullptr,
                                 index_in.fp, matrix.fp, vector.fp, vole.fp, log.fp);

@@ -8,6 +8,7 @@
 #include "felm_override.hpp"
 #include "felm_struct.hpp"
 #include "global_system.hpp"
+#include "volt_terms.hpp"
 
 namespace {
 
@@ -27,6 +28,7 @@ struct harmonic {
     static constexpr const char* belm_file = "as-belm-struct.tmp";
     static constexpr const char* matrix_file = "t-femc-matrix.tmp";
     static constexpr const char* vector_file = "t-femc-vector.tmp";
+    static constexpr const char* femdv_file = "t-voltc-femdv.tmp";
     static constexpr const char* const alloc_names[5] = {"ggg", "aval0", "acoef", nullptr,
                                                          "nufai"};
 
@@ -47,6 +49,15 @@ struct harmonic {
     {
         return c.omega > c.eps_zero ? V(0.0, c.omega * sigma) : V{};
     }
+    static void add_volt_vector(const double acoef[20], const int eq[20], int nvolte, int n,
+                                t_volt_terms<V>& t)
+    {
+        eas_add_volt_vector(acoef, eq, nvolte, n, t.vvectr, t.svvecr);
+    }
+    static void wr_volt_vector(const t_volt_terms<V>& t, FILE* log)
+    {
+        eas_wr_volt_vector(t.nvolte, t.ndim, t.ndim, t.vvectr, log);
+    }
 };
 
 struct transient {
@@ -63,6 +74,7 @@ struct transient {
     static constexpr const char* belm_file = "at-belm-struct.tmp";
     static constexpr const char* matrix_file = "t-femr-matrix.tmp";
     static constexpr const char* vector_file = "t-femr-vector.tmp";
+    static constexpr const char* femdv_file = "t-voltr-femdv.tmp";
     static constexpr const char* const alloc_names[5] = {"ggg", "aval0", "acoef", "avalp",
                                                          "nufai"};
 
@@ -83,6 +95,15 @@ struct transient {
     {
         return c.delta_t > c.eps_zero ? sigma / c.delta_t : 0.0;
     }
+    static void add_volt_vector(const double acoef[20], const int eq[20], int nvolte, int n,
+                                t_volt_terms<V>& t)
+    {
+        eat_add_volt_vector(acoef, eq, nvolte, n, t.vvectr, t.svvecr);
+    }
+    static void wr_volt_vector(const t_volt_terms<V>& t, FILE* log)
+    {
+        eat_wr_volt_vector(t.nvolte, t.ndim, t.ndim, t.vvectr, log);
+    }
 };
 
 const char* const ndim_error = "      Error. unknown no. over the limit, or, 0.\n";
@@ -90,6 +111,7 @@ const char* const ndim_error = "      Error. unknown no. over the limit, or, 0.\
 template <class K>
 void element_loop(const cntl& c, const t_asm_nodes<typename K::V>& nodes, FILE* fp_felm,
                   FILE* fp_propsg, FILE* fp_propep, FILE* fp_h0vect, FILE* fp_vole,
+                  t_volt_terms<typename K::V>* volt, FILE* fp_cntr,
                   t_global_system<typename K::V>& sys, FILE* log)
 {
     using V = typename K::V;
@@ -140,12 +162,24 @@ void element_loop(const cntl& c, const t_asm_nodes<typename K::V>& nodes, FILE* 
         for (int j = 0; j < n; ++j)
             e.prev[j] = en.prev[j];
 
+        t_volt_felm<V> ve;
+        if (volt != nullptr) {
+            ve = {f.noe, f.nop, f.itype, e.sigma, en.coord, en.aval0, en.prev};
+            t_volt_felm_begin(c, *volt, ve, fp_cntr, log);
+            e.j_gradphi = axisym && t_volt_is_gradphi(*volt, f.nop);
+        }
+
         V Ke[20][20];
         V Fe[20];
         double area = 0.0;
         if (!t_curl_felm_matrix(e, axisym, c.eps_zero, c.pi, Ke, Fe, area))
             t_fail(log, "      Error. Jacobian is illegal.\n"
                         "             noe = %d \n", f.noe);
+        if (volt != nullptr) {
+            // The element's Jacobian has passed above.
+            t_volt_felm_points(c, *volt, ve);
+            K::add_volt_vector(en.acoef, en.eq, volt->nvolte, n, *volt);
+        }
         t_add_felm_matrix(Ke, Fe, en.aval0, en.acoef, en.eq, n, sys);
         t_wr_felm_vole(fp_vole, f.noe, area, log);
     });
@@ -180,7 +214,8 @@ void boundary_loop(const cntl& c, const t_asm_nodes<typename K::V>& nodes, FILE*
 template <class K>
 void curl_fem_matrix(const cntl& c, FILE* fp_node, FILE* fp_felm, FILE* fp_propsg,
                      FILE* fp_propep, FILE* fp_h0vect, FILE* fp_belm, FILE* fp_npresl,
-                     FILE* fp_index, FILE* fp_matrix, FILE* fp_vector, FILE* fp_vole, FILE* log)
+                     FILE* fp_index, FILE* fp_matrix, FILE* fp_vector, FILE* fp_vole,
+                     const t_volt_asm_files& vf, int nvolte, FILE* log)
 {
     using V = typename K::V;
     t_log_in_func(log, K::name);
@@ -200,29 +235,43 @@ void curl_fem_matrix(const cntl& c, FILE* fp_node, FILE* fp_felm, FILE* fp_props
     t_global_system<V> sys;
     t_rd_assembly_rows(c, fp_index, ndim, sys, log);
 
-    element_loop<K>(c, nodes, fp_felm, fp_propsg, fp_propep, fp_h0vect, fp_vole, sys, log);
+    t_volt_terms<V> terms;
+    t_volt_terms<V>* volt = nullptr;
+    if (nvolte > 0) {
+        t_prep_volt_terms(c, nvolte, ndim, vf.data1, vf.data2, vf.lcs, terms, log);
+        volt = &terms;
+    }
+
+    element_loop<K>(c, nodes, fp_felm, fp_propsg, fp_propep, fp_h0vect, fp_vole, volt, vf.cntr,
+                    sys, log);
     if (fp_belm != nullptr && c.maxbelm > 0)
         boundary_loop<K>(c, nodes, fp_belm, sys, log);
 
     t_wr_global_system(sys, fp_matrix, K::matrix_file, fp_vector, K::vector_file, log);
+    if (volt != nullptr) {
+        K::wr_volt_vector(terms, log);
+        t_wr_volt_femdv(terms, vf.femdv, K::femdv_file, log);
+    }
 }
 
 } // namespace
 
 void eas_calc_fem_matrix(cntl c, FILE* node, FILE* felm, FILE* propsg, FILE* propep,
                          FILE* h0vect, FILE* belm, FILE* index, FILE* matrix, FILE* vector,
-                         FILE* vole, int nvolte, FILE* log)
+                         FILE* vole, FILE* data1, FILE* data2, FILE* lcs, FILE* cntr,
+                         FILE* femdv, int nvolte, FILE* log)
 {
-    (void)nvolte;   // the circuit terms join with the circuit coupling
     curl_fem_matrix<harmonic>(c, node, felm, propsg, propep, h0vect, belm, nullptr, index,
-                              matrix, vector, vole, log);
+                              matrix, vector, vole, {data1, data2, lcs, cntr, femdv}, nvolte,
+                              log);
 }
 
 void eat_calc_fem_matrix(cntl c, FILE* node, FILE* felm, FILE* propsg, FILE* h0vect,
                          FILE* belm, FILE* npresl, FILE* index, FILE* matrix, FILE* vector,
-                         FILE* vole, int nvolte, FILE* log)
+                         FILE* vole, FILE* data1, FILE* data2, FILE* lcs, FILE* cntr,
+                         FILE* femdv, int nvolte, FILE* log)
 {
-    (void)nvolte;
     curl_fem_matrix<transient>(c, node, felm, propsg, nullptr, h0vect, belm, npresl, index,
-                               matrix, vector, vole, log);
+                               matrix, vector, vole, {data1, data2, lcs, cntr, femdv}, nvolte,
+                               log);
 }

@@ -21,6 +21,21 @@ bool npresl_exists(cntl& c, const char* name, FILE* log)
     return true;
 }
 
+// The coupling files of an eddy-current assembly, opened only with unit
+// sources, in the order the step lists them.
+t_volt_asm_files open_volt_files(int nvolte, const char* femdv, FILE* log)
+{
+    t_volt_asm_files f;
+    if (nvolte <= 0)
+        return f;
+    f.data1 = t_open_or_fail("t-volt-data1.tmp", "rb", log);
+    f.data2 = t_open_or_fail("t-volt-data2.tmp", "rb", log);
+    f.lcs = t_open_or_fail("t-lcs-struct.tmp", "rb", log);
+    f.cntr = t_open_or_fail("t-felm-cntr.tmp", "rb", log);
+    f.femdv = t_open_or_fail(femdv, "wb", log);
+    return f;
+}
+
 } // namespace
 
 void t_road_calc_fem_matrix_as(const cntl& c, int nvolte, FILE* log)
@@ -36,9 +51,11 @@ void t_road_calc_fem_matrix_as(const cntl& c, int nvolte, FILE* log)
     FILE* matrix = t_open_or_fail("t-femc-matrix.tmp", "wb", log);
     FILE* vector = t_open_or_fail("t-femc-vector.tmp", "wb", log);
     FILE* vole = t_open_or_fail("t-felm-vole.tmp", "wb", log);
+    const t_volt_asm_files v = open_volt_files(nvolte, "t-voltc-femdv.tmp", log);
     eas_calc_fem_matrix(c, node, felm, propsg, propep, h0vect, belm, index, matrix, vector,
-                        vole, nvolte, log);
-    t_close_step_files({node, felm, propsg, propep, h0vect, belm, index, matrix, vector, vole});
+                        vole, v.data1, v.data2, v.lcs, v.cntr, v.femdv, nvolte, log);
+    t_close_step_files({node, felm, propsg, propep, h0vect, belm, index, matrix, vector, vole, v.data1,
+               v.data2, v.lcs, v.cntr, v.femdv});
 }
 
 void t_road_check_npresl_at(cntl& c, FILE* log)
@@ -59,9 +76,11 @@ void t_road_calc_fem_matrix_at(const cntl& c, int nvolte, FILE* log)
     FILE* matrix = t_open_or_fail("t-femr-matrix.tmp", "wb", log);
     FILE* vector = t_open_or_fail("t-femr-vector.tmp", "wb", log);
     FILE* vole = t_open_or_fail("t-felm-vole.tmp", "wb", log);
+    const t_volt_asm_files v = open_volt_files(nvolte, "t-voltr-femdv.tmp", log);
     eat_calc_fem_matrix(c, node, felm, propsg, h0vect, belm, npresl, index, matrix, vector,
-                        vole, nvolte, log);
-    t_close_step_files({node, felm, propsg, h0vect, belm, npresl, index, matrix, vector, vole});
+                        vole, v.data1, v.data2, v.lcs, v.cntr, v.femdv, nvolte, log);
+    t_close_step_files({node, felm, propsg, h0vect, belm, npresl, index, matrix, vector, vole, v.data1,
+               v.data2, v.lcs, v.cntr, v.femdv});
 }
 
 void t_road_calc_fem_matrix_sc(cntl& c, FILE* log)

@@ -1,0 +1,173 @@
+#include "circuit_steps.hpp"
+
+#include <cstdint>
+#include <string>
+
+#include "circuit/volt_records.hpp"
+#include "coupling_steps.hpp"
+#include "log_lines.hpp"
+#include "run_program.hpp"
+#include "step_files.hpp"
+
+namespace {
+
+const char* const data1_file = "t-volt-data1.tmp";
+const char* const data2_file = "t-volt-data2.tmp";
+
+// One circuit program: its library entry when there is one, otherwise the
+// console program, whose failure ends the run.
+void run_circuit(const char* program, int (*entry)(), FILE* log)
+{
+    if (entry != nullptr) {
+        std::fflush(log);
+        entry();
+        return;
+    }
+    if (run_program(program) != 0)
+        t_fail(log, "  Error. Can't execute %s.\n", program);
+}
+
+void check_exists(const char* name, FILE* log)
+{
+    std::fclose(t_open_or_fail(name, "rb", log));
+}
+
+// The element file before the currents are put in is kept as ".org".
+void keep_org(const char* tmp, const char* org)
+{
+    std::remove(org);
+    std::rename(tmp, org);
+}
+
+struct ch_felm_files {
+    const char* node;
+    const char* org;
+    const char* tmp;
+    const char* solution;
+};
+
+template <class Step>
+void run_ch_felm(const cntl& c, int nvolte, const char* name, const ch_felm_files& f, Step step,
+                 FILE* log)
+{
+    if (nvolte <= 0)
+        return;
+    t_log_func(log, name);
+    keep_org(f.tmp, f.org);
+    FILE* lcs = t_open_or_fail("t-lcs-struct.tmp", "rb", log);
+    FILE* node = t_open_or_fail(f.node, "rb", log);
+    FILE* org = t_open_or_fail(f.org, "rb", log);
+    FILE* out = t_open_or_fail(f.tmp, "wb", log);
+    FILE* d1 = t_open_or_fail(data1_file, "rb", log);
+    FILE* d2 = t_open_or_fail(data2_file, "rb", log);
+    FILE* cntr = t_open_or_fail("t-felm-cntr.tmp", "rb", log);
+    FILE* sol = t_open_or_fail(f.solution, "rb", log);
+    step(c, lcs, node, org, out, d1, d2, cntr, sol, nvolte, log);
+    t_close_step_files({lcs, node, org, out, d1, d2, cntr, sol});
+}
+
+} // namespace
+
+void t_road_prepare_circuit(const t_circuit_entries* entries, FILE* log)
+{
+    FILE* txt = std::fopen("t-volt-data.txt", "r");
+    if (txt == nullptr) {
+        t_log_note_cant_open(log, "t-volt-data.txt");
+        return;
+    }
+    std::fclose(txt);
+    std::fputs("    === execute circdrv.exe ===\n", log);
+    std::remove(data1_file);
+    std::remove(data2_file);
+    run_circuit("circdrv.exe", entries ? entries->circdrv : nullptr, log);
+    check_exists(data1_file, log);
+    check_exists(data2_file, log);
+}
+
+int t_road_circuit_counts(cntl& c, FILE* log)
+{
+    c.maxvlt = 0;
+    t_log_now_reading(log, data1_file);
+    FILE* d1 = std::fopen(data1_file, "rb");
+    if (d1 == nullptr) {
+        t_log_note_cant_open(log, data1_file);
+        return 0;
+    }
+    t_log_now_reading(log, data2_file);
+    FILE* d2 = t_open_or_fail(data2_file, "rb", log);
+    t_volt2_counts n{};
+    if (const char* failed = t_read_volt2_counts(d2, n))
+        t_fail_struct_io(log, data2_file, (std::string("r:") + failed).c_str());
+    // In 64 bits: counts from a damaged file must not wrap.
+    const std::int64_t nvolte = std::int64_t{n.nvoltg} + n.nvoltve;
+    if (nvolte < 0 || nvolte > INT32_MAX)
+        t_fail_struct_io(log, data2_file, "r:nvoltve");
+    c.maxvlt = n.maxvlt;
+    int result = static_cast<int>(nvolte);
+    std::fprintf(log, "        +++ nvolte = %d ...\n", result);
+    if (t_volt_nvolt(n) < 1) {
+        std::fputs("        Note: nvolt(=nvoltg+nvoltv+nvoltm) <= 0.\n", log);
+        c.maxvlt = 0;
+        result = 0;
+    }
+    std::fclose(d1);
+    std::fclose(d2);
+    return result;
+}
+
+void t_road_circuit_matrix(const cntl& c, const t_circuit_entries* entries, FILE* log)
+{
+    if (c.maxvlt <= 0)
+        return;
+    std::fputs("    === execute circmat.exe ===\n", log);
+    run_circuit("circmat.exe", entries ? entries->circmat : nullptr, log);
+    std::fputs("    === execute circvec.exe ===\n", log);
+    run_circuit("circvec.exe", entries ? entries->circvec : nullptr, log);
+}
+
+void t_road_solve_voltc(const cntl& c, int nvolte, FILE* log)
+{
+    if (c.maxvlt <= 0)
+        return;
+    t_log_func(log, "t_solve_voltc");
+    FILE* d2 = t_open_or_fail(data2_file, "rb", log);
+    FILE* mat = t_open_or_fail("t-voltc-matrix.tmp", "rb", log);
+    FILE* vec = t_open_or_fail("t-voltc-vector.tmp", "rb", log);
+    FILE* femdv = nvolte > 0 ? t_open_or_fail("t-voltc-femdv.tmp", "rb", log) : nullptr;
+    FILE* sol = t_open_or_fail("t-voltc-solution.tmp", "wb", log);
+    FILE* res = t_open_or_fail("t-voltc-result.txt", "w", log);
+    t_solve_voltc(c, nvolte, d2, mat, vec, femdv, sol, res, log);
+    t_close_step_files({d2, mat, vec, femdv, sol, res});
+}
+
+void t_road_solve_voltr(const cntl& c, int nvolte, FILE* log)
+{
+    if (c.maxvlt <= 0)
+        return;
+    t_log_func(log, "t_solve_voltr");
+    FILE* d2 = t_open_or_fail(data2_file, "rb", log);
+    FILE* mat = t_open_or_fail("t-voltr-matrix.tmp", "rb", log);
+    FILE* vec = t_open_or_fail("t-voltr-vector.tmp", "rb", log);
+    FILE* femdv = nvolte > 0 ? t_open_or_fail("t-voltr-femdv.tmp", "rb", log) : nullptr;
+    FILE* voltp = t_open_or_fail("t-voltp-solution.tmp", "rb", log);
+    FILE* sol = t_open_or_fail("t-voltr-solution.tmp", "wb", log);
+    FILE* res = t_open_or_fail("t-voltr-result.txt", "w", log);
+    t_solve_voltr(c, nvolte, d2, mat, vec, femdv, voltp, sol, res, log);
+    t_close_step_files({d2, mat, vec, femdv, voltp, sol, res});
+}
+
+void t_road_ch_felm_struct_voltc(const cntl& c, int nvolte, FILE* log)
+{
+    run_ch_felm(c, nvolte, "as_ch_felm_struct_voltc",
+                {"as-node-struct.tmp", "as-felm-struct.org", "as-felm-struct.tmp",
+                 "t-voltc-solution.tmp"},
+                as_ch_felm_struct_voltc, log);
+}
+
+void t_road_ch_felm_struct_voltr(const cntl& c, int nvolte, FILE* log)
+{
+    run_ch_felm(c, nvolte, "at_ch_felm_struct_voltr",
+                {"at-node-struct.tmp", "at-felm-struct.org", "at-felm-struct.tmp",
+                 "t-voltr-solution.tmp"},
+                at_ch_felm_struct_voltr, log);
+}
