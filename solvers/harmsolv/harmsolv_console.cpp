@@ -2,5 +2,5 @@
 
 int main()
 {
-    return harmsolv_run(false);
+    return harmsolv_run(nullptr);
 }

@@ -4,11 +4,12 @@
 #include "props/props_steps.hpp"
 #include "road_steps.hpp"
 #include "assembly_steps.hpp"
+#include "circuit_steps.hpp"
 #include "result_steps.hpp"
 #include "solve_steps.hpp"
 #include "solver_frame.hpp"
 
-int harmsolv_run(bool library_build)
+int harmsolv_run(const t_circuit_entries* entries)
 {
     cntl c;
     FILE* log = t_frame_open(t_harmsolv_build, c);
@@ -21,6 +22,10 @@ int harmsolv_run(bool library_build)
                         "as-fixc-data.tmp", log);
     }
 
+    t_road_prepare_circuit(entries, log);
+    const int nvolte = t_road_circuit_counts(c, log);
+    t_road_circuit_matrix(c, entries, log);
+
     if (c.iswnumb == 1) {
         // The unknown numbering and the matrix index come first.
         eas_road_numbering(c, log);
@@ -30,15 +35,14 @@ int harmsolv_run(bool library_build)
     // The element records, from the properties and the element centres.
     eas_road_felm_struct(c, log);
 
-    // Circuit counts come with the circuit coupling; without them no unit
-    // source is solved.
-    const int nvolte = 0;
     const t_solve_road road =
-        library_build ? t_solve_road::harmonic_library : t_solve_road::harmonic_console;
+        entries != nullptr ? t_solve_road::harmonic_library : t_solve_road::harmonic_console;
 
     t_road_calc_fem_matrix_as(c, nvolte, log);
     t_run_main_solve(c, road, log);
     t_run_unit_source_solves(c, road, nvolte, log);
+    t_road_solve_voltc(c, nvolte, log);
+    t_road_ch_felm_struct_voltc(c, nvolte, log);
     t_road_results_as(c, nvolte, log);
 
     t_frame_close(log);

@@ -4,6 +4,7 @@
 #include "props/props_steps.hpp"
 #include "road_steps.hpp"
 #include "assembly_steps.hpp"
+#include "circuit_steps.hpp"
 #include "result_steps.hpp"
 #include "solve_steps.hpp"
 #include "solver_frame.hpp"
@@ -22,6 +23,8 @@ int transolv_run(bool library_build)
                         "at-fixc-data.tmp", log);
     }
 
+    const int nvolte = t_road_circuit_counts(c, log);
+
     if (c.iswnumb == 1) {
         // The unknown numbering and the matrix index come first.
         eat_road_numbering(c, log);
@@ -31,12 +34,12 @@ int transolv_run(bool library_build)
     // The element records, from the properties and the element centres.
     eat_road_felm_struct(c, log);
 
-    const int nvolte = 0;
-
     t_road_check_npresl_at(c, log);
     t_road_calc_fem_matrix_at(c, nvolte, log);
     t_run_main_solve(c, t_solve_road::transient, log);
     t_run_unit_source_solves(c, t_solve_road::transient, nvolte, log);
+    t_road_solve_voltr(c, nvolte, log);
+    t_road_ch_felm_struct_voltr(c, nvolte, log);
     t_road_results_at(c, nvolte, log);
 
     t_frame_close(log);
