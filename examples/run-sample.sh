@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the sample analysis with the programs in $1 in a temporary folder:
 # an axisymmetric induction heater (a coil around a conducting billet at
-# 1 kHz), solved by the time-harmonic solver. Prints the log and the element
-# results of the billet's surface.
+# 1 kHz). inpsplit turns the master input into the harmonic control file and
+# struct files, then the time-harmonic solver runs on them. Prints the logs
+# and the first element results.
 set -euo pipefail
 BIN=$(cd "$1" && pwd)
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -10,6 +11,8 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 cp "$HERE"/induction/* "$WORK"/
 cd "$WORK"
+"$BIN"/inpsplit
+cat inpsplit.log
 "$BIN"/harmsolv
 grep -v 'convergence iter' harmsolv.log
 echo
