@@ -11,35 +11,16 @@
 #include <string>
 
 #include "model_writer.hpp"
+#include "road_fixture.hpp"
 #include "work_folder.hpp"
 
 using selka_test::Model;
 using selka_test::WorkFolder;
+using road_test::limits;
+using road_test::mu0;
+using road_test::read_nresl;
 
 namespace {
-
-constexpr double pi = 3.1415926;   // the suite's constant
-constexpr double mu0 = 4.0e-7 * pi;
-
-// Node values of a node-result struct file: 24-byte complex or 16-byte real
-// records, ended by node number 0.
-std::map<int, std::complex<double>> read_nresl(const std::string& bytes, bool complex)
-{
-    std::map<int, std::complex<double>> out;
-    const std::size_t size = complex ? 24 : 16;
-    for (std::size_t at = 0; at + size <= bytes.size(); at += size) {
-        std::int32_t nog;
-        std::memcpy(&nog, bytes.data() + at, 4);
-        if (nog == 0)
-            break;
-        double re = 0, im = 0;
-        std::memcpy(&re, bytes.data() + at + 8, 8);
-        if (complex)
-            std::memcpy(&im, bytes.data() + at + 16, 8);
-        out[nog] = {re, im};
-    }
-    return out;
-}
 
 // A strip of nx quadrilaterals along x with both ends fixed.
 Model fixed_strip(int nx, double lx, double left, double right)
@@ -50,14 +31,6 @@ Model fixed_strip(int nx, double lx, double left, double right)
         m.fixes.push_back({row * (nx + 1) + nx + 1, right, 0.0});
     }
     return m;
-}
-
-std::string limits(const Model& m, bool scalar)
-{
-    const int maxnog = selka_test::model_maxnog(m);
-    std::string s = std::to_string(maxnog) + " " + std::to_string(selka_test::model_maxfelm(m)) +
-                    " 0 2 " + std::to_string(maxnog) + " 20";
-    return s + (scalar ? "\n" : " 2\n");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // tests of the solver roads.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,29 @@ struct Model {
 // A structured strip of nx by ny four-node quadrilaterals over
 // [x0, x0 + lx] x [0, ly], nodes numbered row by row from 1, all of property 1.
 Model strip_model(int nx, int ny, double x0, double lx, double ly);
+
+// A structured mesh of elements of type 203, 204, 206 or 208 over
+// [x0, x0 + lx] x [0, ly], nx by ny cells, all of property 1. Each cell is one
+// quadrilateral or two triangles; quadratic elements put their mid-side
+// nodes on a grid twice as fine (numbered row by row from 1, the unused
+// cell centres of 208 left out). With distort > 0 the interior cell corners
+// move by up to distort times the cell size; edges stay straight, the
+// mid-side nodes at their midpoints.
+Model grid_model(int type, int nx, int ny, double x0, double lx, double ly, double distort = 0.0);
+
+// Node numbers of a grid_model on its boundary.
+std::vector<int> boundary_nodes(const Model& m, double x0, double lx, double ly);
+
+// "sc-belm-struct.tmp": one convection line (type 102 or 103) per entry of
+// lines, with heat-transfer coefficient h and ambient value t_inf, then the
+// end record.
+void write_sc_belm(const WorkFolder& wf, const std::vector<std::vector<int>>& lines, double h,
+                   double t_inf);
+
+// "at-npresl-struct.tmp" or "sc-npresl-struct.tmp": the previous value of
+// every node of m from value(x, y), then the end record.
+void write_npresl(const WorkFolder& wf, const std::string& name, const Model& m,
+                  const std::function<double(double, double)>& value);
 
 // "t-lcs-data.txt", "t-node-data.txt", "t-felm-data.txt".
 void write_mesh(const WorkFolder& wf, const Model& m);
