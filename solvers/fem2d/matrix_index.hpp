@@ -47,36 +47,5 @@ bool t_mindex_add_element(t_mindex_table& t, std::span<const std::int32_t> l);
 // (columns), "(w4)" (trailer); each ends the run.
 void t_wr_matrix_index(FILE* fp, const t_mindex_table& t, std::int32_t ndim, FILE* log);
 
-// The index read back, rows packed one after the other.
-struct t_matrix_index {
-    std::int32_t ndim = 0;
-    std::vector<std::int64_t> start;    // ndim + 1: first column of each row in cols
-    std::vector<std::int32_t> cols;     // the columns, row after row
-
-    std::int32_t count(std::int32_t r) const
-    {
-        return static_cast<std::int32_t>(start[r + 1] - start[r]);
-    }
-    std::span<const std::int32_t> row(std::int32_t r) const
-    {
-        return {cols.data() + start[r], static_cast<std::size_t>(count(r))};
-    }
-};
-
-// Readers for the steps that use the index; each caller logs and checks ndim
-// in its own words between the pieces.
-// ndim at the head; a short read logs "      Error. in t-matrix-index.tmp(r1).\n".
-std::int32_t t_rd_matrix_index_ndim(FILE* fp, FILE* log);
-// The ndim rows: a short count "(r2)", a count below 1 or above maxnzero
-// "      Error. no. of non-zero term %d is over the limit.\n" and
-// "             no. of unknown = %d \n" (count, row from 0), short columns
-// "(r3)"; an allocation failure "      Error. Can't allocate (mindex).\n".
-// ndim: input, >= 1, as read and checked by the caller.
-t_matrix_index t_rd_matrix_index_rows(FILE* fp, std::int32_t ndim, int maxnzero, FILE* log);
-// The trailer; a short read logs "      Error. in t-matrix-index.tmp(r4).\n".
-std::int32_t t_rd_matrix_index_trailer(FILE* fp, FILE* log);
-
-// True when every row starts with its diagonal and continues strictly
-// ascending below ndim: the order the solvers rely on. A file that does not
-// come from the index step may break it.
-bool t_matrix_index_is_ordered(const t_matrix_index& idx);
+// The index is read back by the in-house solvers' reader
+// (insolv/matrix_index.hpp), which also refuses rows out of order.

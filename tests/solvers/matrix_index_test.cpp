@@ -11,6 +11,7 @@
 
 #include <sys/resource.h>
 
+#include "insolv/matrix_index.hpp"
 #include "matrix_index.hpp"
 #include "work_folder.hpp"
 
@@ -200,27 +201,27 @@ TEST(MatrixIndex, HugeLimitsGiveTheAllocationMessage)
 #endif
 }
 
-TEST(MatrixIndex, ReadersGiveBackTheRows)
+TEST(MatrixIndex, SolverReaderGivesBackTheRows)
 {
     WorkFolder wf;
     const Rows rows{{0, 1, 3}, {1, 2}, {2, 3}, {3}};
     wf.write("t-matrix-index.tmp", index_bytes(rows));
     auto out = run_captured(wf.path(), [&](FILE* log) {
         FILE* fp = std::fopen("t-matrix-index.tmp", "rb");
-        std::int32_t ndim = t_rd_matrix_index_ndim(fp, log);
-        t_matrix_index idx = t_rd_matrix_index_rows(fp, ndim, 3, log);
-        std::fprintf(log, "ndim %d trailer %d ordered %d\n", ndim,
-                     t_rd_matrix_index_trailer(fp, log), t_matrix_index_is_ordered(idx));
+        std::int32_t ndim = t_rd_index_ndim(fp, log);
+        t_matrix_index idx;
+        t_rd_index_rows(fp, ndim, 3, idx, log);
+        std::fprintf(log, "ndim %d trailer %d\n", ndim, t_rd_index_trailer(fp, ndim, log));
         for (std::int32_t r = 0; r < ndim; ++r) {
-            for (std::int32_t c : idx.row(r))
-                std::fprintf(log, " %d", c);
+            for (std::int64_t p = idx.row_start[r]; p < idx.row_start[r + 1]; ++p)
+                std::fprintf(log, " %d", idx.col[p]);
             std::fputs(";", log);
         }
         // Past the trailer.
-        t_rd_matrix_index_trailer(fp, log);
+        t_rd_index_trailer(fp, ndim, log);
     });
     EXPECT_EQ(out.log,
-              "ndim 4 trailer 4 ordered 1\n 0 1 3; 1 2; 2 3; 3;"
+              "ndim 4 trailer 4\n 0 1 3; 1 2; 2 3; 3;"
               "      Error. in t-matrix-index.tmp(r4).\n");
 
     struct Bad {
@@ -235,23 +236,18 @@ TEST(MatrixIndex, ReadersGiveBackTheRows)
         {{{0}, {}}, 3,
          "      Error. no. of non-zero term 0 is over the limit.\n"
          "             no. of unknown = 1 \n"},
+        // Rows out of order: not starting with the diagonal, not ascending.
+        {{{1, 0}, {1}}, 3, "      Error. in t-matrix-index.tmp(r3).\n"},
+        {{{0, 2, 1}, {1}, {2}}, 3, "      Error. in t-matrix-index.tmp(r3).\n"},
     };
     for (const Bad& b : bad) {
         wf.write("t-matrix-index.tmp", index_bytes(b.rows));
         out = run_captured(wf.path(), [&](FILE* log) {
             FILE* fp = std::fopen("t-matrix-index.tmp", "rb");
-            t_rd_matrix_index_rows(fp, t_rd_matrix_index_ndim(fp, log), b.maxnzero, log);
+            t_matrix_index idx;
+            t_rd_index_rows(fp, t_rd_index_ndim(fp, log), b.maxnzero, idx, log);
         });
-        EXPECT_EQ(out.log, b.log);
+        EXPECT_NE(out.status, 0);
+        EXPECT_EQ(out.log.substr(0, std::string(b.log).size()), b.log) << out.log;
     }
-    // Order check: a row that does not start with its diagonal.
-    t_matrix_index idx;
-    idx.ndim = 2;
-    idx.start = {0, 2, 3};
-    idx.cols = {1, 0, 1};
-    EXPECT_FALSE(t_matrix_index_is_ordered(idx));
-    idx.cols = {0, 1, 1};
-    EXPECT_TRUE(t_matrix_index_is_ordered(idx));
-    idx.cols = {0, 2, 1};
-    EXPECT_FALSE(t_matrix_index_is_ordered(idx));
 }
