@@ -1,14 +1,15 @@
 #include "global_system.hpp"
 
+#include <utility>
+
 #include "checked_size.hpp"
+#include "insolv/matrix_index.hpp"
 #include "log_lines.hpp"
 #include "struct_io.hpp"
 
 int t_rd_assembly_ndim(const cntl& c, FILE* index, const char* ndim_error, FILE* log)
 {
-    std::int32_t ndim = 0;
-    if (!t_read_i32(index, ndim))
-        t_fail_struct_io(log, "t-matrix-index.tmp", "r1");
+    const std::int32_t ndim = t_rd_index_ndim(index, log);
     std::fprintf(log, "      ndim = %d \n", ndim);
     if (ndim < 1 || ndim > c.maxndim)
         t_fail(log, "%s", ndim_error);
@@ -19,30 +20,14 @@ template <class V>
 void t_rd_assembly_rows(const cntl& c, FILE* index, int ndim, t_global_system<V>& sys,
                         FILE* log)
 {
+    // The solvers' reader: the same messages, and rows out of order refused.
+    t_matrix_index idx;
+    t_rd_index_rows(index, ndim, c.maxnzero, idx, log);
     sys.ndim = ndim;
-    if (!t_try_alloc(sys.row_start, std::int64_t{ndim} + 1) || !t_try_alloc(sys.rhs, ndim))
+    sys.row_start = std::move(idx.row_start);
+    sys.cols = std::move(idx.col);
+    if (!t_try_alloc(sys.rhs, ndim))
         t_fail(log, "      Error. Can't allocate (uvecr).\n");
-
-    // Rows are read one after another into one contiguous column array.
-    sys.cols.clear();
-    for (int r = 0; r < ndim; ++r) {
-        std::int32_t n = 0;
-        if (!t_read_i32(index, n))
-            t_fail_struct_io(log, "t-matrix-index.tmp", "r2");
-        if (n < 1 || n > c.maxnzero) {
-            std::fprintf(log, "      Error. no. of non-zero term %d is over the limit.\n", n);
-            t_fail(log, "             no. of unknown = %d \n", r);
-        }
-        std::size_t at = sys.cols.size();
-        try {
-            sys.cols.resize(at + static_cast<std::size_t>(n));
-        } catch (...) {
-            t_fail(log, "      Error. Can't allocate (mindex).\n");
-        }
-        if (!t_read_array(index, sys.cols.data() + at, static_cast<std::size_t>(n)))
-            t_fail_struct_io(log, "t-matrix-index.tmp", "r3");
-        sys.row_start[r + 1] = static_cast<std::int64_t>(sys.cols.size());
-    }
     if (!t_try_alloc(sys.vals, static_cast<std::int64_t>(sys.cols.size())))
         t_fail(log, "      Error. Can't allocate (amatr).\n");
 }
