@@ -6,7 +6,7 @@
 #include "model/lcs_read.hpp"
 #include "model/node_read.hpp"
 
-void t_road_rd_model_data(const cntl& c, FILE* log)
+void t_road_rd_model_data(const cntl& c, FILE* log, t_felm_type_set set)
 {
     t_log_func(log, "t_rd_lcs_data");
     FILE* lcs_txt = t_open_or_fail("t-lcs-data.txt", "r", log);
@@ -27,18 +27,18 @@ void t_road_rd_model_data(const cntl& c, FILE* log)
     t_log_func(log, "t_rd_felm_data");
     FILE* felm_txt = t_open_or_fail("t-felm-data.txt", "r", log);
     FILE* felms_struct = t_open_or_fail("t-felms-struct.tmp", "wb", log);
-    t_rd_felm_data(c, felm_txt, felms_struct, log, t_felm_type_set::solver);
+    t_rd_felm_data(c, felm_txt, felms_struct, log, set);
     std::fclose(felm_txt);
     std::fclose(felms_struct);
 }
 
-void t_road_set_felm_cntr(const cntl& c, FILE* log)
+void t_road_set_felm_cntr(const cntl& c, FILE* log, t_felm_type_set set)
 {
     t_log_func(log, "t_set_felm_cntr");
     FILE* nodes_struct = t_open_or_fail("t-nodes-struct.tmp", "rb", log);
     FILE* felms_struct = t_open_or_fail("t-felms-struct.tmp", "rb", log);
     FILE* felm_cntr = t_open_or_fail("t-felm-cntr.tmp", "wb", log);
-    t_set_felm_cntr(c, nodes_struct, felms_struct, felm_cntr, log, t_felm_type_set::solver);
+    t_set_felm_cntr(c, nodes_struct, felms_struct, felm_cntr, log, set);
     std::fclose(nodes_struct);
     std::fclose(felms_struct);
     std::fclose(felm_cntr);

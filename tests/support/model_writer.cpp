@@ -71,17 +71,17 @@ void write_props_and_fixc(const WorkFolder& wf, const Model& m, const std::strin
     std::ostringstream p;
     for (const auto& pr : m.props) {
         if (as) {
-            p << pr.nop << " 0 0 0 0 0\n";
+            p << pr.nop << " " << pr.iswtv << " 0 0 0 0\n";
             p << fmt("%.10e", pr.mu) << " " << fmt("%.10e", pr.sigma) << " 0 0\n";
             p << "0 0 0 1 0 0\n0 0 0 1 0 0\n";
             p << "0 0 0 1 " << fmt("%.10e", pr.j0) << " " << fmt("%.6f", pr.j0_phase) << "\n";
         } else if (sc) {
-            p << pr.nop << " 0\n";
+            p << pr.nop << " " << pr.iswtv << "\n";
             p << fmt("%.10e", pr.tcoef) << " " << fmt("%.10e", pr.q) << " "
               << fmt("%.10e", pr.cap) << "\n";
             p << "0 0 0 1 0\n0 0 0 1 0\n";
         } else {
-            p << pr.nop << " 0 0 0\n";
+            p << pr.nop << " " << pr.iswtv << " 0 0\n";
             p << fmt("%.10e", pr.mu) << " " << fmt("%.10e", pr.sigma) << "\n";
             p << "0 0 0 1 0\n0 0 0 1 0\n";
             p << "0 0 0 1 " << fmt("%.10e", pr.j0) << "\n";

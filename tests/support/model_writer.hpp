@@ -24,6 +24,7 @@ struct ModelElem {
 // current density J0 (amplitude, phase in degrees) along z.
 struct ModelProp {
     int nop;
+    int iswtv = 0;   // B-H table number, 0 for a linear material
     double mu = 4.0e-7 * 3.1415926;
     double sigma = 0.0;
     double j0 = 0.0;

@@ -1,0 +1,100 @@
+#include "satmag_cntl.hpp"
+
+#include "log_lines.hpp"
+#include "param_line.hpp"
+
+namespace {
+
+constexpr int int_max = 1000000000;
+constexpr double dbl_max = 1e300;
+
+FILE* open_text(const char* name, FILE* log)
+{
+    t_log_now_reading(log, name);
+    return t_open_or_fail(name, "r", log);
+}
+
+// Reads the next line and requires one of the two counts (equal for one).
+void read_counts(t_param_line& p, FILE* in, FILE* log, int n1, int n2)
+{
+    const int n = p.read(in, log);
+    if (n != n1 && n != n2)
+        t_stop_param_count(p.line, log);
+}
+
+} // namespace
+
+const char* satmag_cntl_file_name(int kind)
+{
+    static const char* const names[3] = {"sc-cntl-data.txt", "at-cntl-data.txt",
+                                         "as-cntl-data.txt"};
+    return names[kind];
+}
+
+void satmag_rd_bh_cntl(cntl& c, int& isw_nodal, FILE* log)
+{
+    FILE* in = open_text("bh-cntl-data.txt", log);
+    t_param_line p;
+    read_counts(p, in, log, 6, 7);
+    c.isw_analysis = p.get_int(1, 0, 2, log);
+    c.itmax_bh = p.get_int(2, 0, int_max, log);
+    c.eps_bh = p.get_dbl(3, 0.0, dbl_max, log);
+    c.iswconv_bh = p.get_int(4, 0, 1, log);
+    c.maxtdat = p.get_int(5, 0, int_max, log);
+    c.iswtxt = p.get_int(6, 0, 1, log);
+    isw_nodal = p.naprm == 7 ? p.get_int(7, 0, 1, log) : 0;
+    if (c.isw_analysis == 2) {
+        p.read_count(in, log, 1);
+        c.coef_bh = p.get_dbl(1, 0.0, dbl_max, log);
+    }
+    std::fclose(in);
+    if (c.isw_analysis == 0)
+        isw_nodal = 0;
+}
+
+void satmag_rd_kind_cntl(cntl& c, FILE* log)
+{
+    const int kind = c.isw_analysis;
+    FILE* in = open_text(satmag_cntl_file_name(kind), log);
+    t_param_line p;
+    if (kind == 0)
+        p.read_count(in, log, 6);
+    else
+        read_counts(p, in, log, 7, 8);
+    c.maxnog = p.get_int(1, 1, int_max, log);
+    c.maxfelm = p.get_int(2, 1, int_max, log);
+    c.maxprp = p.get_int(4, 1, int_max, log);
+    if (kind != 0)
+        c.maxedg = p.get_int(7, 1, int_max, log);
+
+    p.read_count(in, log, kind == 0 ? 6 : 7);
+    c.isproptv = p.get_int(3, 0, 1, log);
+    p.read_count(in, log, kind == 2 ? 3 : 2);
+    p.read_count(in, log, 2);
+    c.isw_solv = p.get_int(1, 0, 3, log);
+    if (c.isw_solv >= 1)
+        p.read_count(in, log, 3);
+    p.read_count(in, log, 2);
+    const int isw_eps = p.get_int(1, 0, 1, log);
+    const double eps = p.get_dbl(2, 0.0, dbl_max, log);
+    c.eps_zero = isw_eps == 1 ? eps : t_cntl_eps_zero_default;
+    if (c.isw_solv == 3)
+        p.read_count(in, log, 3);
+    std::fclose(in);
+}
+
+void satmag_rd_dimension(cntl& c, FILE* log)
+{
+    t_log_now_reading(log, "t-dimension-data.txt");
+    FILE* in = std::fopen("t-dimension-data.txt", "r");
+    if (in == nullptr) {
+        std::fputs("  Note. Can't open t-dimension-data.txt. \n"
+                   "        So, 3D analysis is chosen. \n", log);
+        c.isw_dim = 2;
+        return;
+    }
+    t_param_line p;
+    p.read_count(in, log, 1);
+    c.isw_dim = p.get_int(1, 0, 2, log);
+    std::fclose(in);
+}

@@ -1,0 +1,22 @@
+// The settings of a nonlinear run: "bh-cntl-data.txt", the lines of the
+// analysis kind's control file the driver needs, "t-dimension-data.txt".
+#pragma once
+
+#include <cstdio>
+
+#include "cntl.hpp"
+
+// Control file of an analysis kind (0 scalar, 1 transient, 2 harmonic).
+const char* satmag_cntl_file_name(int kind);
+
+// Reads "bh-cntl-data.txt" into c (isw_analysis, itmax_bh, eps_bh,
+// iswconv_bh, maxtdat, iswtxt, coef_bh) and the nodal flag.
+void satmag_rd_bh_cntl(cntl& c, int& isw_nodal, FILE* log);
+
+// Reads the kind's control file: maxnog, maxfelm, maxprp, maxedg, isproptv,
+// eps_zero.
+void satmag_rd_kind_cntl(cntl& c, FILE* log);
+
+// Reads "t-dimension-data.txt" into c.isw_dim; a missing file means a
+// three-dimensional model.
+void satmag_rd_dimension(cntl& c, FILE* log);

@@ -1,0 +1,143 @@
+#include "satmag_road.hpp"
+
+#include <cstdio>
+#include <initializer_list>
+
+#include "bh_prop_iswtv.hpp"
+#include "bh_tables.hpp"
+#include "fatal.hpp"
+#include "log_lines.hpp"
+#include "model/nfixc_read.hpp"
+#include "model_steps.hpp"
+#include "props/props_steps.hpp"
+#include "satmag_cntl.hpp"
+#include "satmag_steps.hpp"
+
+namespace {
+
+// The kind's property and fixed-condition conversions.
+struct kind_steps {
+    const char* prop_name;
+    t_text_step prop;
+    const char* prop_text;
+    const char* prop_tmp;
+    const char* fixc_name;
+    t_text_step fixc;
+    const char* fixc_text;
+    const char* fixc_tmp;
+};
+
+const kind_steps& steps_of(int kind)
+{
+    static const kind_steps steps[3] = {
+        {"sc_rd_prop_data", sc_rd_prop_data, "sc-prop-data.txt", "sc-prop-struct.tmp",
+         "sc_rd_fixc_data", sc_rd_fixc_data, "sc-fixc-data.txt", "sc-fixc-data.tmp"},
+        {"at_rd_prop_data", at_rd_prop_data, "at-prop-data.txt", "at-prop-struct.tmp",
+         "at_rd_fixc_data", at_rd_fixc_data, "at-fixc-data.txt", "at-fixc-data.tmp"},
+        {"as_rd_prop_data", as_rd_prop_data, "as-prop-data.txt", "as-prop-struct.tmp",
+         "as_rd_fixc_data", as_rd_fixc_data, "as-fixc-data.txt", "as-fixc-data.tmp"},
+    };
+    return steps[kind];
+}
+
+void convert_texts(const cntl& c, int isw_nodal, FILE* log)
+{
+    t_road_rd_model_data(c, log, t_felm_type_set::driver);
+    const kind_steps& k = steps_of(c.isw_analysis);
+    t_run_text_step(c, k.prop_name, k.prop, k.prop_text, k.prop_tmp, log);
+    t_run_text_step(c, k.fixc_name, k.fixc, k.fixc_text, k.fixc_tmp, log);
+    if (isw_nodal == 1) {
+        std::remove("n-fixc-data.tmp");
+        t_log_func(log, "n_rd_fixc_data");
+        FILE* fixc = t_open_or_fail("n-fixc-data.txt", "r", log);
+        FILE* nclcs = t_open_or_fail("n-nclcs-data.txt", "r", log);
+        FILE* out = t_open_or_fail("n-fixc-data.tmp", "wb", log);
+        n_rd_fixc_data(c, fixc, nclcs, out, log);
+        std::fclose(fixc);
+        std::fclose(nclcs);
+        std::fclose(out);
+    }
+}
+
+// Runs a step that reads `in_name` (opened with in_mode) and writes
+// `out_name`, opened in this order.
+template <class Step>
+void run_io_step(const char* name, const char* in_name, const char* in_mode,
+                 const char* out_name, FILE* log, Step step)
+{
+    t_log_func(log, name);
+    FILE* in = t_open_or_fail(in_name, in_mode, log);
+    FILE* out = t_open_or_fail(out_name, "wb", log);
+    step(in, out);
+    std::fclose(in);
+    const bool failed = std::ferror(out) != 0;
+    if (std::fclose(out) != 0 || failed)
+        t_fail(log, "      Error. in %s(w).\n", out_name);
+}
+
+} // namespace
+
+int satmag_run(const satmag_solvers& solvers)
+{
+    FILE* log = std::fopen("satmag.log", "w");
+    if (log == nullptr) {
+        std::printf("  Error. Can't open satmag.log.\n");
+        t_exit_fatal();
+    }
+    std::fputs("\n  KORU-SUITE  <satmag> May.2007\n\n", log);
+
+    cntl c;
+    c.pi = t_cntl_pi;
+    c.rad = t_cntl_rad;
+    int isw_nodal = 0;
+    satmag_rd_bh_cntl(c, isw_nodal, log);
+    satmag_rd_kind_cntl(c, log);
+    if (c.isproptv == 0)
+        std::fputs("  Note. isproptv==0: Non-linear is not available. \n", log);
+    satmag_rd_dimension(c, log);
+    if (c.isw_dim == 0 || c.isw_dim == 1)
+        isw_nodal = 0;
+    if (c.eps_zero > c.coef_bh)
+        c.coef_bh = 0.707106781;
+
+    if (c.iswtxt == 1)
+        convert_texts(c, isw_nodal, log);
+
+    const int kind = c.isw_analysis;
+    run_io_step("bh_rd_prop_struct", steps_of(kind).prop_tmp, "rb", "bh-prop-iswtv.tmp", log,
+                [&](FILE* in, FILE* out) { bh_rd_prop_struct(c, in, out, log); });
+    run_io_step("bh_rd_table_data", "bh-table-data.txt", "r", "bh-table-data.tmp", log,
+                [&](FILE* in, FILE* out) { bh_rd_table_data(c, in, out, log); });
+    t_road_set_felm_cntr(c, log, t_felm_type_set::driver);
+
+    satmag_optional opt;
+    t_log_func(log, "bh_set_mater");
+    satmag_update(-1, c, opt, log);
+
+    for (const char* name :
+         {"sc-smatr.tmp", "at-smatr.tmp", "as-smatr.tmp", "atn-smatr.tmp", "asn-smatr.tmp"})
+        std::remove(name);
+
+    double measure = 0.0;
+    bool converged = false;
+    for (int k = 1; k <= c.itmax_bh; ++k) {
+        std::fprintf(log, "    === iteration no. %d / %d === \n", k, c.itmax_bh);
+        std::printf("    === iteration no. %d / %d === \n", k, c.itmax_bh);
+        std::fflush(stdout);
+        satmag_run_solver(c, isw_nodal, solvers, log);
+        std::fputs("      === func. bh_set_mater ===\n", log);
+        measure = satmag_update(k - 1, c, opt, log);
+        if (c.eps_bh > measure) {
+            converged = true;
+            break;
+        }
+    }
+    // Running out of iterations ends the loop like convergence does; say so.
+    if (c.itmax_bh > 0 && !converged)
+        std::fprintf(log, "  Note. eps_bh is not reached in %d iterations: eps = %le \n",
+                     c.itmax_bh, measure);
+
+    std::fputs("    === The end. ===\n", log);
+    std::fclose(log);
+    return 0;
+}

@@ -1,0 +1,62 @@
+#include "satmag_steps.hpp"
+
+#include <cstdio>
+
+#include "log_lines.hpp"
+#include "run_program.hpp"
+
+namespace {
+
+struct solver_start {
+    const char* program;      // command line, also in the log line
+    const char* removed[3];   // result files removed before the start
+};
+
+const solver_start* find_start(int kind, int isw_dim, int isw_nodal)
+{
+    static const solver_start planar[3] = {
+        {"potsolv.exe", {"sc-nresl-struct.tmp", "sc-eresl-struct.tmp", nullptr}},
+        {"transolv.exe", {"at-nresl-struct.tmp", "at-eresl-struct.tmp", nullptr}},
+        {"harmsolv.exe", {"as-nresl-struct.tmp", "as-eresl-struct.tmp", nullptr}},
+    };
+    static const solver_start solid[3][2] = {
+        {{"potsolv3d.exe", {"sc-nresl-struct.tmp", "sc-eresl-struct.tmp", nullptr}},
+         {"potsolv3d.exe", {"sc-nresl-struct.tmp", "sc-eresl-struct.tmp", nullptr}}},
+        {{"transolv3d.exe", {"at-hresl-struct.tmp", "at-nresl-struct.tmp", "at-eresl-struct.tmp"}},
+         {"transolv3dn.exe",
+          {"atn-aresl-struct.tmp", "at-nresl-struct.tmp", "at-eresl-struct.tmp"}}},
+        {{"harmsolv3d.exe", {"as-hresl-struct.tmp", "as-nresl-struct.tmp", "as-eresl-struct.tmp"}},
+         {"harmsolv3dn.exe",
+          {"asn-aresl-struct.tmp", "as-nresl-struct.tmp", "as-eresl-struct.tmp"}}},
+    };
+    if (isw_dim == 0 || isw_dim == 1)
+        return &planar[kind];
+    return &solid[kind][isw_nodal == 1 ? 1 : 0];
+}
+
+} // namespace
+
+void satmag_run_solver(const cntl& c, int isw_nodal, const satmag_solvers& solvers, FILE* log)
+{
+    const int kind = c.isw_analysis;
+    const solver_start* s = find_start(kind, c.isw_dim, isw_nodal);
+    for (const char* name : s->removed)
+        if (name != nullptr)
+            std::remove(name);
+    std::fprintf(log, "      === execute %s ===\n", s->program);
+
+    const bool planar = c.isw_dim == 0 || c.isw_dim == 1;
+    int (*entry)() = nullptr;
+    if (planar && kind == 1)
+        entry = solvers.transolv;
+    if (planar && kind == 2)
+        entry = solvers.harmsolv;
+    if (entry != nullptr) {
+        // The entry logs to its own file and ends the process on an error.
+        std::fflush(log);
+        entry();
+        return;
+    }
+    if (run_program(s->program) != 0)
+        t_fail(log, "  Error. Can't execute %s.\n", s->program);
+}
