@@ -68,8 +68,12 @@ t_bench_mesh_info write_model(const t_bench_model& m, int cells, const char* nod
             const int k = g.node(i, j);
             const bool inner = i > 0 && i < g.nx && j > 0 && j < g.ny;
             const double dx = g.w / g.nx, dy = g.h / g.ny;
-            x[k] = g.x0 + i * dx + (m.distorted && inner ? 0.3 * dx * jitter(i, j, 0) : 0.0);
-            y[k] = j * dy + (m.distorted && inner ? 0.3 * dy * jitter(i, j, 1) : 0.0);
+            // Bounds that no element can turn over at, whatever the signs:
+            // a quadrilateral's corner Jacobian stays positive below 1/4 of
+            // the cell, the two triangles of a cell below 1/8.
+            const double amp = m.triangles ? 0.1 : 0.2;
+            x[k] = g.x0 + i * dx + (m.distorted && inner ? amp * dx * jitter(i, j, 0) : 0.0);
+            y[k] = j * dy + (m.distorted && inner ? amp * dy * jitter(i, j, 1) : 0.0);
             Node r{};
             r.nog = k;
             r.x = x[k];
