@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Whole-program timing: harmsolv and potsolv on square planar models written
+# as text inputs, each run under strace (file opens only), split into the
+# steps of the run by the first opens that start them. Prints one line per
+# run: reading (text conversion), numbering (unknowns and matrix index),
+# element records (centres and element structs), assembly, solve, results.
+#   bench/programs.sh                 1e5 and 1e6 unknowns
+#   bench/programs.sh 1e4             the sizes given (unknowns)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+command -v strace >/dev/null || {
+    SUDO=""; [ "$(id -u)" = 0 ] || SUDO=sudo
+    $SUDO apt-get install -y strace >/dev/null
+}
+BUILD=${BENCH_BUILD:-build-bench}
+if [ ! -f "$BUILD/CMakeCache.txt" ]; then
+    cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSELKA_TESTS=OFF >/dev/null
+fi
+cmake --build "$BUILD" --target harmsolv potsolv selka_bench_model >/dev/null
+BIN=$(cd "$BUILD/bin" && pwd)
+SIZES=("$@")
+[ ${#SIZES[@]} -gt 0 ] || SIZES=(1e5 1e6)
+
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+printf '%-9s %9s %9s %9s %9s %9s %9s %9s %9s\n' program unknowns reading number elements \
+    assembly solve results total_s
+for size in "${SIZES[@]}"; do
+    cells=$(awk -v n="$size" 'BEGIN { printf "%d", sqrt(n) + 0.5 }')
+    for run in "harmsolv harm as t-femc" "potsolv scalar sc t-femr"; do
+        set -- $run
+        prog=$1 kind=$2 pre=$3 sys=$4
+        rm -rf "$WORK"/* && cd "$WORK"
+        "$BIN/selka_bench_model" "$kind" "$cells"
+        strace --seccomp-bpf -f -ttt -e trace=openat,exit_group -o trace.txt "$BIN/$prog" ||
+            { echo "$prog failed:"; tail -5 "$prog.log"; exit 1; }
+        # Each step starts at the n-th open of the file it reads first.
+        awk -v prog="$prog" -v pre="$pre" -v sys="$sys" -v n=$(((cells - 1) * (cells - 1))) '
+            /openat\(AT_FDCWD, "/ && !/ENOENT/ {
+                match($0, /"[^"]*"/); f = substr($0, RSTART + 1, RLENGTH - 2)
+                seen[f]++; key = f ":" seen[f]
+                if (!(key in at)) at[key] = $2
+            }
+            /exit_group/ { end = $2 }
+            NR == 1 { start = $2 }
+            END {
+                m[1] = at["t-lcs-data.txt:1"]; m[2] = at["t-nodes-struct.tmp:2"]
+                m[3] = at["t-felm-cntr.tmp:1"]; m[4] = at[pre "-felm-struct.tmp:2"]
+                m[5] = at[sys "-matrix.tmp:2"]; m[6] = at[sys "-solution.tmp:2"]; m[7] = end
+                printf "%-9s %9d", prog, n
+                for (k = 1; k <= 6; ++k) printf " %9.3f", m[k + 1] - m[k]
+                printf " %9.3f\n", end - start
+            }' trace.txt
+        cd - >/dev/null
+    done
+done
