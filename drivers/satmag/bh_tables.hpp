@@ -20,7 +20,8 @@ static_assert(sizeof(bh_point) == 24);
 
 // The tables of "bh-table-data.tmp" in memory, indexed by table number - 1.
 // Point lists hold maxtdat points per table: table k's points start at
-// k * maxtdat. The caller sizes the vectors (bh_alloc_table_store).
+// k * maxtdat. The caller sizes the vectors (bh_alloc_table_points first, then the
+// switches and counts).
 struct bh_table_store {
     int maxprp = 0;
     int maxtdat = 0;
