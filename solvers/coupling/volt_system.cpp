@@ -205,7 +205,9 @@ void t_solve_volt_full(t_volt_system<V>& s, double eps_zero, FILE* log)
     const int n = s.nvolt;
     for (int i = 0; i < n; ++i) {
         const V p = s.f(i, i);
-        if (pivot_size(p) < eps_zero)
+        // An exact zero stops whatever the tolerance: a tolerance of 0 would
+        // otherwise divide by it.
+        if (pivot_size(p) < eps_zero || p == V(0.0))
             t_fail(log,
                    "      Error. the full-matrix is singular.\n"
                    "             at i = %d.\n",

@@ -82,8 +82,9 @@ template <class V>
 void t_add_volt_coupling(V unit, t_volt_system<V>& s);
 
 // Gaussian elimination without row exchange, in place; b becomes y. A pivot
-// whose size (|p|^2 for complex, |p| for real values) is below eps_zero logs
-// "the full-matrix is singular." with the 0-based row and ends the run.
+// whose size (|p|^2 for complex, |p| for real values) is below eps_zero, or
+// that is exactly 0, logs "the full-matrix is singular." with the 0-based
+// row and ends the run.
 template <class V>
 void t_solve_volt_full(t_volt_system<V>& s, double eps_zero, FILE* log);
 

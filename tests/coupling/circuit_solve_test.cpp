@@ -136,17 +136,52 @@ TEST(SolveVoltc, ReductionWithOneUnitSource)
     EXPECT_TRUE(has(w.read("t-voltc-result.txt"), "    +++ ngrad : grad-fai +++ \n\n        1 : "));
 }
 
-TEST(SolveVoltc, ZeroPivotStops)
+// A zero pivot stops the solve, also one that the elimination produces
+// ([[1, 1], [1, 1]] leaves 0 in row 1) and also with a zero tolerance of 0.
+TEST(SolveVolt, ZeroPivotStops)
 {
-    WorkFolder w;
-    w.write("t-volt-data2.tmp", one_branch(1.0, 0.0).bytes());
-    w.write("t-voltc-matrix.tmp", matrix_bytes(std::vector<cplx>{{0, 0}}));
-    w.write("t-voltc-vector.tmp", vector_bytes(std::vector<cplx>{{1, 0}}));
-    w.write("t-femc-solution.tmp", vector_bytes(std::vector<cplx>{{0, 0}}));
-    auto o = solve_c(w, limits(), 0);
-    EXPECT_EQ(o.status, 1);
-    EXPECT_TRUE(has(o.log, "      Error. the full-matrix is singular.\n             at i = 0.\n"))
-        << o.log;
+    struct Case {
+        bool transient;
+        double eps_zero;
+        std::vector<double> F;
+        int row;
+    };
+    const Case cases[] = {
+        {false, 1e-60, {0.0}, 0},       {false, 0.0, {0.0}, 0},
+        {false, 0.0, {1, 1, 1, 1}, 1},  {true, 1e-60, {0.0}, 0},
+        {true, 0.0, {0.0}, 0},          {true, 0.0, {1, 1, 1, 1}, 1},
+    };
+    for (const Case& k : cases) {
+        const int n = k.F.size() == 1 ? 1 : 2;
+        Data2 d;
+        d.nvoltv = n;
+        for (int b = 1; b <= n; ++b)
+            d.branches.push_back({b, b, {1.0, 0, 0, 0, 0, 0, 0}});
+        WorkFolder w;
+        w.write("t-volt-data2.tmp", d.bytes());
+        cntl c = limits();
+        c.eps_zero = k.eps_zero;
+        selka_test::Outcome o;
+        if (k.transient) {
+            w.write("t-voltr-matrix.tmp", matrix_bytes(k.F));
+            w.write("t-voltr-vector.tmp", vector_bytes(std::vector<double>(n, 1.0)));
+            Bytes voltp;
+            voltp.i32(n).zeros(8 * n).i32(n).zeros(8 * n);
+            w.write("t-voltp-solution.tmp", voltp.s);
+            w.write("t-femr-solution.tmp", vector_bytes(std::vector<double>{0.0}));
+            o = solve_r(w, c, 0);
+        } else {
+            std::vector<cplx> F(k.F.begin(), k.F.end());
+            w.write("t-voltc-matrix.tmp", matrix_bytes(F));
+            w.write("t-voltc-vector.tmp", vector_bytes(std::vector<cplx>(n, {1, 0})));
+            w.write("t-femc-solution.tmp", vector_bytes(std::vector<cplx>{{0, 0}}));
+            o = solve_c(w, c, 0);
+        }
+        EXPECT_EQ(o.status, 1) << k.transient << " " << k.eps_zero;
+        EXPECT_TRUE(has(o.log, "      Error. the full-matrix is singular.\n             at i = " +
+                                   std::to_string(k.row) + ".\n"))
+            << o.log;
+    }
 }
 
 TEST(SolveVoltc, UnitSourceOfAnotherSizeStops)
