@@ -170,8 +170,11 @@ void t_solve_voltr(cntl c, int nvolte, FILE* data2, FILE* matrix, FILE* vector, 
     std::vector<double> chg;
     t_alloc_or_fail(chg, s.n.nvoltv, "chg_vlt", log);
     std::vector<double> fmatr_org, fvecr_org;
-    if (diodes)
+    if (diodes) {
         std::fputs("        ... allocate pointer for fmatr_org for diode. \n", log);
+        t_alloc_or_fail(fmatr_org, static_cast<std::int64_t>(s.F.size()), "fmatr_org", log);
+        t_alloc_or_fail(fvecr_org, static_cast<std::int64_t>(s.b.size()), "fvecr_org", log);
+    }
 
     t_rd_volt_system_fvec(t_voltr_names, matrix, vector, s, log);
     rd_voltp(voltp, s, chg, log);
@@ -186,8 +189,6 @@ void t_solve_voltr(cntl c, int nvolte, FILE* data2, FILE* matrix, FILE* vector, 
 
     std::vector<diode_line> lines;
     if (diodes) {
-        t_alloc_or_fail(fmatr_org, static_cast<std::int64_t>(s.F.size()), "fmatr_org", log);
-        t_alloc_or_fail(fvecr_org, static_cast<std::int64_t>(s.b.size()), "fvecr_org", log);
         fmatr_org = s.F;
         fvecr_org = s.b;
         lines = start_diodes(s, diode, log);
