@@ -151,6 +151,22 @@ struct TwoSquares {
 
 constexpr double tol = 1e-12;
 
+// The harmonic assembly of the folder's files with one unit source.
+selka_test::Outcome run_harmonic_coupled(WorkFolder& w, const cntl& c)
+{
+    return selka_test::run_captured(w.path(), [c](FILE* log) {
+        auto rb = [](const char* n) { return std::fopen(n, "rb"); };
+        auto wb = [](const char* n) { return std::fopen(n, "wb"); };
+        eas_calc_fem_matrix(c, rb("as-node-struct.tmp"), rb("as-felm-struct.tmp"), nullptr,
+                            nullptr, nullptr, nullptr, rb("t-matrix-index.tmp"),
+                            wb("t-femc-matrix.tmp"), wb("t-femc-vector.tmp"),
+                            wb("t-felm-vole.tmp"), rb("t-volt-data1.tmp"), rb("t-volt-data2.tmp"),
+                            rb("t-lcs-struct.tmp"), rb("t-felm-cntr.tmp"),
+                            wb("t-voltc-femdv.tmp"), 1, log);
+        std::fflush(nullptr);
+    });
+}
+
 } // namespace
 
 // Integral of a bilinear shape function over a unit square: 1/4.
@@ -249,17 +265,7 @@ TEST(CouplingTerms, AxisymmetricGradPhiConductor)
     w.write("t-felm-cntr.tmp", cntr_bytes({{1, {1.5, 0.5}}}));
     cntl c = limits();
     c.isw_dim = 1;
-    auto o = selka_test::run_captured(w.path(), [c](FILE* log) {
-        auto rb = [](const char* n) { return std::fopen(n, "rb"); };
-        auto wb = [](const char* n) { return std::fopen(n, "wb"); };
-        eas_calc_fem_matrix(c, rb("as-node-struct.tmp"), rb("as-felm-struct.tmp"), nullptr,
-                            nullptr, nullptr, nullptr, rb("t-matrix-index.tmp"),
-                            wb("t-femc-matrix.tmp"), wb("t-femc-vector.tmp"),
-                            wb("t-felm-vole.tmp"), rb("t-volt-data1.tmp"), rb("t-volt-data2.tmp"),
-                            rb("t-lcs-struct.tmp"), rb("t-felm-cntr.tmp"),
-                            wb("t-voltc-femdv.tmp"), 1, log);
-        std::fflush(nullptr);
-    });
+    auto o = run_harmonic_coupled(w, c);
     ASSERT_EQ(o.status, 0) << o.log;
     const double r1 = 1.5 - 0.5 / std::sqrt(3.0), r2 = 1.5 + 0.5 / std::sqrt(3.0);
     const std::string dv = w.read("t-voltc-femdv.tmp");
@@ -296,4 +302,54 @@ TEST(CouplingTerms, ElementCentreOfAnotherElementStops)
     auto o = m.run_harmonic(w);
     EXPECT_EQ(o.status, 1);
     EXPECT_NE(o.log.find("             noe = 2, noet = 7 \n"), std::string::npos) << o.log;
+}
+
+// A branch passing as an impressed field along n = (1, 2, 0) through one
+// square: s(i) = (n_x dNi/dy - n_y dNi/dx) w. Planar on [0, 1]^2 the
+// integrals of the derivatives are +-1/2; axisymmetric on r in [1, 2] the
+// term is -(n_x dNi/dz r - n_y d(r Ni)/dr) dr dz, integrated by hand.
+TEST(CouplingTerms, ImpressedFieldBranchPlanarAndAxisymmetric)
+{
+    struct Case {
+        int isw_dim;
+        double r0;
+        double s[4];
+    };
+    const Case cases[] = {
+        {0, 0.0, {0.5, -1.5, -0.5, 1.5}},
+        {1, 1.0, {-1.0 / 3, 17.0 / 6, 7.0 / 6, -5.0 / 3}},
+    };
+    for (const Case& k : cases) {
+        WorkFolder w;
+        const double r0 = k.r0;
+        std::vector<as_node> nodes = {free_node(1, r0, 0, 1), free_node(2, r0 + 1, 0, 2),
+                                      free_node(3, r0 + 1, 1, 3), free_node(4, r0, 1, 4)};
+        w.write("t-matrix-index.tmp", full_index_bytes(4));
+        w.write("as-node-struct.tmp", records_bytes(nodes));
+        w.write("as-felm-struct.tmp",
+                records_bytes(std::vector<as_felm>{square<as_felm>(1, 1, {1, 2, 3, 4}, 0.0)}));
+        w.write("t-volt-data1.tmp", data1_bytes(4, {{1, 1, 0, {{1, 2, {1.0, 2.0, 0.0}}}}}));
+        Data2 d;
+        d.nvoltv = 1;
+        d.nvoltve = 1;
+        d.branches = {{1, 1, {1, 0, 1, 0, 0, 0, 1}}};
+        w.write("t-volt-data2.tmp", d.bytes());
+        w.write("t-lcs-struct.tmp", lcs_end_bytes());
+        w.write("t-felm-cntr.tmp", cntr_bytes({{1, {r0 + 0.5, 0.5}}}));
+        cntl c = limits();
+        c.isw_dim = k.isw_dim;
+        auto o = run_harmonic_coupled(w, c);
+        ASSERT_EQ(o.status, 0) << o.log;
+        const auto h = values_of<cplx>(w.read("t-femc-vector-00001.tmp"));
+        ASSERT_EQ(h.size(), 4u);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(h[i].real(), k.s[i], tol) << k.isw_dim << " node " << i + 1;
+            EXPECT_EQ(h[i].imag(), 0.0);
+        }
+        // A branch has no diagonal term, and without fixed nodes no constant.
+        const std::string dv = w.read("t-voltc-femdv.tmp");
+        ASSERT_EQ(dv.size(), 4 + 32u);
+        for (std::size_t at = 4; at < 36; at += 8)
+            EXPECT_EQ(selka_test::f64_at(dv, at), 0.0);
+    }
 }

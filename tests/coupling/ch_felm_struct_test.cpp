@@ -145,6 +145,10 @@ TEST(CircuitCounts, NotesAndCounts)
     grads.nvoltv = 3;
     grads.nvoltve = 1;
     Data2 empty;
+    // nvoltg + nvoltve beyond int32, and a negative sum: a damaged file.
+    Data2 huge = grads, negative = grads;
+    huge.nvoltg = 2147483647;
+    negative.nvoltg = -2;
     const std::vector<CountsCase> cases = {
         {false, "", 0, 0, "    === Now, reading t-volt-data1.tmp ===\n  Note. Can't open t-volt-data1.tmp.\n"},
         {true, grads.bytes(), 3, 7,
@@ -152,6 +156,8 @@ TEST(CircuitCounts, NotesAndCounts)
         {true, empty.bytes(), 0, 0,
          "        +++ nvolte = 0 ...\n        Note: nvolt(=nvoltg+nvoltv+nvoltm) <= 0.\n"},
         {true, grads.bytes().substr(0, 10), 0, 0, "      Error. in t-volt-data2.tmp(r:nvoltv).\n"},
+        {true, huge.bytes(), 0, 0, "      Error. in t-volt-data2.tmp(r:nvoltve).\n"},
+        {true, negative.bytes(), 0, 0, "      Error. in t-volt-data2.tmp(r:nvoltve).\n"},
     };
     for (const CountsCase& k : cases) {
         WorkFolder w;
