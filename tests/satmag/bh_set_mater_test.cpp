@@ -85,7 +85,7 @@ TEST(BhSetMater, ElementRecordsAreCheckedBeforeUse)
             satmag_update(0, strip_cntl(t.maxfelm), opt, log);
         });
         EXPECT_EQ(out.status, 1);
-        EXPECT_NE(out.log.find(t.message), std::string::npos) << out.log;
+        EXPECT_TRUE(out.log.ends_with(t.message)) << out.log;
     }
 }
 
