@@ -354,3 +354,67 @@ TEST(BhSetMater, AWrittenFileThatCannotBeFlushedStopsTheRun)
         std::filesystem::remove(wf.file(name));
     }
 }
+
+TEST(BhSetMater, OptionalInputsOfTheStreamSet)
+{
+    WorkFolder wf;
+    prepared_strip(wf);
+    std::vector<sc_eresl> recs = {elem(1, 204, 1), elem(2, 204, 1), elem(3, 204, 1),
+                                  elem(4, 204, 1), sc_eresl{}};
+    wf.write("sc-eresl-struct.tmp", bytes_of(recs));
+    // Update iter with the switches given; the log ends with the switches
+    // as the update left them.
+    auto run = [&](int iter, satmag_optional opt) {
+        return selka_test::run_captured(wf.path(), [&](FILE* log) {
+            satmag_update(iter, strip_cntl(5), opt, log);
+            std::fprintf(log, "iswflac %d iswflth %d\n", opt.iswflac, opt.iswflth);
+        });
+    };
+    const std::string in_func = "      === in func. bh_set_mater ===\n";
+    const std::string end_record = bytes_of(std::vector<std::int32_t>{0});
+
+    // Absent at the initial update: notes, and both switched off.
+    selka_test::Outcome out = run(-1, {});
+    ASSERT_EQ(out.status, 0) << out.log;
+    EXPECT_TRUE(out.log.starts_with("  Note. Can't open bh-anisocoef-data.tmp.\n"
+                                    "  Note. Can't open bh-tableh-data.tmp.\n" + in_func))
+        << out.log;
+    EXPECT_TRUE(out.log.ends_with("iswflac 0 iswflth 0\n")) << out.log;
+    EXPECT_FALSE(wf.exists("bh-anisocoef-hrefer.tmp"));
+    EXPECT_FALSE(wf.exists("hs-fehys-hresl.tmp"));
+
+    // Present (no sets, no hysteresis records): both outputs hold only their
+    // end record; a missing reference file is a note.
+    wf.write("bh-anisocoef-data.tmp", end_record);
+    wf.write("bh-tableh-data.tmp", "");
+    out = run(-1, {});
+    ASSERT_EQ(out.status, 0) << out.log;
+    EXPECT_TRUE(out.log.starts_with("  Note. Can't open bh-anisocoef-hrefer.org.\n" + in_func))
+        << out.log;
+    EXPECT_TRUE(out.log.ends_with("iswflac 1 iswflth 1\n")) << out.log;
+    EXPECT_EQ(wf.read("bh-anisocoef-hrefer.tmp"), end_record);
+    EXPECT_EQ(wf.read("hs-fehys-hresl.tmp"), end_record);
+    wf.write("bh-anisocoef-hrefer.org", "");
+    out = run(0, {});
+    ASSERT_EQ(out.status, 0) << out.log;
+    EXPECT_TRUE(out.log.starts_with(in_func)) << out.log;
+
+    // In the loop a switched-on input must be there; a switched-off one is
+    // not looked for.
+    std::filesystem::remove(wf.file("bh-tableh-data.tmp"));
+    out = run(0, {});
+    EXPECT_EQ(out.status, 1);
+    EXPECT_EQ(out.log, "  Error. Can't open bh-tableh-data.tmp.\n");
+    out = run(0, {1, 0});
+    EXPECT_EQ(out.status, 0) << out.log;
+    std::filesystem::remove(wf.file("bh-anisocoef-data.tmp"));
+    out = run(0, {1, 0});
+    EXPECT_EQ(out.status, 1);
+    EXPECT_EQ(out.log, "  Error. Can't open bh-anisocoef-data.tmp.\n");
+
+    // A solver that wrote no element results.
+    std::filesystem::remove(wf.file("sc-eresl-struct.tmp"));
+    out = run(0, {0, 0});
+    EXPECT_EQ(out.status, 1);
+    EXPECT_EQ(out.log, "  Error. Can't open sc-eresl-struct.tmp.\n");
+}
