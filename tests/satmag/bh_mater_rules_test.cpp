@@ -210,11 +210,17 @@ TEST(BhMaterRules, AnisotropyBlendsTowardFreeSpaceAtTheRecordedReference)
     std::fclose(tmp);
 }
 
+namespace {
+
+// The law B = 0.001 H of the measure tests.
+const double mu[3][3] = {{0.001, 0, 0}, {0, 0.001, 0}, {0, 0, 0.001}};
+const double m[3] = {0, 0, 0};
+
+} // namespace
+
 TEST(BhConvergence, LargestElementAndAverage)
 {
     bh_convergence cv;
-    const double mu[3][3] = {{0.001, 0, 0}, {0, 0.001, 0}, {0, 0, 0.001}};
-    const double m[3] = {0, 0, 0};
     const double h[3] = {100.0, 0.0, 0.0};
     const double exact[3] = {0.1, 0.0, 0.0};
     const double off[3] = {0.12, 0.0, 0.0};
@@ -236,8 +242,6 @@ TEST(BhConvergence, LargestElementAndAverage)
 TEST(BhConvergence, LinesOfEachDimension)
 {
     bh_convergence cv;
-    const double mu[3][3] = {{0.001, 0, 0}, {0, 0.001, 0}, {0, 0, 0.001}};
-    const double m[3] = {0, 0, 0};
     const double h[3] = {100.0, 200.0, 300.0};
     const double b[3] = {0.2, 0.1, 0.5};
     bh_conv_add(cv, 6, b, h, mu, m, 1e-60);   // dB = (0.1, -0.1, 0.2)
