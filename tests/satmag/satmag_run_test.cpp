@@ -282,6 +282,17 @@ TEST(SatmagRun, FailuresEndTheRun)
         EXPECT_NE(wf.read("satmag.log").find("      Error. no. of parameters is illegal.\n"),
                   std::string::npos);
     }
+    for (const char* name : {"bh-cntl-data.txt", "sc-cntl-data.txt", "t-lcs-data.txt",
+                             "sc-prop-data.txt", "bh-table-data.txt"}) {
+        // A required input that is missing.
+        SCOPED_TRACE(name);
+        WorkFolder wf;
+        write_strip(wf, Strip{});
+        std::filesystem::remove(wf.file(name));
+        EXPECT_EQ(wf.run("satmag"), 1);
+        const std::string log = wf.read("satmag.log");
+        EXPECT_TRUE(log.ends_with(std::string("  Error. Can't open ") + name + ".\n")) << log;
+    }
     if (std::filesystem::exists("/dev/full")) {
         // A prepared file that cannot be flushed at its close.
         WorkFolder wf;
