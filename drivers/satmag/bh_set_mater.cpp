@@ -92,6 +92,25 @@ bool type_allowed(int type, int isw_dim)
     return false;
 }
 
+// The centre of element noe, the next record of "t-felm-cntr.tmp". A
+// record of another element is reported without the two numbers.
+//   xyz: output, 3 coordinates
+void rd_centre(FILE* fp, int noe, double* xyz, FILE* log)
+{
+    t_felm_cntr rec{};
+    const t_felm_cntr_io io = t_read_felm_cntr(fp, rec);
+    if (io == t_felm_cntr_io::noe)
+        t_fail_struct_io(log, "t-felm-cntr.tmp", "r1");
+    if (rec.noe != noe)
+        t_fail(log, "      Error. in t-felm-cntr.tmp(r1).\n"
+                    "             finite element no. is different. \n");
+    if (io == t_felm_cntr_io::coords)
+        t_fail_struct_io(log, "t-felm-cntr.tmp", "r2");
+    xyz[0] = rec.x;
+    xyz[1] = rec.y;
+    xyz[2] = rec.z;
+}
+
 void write_rens(FILE* fp, int noe, int isw, FILE* log)
 {
     if (!t_write_i32(fp, noe))
@@ -174,7 +193,7 @@ void bh_set_mater(int iter, double* eps_bh, cntl c, int iswflac, int iswflth, in
                 t_fail(log, "      Error. finite element type no. is illegal.\n"
                             "             noe = %d \n", e.noe);
             bh_elem_state st;
-            t_rd_felm_cntr_next(f.cntr, e.noe, st.centre, log);
+            rd_centre(f.cntr, e.noe, st.centre, log);
 
             const int notbl = props.iswtvp[p];
             // A table number outside the store would index past it.

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "bh_convergence.hpp"
@@ -209,11 +210,17 @@ TEST(BhMaterRules, AnisotropyBlendsTowardFreeSpaceAtTheRecordedReference)
     std::fclose(tmp);
 }
 
+namespace {
+
+// The law B = 0.001 H of the measure tests.
+const double mu[3][3] = {{0.001, 0, 0}, {0, 0.001, 0}, {0, 0, 0.001}};
+const double m[3] = {0, 0, 0};
+
+} // namespace
+
 TEST(BhConvergence, LargestElementAndAverage)
 {
     bh_convergence cv;
-    const double mu[3][3] = {{0.001, 0, 0}, {0, 0.001, 0}, {0, 0, 0.001}};
-    const double m[3] = {0, 0, 0};
     const double h[3] = {100.0, 0.0, 0.0};
     const double exact[3] = {0.1, 0.0, 0.0};
     const double off[3] = {0.12, 0.0, 0.0};
@@ -230,4 +237,41 @@ TEST(BhConvergence, LargestElementAndAverage)
     EXPECT_EQ(bh_conv_measure(zero, 0, 1e-60), 0.0);
     EXPECT_EQ(bh_conv_measure(zero, 1, 1e-60), 0.0);
     EXPECT_EQ(zero.max_noe, 0);
+}
+
+TEST(BhConvergence, LinesOfEachDimension)
+{
+    bh_convergence cv;
+    const double h[3] = {100.0, 200.0, 300.0};
+    const double b[3] = {0.2, 0.1, 0.5};
+    bh_conv_add(cv, 6, b, h, mu, m, 1e-60);   // dB = (0.1, -0.1, 0.2)
+    const std::string head = "      === convergence iter no. === 3 \n";
+    struct Case {
+        int isw_dim;
+        const char* lines;
+    };
+    const Case cases[] = {
+        {0, "          dbx, dby === 1.000000e-01 -1.000000e-01 \n"
+            "          bbx, bby === 2.000000e-01 1.000000e-01 \n"},
+        {1, "          dbr, dbz === 1.000000e-01 -1.000000e-01 \n"
+            "          bbr, bbz === 2.000000e-01 1.000000e-01 \n"},
+        {2, "          dbx, dby, dbz === 1.000000e-01 -1.000000e-01 2.000000e-01 \n"
+            "          bbx, bby, bbz === 2.000000e-01 1.000000e-01 5.000000e-01 \n"},
+    };
+    // |dB| / |B| = sqrt(0.06 / 0.3); one element, so the average is the same.
+    char eps[64];
+    std::snprintf(eps, sizeof eps, "%le", std::sqrt(0.06 / 0.3));
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.isw_dim);
+        FILE* fp = std::tmpfile();
+        ASSERT_NE(fp, nullptr);
+        bh_conv_log(cv, 2, t.isw_dim, 1e-60, fp);
+        std::string text(static_cast<std::size_t>(std::ftell(fp)), '\0');
+        std::rewind(fp);
+        ASSERT_EQ(std::fread(text.data(), 1, text.size(), fp), text.size());
+        std::fclose(fp);
+        EXPECT_EQ(text, head + "          eps max       === " + eps + " \n" +
+                            "          eps average   === " + eps + " \n" +
+                            "          elem no.      === 6  \n" + t.lines);
+    }
 }

@@ -92,6 +92,57 @@ TEST(SatmagRun, PrescribedFluxDensityFallsToTheInverseLookup)
     }
 }
 
+TEST(SatmagRun, DriverLinesInTheirOrder)
+{
+    WorkFolder wf;
+    Strip s;
+    s.itmax = 2;
+    s.eps_bh = 0.0;
+    write_strip(wf, s);
+    ASSERT_EQ(wf.run("satmag"), 0) << wf.read("satmag.log");
+    // The driver's own lines and the update's first line; the steps' inner
+    // lines and the update's counts and measures are left out.
+    std::string driver;
+    for (const std::string& l : selka_test::lines_of(wf.read("satmag.log")))
+        if (l.starts_with("  Note. eps_bh"))
+            driver += l.substr(0, l.find("eps = ") + 6) + "\n";   // without the value
+        else if (l.find("=== func.") != std::string::npos || l.find("=== Now,") != std::string::npos ||
+            l.find("Note.") != std::string::npos || l.find("=== iteration") != std::string::npos ||
+            l.find("=== execute") != std::string::npos || l.find("=== The end") != std::string::npos ||
+            l.find("in func. bh_set_mater") != std::string::npos ||
+            l.find("convergence iter") != std::string::npos)
+            driver += l + "\n";
+    const std::string iteration = "      === execute potsolv.exe ===\n"
+                                  "      === func. bh_set_mater ===\n"
+                                  "      === in func. bh_set_mater ===\n";
+    EXPECT_EQ(driver, "    === Now, reading bh-cntl-data.txt ===\n"
+                      "    === Now, reading sc-cntl-data.txt ===\n"
+                      "    === Now, reading t-dimension-data.txt ===\n"
+                      "    === func. t_rd_lcs_data ===\n"
+                      "    === func. t_rd_node_data ===\n"
+                      "    === func. t_rd_felm_data ===\n"
+                      "    === func. sc_rd_prop_data ===\n"
+                      "    === func. sc_rd_fixc_data ===\n"
+                      "    === func. bh_rd_prop_struct ===\n"
+                      "    === func. bh_rd_table_data ===\n"
+                      "    === func. t_set_felm_cntr ===\n"
+                      "    === func. bh_set_mater ===\n"
+                      "  Note. Can't open bh-anisocoef-data.tmp.\n"
+                      "  Note. Can't open bh-tableh-data.tmp.\n"
+                      "      === in func. bh_set_mater ===\n"
+                      "    === iteration no. 1 / 2 === \n" +
+                          iteration +
+                          "      === convergence iter no. === 1 \n"
+                          "    === iteration no. 2 / 2 === \n" +
+                          iteration +
+                          "      === convergence iter no. === 2 \n"
+                          "  Note. eps_bh is not reached in 2 iterations: eps = \n"
+                          "    === The end. ===\n");
+    EXPECT_TRUE(wf.read("satmag.log").starts_with("\n  KORU-SUITE  <satmag> May.2007\n\n"));
+    EXPECT_EQ(wf.stdout_text(), "    === iteration no. 1 / 2 === \n"
+                                "    === iteration no. 2 / 2 === \n");
+}
+
 TEST(SatmagRun, LinearTableNeedsOneRun)
 {
     WorkFolder wf;
@@ -230,6 +281,28 @@ TEST(SatmagRun, FailuresEndTheRun)
         EXPECT_EQ(wf.run("satmag"), 1);
         EXPECT_NE(wf.read("satmag.log").find("      Error. no. of parameters is illegal.\n"),
                   std::string::npos);
+    }
+    for (const char* name : {"bh-cntl-data.txt", "sc-cntl-data.txt", "t-lcs-data.txt",
+                             "sc-prop-data.txt", "bh-table-data.txt"}) {
+        // A required input that is missing.
+        SCOPED_TRACE(name);
+        WorkFolder wf;
+        write_strip(wf, Strip{});
+        std::filesystem::remove(wf.file(name));
+        EXPECT_EQ(wf.run("satmag"), 1);
+        const std::string log = wf.read("satmag.log");
+        EXPECT_TRUE(log.ends_with(std::string("  Error. Can't open ") + name + ".\n")) << log;
+    }
+    if (std::filesystem::exists("/dev/full")) {
+        // A prepared file that cannot be flushed at its close.
+        WorkFolder wf;
+        write_strip(wf, Strip{});
+        std::filesystem::create_symlink("/dev/full", wf.file("bh-prop-iswtv.tmp"));
+        EXPECT_EQ(wf.run("satmag"), 1);
+        const std::string log = wf.read("satmag.log");
+        EXPECT_TRUE(log.ends_with("    === in func. bh_rd_prop_struct ===\n"
+                                  "      Error. in bh-prop-iswtv.tmp(w).\n"))
+            << log;
     }
 }
 
