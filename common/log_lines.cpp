@@ -86,3 +86,10 @@ void t_log_time_line(FILE* log, const char* fmt)
     t_time_text t = t_now_text();
     std::fprintf(log, fmt, t.date, t.clock);
 }
+
+void t_close_written(FILE* fp, const char* name, FILE* log)
+{
+    const bool failed = std::ferror(fp) != 0;
+    if (std::fclose(fp) != 0 || failed)
+        t_fail(log, "      Error. in %s(w).\n", name);
+}

@@ -25,6 +25,11 @@ void t_log_note_cant_open(FILE* log, const char* file);
 [[noreturn]] void t_fail(FILE* log, const char* fmt, ...)
     __attribute__((format(printf, 2, 3)));
 
+// Closes a file the step wrote; a write error seen by the stream or a failed
+// close (records lost on a full disk) logs "      Error. in <name>(w)." and
+// ends the run.
+void t_close_written(FILE* fp, const char* name, FILE* log);
+
 // Opens a file the run cannot do without; on failure logs the open error and
 // ends the run.
 FILE* t_open_or_fail(const char* name, const char* mode, FILE* log);

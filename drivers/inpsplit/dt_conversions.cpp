@@ -19,7 +19,7 @@ void convert(const char* func, const char* text, const char* tmp, FILE* log, Ste
     FILE* out = t_open_or_fail(tmp, "wb", log);
     step(in, out);
     std::fclose(in);
-    dt_close_written(out, tmp, log);
+    t_close_written(out, tmp, log);
 }
 
 void remove_of_all_kinds(const char* (*name_of)(int))
@@ -38,7 +38,7 @@ void convert_nodes(const cntl& c, FILE* log)
     t_rd_node_data(c, lcs, in, out, log);
     std::fclose(lcs);
     std::fclose(in);
-    dt_close_written(out, "t-nodes-struct.tmp", log);
+    t_close_written(out, "t-nodes-struct.tmp", log);
 }
 
 // The nodal fixed conditions open their three files before the step is
@@ -53,7 +53,7 @@ void convert_nodal_fixc(const cntl& c, FILE* log)
     n_rd_fixc_data(c, fixc, nclcs, out, log);
     std::fclose(fixc);
     std::fclose(nclcs);
-    dt_close_written(out, "n-fixc-data.tmp", log);
+    t_close_written(out, "n-fixc-data.tmp", log);
 }
 
 } // namespace

@@ -14,17 +14,10 @@ void write_file(const char* name, const char* mode, FILE* log, Write write)
     std::fprintf(log, "    === Now, writing %s ===\n", name);
     FILE* fp = t_open_or_fail(name, mode, log);
     write(fp);
-    dt_close_written(fp, name, log);
+    t_close_written(fp, name, log);
 }
 
 } // namespace
-
-void dt_close_written(FILE* fp, const char* name, FILE* log)
-{
-    bool failed = std::ferror(fp) != 0;
-    if (std::fclose(fp) != 0 || failed)
-        t_fail(log, "      Error. in %s(w).\n", name);
-}
 
 int inpsplit_run()
 {

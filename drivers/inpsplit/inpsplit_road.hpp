@@ -13,7 +13,3 @@ int inpsplit_run();
 // The struct-file conversions switched on in line 4 of "t-cntl-data.txt", in
 // their order; each removes its output file(s) first.
 void dt_run_conversions(const dt_cntl& d, FILE* log);
-
-// Closes a file that was written; a write or the final flush that failed
-// ends the run with "      Error. in <name>(w).".
-void dt_close_written(FILE* fp, const char* name, FILE* log);

@@ -11,6 +11,7 @@
 #include "felm_override.hpp"
 #include "log_lines.hpp"
 #include "model/felm_cntr_record.hpp"
+#include "model/felm_types.hpp"
 #include "model/felms_record.hpp"
 #include "model/lcs_table.hpp"
 #include "resl_records.hpp"
@@ -74,22 +75,6 @@ bool read_elem(int iter, const cntl& c, FILE* fp, elem_rec& e)
 const char* elems_file_name(int iter, int kind)
 {
     return iter < 0 ? "t-felms-struct.tmp" : bh_eresl_file_name(kind);
-}
-
-bool type_allowed(int type, int isw_dim)
-{
-    static const int planar[] = {203, 204, 206, 208};
-    static const int solid[] = {304, 305, 306, 308, 310, 315, 320};
-    if (isw_dim == 2) {
-        for (int t : solid)
-            if (t == type)
-                return true;
-        return false;
-    }
-    for (int t : planar)
-        if (t == type)
-            return true;
-    return false;
 }
 
 // The centre of element noe, the next record of "t-felm-cntr.tmp". A
@@ -189,7 +174,7 @@ void bh_set_mater(int iter, double* eps_bh, cntl c, int iswflac, int iswflth, in
             const std::size_t p = static_cast<std::size_t>(e.nop - 1);
             if (props.idefprp[p] != 1)
                 t_fail(log, "      Error. prop data not defined. nop = %d \n", e.nop);
-            if (!type_allowed(e.type, c.isw_dim))
+            if (t_felm_node_count_for_dim(e.type, c.isw_dim, t_felm_type_set::driver) == 0)
                 t_fail(log, "      Error. finite element type no. is illegal.\n"
                             "             noe = %d \n", e.noe);
             bh_elem_state st;

@@ -70,9 +70,7 @@ void run_io_step(const char* name, const char* in_name, const char* in_mode,
     FILE* out = t_open_or_fail(out_name, "wb", log);
     step(in, out);
     std::fclose(in);
-    const bool failed = std::ferror(out) != 0;
-    if (std::fclose(out) != 0 || failed)
-        t_fail(log, "      Error. in %s(w).\n", out_name);
+    t_close_written(out, out_name, log);
 }
 
 } // namespace

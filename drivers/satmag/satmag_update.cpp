@@ -29,14 +29,11 @@ void close_if_open(FILE* fp)
         std::fclose(fp);
 }
 
-// A written file of the update; a failed close means lost records.
+// A written file of the update, when it was opened.
 void close_written(FILE* fp, const char* name, FILE* log)
 {
-    if (fp == nullptr)
-        return;
-    const bool failed = std::ferror(fp) != 0;
-    if (std::fclose(fp) != 0 || failed)
-        t_fail(log, "      Error. in %s(w).\n", name);
+    if (fp != nullptr)
+        t_close_written(fp, name, log);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "cntl_read.hpp"
 #include "dt_writers.hpp"
 #include "inpsplit_road.hpp"
+#include "log_lines.hpp"
 #include "insolv/skylin_files.hpp"
 #include "inpsplit_fixture.hpp"
 
@@ -428,7 +429,7 @@ TEST(InpsplitCntl, FailedWritesEndTheRun)
         Outcome o = run_captured(wf.path(), [&](FILE* log) {
             FILE* fp = props_test::budget_sink(static_cast<std::size_t>(c.budget));
             c.write(fp, log);
-            dt_close_written(fp, c.name, log);
+            t_close_written(fp, c.name, log);
         });
         EXPECT_EQ(o.status, c.log.empty() ? 0 : 1) << c.what;
         EXPECT_EQ(o.log, c.log) << c.what;
