@@ -1,5 +1,6 @@
 #include "bench_child.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -42,6 +43,22 @@ double t_bench_now()
 {
     using clock = std::chrono::steady_clock;
     return std::chrono::duration<double>(clock::now().time_since_epoch()).count();
+}
+
+double t_bench_resolution()
+{
+    static const double res = [] {
+        double best = 1.0;
+        for (int k = 0; k < 1000; ++k) {
+            const double t0 = t_bench_now();
+            double t1 = t_bench_now();
+            while (t1 == t0)
+                t1 = t_bench_now();
+            best = std::min(best, t1 - t0);
+        }
+        return best;
+    }();
+    return res;
 }
 
 double t_bench_peak_mb()

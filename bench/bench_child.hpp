@@ -18,8 +18,10 @@ struct t_bench_result {
 // set by the runner). A child that fails returns ok 0.
 t_bench_result t_bench_in_child(const std::function<void(t_bench_result&)>& fn);
 
-// Wall clock in seconds.
+// Monotonic clock in seconds.
 double t_bench_now();
+// The smallest step of t_bench_now seen between two readings, in seconds.
+double t_bench_resolution();
 
 // Peak resident set of this process in MB (VmHWM), and its reset to the
 // current resident set.

@@ -100,6 +100,13 @@ void print_header()
 
 int failed_runs = 0;
 
+// The iterations (whole call less the call without them) took no longer
+// than a few steps of the clock: no time per iteration can be given.
+bool below_resolution(const t_bench_result& r)
+{
+    return r.total_s - r.setup_s <= 4.0 * t_bench_resolution();
+}
+
 void print_row(const std::string& model, const char* solver, int n, long long nnz,
                const t_bench_result& r, const std::string& ratios)
 {
@@ -112,7 +119,9 @@ void print_row(const std::string& model, const char* solver, int n, long long nn
     char it[16] = "-", spi[16] = "-";
     if (r.iters >= 0)
         std::snprintf(it, sizeof it, "%d", r.iters);
-    if (r.iters > 0)
+    if (r.iters > 0 && below_resolution(r))
+        std::snprintf(spi, sizeof spi, "<res");
+    else if (r.iters > 0)
         std::snprintf(spi, sizeof spi, "%.3e", (r.total_s - r.setup_s) / r.iters);
     char res[16] = "-";
     if (r.residual >= 0.0)
@@ -124,7 +133,7 @@ void print_row(const std::string& model, const char* solver, int n, long long nn
 
 double per_iter(const t_bench_result& r)
 {
-    return r.iters > 0 ? (r.total_s - r.setup_s) / r.iters : 0.0;
+    return r.iters > 0 && !below_resolution(r) ? (r.total_s - r.setup_s) / r.iters : 0.0;
 }
 
 // Small systems run a few times; the fastest set-up and total count.
@@ -161,6 +170,9 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("selka_bench: relative tolerance %.1e, work folder %s\n", o.eps, dir);
+    std::printf("monotonic clock, resolution %.1e s; s/iter \"<res\": the iterations took no "
+                "longer than 4 steps of it\n",
+                t_bench_resolution());
     std::vector<step_times> steps;
     for (double size : o.sizes) {
         const auto target = static_cast<std::int64_t>(size);
@@ -249,6 +261,14 @@ int main(int argc, char** argv)
                     best = r.total_s;
                     st.solver = t_bench_solver_name(s);
                 }
+            }
+            // The skyline substitution sizes its storage by the blocks the
+            // decomposition wrote: a capacity far above the profile costs
+            // no memory (peak_MB alike the row above).
+            if (info.ndim <= 20000) {
+                const t_bench_result r = t_bench_run_suite(m, c, t_bench_solver::skyline, o.eps,
+                                                           itmax, 50000000);
+                print_row(m.name, "suite skyline 5e7", info.ndim, nnz, r, "");
             }
             st.solve = best;
             steps.push_back(st);

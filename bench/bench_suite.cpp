@@ -84,10 +84,10 @@ void call_skyline(const t_bench_model& m, const cntl& c, bool decompose, FILE* l
         t_real_mtsolv_skylin2(c, fi, fm, fv, fs, log);
 }
 
-// Blocks of 4M values, up to 64 work files (profiles up to 268M values).
-void write_skylin_txt(cntl& c)
+// Blocks of `capacity` values, up to 64 work files.
+void write_skylin_txt(cntl& c, int capacity)
 {
-    c.iskylin = 4 << 20;
+    c.iskylin = capacity;
     c.max_matdiv = 64;
     bench_file fp("t-skylin.txt", "w");
     std::fprintf(fp.fp, "%d %d 80\n", c.iskylin, c.max_matdiv);
@@ -158,7 +158,7 @@ void t_bench_build_system(const t_bench_model& m, const cntl& c, t_bench_result&
 }
 
 t_bench_result t_bench_run_suite(const t_bench_model& m, cntl c, t_bench_solver s, double eps,
-                                 int itmax)
+                                 int itmax, int skyline_capacity)
 {
     c.isw_solv = s == t_bench_solver::skyline ? 0 : s == t_bench_solver::seidel ? 2 : 1;
     c.iopt_solv = s == t_bench_solver::cg ? 0 : s == t_bench_solver::scg ? 2 : 1;
@@ -166,7 +166,7 @@ t_bench_result t_bench_run_suite(const t_bench_model& m, cntl c, t_bench_solver 
     c.eps_solv = eps;
     c.itmax_solv = itmax;
     if (s == t_bench_solver::skyline) {
-        write_skylin_txt(c);
+        write_skylin_txt(c, skyline_capacity);
         return t_bench_in_child([&](t_bench_result& r) {
             t_bench_reset_peak();
             bench_file log("t-bench-solver.log", "w");
@@ -180,16 +180,19 @@ t_bench_result t_bench_run_suite(const t_bench_model& m, cntl c, t_bench_solver 
             r.residual = m.harmonic ? true_residual<t_cplx>() : true_residual<double>();
         });
     }
-    // The call without iterations: reading, scaling, factorisation, writing.
-    const t_bench_result setup = t_bench_in_child([&](t_bench_result& r) {
+    // Both phases in one child on the same warm files: the call without
+    // iterations (reading, scaling, factorisation, writing) once untimed,
+    // once timed, then the whole call. Times in separate children differed
+    // by more than the iterations of a small system take.
+    return t_bench_in_child([&](t_bench_result& r) {
         cntl c0 = c;
         c0.itmax_solv = 0;
-        bench_file log("t-bench-solver.log", "w");
-        const double t0 = t_bench_now();
-        call_solver(m, c0, s, log.fp);
-        r.total_s = t_bench_now() - t0;
-    });
-    t_bench_result res = t_bench_in_child([&](t_bench_result& r) {
+        for (int k = 0; k < 2; ++k) {
+            bench_file log("t-bench-solver.log", "w");
+            const double t0 = t_bench_now();
+            call_solver(m, c0, s, log.fp);
+            r.setup_s = t_bench_now() - t0;
+        }
         t_bench_reset_peak();
         {
             bench_file log("t-bench-solver.log", "w");
@@ -201,6 +204,4 @@ t_bench_result t_bench_run_suite(const t_bench_model& m, cntl c, t_bench_solver 
         r.iters = count_iters("t-bench-solver.log");
         r.residual = m.harmonic ? true_residual<t_cplx>() : true_residual<double>();
     });
-    res.setup_s = setup.total_s;
-    return res;
 }

@@ -19,6 +19,8 @@ void t_bench_build_system(const t_bench_model& m, const cntl& c, t_bench_result&
 // Solves the assembled system of the current folder with one in-house
 // solver at relative tolerance eps and at most itmax iterations, and
 // measures it: setup_s is the same call with no iteration (CG family) or the
-// decomposition (skyline).
+// decomposition (skyline). skyline_capacity: the block capacity (iskylin)
+// of the skyline solver's "t-skylin.txt".
+inline constexpr int t_bench_skyline_capacity = 4 << 20;
 t_bench_result t_bench_run_suite(const t_bench_model& m, cntl c, t_bench_solver s, double eps,
-                                 int itmax);
+                                 int itmax, int skyline_capacity = t_bench_skyline_capacity);

@@ -18,11 +18,7 @@ constexpr int count_hi[12] = {3, 6, 4, 7, 7, 2, 2, 6, 2, 4, 4, 1};
 
 FILE* circ_open_log(const char* log_name, const char* prog)
 {
-    FILE* log = std::fopen(log_name, "w");
-    if (log == nullptr) {
-        std::printf("  Error. Can't open %s.\n", log_name);
-        t_exit_fatal();
-    }
+    FILE* log = t_open_log(log_name);
     std::fprintf(log, "\n  KORU-SUITE and SELKA-SUITE  <%s> Mar.2005\n\n", prog);
     return log;
 }
@@ -30,7 +26,7 @@ FILE* circ_open_log(const char* log_name, const char* prog)
 void circ_close_log(FILE* log)
 {
     std::fprintf(log, "    === The end. ===\n");
-    std::fclose(log);
+    t_close_log(log);
 }
 
 void circ_close_written(FILE* fp, const char* file, FILE* log)

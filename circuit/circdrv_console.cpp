@@ -1,6 +1,18 @@
 #include "circ_roads.hpp"
+#include "program_args.hpp"
 
-int main()
+namespace {
+
+const char* const usage =
+    "Numbers the circuit unknowns of the model in the current folder: reads\n"
+    "\"t-cntl-data.txt\" and \"t-volt-data.txt\", writes \"t-volt-data1.tmp\",\n"
+    "\"t-volt-data2.tmp\" and the log \"circdrv.log\". The eddy-current solvers start it.\n"
+    "Takes no arguments. Files: circuit/README.md.\n";
+
+} // namespace
+
+int main(int argc, char** argv)
 {
+    t_check_no_args(argc, argv, usage);
     return circdrv_run();
 }

@@ -1,4 +1,10 @@
 # Helpers shared by every deliverable of the suite.
+#
+# `cmake --install` puts the programs into <prefix>/bin and the library
+# builds into <prefix>/lib; each finds the libraries it links through its
+# run path, and run_program finds the sibling programs next to itself.
+set(SELKA_INSTALL_BIN bin)
+set(SELKA_INSTALL_LIB lib)
 
 # selka_add_program(<name> SOURCES ...): a console program linked with the
 # common library.
@@ -6,6 +12,8 @@ function(selka_add_program name)
   cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${P_SOURCES})
   target_link_libraries(${name} PRIVATE selka_common ${P_LIBS})
+  set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN/../${SELKA_INSTALL_LIB}")
+  install(TARGETS ${name} RUNTIME DESTINATION ${SELKA_INSTALL_BIN})
   set_property(GLOBAL APPEND PROPERTY SELKA_DELIVERABLES ${name})
 endfunction()
 
@@ -21,15 +29,18 @@ function(selka_add_entry_library name)
     string(APPEND body "    ${sym};\n")
   endforeach()
   string(APPEND body "  local:\n    *;\n};\n")
-  file(WRITE ${map} "${body}")
+  # Written only when it changes: a rewritten map relinks the library.
+  file(CONFIGURE OUTPUT ${map} CONTENT "${body}" @ONLY)
   add_library(${name} SHARED ${P_SOURCES})
   set_target_properties(${name} PROPERTIES
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON
-    LINK_DEPENDS ${map})
+    LINK_DEPENDS ${map}
+    INSTALL_RPATH "$ORIGIN")
   target_link_libraries(${name} PRIVATE selka_common ${P_LIBS})
   target_link_options(${name} PRIVATE
     -Wl,--version-script=${map} -Wl,--exclude-libs,ALL -Wl,-Bsymbolic
     -Wl,--no-undefined)
+  install(TARGETS ${name} LIBRARY DESTINATION ${SELKA_INSTALL_LIB})
   set_property(GLOBAL APPEND PROPERTY SELKA_DELIVERABLES ${name})
 endfunction()

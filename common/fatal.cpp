@@ -1,10 +1,145 @@
 #include "fatal.hpp"
 
-#include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
-void t_exit_fatal()
+#include <unistd.h>
+
+namespace {
+
+std::vector<std::string>& log_names()
 {
+    static std::vector<std::string> names;
+    return names;
+}
+
+std::string& input_note()
+{
+    static std::string note;
+    return note;
+}
+
+bool blank(char ch) { return ch == ' ' || ch == '\t' || ch == '\r'; }
+
+// Collapses runs of blanks and drops them at both ends.
+std::string squeeze(const std::string& s)
+{
+    std::string out;
+    for (char ch : s) {
+        if (blank(ch) || ch == '\n') {
+            if (!out.empty() && out.back() != ' ')
+                out += ' ';
+        } else {
+            out += ch;
+        }
+    }
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
+// The error as the log holds it: from its last line that holds "Error."
+// to the end, on one line; the last non-blank line when none does.
+std::string log_error(const std::string& name)
+{
+    FILE* fp = std::fopen(name.c_str(), "rb");
+    if (fp == nullptr)
+        return {};
+    std::vector<std::string> lines(1);
+    for (int ch; (ch = std::getc(fp)) != EOF;) {
+        if (ch == '\n')
+            lines.emplace_back();
+        else
+            lines.back() += static_cast<char>(ch);
+    }
+    std::fclose(fp);
+    std::size_t from = lines.size();
+    for (std::size_t k = lines.size(); k-- > 0;)
+        if (lines[k].find("Error.") != std::string::npos) {
+            from = k;
+            break;
+        }
+    if (from == lines.size()) {
+        for (std::size_t k = lines.size(); k-- > 0;)
+            if (!squeeze(lines[k]).empty())
+                return squeeze(lines[k]);
+        return {};
+    }
+    std::string text;
+    for (std::size_t k = from; k < lines.size(); ++k)
+        text += lines[k] + ' ';
+    text = squeeze(text);
+    constexpr std::size_t longest = 400;
+    if (text.size() > longest)
+        text = text.substr(0, longest) + "...";
+    return text;
+}
+
+} // namespace
+
+void t_fatal_push_log(const char* name)
+{
+    log_names().emplace_back(name);
+}
+
+void t_fatal_pop_log()
+{
+    if (!log_names().empty())
+        log_names().pop_back();
+}
+
+void t_fatal_note_input(FILE* in, bool at_eof)
+{
+    input_note().clear();
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fileno(in));
+    std::string path(4096, '\0');
+    const ssize_t n = ::readlink(link, path.data(), path.size() - 1);
+    if (n <= 0)
+        return;
+    path.resize(static_cast<std::size_t>(n));
+    const long pos = std::ftell(in);
+    FILE* fp = pos < 0 ? nullptr : std::fopen(path.c_str(), "rb");
+    if (fp == nullptr)
+        return;
+    // Line numbers from 1: the line just read, or the one that was due.
+    long line = 1;
+    int last = '\n';
+    for (long k = 0; k < pos; ++k) {
+        last = std::getc(fp);
+        if (last == EOF)
+            break;
+        if (last == '\n')
+            ++line;
+    }
+    std::fclose(fp);
+    if (pos > 0 && last == '\n' && !at_eof)
+        --line;
+    const std::size_t slash = path.rfind('/');
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    input_note() = base + ", line " + std::to_string(line);
+}
+
+void t_exit_fatal(const char* error)
+{
+    std::fflush(nullptr);
+    std::string text = error != nullptr ? squeeze(error) : std::string();
+    std::string where;
+    if (text.empty() && !log_names().empty()) {
+        where = log_names().back();
+        text = log_error(where);
+    }
+    if (text.empty())
+        text = "Error.";
+    std::string line = std::string(program_invocation_short_name) + ": " + text;
+    if (!input_note().empty())
+        line += " (" + input_note() + ")";
+    if (!where.empty())
+        line += " See " + where + ".";
+    std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(nullptr);
     std::exit(1);
 }

@@ -1,6 +1,22 @@
 // The one way a run of the suite ends after an error.
 #pragma once
 
+#include <cstdio>
+
 // Flushes every stream and ends the process with exit status 1. The error
-// lines are written by the caller first; files already written stay.
-[[noreturn]] void t_exit_fatal();
+// lines are written by the caller first; files already written stay. One
+// line goes to standard error as well: the program, the error as the log
+// holds it, the input file and line of a reader error, and the log's name.
+// `error` stands for the log's text where there is no log (it could not be
+// created).
+[[noreturn]] void t_exit_fatal(const char* error = nullptr);
+
+// The log a fatal end names. A library build run in process opens its own
+// log inside its caller's: the names stack, the innermost counts.
+void t_fatal_push_log(const char* name);
+void t_fatal_pop_log();
+
+// The text input whose current line a reader error concerns; at_eof: the
+// error is the end of the file where a line was due. Called on the fatal
+// path only, while `in` is open.
+void t_fatal_note_input(FILE* in, bool at_eof);

@@ -5,24 +5,47 @@
 
 #include "fatal.hpp"
 
+FILE* t_open_log(const char* name)
+{
+    FILE* log = std::fopen(name, "w");
+    if (log == nullptr) {
+        char text[512];
+        std::snprintf(text, sizeof text, "  Error. Can't open %s.\n", name);
+        std::fputs(text, stdout);
+        t_exit_fatal(text);
+    }
+    t_fatal_push_log(name);
+    return log;
+}
+
+void t_close_log(FILE* log)
+{
+    std::fclose(log);
+    t_fatal_pop_log();
+}
+
 void t_log_func(FILE* log, const char* name)
 {
     std::fprintf(log, "    === func. %s ===\n", name);
+    std::fflush(log);
 }
 
 void t_log_in_func(FILE* log, const char* name)
 {
     std::fprintf(log, "    === in func. %s ===\n", name);
+    std::fflush(log);
 }
 
 void t_log_now_reading(FILE* log, const char* file)
 {
     std::fprintf(log, "    === Now, reading %s ===\n", file);
+    std::fflush(log);
 }
 
 void t_log_reading(FILE* log, const char* file)
 {
     std::fprintf(log, "        Now, reading %s. \n", file);
+    std::fflush(log);
 }
 
 void t_log_note_cant_open(FILE* log, const char* file)
@@ -85,6 +108,7 @@ void t_log_time_line(FILE* log, const char* fmt)
 {
     t_time_text t = t_now_text();
     std::fprintf(log, fmt, t.date, t.clock);
+    std::fflush(log);
 }
 
 void t_close_written(FILE* fp, const char* name, FILE* log)

@@ -1,7 +1,16 @@
 // Log line forms shared by the readers, the steps and the main functions.
+// The step lines (func., in func., reading, time lines) flush the log, so
+// that a long run shows where it is.
 #pragma once
 
 #include <cstdio>
+
+// Creates the program's log `name` (replacing an earlier one) for a fatal
+// end to name; when it cannot be created, "  Error. Can't open <name>." goes
+// to standard output and the run ends.
+FILE* t_open_log(const char* name);
+// Closes a log of t_open_log.
+void t_close_log(FILE* log);
 
 // "    === func. <name> ===": a main function before it runs a step.
 void t_log_func(FILE* log, const char* name);

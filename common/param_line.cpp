@@ -9,6 +9,11 @@
 
 namespace {
 
+// The line buffer last filled and its stream, for the file and line number
+// of an error about that line.
+const char* last_line = nullptr;
+FILE* last_in = nullptr;
+
 // The field with " 0" appended is parsed as two numbers; the appended 0 makes
 // a field with trailing text that is not a second number fail. Only decimal
 // forms are recognised (no hex, nan or inf), which the platform's scanf would
@@ -114,6 +119,8 @@ std::string field_text(const char* line, const int* is, const int* ie, int ip,
 
 int t_rd_param_line(char* line, int* is, int* ie, FILE* in, FILE* log)
 {
+    last_line = line;
+    last_in = in;
     std::memset(line, ' ', t_param_line_len);
     for (int k = 0; k < t_param_max_fields; ++k) {
         is[k] = 0;
@@ -123,6 +130,8 @@ int t_rd_param_line(char* line, int* is, int* ie, FILE* in, FILE* log)
     for (int n = 0;; ++n) {
         int c = std::getc(in);
         if (c == EOF) {
+            t_fatal_note_input(in, true);
+            last_line = nullptr;
             std::fprintf(log, "      Error. EOF found in data line. \n");
             t_stop_at_line(line, log);
         }
@@ -208,6 +217,9 @@ double t_get_param_dbl(const char* line, const int* is, const int* ie, int ip,
 
 void t_stop_at_line(const char* line, FILE* log)
 {
+    // An error about the line just read (the reader still holds its stream).
+    if (line == last_line && last_in != nullptr)
+        t_fatal_note_input(last_in, false);
     std::fprintf(log, "             at line : ");
     for (int n = 0; n < t_param_line_len; ++n) {
         std::fprintf(log, "%c", line[n]);

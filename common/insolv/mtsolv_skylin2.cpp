@@ -29,9 +29,10 @@ void mtsolv_skylin2(const cntl& c, FILE* fp_vector, FILE* fp_solution, FILE* log
 
     t_skylin_data sky;
     t_rd_skylin_txt(sky, log);
+    // The block storage grows to the largest block the work files hold, not
+    // to the capacity of "t-skylin.txt".
     std::vector<V> aaa, work1;
     std::vector<std::int32_t> linsky, iadlin;
-    t_alloc_or_fail(aaa, sky.iskylin, "aaa", log);
     t_alloc_or_fail(work1, ndim, "work1", log);
     t_alloc_or_fail(linsky, ndim, "linsky", log);
     t_alloc_or_fail(iadlin, ndim, "iadlin", log);
@@ -53,6 +54,10 @@ void mtsolv_skylin2(const cntl& c, FILE* fp_vector, FILE* fp_solution, FILE* log
         t_rd_skylin_header(h, true, matdiv, k, ndim, fp, log);
         if (h.col_first != next)
             fail_header(log, "r6");
+        const std::int64_t values =
+            t_skylin_block_values(h.col_first, h.col_end, sky.iskylin, sizeof(V), fp, log);
+        if (values > static_cast<std::int64_t>(aaa.size()))
+            t_alloc_or_fail(aaa, values, "aaa", log);
         t_rd_skylin_rec(linsky, iadlin, std::span<V>(aaa), t_skylin_load, h.col_first,
                         h.col_end, fp, log);
         for (std::int32_t r = h.col_first; r < h.col_end; ++r) {

@@ -79,6 +79,27 @@ void wr_records(std::span<const std::int32_t> linsky, std::span<const std::int32
 
 } // namespace
 
+std::int64_t t_skylin_block_values(std::int32_t c0, std::int32_t c1, std::int64_t capacity,
+                                   std::size_t value_bytes, FILE* fp, FILE* log)
+{
+    const long start = std::ftell(fp);
+    std::int64_t p = 0;
+    for (std::int32_t r = c0; r < c1; ++r) {
+        std::int32_t pair[2];
+        if (!t_read_array(fp, pair, 2))
+            break;
+        const std::int32_t n = pair[0];
+        if (n < 1 || n > r + 1 || pair[1] != p || p + n > capacity)
+            break;
+        p += n;
+        if (std::fseek(fp, static_cast<long>(n) * static_cast<long>(value_bytes), SEEK_CUR) != 0)
+            break;
+    }
+    if (start < 0 || std::fseek(fp, start, SEEK_SET) != 0)
+        fail_record(log, "r1");
+    return p;
+}
+
 void t_rd_skylin_data(int& iskylin, int& max_matdiv, int& lname, FILE* fp, FILE* log)
 {
     t_log_reading(log, skylin_file);

@@ -88,6 +88,13 @@ void t_rd_skylin_crecord(std::span<std::int32_t> linsky, std::span<std::int32_t>
                          std::span<t_cplx> dest, int mode, std::int32_t c0, std::int32_t c1,
                          FILE* fp, FILE* log);
 
+// Values held by the column records c0..c1-1 that follow in fp, found from
+// their heads alone and counted up to the first record the load mode would
+// refuse (or that passes `capacity`), so that the load reports it; fp is
+// left where it was.
+std::int64_t t_skylin_block_values(std::int32_t c0, std::int32_t c1, std::int64_t capacity,
+                                   std::size_t value_bytes, FILE* fp, FILE* log);
+
 // Write the column records c0..c1-1 of block.
 void t_wr_skylin_record(std::span<const std::int32_t> linsky,
                         std::span<const std::int32_t> iadlin, std::span<const double> block,

@@ -18,7 +18,9 @@ void t_set_skylin_profile(const t_matrix_index& idx, int iskylin, int max_matdiv
             p.linsky[j] = std::max(p.linsky[j], j - r + 1);
         }
     p.nband = 0;
+    std::int64_t profile = 0;
     for (std::int32_t j = 0; j < ndim; ++j) {
+        profile += p.linsky[j];
         if (p.linsky[j] == 0)
             t_fail(log,
                    "      Error. the height of sky-line(linsky) is 0.\n"
@@ -29,6 +31,10 @@ void t_set_skylin_profile(const t_matrix_index& idx, int iskylin, int max_matdiv
     std::fprintf(log, "      Band width(nband) === %d \n", p.nband);
     if (p.nband < 1 || p.nband > iskylin)
         t_fail(log, "      Error. the band width(nband) exceeds the limit.\n");
+    // The values of the whole factor: a capacity (iskylin) of at least this
+    // keeps it in one work file.
+    std::fprintf(log, "      Size of sky-line profile(values) === %lld \n",
+                 static_cast<long long>(profile));
 
     // A block is filled up to exactly iskylin values; every column fits in
     // one because its height is at most nband.

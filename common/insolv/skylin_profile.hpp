@@ -35,7 +35,7 @@ struct t_skylin_profile {
 };
 
 // Heights from the index, the band width (logged; above iskylin stops the
-// run), the packing into blocks (more than max_matdiv stops the run) and the
+// run), the profile size in values (logged), the packing into blocks (more than max_matdiv stops the run) and the
 // block count (logged).
 void t_set_skylin_profile(const t_matrix_index& idx, int iskylin, int max_matdiv,
                           t_skylin_profile& p, FILE* log);

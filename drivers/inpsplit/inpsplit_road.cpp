@@ -12,6 +12,7 @@ template <class Write>
 void write_file(const char* name, const char* mode, FILE* log, Write write)
 {
     std::fprintf(log, "    === Now, writing %s ===\n", name);
+    std::fflush(log);
     FILE* fp = t_open_or_fail(name, mode, log);
     write(fp);
     t_close_written(fp, name, log);
@@ -21,11 +22,7 @@ void write_file(const char* name, const char* mode, FILE* log, Write write)
 
 int inpsplit_run()
 {
-    FILE* log = std::fopen("inpsplit.log", "w");
-    if (log == nullptr) {
-        std::printf("  Error. Can't open inpsplit.log.\n");
-        t_exit_fatal();
-    }
+    FILE* log = t_open_log("inpsplit.log");
     std::fputs("\n  KORU-SUITE  <inpsplit> Apr.2006\n\n", log);
 
     t_log_now_reading(log, "t-cntl-data.txt");
@@ -60,6 +57,6 @@ int inpsplit_run()
     dt_run_conversions(d, log);
 
     std::fputs("    === The end. ===\n", log);
-    std::fclose(log);
+    t_close_log(log);
     return 0;
 }

@@ -77,11 +77,7 @@ void run_io_step(const char* name, const char* in_name, const char* in_mode,
 
 int satmag_run(const satmag_solvers& solvers)
 {
-    FILE* log = std::fopen("satmag.log", "w");
-    if (log == nullptr) {
-        std::printf("  Error. Can't open satmag.log.\n");
-        t_exit_fatal();
-    }
+    FILE* log = t_open_log("satmag.log");
     std::fputs("\n  KORU-SUITE  <satmag> May.2007\n\n", log);
 
     cntl c;
@@ -120,6 +116,7 @@ int satmag_run(const satmag_solvers& solvers)
     bool converged = false;
     for (int k = 1; k <= c.itmax_bh; ++k) {
         std::fprintf(log, "    === iteration no. %d / %d === \n", k, c.itmax_bh);
+        std::fflush(log);
         std::printf("    === iteration no. %d / %d === \n", k, c.itmax_bh);
         std::fflush(stdout);
         satmag_run_solver(c, isw_nodal, solvers, log);
@@ -136,6 +133,6 @@ int satmag_run(const satmag_solvers& solvers)
                      c.itmax_bh, measure);
 
     std::fputs("    === The end. ===\n", log);
-    std::fclose(log);
+    t_close_log(log);
     return 0;
 }

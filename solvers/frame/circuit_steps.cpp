@@ -77,6 +77,7 @@ void t_road_prepare_circuit(const t_circuit_entries* entries, FILE* log)
     }
     std::fclose(txt);
     std::fputs("    === execute circdrv.exe ===\n", log);
+    std::fflush(log);
     std::remove(data1_file);
     std::remove(data2_file);
     run_circuit("circdrv.exe", entries ? entries->circdrv : nullptr, log);

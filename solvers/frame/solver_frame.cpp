@@ -20,11 +20,7 @@ const t_solver_build t_potsolv_build = {
 
 FILE* t_frame_open(const t_solver_build& build, cntl& c)
 {
-    FILE* log = std::fopen(build.log_name, "w");
-    if (log == nullptr) {
-        std::printf("  Error. Can't open %s.\n", build.log_name);
-        t_exit_fatal();
-    }
+    FILE* log = t_open_log(build.log_name);
     std::fputs(build.banner, log);
     std::fputs(build.header, log);
     t_log_time_line(log, "    ### program START %s %s\n");
@@ -43,7 +39,7 @@ void t_frame_close(FILE* log)
 {
     t_log_time_line(log, "    ### program END   %s %s\n");
     std::fprintf(log, "    === The end. ===\n");
-    std::fclose(log);
+    t_close_log(log);
 }
 
 void t_log_solver_start(FILE* log)

@@ -1,6 +1,18 @@
 #include "harmsolv_road.hpp"
+#include "program_args.hpp"
 
-int main()
+namespace {
+
+const char* const usage =
+    "Two-dimensional time-harmonic eddy-current analysis of the model in the\n"
+    "current folder: reads \"as-cntl-data.txt\", \"t-dimension-data.txt\" and the model\n"
+    "files, writes \"as-node-resl.txt\", \"as-felm-resl.txt\" and the log \"harmsolv.log\".\n"
+    "Takes no arguments. Files: solvers/harmsolv/README.md.\n";
+
+} // namespace
+
+int main(int argc, char** argv)
 {
+    t_check_no_args(argc, argv, usage);
     return harmsolv_run(nullptr);
 }

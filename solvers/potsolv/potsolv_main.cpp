@@ -4,10 +4,23 @@
 #include "assembly_steps.hpp"
 #include "result_steps.hpp"
 #include "solve_steps.hpp"
+#include "program_args.hpp"
 #include "solver_frame.hpp"
 
-int main()
+namespace {
+
+const char* const usage =
+    "Two-dimensional static scalar-potential analysis (magnetostatic or heat\n"
+    "conduction) of the model in the current folder: reads \"sc-cntl-data.txt\",\n"
+    "\"t-dimension-data.txt\" and the model files, writes \"sc-node-resl.txt\",\n"
+    "\"sc-felm-resl.txt\" and the log \"potsolv.log\".\n"
+    "Takes no arguments. Files: solvers/potsolv/README.md.\n";
+
+} // namespace
+
+int main(int argc, char** argv)
 {
+    t_check_no_args(argc, argv, usage);
     cntl c;
     FILE* log = t_frame_open(t_potsolv_build, c);
 

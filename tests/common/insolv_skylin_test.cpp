@@ -118,6 +118,7 @@ TEST(Skylin, LogOfDecompositionAndSubstitution)
                                    "      ndim = 3 \n") +
                            read_txt +
                            "      Band width(nband) === 1 \n"
+                           "      Size of sky-line profile(values) === 3 \n"
                            "      No. of the work file for sky-line(matdiv) === 2 \n"
                            "      Now, writing the work file for sky-line no. === 1 \n"
                            "      Now, writing the work file for sky-line no. === 2 \n"
