@@ -14,6 +14,8 @@
 namespace {
 
 trap_fp_env FPCTLWORD;
+// Set by the handler when a fault jumped to the retry point.
+volatile bool orx_fault_at_retry = false;
 
 struct exception_entry {
     trap_kind kind;
@@ -40,13 +42,16 @@ constexpr exception_entry exceptions[] = {
 };
 
 // Where the signal handler jumps: nowhere while the trap is not armed (the
-// fault passes on), the retry point in state 85, else the recovery point.
+// fault passes on), the retry point in state 85 when one is set, else the
+// recovery point. The report is written there.
 sigjmp_buf* landing()
 {
     if (ORXDAT.EXCEPTIONSW != 0)
         return nullptr;
-    if (ORXDAT.STATE == orx_state_retry)
-        return orx_retry_set ? &jmpSetupRetry : nullptr;
+    if (ORXDAT.STATE == orx_state_retry && orx_retry_set) {
+        orx_fault_at_retry = true;
+        return &jmpSetupRetry;
+    }
     return orx_recover_set ? &jmpErrorRecover : nullptr;
 }
 
@@ -69,14 +74,6 @@ void trace_back(const trap_fault& fault)
                  static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(fault.frames[i])),
                  name);
     }
-}
-
-void jump_back(sigjmp_buf& to, const char* line)
-{
-    trap_fp_enable_all_but_inexact();
-    ORXDAT.EXCEPTIONSW = 0;
-    ORX_LOG_C(line);
-    siglongjmp(to, -1);
 }
 
 } // namespace
@@ -128,9 +125,15 @@ int ORX_ExceptionFilter(const trap_fault& fault)
     ORX_DataDump();
 
     int state = ORXDAT.STATE;
-    if (state == orx_state_retry && orx_retry_set)
-        jump_back(jmpSetupRetry, "ORX WILL JUMP TO RETRAY ROUTINE......\n");
-    if (state == orx_state_entry || state == orx_state_attach) {
+    bool at_retry = orx_fault_at_retry;
+    orx_fault_at_retry = false;
+    if (state == orx_state_retry && at_retry) {
+        trap_fp_enable_all_but_inexact();
+        ORXDAT.EXCEPTIONSW = 0;
+        ORX_LOG_C("ORX WILL JUMP TO RETRAY ROUTINE......\n");
+        return 2;
+    }
+    if (state == orx_state_entry || state == orx_state_attach || state == orx_state_retry) {
         trap_fp_enable_all_but_inexact();
         ORXDAT.EXCEPTIONSW = 0;
         ORX_LOG_C("ORX WILL JUMP TO RECOVERY ROUTINE......\n");
@@ -147,6 +150,18 @@ int ORX_ExceptionFilter(const trap_fault& fault)
     trap_fp_restore(FPCTLWORD);
     trap_uninstall();
     orx_recover_set = false;
+    orx_retry_set = false;
+    return 0;
+}
+
+int orx_retry_landing()
+{
+    if (!orx_fault_at_retry)
+        return 1;
+    const trap_fault& fault = trap_last_fault();
+    if (ORX_ExceptionFilter(fault) != 0)
+        return 1;
+    trap_pass_on(fault);
     return 0;
 }
 

@@ -16,12 +16,18 @@ void retray();
 void retray_();
 }
 
-// Reports a recorded fault (banner, code, trace-back, dump) and acts by the
-// state word: jumps to the retry point in state 85; returns 1 in states 170
-// and 90 (the caller is at its recovery point and recovers); otherwise writes
-// the stop lines, restores the host's floating-point environment, removes
-// the trap and returns 0: the caller passes the fault on.
+// Reports a recorded fault (banner, code, trace-back, dump) at the point the
+// handler jumped to, and says by the state word what follows: 2 in state 85
+// at the retry point (start the next attempt), 1 in states 170, 90 (and 85
+// without a retry point) at the recovery point (recover); otherwise it
+// writes the stop lines, restores the host's floating-point environment,
+// removes the trap and returns 0: the caller passes the fault on.
 int ORX_ExceptionFilter(const trap_fault& fault);
+
+// What an entry with retries calls first at its retry point: runs the report
+// when a fault jumped there; 1 to go on with the next attempt, 0 when the
+// fault was passed on to the host and came back.
+int orx_retry_landing();
 
 // Name and code of an exception class.
 const char* orx_exception_name(trap_kind kind);
