@@ -17,12 +17,13 @@ function(selka_add_program name)
   set_property(GLOBAL APPEND PROPERTY SELKA_DELIVERABLES ${name})
 endfunction()
 
-# selka_add_entry_library(<name> SOURCES ... EXPORTS sym ... [LIBS ...]):
-# lib<name>.so exporting only the named extern "C" entries. The suite's
-# libraries carry internal routines of the same names (each has its own copy
+# selka_add_entry_library(<name> SOURCES ... EXPORTS sym ... [LIBS ...]
+# [NO_COMMON]): lib<name>.so exporting only the named extern "C" entries;
+# NO_COMMON leaves the common library out (the solver libraries carry only
+# their shell). The suite's libraries carry internal routines of the same names (each has its own copy
 # of the common library), so nothing else may be visible or interpose.
 function(selka_add_entry_library name)
-  cmake_parse_arguments(P "" "" "SOURCES;EXPORTS;LIBS" ${ARGN})
+  cmake_parse_arguments(P "NO_COMMON" "" "SOURCES;EXPORTS;LIBS" ${ARGN})
   set(map ${CMAKE_CURRENT_BINARY_DIR}/${name}.map)
   set(body "{\n  global:\n")
   foreach(sym ${P_EXPORTS})
@@ -37,7 +38,10 @@ function(selka_add_entry_library name)
     VISIBILITY_INLINES_HIDDEN ON
     LINK_DEPENDS ${map}
     INSTALL_RPATH "$ORIGIN")
-  target_link_libraries(${name} PRIVATE selka_common ${P_LIBS})
+  if(NOT P_NO_COMMON)
+    target_link_libraries(${name} PRIVATE selka_common)
+  endif()
+  target_link_libraries(${name} PRIVATE ${P_LIBS})
   target_link_options(${name} PRIVATE
     -Wl,--version-script=${map} -Wl,--exclude-libs,ALL -Wl,-Bsymbolic
     -Wl,--no-undefined)

@@ -1,0 +1,194 @@
+// The parameter file and the parameter sets laid over an entry's defaults.
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "orx_log.hpp"
+#include "orx_param.hpp"
+#include "orx_util.hpp"
+
+namespace {
+
+constexpr int line_cap = 512;  // 511 characters of a line are read
+
+struct keyword_slot {
+    const char* keyword;
+    int slot;
+};
+constexpr keyword_slot keywords[] = {
+    {"MSTEP", 3}, {"LOP1", 4}, {"LU0SW", 5}, {"MRC", 10}, {"MINRC", 11},
+    {"LG", 12},   {"LPMW", 13}, {"RCZZZ", 14}, {"OMG", 20},
+};
+
+bool blank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+bool accepted_slot(int slot)
+{
+    return slot >= orx_variant::first_file_slot && slot != orx_variant::skipped_file_slot;
+}
+
+// Appends an entry; false when the list is full (its last place is kept for
+// the closing entry).
+bool append(int slot, double value)
+{
+    if (ORXDAT.NPARAMLIST >= orx_nlist - 1)
+        return false;
+    ORXDAT.PARAMSLOT[ORXDAT.NPARAMLIST] = slot;
+    ORXDAT.PARAMVALUE[ORXDAT.NPARAMLIST] = orx_param_of(value);
+    ++ORXDAT.NPARAMLIST;
+    return true;
+}
+
+void count_set(int& sets, bool& full)
+{
+    ++sets;
+    orx_errf("", -1, "PARAMETER NO:%d", sets);
+    if (sets > 1 && !append(0, 0.0))
+        full = true;
+}
+
+void listing(const orx_param_t* param)
+{
+    const int per_line = orx_variant::listing_per_line;
+    char line[256];
+    for (int first = 0; first < orx_nslots; first += per_line) {
+        int n = 0;
+        line[0] = '\0';
+        for (int s = first; s < first + per_line && s < orx_nslots; ++s)
+            n += std::snprintf(line + n, sizeof line - n, orx_variant::listing_format, s + 1,
+                               orx_param_real(param[s]));
+        ORX_ERR_C("", -1, line);
+    }
+}
+
+} // namespace
+
+extern "C" {
+
+int varno(const char* keyword)
+{
+    for (const auto& k : keywords)
+        if (std::strcmp(keyword, k.keyword) == 0)
+            return k.slot;
+    if (!checkTypeInteger(keyword) || keyword[0] == '-')
+        return 0;
+    int n = 0;
+    for (const char* p = keyword; *p != '\0'; ++p) {
+        n = n * 10 + (*p - '0');
+        if (n > orx_nslots)
+            return 0;
+    }
+    return n >= 1 ? n : 0;
+}
+
+void ORX_Read_Param()
+{
+    if (ORXDAT.PARAMFILE[0] == '\0')
+        return;
+    orx_errf("Read_Param", -1, "PARAMETER FILE:%s", ORXDAT.PARAMFILE);
+    FILE* f = std::fopen(ORXDAT.PARAMFILE, "r");
+    if (f == nullptr) {
+        ORXDAT.PARAMFILE[0] = '\0';
+        ORX_ERR_C("Read_Param", 900, "Can not open parameter file");
+        return;
+    }
+    std::setvbuf(f, nullptr, _IONBF, 0);
+    ORXDAT.NPARAMLIST = 0;
+    int sets = 0;
+    bool full = false;
+    bool cut_lines = false;
+    char line[line_cap];
+    int cut = 0;
+    while (ORX_get_line(f, line, sizeof line, &cut) != EOF) {
+        cut_lines = cut_lines || cut != 0;
+        if (char* hash = std::strchr(line, '#'))
+            *hash = '\0';
+        char* p = line;
+        while (blank(*p))
+            ++p;
+        char* kw = p;
+        while (*p != '\0' && !blank(*p))
+            ++p;
+        char keyword[line_cap];
+        int kn = static_cast<int>(p - kw);
+        for (int i = 0; i < kn; ++i)
+            keyword[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(kw[i])));
+        keyword[kn] = '\0';
+        while (blank(*p))
+            ++p;
+        char* value = p;
+        while (*p != '\0' && !blank(*p))
+            ++p;
+        *p = '\0';  // the line now ends behind its value word
+
+        if (std::strcmp(keyword, "PARAM") == 0) {
+            count_set(sets, full);
+            continue;
+        }
+        int slot = kn > 0 ? varno(keyword) : 0;
+        if (slot == 0 || !accepted_slot(slot))
+            continue;
+        if (sets == 0)
+            count_set(sets, full);
+        if (!checkTypeFloat(value)) {
+            orx_errf("", -1, "    Not Numeric[%s]", value);
+            continue;
+        }
+        float v = 0.0f;
+        std::sscanf(value, "%e", &v);
+        if (!append(slot, static_cast<double>(v))) {
+            full = true;
+            continue;
+        }
+        orx_errf("", -1, "    [%2.2d] %-8s = %e\t [%s]", slot, keyword, static_cast<double>(v),
+                 line);
+    }
+    // The closing entry always has its place.
+    ORXDAT.PARAMSLOT[ORXDAT.NPARAMLIST] = 0;
+    ORXDAT.PARAMVALUE[ORXDAT.NPARAMLIST] = orx_param_of(0.0);
+    ++ORXDAT.NPARAMLIST;
+    if (std::ferror(f))
+        ORX_ERR_C("Read_Param", 901, "Read error in parameter file");
+    if (full)
+        orx_errf("Read_Param", 901, "More than %d entries: the rest of the file is dropped",
+                 orx_nlist);
+    if (cut_lines)
+        orx_errf("Read_Param", -1, "Lines longer than %d characters were cut", line_cap - 1);
+    std::fclose(f);
+}
+
+int ORX_Set_Param(int k, orx_param_t* param)
+{
+    for (int s = 0; s < orx_nslots; ++s)
+        param[s] = ORXDAT.PARAMDEFAULT[s];
+    if (ORXDAT.NPARAMLIST == 0)
+        return 1;
+    int set = 1;
+    for (int e = 0; e < ORXDAT.NPARAMLIST; ++e) {
+        int slot = ORXDAT.PARAMSLOT[e];
+        if (slot >= 1 && slot <= orx_nslots) {
+            param[slot - 1] = ORXDAT.PARAMVALUE[e];
+            continue;
+        }
+        if (set == k) {
+            orx_errf("Dump_Param", -1, "PARAM NO:%2.2d", k);
+            listing(param);
+            return k;
+        }
+        if (e == ORXDAT.NPARAMLIST - 1)
+            break;
+        ++set;
+    }
+    return set;
+}
+
+void ORX_Dump_Param(int number, const orx_param_t* param)
+{
+    orx_errf("Dump_Param", -1, "PARAM NO:%2.2d", number);
+    listing(param);
+}
+
+} // extern "C"
