@@ -1,0 +1,54 @@
+// Temperatures of a step above 0 and the step's time segment.
+#include "mp_fail.hpp"
+#include "mp_steps.hpp"
+#include "resl_records.hpp"
+
+void mp_rd_npresl(mp_model& m)
+{
+    const char* const file = "sc-npresl-struct.tmp";
+    FILE* fp = mp_open(file, "rb");
+    // One record per thermal node in node order; the stored numbers are not
+    // compared.
+    for (std::size_t i = 0; i < m.nodes.size(); ++i) {
+        if (!m.nodes[i].thermal)
+            continue;
+        sc_nresl rec;
+        if (!t_read_at_nresl(fp, rec))
+            mp_fail(file, "ends before the record of thermal node %zu", i + 1);
+        m.nodes[i].temp = rec.aval;
+    }
+    std::fclose(fp);
+
+    for (mp_elem& e : m.elems) {
+        if (m.region_of(e).thermal != 1)
+            continue;
+        double sum = 0.0;
+        for (int k = 0; k < e.nnode; ++k)
+            sum += m.nodes[e.nodes[k] - 1].temp;
+        e.temp = e.nnode == 3 ? sum / 3.0 : sum * 0.25;
+    }
+}
+
+void mp_find_segment(mp_model& m)
+{
+    const auto& segs = m.ana.segments;
+    if (segs.empty())
+        return;   // time step, time and heat switch stay 0
+    // Each step adds its segment's time step to the time of the next.
+    long long count = 0;
+    double time = 0.0;
+    for (const mp_segment& s : segs) {
+        if (m.step < count + s.nstep) {
+            for (long long j = count; j < m.step; ++j)
+                time += s.dt;
+            m.seg_dt = s.dt;
+            m.seg_time = time;
+            m.seg_heat = s.heat;
+            return;
+        }
+        for (int j = 0; j < s.nstep; ++j)
+            time += s.dt;
+        count += s.nstep;
+    }
+    mp_fail("Ana.csv", "step %d lies in no time segment (%lld steps in all)", m.step, count);
+}
