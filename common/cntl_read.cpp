@@ -124,3 +124,19 @@ void t_rd_dimension_data(cntl& c, FILE* log)
     c.isw_dim = p.get_int(1, 0, 1, log);
     std::fclose(in);
 }
+
+void t_rd_dimension_data_or_3d(cntl& c, FILE* log)
+{
+    t_log_now_reading(log, "t-dimension-data.txt");
+    FILE* in = std::fopen("t-dimension-data.txt", "r");
+    if (in == nullptr) {
+        std::fputs("  Note. Can't open t-dimension-data.txt. \n"
+                   "        So, 3D analysis is chosen. \n", log);
+        c.isw_dim = 2;
+        return;
+    }
+    t_param_line p;
+    p.read_count(in, log, 1);
+    c.isw_dim = p.get_int(1, 0, 2, log);
+    std::fclose(in);
+}

@@ -16,3 +16,8 @@ void t_rd_cntl_data(t_cntl_kind kind, cntl& c, FILE* log);
 
 // Reads "t-dimension-data.txt" (one value, 0..1) into c.isw_dim.
 void t_rd_dimension_data(cntl& c, FILE* log);
+
+// Reads "t-dimension-data.txt" (one value, 0..2) into c.isw_dim, as the
+// drivers and post-processing tools do: a missing file logs the two notes
+// and means a three-dimensional model (2).
+void t_rd_dimension_data_or_3d(cntl& c, FILE* log);

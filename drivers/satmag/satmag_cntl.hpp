@@ -17,6 +17,3 @@ void satmag_rd_bh_cntl(cntl& c, int& isw_nodal, FILE* log);
 // eps_zero.
 void satmag_rd_kind_cntl(cntl& c, FILE* log);
 
-// Reads "t-dimension-data.txt" into c.isw_dim; a missing file means a
-// three-dimensional model.
-void satmag_rd_dimension(cntl& c, FILE* log);

@@ -8,6 +8,7 @@
 #include "fatal.hpp"
 #include "log_lines.hpp"
 #include "model/nfixc_read.hpp"
+#include "cntl_read.hpp"
 #include "model_steps.hpp"
 #include "props/props_steps.hpp"
 #include "satmag_cntl.hpp"
@@ -88,7 +89,7 @@ int satmag_run(const satmag_solvers& solvers)
     satmag_rd_kind_cntl(c, log);
     if (c.isproptv == 0)
         std::fputs("  Note. isproptv==0: Non-linear is not available. \n", log);
-    satmag_rd_dimension(c, log);
+    t_rd_dimension_data_or_3d(c, log);
     if (c.isw_dim == 0 || c.isw_dim == 1)
         isw_nodal = 0;
     if (c.eps_zero > c.coef_bh)

@@ -108,6 +108,16 @@ void t_wr_felm_vole_end(FILE* vole, FILE* log)
         t_fail_struct_io(log, "t-felm-vole.tmp", "w1");
 }
 
+t_felm_vole_io t_read_felm_vole(FILE* fp, std::int32_t& noe, double& vole)
+{
+    vole = 0.0;
+    if (!t_read_i32(fp, noe))
+        return t_felm_vole_io::noe;
+    if (noe != 0 && !t_read_f64(fp, vole))
+        return t_felm_vole_io::vole;
+    return t_felm_vole_io::ok;
+}
+
 #define T_GLOBAL_SYSTEM_INSTANCES(V)                                                        \
     template void t_rd_assembly_rows<V>(const cntl&, FILE*, int, t_global_system<V>&,     \
                                         FILE*);                                           \

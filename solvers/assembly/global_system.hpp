@@ -59,3 +59,9 @@ void t_wr_global_vector(const std::vector<V>& rhs, int ndim, FILE* vector,
 void t_wr_felm_vole(FILE* vole, int noe, double area, FILE* log);
 // The int32 0 that ends "t-felm-vole.tmp".
 void t_wr_felm_vole_end(FILE* vole, FILE* log);
+
+// Which part of a "t-felm-vole.tmp" record failed to transfer.
+enum class t_felm_vole_io { ok, noe, vole };
+// Reads the next record: the element number, then (unless it is the lone 0
+// that ends the file) the area. noe, vole: output.
+t_felm_vole_io t_read_felm_vole(FILE* fp, std::int32_t& noe, double& vole);

@@ -1,0 +1,6 @@
+#include "losscalc_road.hpp"
+
+int main()
+{
+    return losscalc_run();
+}

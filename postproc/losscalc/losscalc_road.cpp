@@ -1,0 +1,128 @@
+#include "losscalc_road.hpp"
+
+#include <initializer_list>
+
+#include "cntl_read.hpp"
+#include "fatal.hpp"
+#include "log_lines.hpp"
+#include "model/lcs_read.hpp"
+#include "pw_banner.hpp"
+#include "pw_steps.hpp"
+
+namespace {
+
+// Logs "    === func. <name> ===", opens the text input and the struct
+// output, runs the conversion, closes both.
+template <class Step>
+void run_conversion(const char* func, const char* in_name, const char* out_name, FILE* log,
+                    Step step)
+{
+    t_log_func(log, func);
+    FILE* in = t_open_or_fail(in_name, "r", log);
+    FILE* out = t_open_or_fail(out_name, "wb", log);
+    step(in, out);
+    std::fclose(in);
+    t_close_written(out, out_name, log);
+}
+
+} // namespace
+
+cntl pw_common_cntl(const pw_cntl& pc)
+{
+    cntl c;
+    c.isw_dim = pc.dimension;
+    c.maxfelm = pc.maxfelm;
+    c.maxprp = pc.maxprp;
+    c.eps_zero = pc.eps_zero;
+    c.pi = pc.pi;
+    c.rad = pc.deg;
+    return c;
+}
+
+void pw_run_power_step(const cntl& c, pw_cntl pc, FILE* log)
+{
+    t_log_func(log, "pw_calc_felm_power");
+    const pw_kind_files names = pw_kind_file_names(pc.kind);
+    pw_power_files f{};
+    f.lcs = t_open_or_fail("t-lcs-struct.tmp", "rb", log);
+    f.propev = t_open_or_fail("pw-propev-struct.tmp", "rb", log);
+    f.felm = t_open_or_fail(names.felm, "rb", log);
+    f.eresl = t_open_or_fail(names.eresl, "rb", log);
+    if (pc.isw_prev == 1 && names.epresl != nullptr) {
+        f.epresl = std::fopen(names.epresl, "rb");
+        if (f.epresl == nullptr) {
+            std::fprintf(log, "  Note. There isn't the file %s.\n", names.epresl);
+            pc.isw_prev = 0;
+        }
+    }
+    if (pc.isw_e0vect == 1)
+        f.e0vect = t_open_or_fail("pw-e0vect-struct.tmp", "rb", log);
+    f.cntr = t_open_or_fail("t-felm-cntr.tmp", "rb", log);
+    f.resl_txt = t_open_or_fail("pw-felm-resl.txt", "w", log);
+    f.eresl_out = t_open_or_fail("pw-eresl-struct.tmp", "wb", log);
+
+    pw_calc_felm_power(c, pc, f, log);
+
+    for (FILE* fp : {f.lcs, f.propev, f.felm, f.eresl, f.epresl, f.e0vect, f.cntr})
+        if (fp != nullptr)
+            std::fclose(fp);
+    t_close_written(f.resl_txt, "pw-felm-resl.txt", log);
+    t_close_written(f.eresl_out, "pw-eresl-struct.tmp", log);
+}
+
+void pw_run_sum_step(const pw_cntl& pc, FILE* log)
+{
+    t_log_func(log, "pw_set_sum_power");
+    pw_sum_files f{};
+    f.felm = t_open_or_fail(pw_kind_file_names(pc.kind).felm, "rb", log);
+    f.vole = t_open_or_fail("t-felm-vole.tmp", "rb", log);
+    f.cntr = t_open_or_fail("t-felm-cntr.tmp", "rb", log);
+    f.setsum = t_open_or_fail("pw-setsum-data.tmp", "rb", log);
+    f.eresl = t_open_or_fail("pw-eresl-struct.tmp", "rb", log);
+    pw_set_sum_power(pc, f, log);
+    for (FILE* fp : {f.felm, f.vole, f.cntr, f.setsum, f.eresl})
+        std::fclose(fp);
+}
+
+int losscalc_run()
+{
+    FILE* log = std::fopen("losscalc.log", "w");
+    if (log == nullptr) {
+        std::printf("  Error. Can't open losscalc.log.\n");
+        t_exit_fatal();
+    }
+    pw_wr_banner(log);
+
+    pw_cntl pc;
+    t_log_now_reading(log, "pw-cntl-data.txt");
+    FILE* in = t_open_or_fail("pw-cntl-data.txt", "r", log);
+    pw_rd_cntl_data(pc, in, log);
+    std::fclose(in);
+
+    cntl dim;
+    t_rd_dimension_data_or_3d(dim, log);
+    pc.dimension = dim.isw_dim;
+    const cntl c = pw_common_cntl(pc);
+
+    const bool powers = pc.mode == 0 || pc.mode == 2;
+    const bool totals = pc.mode == 1 || pc.mode == 2;
+    if (pc.iswtxt == 1) {
+        if (powers)
+            run_conversion("t_rd_lcs_data", "t-lcs-data.txt", "t-lcs-struct.tmp", log,
+                           [&](FILE* i, FILE* o) { t_rd_lcs_data(c, i, o, log); });
+        if (totals)
+            run_conversion("pw_rd_setsum_data", "pw-setsum-data.txt", "pw-setsum-data.tmp", log,
+                           [&](FILE* i, FILE* o) { pw_rd_setsum_data(pc, i, o, log); });
+        if (powers)
+            run_conversion("pw_rd_propev_data", "pw-propev-data.txt", "pw-propev-struct.tmp",
+                           log, [&](FILE* i, FILE* o) { pw_rd_propev_data(pc, i, o, log); });
+    }
+    if (powers)
+        pw_run_power_step(c, pc, log);
+    if (totals)
+        pw_run_sum_step(pc, log);
+
+    std::fputs("    === The end. ===\n", log);
+    std::fclose(log);
+    return 0;
+}

@@ -1,0 +1,140 @@
+#include "pw_felm_input.hpp"
+
+#include "felm_struct.hpp"
+#include "log_lines.hpp"
+#include "model/felm_types.hpp"
+#include "resl_records.hpp"
+
+namespace {
+
+template <class Felm>
+bool read_head(FILE* fp, pw_felm_in& out, Felm& rec)
+{
+    if (!t_read_rec(fp, rec))
+        return false;
+    out.noe = rec.noe;
+    out.itype = rec.itype;
+    out.nop = rec.nop;
+    return true;
+}
+
+bool read_felm(const pw_cntl& pc, FILE* fp, pw_felm_in& out)
+{
+    if (pc.kind == 1) {
+        at_felm rec;
+        if (!read_head(fp, out, rec))
+            return false;
+        for (int k = 0; k < 3; ++k)
+            out.j0[k] = rec.j0[k];
+        return true;
+    }
+    if (pc.kind == 2) {
+        as_felm rec;
+        if (!read_head(fp, out, rec))
+            return false;
+        for (int k = 0; k < 3; ++k)
+            out.j0[k] = rec.j0[k];
+        return true;
+    }
+    sc_felm rec;
+    return read_head(fp, out, rec);
+}
+
+void copy3(pw_cplx* to, const double* from)
+{
+    for (int k = 0; k < 3; ++k)
+        to[k] = from[k];
+}
+
+void copy3(pw_cplx* to, const pw_cplx* from)
+{
+    for (int k = 0; k < 3; ++k)
+        to[k] = from[k];
+}
+
+// Reads one record of a result-layout file and checks its element number.
+template <class Rec>
+void read_for(FILE* fp, const char* file, int noe, Rec& rec, FILE* log)
+{
+    if (!t_read_rec(fp, rec))
+        t_fail_struct_io(log, file, "r");
+    if (rec.noe != noe)
+        pw_fail_other_element(log, file, noe, rec.noe);
+}
+
+} // namespace
+
+void pw_fail_other_element(FILE* log, const char* file, int noe, int noet)
+{
+    t_fail(log,
+           "      Error. in %s(r).\n"
+           "             finite element no. is illegal.\n"
+           "             noe = %d, noet = %d \n",
+           file, noe, noet);
+}
+
+bool pw_rd_felm_next(const pw_cntl& pc, FILE* fp, pw_felm_in& out, FILE* log)
+{
+    out = pw_felm_in{};
+    if (!read_felm(pc, fp, out))
+        t_fail(log, "      Error. in %s(r).\n", pw_kind_file_names(pc.kind).felm_tag);
+    if (out.noe < 0 || out.noe > pc.maxfelm)
+        t_fail(log, "      Error. finite element no. over the limit.\n");
+    if (out.noe == 0)
+        return false;
+    if (t_felm_node_count_for_dim(out.itype, pc.dimension, t_felm_type_set::driver) == 0)
+        t_fail(log, "      Error. finite element type no. is illegal.\n             noe = %d \n",
+               out.noe);
+    if (out.nop < 1 || out.nop > pc.maxprp)
+        t_fail(log, "      Error. prop no. over the limit.\n             nop = %d \n", out.nop);
+    return true;
+}
+
+void pw_rd_eresl_next(const pw_cntl& pc, FILE* fp, int noe, pw_eresl_in& out, FILE* log)
+{
+    const char* file = pw_kind_file_names(pc.kind).eresl;
+    out = pw_eresl_in{};
+    out.noe = noe;
+    if (pc.kind == 1) {
+        at_eresl rec;
+        read_for(fp, file, noe, rec, log);
+        copy3(out.b, rec.b);
+        copy3(out.h, rec.h);
+        copy3(out.je, rec.j);
+        copy3(out.e, rec.e);
+    } else if (pc.kind == 2) {
+        as_eresl rec;
+        read_for(fp, file, noe, rec, log);
+        copy3(out.b, rec.b);
+        copy3(out.h, rec.h);
+        copy3(out.je, rec.j);
+        copy3(out.jd, rec.zero);
+        copy3(out.e, rec.e);
+    } else {
+        sc_eresl rec;
+        read_for(fp, file, noe, rec, log);
+        copy3(pc.kind == 3 ? out.je : out.b, rec.b);
+        copy3(pc.kind == 3 ? out.e : out.h, rec.h);
+    }
+}
+
+void pw_rd_epresl_next(const pw_cntl& pc, FILE* fp, int noe, double* b_prev, double* h_prev,
+                       FILE* log)
+{
+    const char* file = pw_kind_file_names(pc.kind).epresl;
+    const auto take = [&](const double* b, const double* h) {
+        for (int k = 0; k < 3; ++k) {
+            b_prev[k] = b[k];
+            h_prev[k] = h[k];
+        }
+    };
+    if (pc.kind == 1) {
+        at_eresl rec;
+        read_for(fp, file, noe, rec, log);
+        take(rec.b, rec.h);
+    } else {
+        sc_eresl rec;
+        read_for(fp, file, noe, rec, log);
+        take(rec.b, rec.h);
+    }
+}

@@ -1,0 +1,40 @@
+#include <cmath>
+
+#include "log_lines.hpp"
+#include "param_line.hpp"
+#include "pw_propev_record.hpp"
+#include "pw_steps.hpp"
+
+void pw_rd_propev_data(pw_cntl pc, FILE* in, FILE* out, FILE* log)
+{
+    t_log_in_func(log, "pw_rd_propev_data");
+    t_log_reading(log, "pw-propev-data.txt");
+    t_param_line p;
+    for (int count = 0; count < pc.maxprp; ++count) {
+        p.read_count(in, log, 2);
+        pw_propev rec;
+        rec.nop = p.get_int(1, 0, pc.maxprp, log);
+        rec.isw = p.get_int(2, 0, 1, log);
+        if (rec.nop == 0) {
+            if (!t_write_rec(out, pw_propev{}))
+                t_fail_struct_io(log, "pw-propev-struct.tmp", "w");
+            return;
+        }
+        p.read_count(in, log, 6);
+        rec.lnoe = p.get_int(1, 0, pc.maxprp, log);
+        double v[3];
+        for (int k = 0; k < 3; ++k)
+            v[k] = p.get_dbl(2 + k, -1e300, 1e300, log);
+        double amp = p.get_dbl(5, -1e300, 1e300, log);
+        const double phi = p.get_dbl(6, -1e300, 1e300, log) * pc.deg;
+        // The direction acts as a unit vector unless it is (near) zero.
+        const double norm2 = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
+        if (norm2 > pc.eps_zero)
+            amp /= std::sqrt(norm2);
+        for (int k = 0; k < 3; ++k)
+            rec.e0[k] = {std::cos(phi) * amp * v[k], std::sin(phi) * amp * v[k]};
+        if (!t_write_rec(out, rec))
+            t_fail_struct_io(log, "pw-propev-struct.tmp", "w");
+    }
+    t_fail_no_end_data(log, "pw-propev-data.txt", "nop", "maxprp");
+}

@@ -1,0 +1,102 @@
+#include <cstdint>
+#include <vector>
+
+#include "checked_size.hpp"
+#include "global_system.hpp"
+#include "log_lines.hpp"
+#include "model/felm_cntr_record.hpp"
+#include "pw_eresl_record.hpp"
+#include "pw_felm_input.hpp"
+#include "pw_steps.hpp"
+
+namespace {
+
+// Reads one list of "pw-setsum-data.tmp" up to its 0 into flags (number k
+// at index k - 1).
+void read_selection(std::vector<char>& flags, const char* counter, const char* limit_name,
+                    const char* member_text, FILE* fp, FILE* log)
+{
+    const std::int64_t limit = static_cast<std::int64_t>(flags.size());
+    for (std::int64_t count = 0; count < limit; ++count) {
+        std::int32_t k = 0;
+        if (!t_read_i32(fp, k))
+            t_fail_struct_io(log, "pw-setsum-data.tmp", "r");
+        if (k == 0)
+            return;
+        if (k < 1 || k > limit)
+            t_fail(log, "      Error. in pw-setsum-data.tmp(r).\n             %s over the limit.\n",
+                   member_text);
+        flags[static_cast<std::size_t>(k - 1)] = 1;
+    }
+    t_fail_no_end_data(log, "pw-setsum-data.tmp", counter, limit_name);
+}
+
+void read_volume(FILE* fp, int noe, double& vole, FILE* log)
+{
+    std::int32_t noet = 0;
+    const t_felm_vole_io io = t_read_felm_vole(fp, noet, vole);
+    if (io == t_felm_vole_io::noe)
+        t_fail_struct_io(log, "t-felm-vole.tmp", "r1");
+    if (noet != noe)
+        t_fail(log,
+               "      Error. in t-felm-vole.tmp(r1).\n"
+               "             finite element no. is different. \n"
+               "             noe = %d, noet = %d \n",
+               noe, noet);
+    if (io == t_felm_vole_io::vole)
+        t_fail_struct_io(log, "t-felm-vole.tmp", "r2");
+}
+
+} // namespace
+
+void pw_set_sum_power(pw_cntl pc, const pw_sum_files& f, FILE* log)
+{
+    t_log_in_func(log, "pw_set_sum_power");
+    std::vector<char> isw_noe, isw_nop;
+    t_alloc_or_fail(isw_noe, pc.maxfelm, "isw_noe", log);
+    t_alloc_or_fail(isw_nop, pc.maxprp, "isw_nop", log);
+    read_selection(isw_noe, "noe", "maxfelm", "finite element no.", f.setsum, log);
+    read_selection(isw_nop, "nop", "maxprp", "prop no.", f.setsum, log);
+
+    double em = 0.0, pm = 0.0, pe = 0.0, pj = 0.0, p0 = 0.0;
+    bool ended = false;
+    for (int count = 0; count < pc.maxfelm && !ended; ++count) {
+        pw_felm_in el;
+        if (!pw_rd_felm_next(pc, f.felm, el, log)) {
+            ended = true;
+            break;
+        }
+        pw_eresl rec;
+        if (!t_read_rec(f.eresl, rec))
+            t_fail_struct_io(log, "pw-eresl-struct.tmp", "r");
+        if (rec.noe != el.noe)
+            pw_fail_other_element(log, "pw-eresl-struct.tmp", el.noe, rec.noe);
+        double vole = 0.0;
+        read_volume(f.vole, el.noe, vole, log);
+        double xyz[3];
+        t_rd_felm_cntr_next(f.cntr, el.noe, xyz, log);
+
+        const double weight = pc.dimension == 1 ? 2.0 * pc.pi * xyz[0] * vole : vole;
+        if (isw_noe[static_cast<std::size_t>(el.noe - 1)] != 0 ||
+            isw_nop[static_cast<std::size_t>(el.nop - 1)] != 0) {
+            em += weight * rec.em;
+            pm += weight * rec.pm;
+            pe += weight * rec.pe;
+            pj += weight * rec.pj;
+            p0 += weight * rec.p0;
+        }
+    }
+    if (!ended)
+        t_fail_no_end_data(log, "sc(at,as)-felm-struct.tmp", "noe", "maxfelm");
+
+    std::fprintf(log,
+                 "\n\n    +++ total powers +++\n"
+                 "      em(=0.5*h*b) === %15.5e \n"
+                 "      pm(=h*db/dt) === %15.5e \n"
+                 "      pe(=e*dd/dt) === %15.5e \n"
+                 "      pj(=jc*ec)   === %15.5e \n"
+                 "      p0(=jc*e0)   === %15.5e \n"
+                 "\n        then, pe=e*jd, jc=j0+je, ec=e0+e \n"
+                 "\n\n",
+                 em, pm, pe, pj, p0);
+}

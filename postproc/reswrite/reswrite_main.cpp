@@ -1,0 +1,7 @@
+#include "reswrite_road.hpp"
+
+// Arguments, if any, are ignored.
+int main()
+{
+    return reswrite_run();
+}

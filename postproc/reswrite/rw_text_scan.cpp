@@ -1,0 +1,99 @@
+#include <cctype>
+#include <cmath>
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
+
+#include "reswrite_road.hpp"
+
+namespace {
+
+// A decimal number and nothing else: sign, digits with an optional point,
+// an optional exponent. Rejects the hex, "nan" and "inf" forms that strtod
+// would take.
+bool decimal_number(const std::string& word, double& value)
+{
+    std::size_t i = 0;
+    if (i < word.size() && (word[i] == '+' || word[i] == '-'))
+        ++i;
+    int digits = 0;
+    while (i < word.size() && std::isdigit(static_cast<unsigned char>(word[i]))) {
+        ++i;
+        ++digits;
+    }
+    if (i < word.size() && word[i] == '.')
+        for (++i; i < word.size() && std::isdigit(static_cast<unsigned char>(word[i])); ++i)
+            ++digits;
+    if (digits == 0)
+        return false;
+    if (i < word.size() && (word[i] == 'e' || word[i] == 'E')) {
+        ++i;
+        if (i < word.size() && (word[i] == '+' || word[i] == '-'))
+            ++i;
+        int exp_digits = 0;
+        for (; i < word.size() && std::isdigit(static_cast<unsigned char>(word[i])); ++i)
+            ++exp_digits;
+        if (exp_digits == 0)
+            return false;
+    }
+    if (i != word.size())
+        return false;
+    errno = 0;
+    value = std::strtod(word.c_str(), nullptr);
+    return errno != ERANGE || value == 0.0 || std::abs(value) < 1.0;
+}
+
+// A decimal integer prefix at p within int32; advances p.
+bool int_prefix(const char*& p, long long& value)
+{
+    while (std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
+    const char* q = p;
+    if (*q == '+' || *q == '-')
+        ++q;
+    if (!std::isdigit(static_cast<unsigned char>(*q)))
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtoll(p, &end, 10);
+    if (errno == ERANGE || value < -2147483648LL || value > 2147483647LL)
+        return false;
+    p = end;
+    return true;
+}
+
+} // namespace
+
+bool rw_read_line(FILE* fp, std::string& line)
+{
+    line.clear();
+    int c = std::getc(fp);
+    if (c == EOF)
+        return false;
+    for (; c != EOF && c != '\n'; c = std::getc(fp))
+        line.push_back(static_cast<char>(c));
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return true;
+}
+
+bool rw_scan_total(const std::string& line, double& value)
+{
+    std::istringstream in(line);
+    std::string first, second, third;
+    if (!(in >> first >> second >> third))
+        return false;
+    return decimal_number(third, value);
+}
+
+bool rw_scan_counts(const std::string& line, long long& elems, long long& nodes)
+{
+    const char* p = line.c_str();
+    if (!int_prefix(p, elems) || *p == '\0')
+        return false;
+    ++p;   // the one separator character
+    // "%d" skips white space, line ends included, before its number.
+    while (std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
+    return int_prefix(p, nodes);
+}

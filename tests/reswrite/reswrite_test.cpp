@@ -1,0 +1,194 @@
+// reswrite runs on hand-made inputs: the loss total of line 30, the result
+// file against a golden text, and every error ending with exit status 1.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "struct_bytes.hpp"
+#include "work_folder.hpp"
+
+using selka_test::Bytes;
+using selka_test::WorkFolder;
+
+namespace {
+
+// The inputs of a run: two nodes, two elements.
+struct Inputs {
+    std::string log, ana, msh, nresl, eresl, cntr, vole, power;
+
+    Inputs()
+    {
+        for (int k = 1; k <= 29; ++k)
+            log += "line " + std::to_string(k) + "\n";
+        log += "      pj(=jc*ec)   ===     1.50000e+00 \n    +++\n";
+        ana = "Induction heater, 50 Hz\n2DIM\n";
+        msh = "TITL\n" + std::string(80, ' ') + "\nMSIZ\n"
+              "    2,    2,    1,    1,    2,    2,    1,    1,    4,    1,    1,    1\nGRID\n";
+        nresl = node(1, 0.5, 2.0) + node(2, -1.25, 0.0) + node(0, 0.0, 0.0);
+        eresl = element(1, {3, 4, 0}) + element(2, {-1, 0, 2}) + element(0, {0, 0, 0});
+        cntr = centre(1, 0.001, 0.002) + centre(2, 0.5, -0.25) + Bytes().i32(0).s;
+        vole = Bytes().i32(1).f64(2.5e-7).i32(2).f64(1.0).i32(0).s;
+        power = pw(1, 1.5e3) + pw(2, 0.0) + pw(0, 0.0);
+    }
+    static std::string node(int nog, double re, double im)
+    {
+        return Bytes().i32(nog).i32(0).f64(re).f64(im).s;
+    }
+    // Bx, By, Bz real parts at 16, 32, 48; the imaginary parts are set too.
+    static std::string element(int noe, std::array<double, 3> b)
+    {
+        Bytes r;
+        r.i32(noe).i32(204).i32(1).i32(0);
+        for (double v : b)
+            r.f64(v).f64(7.0);
+        return r.zeros(256 - 64).s;
+    }
+    static std::string centre(int noe, double x, double y)
+    {
+        return Bytes().i32(noe).f64(x).f64(y).f64(0.0).s;
+    }
+    static std::string pw(int noe, double pj)
+    {
+        return Bytes().i32(noe).i32(204).i32(1).i32(0).f64(9).f64(9).f64(9).f64(pj).f64(9).s;
+    }
+    void write(const WorkFolder& wf) const
+    {
+        wf.write("losscalc.log", log);
+        wf.write("Ana.csv", ana);
+        wf.write("Model.msh", msh);
+        wf.write("as-nresl-struct.tmp", nresl);
+        wf.write("as-eresl-struct.tmp", eresl);
+        wf.write("t-felm-cntr.tmp", cntr);
+        wf.write("t-felm-vole.tmp", vole);
+        wf.write("pw-eresl-struct.tmp", power);
+    }
+};
+
+const std::string golden =
+    "TITL\nInduction heater, 50 Hz\nGVAL\n"
+    "    1\n  5.00000E-01\n"
+    "    2\n -1.25000E+00\n"
+    "   -1\n           0\nEVAL\n"
+    "    1\n  3.00000E+00,  4.00000E+00,  0.00000E+00,  5.00000E+00,  1.00000E-03,  2.00000E-03,"
+    "  0.00000E+00,  2.50000E-07,  1.50000E+03\n"
+    "    2\n -1.00000E+00,  0.00000E+00,  2.00000E+00,  2.23607E+00,  5.00000E-01, -2.50000E-01,"
+    "  0.00000E+00,  1.00000E+00,  0.00000E+00\n"
+    "   -1\n  0,  0,  0,  0,  0,  0,  0,  0,  0\n";
+
+} // namespace
+
+TEST(Reswrite, WritesTheTotalAndTheResultFile)
+{
+    WorkFolder wf;
+    Inputs().write(wf);
+    ASSERT_EQ(wf.run("reswrite", {"ignored"}), 0);
+    EXPECT_EQ(wf.read("losscalcPj.log"), " 1.50000E+00\n");
+    EXPECT_EQ(wf.read("Model_post.pst"), golden);
+    EXPECT_EQ(wf.stdout_text(), "");
+}
+
+TEST(Reswrite, EdgeFormsOfTheInputs)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Inputs&)> change;
+        std::function<void(std::string&)> expect;
+    };
+    const std::string long_title(120, 'T');
+    const std::vector<Case> cases = {
+        {"no node values",
+         [](Inputs& in) { in.nresl = Inputs::node(0, 0, 0); },
+         [](std::string& g) { g.erase(g.find("    1\n  5.0"), 40); }},
+        {"title over 98 characters",
+         [&](Inputs& in) { in.ana = long_title + "\n"; },
+         [&](std::string& g) { g.replace(5, 23, long_title); }},
+        {"CR LF title without a second line",
+         [](Inputs& in) { in.ana = "Induction heater, 50 Hz\r\n"; }, [](std::string&) {}},
+        {"CR LF mesh counts",
+         [](Inputs& in) { in.msh = "TITL\r\nt\r\nMSIZ\r\n    2,    2,    1\r\nGRID\r\n"; },
+         [](std::string&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkFolder wf;
+        Inputs in;
+        c.change(in);
+        in.write(wf);
+        ASSERT_EQ(wf.run("reswrite"), 0);
+        std::string want = golden;
+        c.expect(want);
+        EXPECT_EQ(wf.read("Model_post.pst"), want);
+    }
+}
+
+TEST(Reswrite, LineThirtyWithoutATotalLeavesNoTotalFile)
+{
+    const std::vector<std::string> lines = {
+        "      pj(=jc*ec)   ===\n",
+        "      pj(=jc*ec)   === nan\n",
+        "      pj(=jc*ec)   === 0x1p3\n",
+        "      pj(=jc*ec)   === 1.5e\n",
+        "",   // the log ends after line 29
+    };
+    for (const std::string& line30 : lines) {
+        SCOPED_TRACE(line30);
+        WorkFolder wf;
+        Inputs in;
+        in.log = in.log.substr(0, in.log.find("      pj")) + line30;
+        in.write(wf);
+        wf.write("losscalcPj.log", " 9.99999E+99\n");   // an earlier run's
+        EXPECT_EQ(wf.run("reswrite"), 1);
+        EXPECT_FALSE(wf.exists("losscalcPj.log"));
+        EXPECT_FALSE(wf.exists("Model_post.pst"));
+    }
+    WorkFolder wf;
+    Inputs in;
+    in.log = in.log.substr(0, in.log.find("      pj")) + "two words 1.5\n";
+    in.write(wf);
+    EXPECT_EQ(wf.run("reswrite"), 0);
+    EXPECT_EQ(wf.read("losscalcPj.log"), " 1.50000E+00\n");
+}
+
+TEST(Reswrite, ErrorsEndWithStatusOneAfterTheTotal)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Inputs&)> spoil;
+    };
+    const std::vector<Case> cases = {
+        {"volume file one element short",
+         [](Inputs& in) { in.vole = Bytes().i32(1).f64(2.5e-7).i32(0).s; }},
+        {"short result record", [](Inputs& in) { in.eresl = in.eresl.substr(0, 300); }},
+        {"node number above N + 1",
+         [](Inputs& in) { in.nresl = Inputs::node(4, 0, 0) + Inputs::node(0, 0, 0); }},
+        {"no node end record within N + 1",
+         [](Inputs& in) {
+             in.nresl = Inputs::node(1, 0, 0) + Inputs::node(2, 0, 0) + Inputs::node(3, 0, 0) +
+                        Inputs::node(0, 0, 0);
+         }},
+        {"element number above E + 1",
+         [](Inputs& in) { in.eresl = Inputs::element(9, {0, 0, 0}) + Inputs::element(0, {0, 0, 0}); }},
+        {"power file ends early",
+         [](Inputs& in) { in.power = Inputs::pw(1, 0) + Inputs::pw(0, 0) + Inputs::pw(0, 0); }},
+        {"centre file ends early", [](Inputs& in) { in.cntr = in.cntr.substr(0, 28) + Bytes().i32(0).s; }},
+        {"count line does not scan", [](Inputs& in) { in.msh = "TITL\nt\nMSIZ\nx,2\n"; }},
+        {"mesh of three lines", [](Inputs& in) { in.msh = "TITL\nt\nMSIZ\n"; }},
+        {"empty Ana.csv", [](Inputs& in) { in.ana = ""; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkFolder wf;
+        Inputs in;
+        c.spoil(in);
+        in.write(wf);
+        EXPECT_EQ(wf.run("reswrite"), 1);
+        EXPECT_EQ(wf.read("losscalcPj.log"), " 1.50000E+00\n");
+    }
+    WorkFolder missing;
+    Inputs().write(missing);
+    std::filesystem::remove(missing.file("t-felm-vole.tmp"));
+    EXPECT_EQ(missing.run("reswrite"), 1);
+}
