@@ -101,7 +101,7 @@ const char* t_cntl_file_name(t_cntl_kind kind)
     return "sc-cntl-data.txt";
 }
 
-void t_rd_cntl_data(t_cntl_kind kind, cntl& c, FILE* log)
+void t_rd_cntl_file(t_cntl_kind kind, cntl& c, FILE* log)
 {
     const char* name = t_cntl_file_name(kind);
     t_log_now_reading(log, name);
@@ -111,6 +111,11 @@ void t_rd_cntl_data(t_cntl_kind kind, cntl& c, FILE* log)
     read_kind_line(kind, c, in, log);
     read_solver_lines(c, in, log);
     std::fclose(in);
+}
+
+void t_rd_cntl_data(t_cntl_kind kind, cntl& c, FILE* log)
+{
+    t_rd_cntl_file(kind, c, log);
     t_rd_dimension_data(c, log);
 }
 

@@ -14,6 +14,9 @@ const char* t_cntl_file_name(t_cntl_kind kind);
 // logging as the solvers do; any error ends the run.
 void t_rd_cntl_data(t_cntl_kind kind, cntl& c, FILE* log);
 
+// The control file of `kind` alone (a driver reads the dimension its own way).
+void t_rd_cntl_file(t_cntl_kind kind, cntl& c, FILE* log);
+
 // Reads "t-dimension-data.txt" (one value, 0..1) into c.isw_dim.
 void t_rd_dimension_data(cntl& c, FILE* log);
 

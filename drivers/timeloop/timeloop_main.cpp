@@ -1,0 +1,6 @@
+#include "timeloop_road.hpp"
+
+int main()
+{
+    return timeloop_run();
+}

@@ -1,0 +1,94 @@
+#include <cstdio>
+
+#include "at_tfunc.hpp"
+#include "cntl_read.hpp"
+#include "log_lines.hpp"
+#include "model_steps.hpp"
+#include "props/props_steps.hpp"
+#include "satmag_cntl.hpp"
+#include "timeloop_road.hpp"
+#include "tl_files.hpp"
+#include "tl_hysteresis.hpp"
+
+namespace {
+
+void convert_texts(const cntl& c, FILE* log)
+{
+    t_road_rd_model_data(c, log, t_felm_type_set::driver);
+    t_run_text_step(c, "sc_rd_prop_data", sc_rd_prop_data, "sc-prop-data.txt",
+                    "sc-prop-struct.tmp", log);
+    t_run_text_step(c, "sc_rd_fixc_data", sc_rd_fixc_data, "sc-fixc-data.txt",
+                    "sc-fixc-data.tmp", log);
+}
+
+} // namespace
+
+tl_run tl_prepare(FILE* log)
+{
+    tl_run r;
+    cntl& c = r.c;
+    c.isw_analysis = 0;
+    c.pi = t_cntl_pi;
+    c.rad = t_cntl_rad;
+    t_rd_cntl_file(t_cntl_kind::scalar, c, log);
+    satmag_rd_dimension(c, log);
+    r.s = tl_rd_step_data(log);
+    const tl_step_data& s = r.s;
+    c.maxtdat = s.maxtdat;
+    c.nsteps = s.nsteps;
+    c.istep_restart = s.restart;
+    c.time_start = s.t0;
+
+    if (c.iswtxt != 0)
+        t_fail(log, "  Error. sc_cntl.iswtxt is not 0.\n");
+    if (s.nonlinear == 1)
+        tl_check_bh_cntl(log);
+
+    tl_set_circuit(c, log);
+
+    std::fputs("    === Now, check hs-tableh-data.txt ===\n", log);
+    FILE* hs = std::fopen("hs-tableh-data.txt", "r");
+    r.hysteresis = hs != nullptr;
+    if (hs != nullptr)
+        std::fclose(hs);
+    else
+        t_log_note_cant_open(log, "hs-tableh-data.txt");
+
+    if (s.convert == 1)
+        convert_texts(c, log);
+    if (c.maxtdat > 0)
+        t_run_text_step(c, "at_rd_tfunc_data", at_rd_tfunc_data, "at-tfunc-data.txt",
+                        "at-tfunc-data.tmp", log);
+    if (c.maxvlt > 0 && c.maxtdat > 0)
+        t_run_text_step(c, "at_rd_vfunc_data", at_rd_vfunc_data, "at-vfunc-data.txt",
+                        "at-vfunc-data.tmp", log);
+
+    std::fputs("    === set sc-prop-struct.org ===\n", log);
+    tl_note_stale_props(log);
+    tl_become("sc-prop-struct.tmp", "sc-prop-struct.org", log);
+    std::remove("sc-npresl-struct.tmp");
+
+    if (s.restart > 0) {
+        std::fputs("    === set sc-npresl-struct.tmp ===\n", log);
+        tl_copy_step(tl_step_name("sc-nresl-struct-%05d.tmp", s.restart), "sc-npresl-struct.tmp",
+                     log, [&](FILE* in, FILE* out) { st_set_npresl_struct(c, in, out, log); });
+    }
+
+    if (c.maxvlt > 0) {
+        std::fputs("    === execute circmatr.exe ===\n", log);
+        tl_start_program("circmatr.exe", log);
+        // Like the node values, a fresh start has no previous circuit state.
+        std::remove("t-voltp-solution.tmp");
+        if (s.restart > 0) {
+            std::fputs("    === set t-voltp-solution.tmp ===\n", log);
+            tl_copy_step(tl_step_name("t-voltr-solution-%05d.tmp", s.restart),
+                         "t-voltp-solution.tmp", log,
+                         [&](FILE* in, FILE* out) { at_set_voltp_solution(c, in, out, log); });
+        }
+    }
+
+    if (r.hysteresis)
+        tl_hys_prepare(c, s, log);
+    std::fputs("\n    === the loop of time step === \n", log);
+    return r;
+}

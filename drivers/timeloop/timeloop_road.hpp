@@ -1,0 +1,24 @@
+// The time stepping of the scalar analysis: one whole run in the current
+// folder, logged to "timeloop.log".
+#pragma once
+
+#include <cstdio>
+
+#include "cntl.hpp"
+#include "tl_settings.hpp"
+
+// What the preparation hands to the step loop.
+struct tl_run {
+    cntl c;
+    tl_step_data s;
+    bool hysteresis = false;
+};
+
+// Reads the settings and makes the files every step starts from.
+tl_run tl_prepare(FILE* log);
+
+// Step k (1 .. nsteps) of the run.
+void tl_do_step(const tl_run& r, int k, FILE* log);
+
+// Runs the analysis and returns 0; every error ends the process.
+int timeloop_run();

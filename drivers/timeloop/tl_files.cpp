@@ -1,0 +1,78 @@
+#include "tl_files.hpp"
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "log_lines.hpp"
+#include "run_program.hpp"
+
+namespace fs = std::filesystem;
+
+std::string tl_step_name(const char* pattern, int isteps)
+{
+    char buf[256];
+    std::snprintf(buf, sizeof buf, pattern, isteps);
+    return buf;
+}
+
+void tl_start_program(const char* command, FILE* log)
+{
+    std::fflush(log);
+    if (run_program(command) != 0)
+        t_fail(log, "  Error. Can't execute %s.\n", command);
+}
+
+bool tl_become(const std::string& x, const std::string& y, FILE* log)
+{
+    std::error_code ec;
+    if (!fs::exists(x, ec))
+        return false;
+    std::remove(y.c_str());
+    if (std::rename(x.c_str(), y.c_str()) != 0)
+        t_fail(log, "  Error. Can't rename %s to %s.\n", x.c_str(), y.c_str());
+    return true;
+}
+
+namespace {
+
+// "sc-nresl-struct-<digits>.tmp"
+bool is_step_result(const std::string& name)
+{
+    const std::string head = "sc-nresl-struct-", tail = ".tmp";
+    if (name.size() <= head.size() + tail.size() || !name.starts_with(head) ||
+        !name.ends_with(tail))
+        return false;
+    for (std::size_t k = head.size(); k < name.size() - tail.size(); ++k)
+        if (name[k] < '0' || name[k] > '9')
+            return false;
+    return true;
+}
+
+} // namespace
+
+void tl_note_stale_props(FILE* log)
+{
+    std::error_code ec;
+    const auto props = fs::last_write_time("sc-prop-struct.tmp", ec);
+    if (ec)
+        return;
+    std::optional<fs::file_time_type> newest;
+    std::string newest_name;
+    for (fs::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!is_step_result(name))
+            continue;
+        std::error_code tec;
+        const auto t = fs::last_write_time(it->path(), tec);
+        if (!tec && (!newest || t > *newest)) {
+            newest = t;
+            newest_name = name;
+        }
+    }
+    if (newest && props <= *newest)
+        std::fprintf(log,
+                     "  Note. sc-prop-struct.tmp is not newer than %s:\n"
+                     "        it may hold the scaled properties of an earlier step.\n",
+                     newest_name.c_str());
+}

@@ -1,0 +1,36 @@
+// File moves and program starts of the step loop.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "log_lines.hpp"
+
+// A per-step name: `pattern` holds one "%05d", filled with isteps.
+std::string tl_step_name(const char* pattern, int isteps);
+
+// Starts a program by its bare command line; a non-zero result logs
+// "  Error. Can't execute <command>." and ends the run.
+void tl_start_program(const char* command, FILE* log);
+
+// X becomes Y: when X exists, Y is removed and X renamed to Y (a failure
+// logs both names and ends the run); when X is missing, Y stays as it was.
+// Returns whether X existed.
+bool tl_become(const std::string& x, const std::string& y, FILE* log);
+
+// Logs a note when "sc-prop-struct.tmp" is not newer than the newest
+// per-step node result in the folder: it is then the last run's scaled
+// copy, and becomes the unscaled base of this run.
+void tl_note_stale_props(FILE* log);
+
+// Runs step(in, out) on `in_name` ("rb") and a new `out_name` ("wb"); a
+// missing file ends the run with its open error.
+template <class Step>
+void tl_copy_step(const std::string& in_name, const char* out_name, FILE* log, Step step)
+{
+    FILE* in = t_open_or_fail(in_name.c_str(), "rb", log);
+    FILE* out = t_open_or_fail(out_name, "wb", log);
+    step(in, out);
+    std::fclose(in);
+    t_close_written(out, out_name, log);
+}

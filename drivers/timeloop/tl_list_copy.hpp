@@ -1,0 +1,42 @@
+// Copying a list of whole records up to and including its end record (the
+// record whose number is 0); at most `limit` records are read, the end
+// record included. Every error logs its lines and ends the run.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "log_lines.hpp"
+#include "struct_io.hpp"
+
+struct tl_list_names {
+    const char* in_name;     // named in read errors
+    const char* out_name;    // named in write errors
+    const char* counter;     // the number's name in the end-data error
+    const char* limit_name;
+    const char* over_line;   // logged for a number outside 0..limit
+};
+
+// touch(rec) may change a record (not the end record) before it is written.
+//   key: the record's number field
+template <class Rec, class Touch>
+void tl_copy_list(const tl_list_names& n, std::int32_t Rec::*key, int limit, FILE* in,
+                  FILE* out, FILE* log, Touch touch)
+{
+    for (int count = 1;; ++count) {
+        Rec r;
+        if (!t_read_rec(in, r))
+            t_fail_struct_io(log, n.in_name, "r");
+        const std::int32_t no = r.*key;
+        if (no < 0 || no > limit)
+            t_fail(log, "%s", n.over_line);
+        if (no > 0 && count >= limit)
+            t_fail_no_end_data(log, n.in_name, n.counter, n.limit_name);
+        if (no > 0)
+            touch(r);
+        if (!t_write_rec(out, r))
+            t_fail_struct_io(log, n.out_name, "w");
+        if (no == 0)
+            return;
+    }
+}

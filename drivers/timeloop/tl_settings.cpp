@@ -1,0 +1,90 @@
+#include "tl_settings.hpp"
+
+#include "log_lines.hpp"
+#include "param_line.hpp"
+#include "struct_io.hpp"
+#include "tl_files.hpp"
+
+namespace {
+
+constexpr int big = 1000000000;
+constexpr double huge = 1e300;
+
+bool file_exists(const char* name)
+{
+    FILE* f = std::fopen(name, "rb");
+    if (f == nullptr)
+        return false;
+    std::fclose(f);
+    return true;
+}
+
+} // namespace
+
+tl_step_data tl_rd_step_data(FILE* log)
+{
+    t_log_now_reading(log, "at-step-data.txt");
+    FILE* in = t_open_or_fail("at-step-data.txt", "r", log);
+    tl_step_data s;
+    t_param_line p;
+    p.read_count(in, log, 5);
+    s.nonlinear = p.get_int(1, 0, 1, log);
+    s.restart = p.get_int(2, 0, big, log);
+    s.nsteps = p.get_int(3, 1, big, log);
+    s.maxtdat = p.get_int(4, 0, big, log);
+    s.convert = p.get_int(5, 0, 1, log);
+    p.read_count(in, log, 1);
+    s.t0 = p.get_dbl(1, -huge, huge, log);
+    std::fclose(in);
+    return s;
+}
+
+void tl_check_bh_cntl(FILE* log)
+{
+    std::fputs("    === Now, checking bh-cntl-data.txt ===\n", log);
+    FILE* in = t_open_or_fail("bh-cntl-data.txt", "r", log);
+    t_param_line p;
+    p.read_count(in, log, 6);
+    const int isw_analysis = p.get_int(1, 0, big, log);
+    const int iswtxt = p.get_int(6, 0, big, log);
+    std::fclose(in);
+    if (isw_analysis != 0)
+        t_fail(log, "  Error. bh_cntl.isw_analysis is not %d.\n", 0);
+    if (iswtxt != 0)
+        t_fail(log, "  Error. bh_cntl.iswtxt is not 0.\n");
+}
+
+void tl_set_circuit(cntl& c, FILE* log)
+{
+    c.maxvlt = 0;
+    if (file_exists("t-volt-data.txt")) {
+        std::fputs("    === execute circdrv.exe ===\n", log);
+        std::remove("t-volt-data1.tmp");
+        std::remove("t-volt-data2.tmp");
+        tl_start_program("circdrv.exe", log);
+        for (const char* name : {"t-volt-data1.tmp", "t-volt-data2.tmp"})
+            std::fclose(t_open_or_fail(name, "rb", log));
+    } else {
+        t_log_note_cant_open(log, "t-volt-data.txt");
+    }
+
+    t_log_now_reading(log, "t-volt-data2.tmp");
+    FILE* in = std::fopen("t-volt-data2.tmp", "rb");
+    if (in == nullptr) {
+        t_log_note_cant_open(log, "t-volt-data2.tmp");
+        return;
+    }
+    // maxvlt, nvoltg, nvoltv, nvoltve, nvoltm
+    static const char* const tags[5] = {"r:maxvlt", "r:nvoltg", "r:nvoltv", "r:nvoltve",
+                                        "r:nvoltm"};
+    std::int32_t v[5] = {};
+    for (int k = 0; k < 5; ++k)
+        if (!t_read_i32(in, v[k]))
+            t_fail_struct_io(log, "t-volt-data2.tmp", tags[k]);
+    std::fclose(in);
+    c.maxvlt = v[0];
+    if (static_cast<std::int64_t>(v[1]) + v[2] + v[4] <= 0) {
+        std::fputs("        Note: nvolt(=nvoltg+nvoltv+nvoltm) <= 0.\n", log);
+        c.maxvlt = 0;
+    }
+}
