@@ -1,0 +1,149 @@
+// The model half of the view CQuarloGUIView: its record stores, pick lists,
+// extents and the state the frame and the dialogs read. It includes no GUI
+// toolkit; the view derives from it and supplies message boxes and redraws.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "model_records.hpp"
+#include "record_store.hpp"
+#include "view_messages.hpp"
+
+// Picks collected for one open dialog; capacity covers the record count of
+// the store it names, in steps of 100 entries.
+struct PickList {
+    int count = 0;
+    int active = 0;
+    std::vector<PickEntry> entries;
+    int capacity = 0;    // in hundreds of entries
+};
+
+// Points picked so far for a new arc.
+struct ArcCreateState {
+    int method = 0;      // 1 centre-start-end, 2 centre-start-angle, 3 start-end-radius
+    int active = 0;
+    int count = 0;
+    std::array<PickEntry, 3> picks{kNoPick, kNoPick, kNoPick};
+};
+
+struct PreviewPoint {
+    double x, y, z;
+};
+inline constexpr int kPreviewEntries = 10000;
+
+class ViewModel {
+public:
+    ViewModel() = default;
+    virtual ~ViewModel() = default;
+    ViewModel(const ViewModel&) = delete;
+    ViewModel& operator=(const ViewModel&) = delete;
+
+    // Window creation: counters, the four pick lists (100 entries each),
+    // the preview table, tolerance and front-end value. False after an
+    // allocation failure (message 28 shown); the caller ends the program.
+    bool CreateModel();
+
+    // Message box of the view; returns the answer (kAnswerOk, ...).
+    virtual int ShowMessage(const std::string& text, const char* caption,
+                            MessageIcon icon, MessageButtons buttons = MessageButtons::ok);
+    // Marks one cached drawing stale and redraws.
+    virtual void ReDraw(int kind);
+
+    // Shows entry code of the view's message table (caption "エラー").
+    void ShowGLError(int code);
+
+    // Appenders: the new record's number, 0 when the store is full or
+    // memory fails.
+    int PointDataSet(double x, double y, double z, int number);
+    int LineDataSet(int start, int end);
+    int ArcDataSet(double cx, double cy, double cz, double radius, double start_angle,
+                   double end_angle, int start, int end, int division);
+    // 1 done, 0 failed (store full, no memory, bad count or unknown line).
+    int SurfaceDataSet(const std::vector<std::string>& lines, int count, int density);
+
+    // Position of the record with that number; {-1, -1} and false when
+    // absent.
+    bool PointNumberSearch(int number, int& block, int& index) const;
+    bool LineNumberSearch(int number, int& block, int& index) const;
+    bool SurfaceNumberSearch(int number, int& block, int& index) const;
+
+    // Duplicate searches: number of the first equal record, else 0.
+    int DuplicationPointCheck(double x, double y, double z) const;
+    int DuplicationPointNext(double x, double y, double z, int block, int index) const;
+    int DuplicationLineCheck(int start, int end) const;
+    int DuplicationArcCheck(double cx, double cy, double cz, double radius,
+                            double start_angle, double end_angle) const;
+    int DuplicationLineNext(int a, int b, int block, int index) const;
+    int DuplicationSurfaceCheck(const std::vector<std::string>& lines, int count) const;
+    int DuplicationSurfaceNext(const std::vector<std::string>& lines, int count,
+                               int block, int index) const;
+
+    // Recomputes the extents, centre and scale from points and arcs.
+    void SetModelRange();
+    // 1 when a line touching the boundary in m_SurfaceCreateList lies
+    // inside it, 0 when none does, -1 when memory fails.
+    int OverLapCheck();
+
+    void LineCreateSet(int on);
+    void SurfaceCreateSet(int on);
+    void ArcCreateSet(int on, int method);
+
+    // Stores.
+    RecordStore<PointRecord> m_Points;
+    RecordStore<LineRecord> m_Lines;
+    RecordStore<SurfaceRecord> m_Surfaces;
+
+    // Pick lists.
+    PickList m_SurfaceCreateList;
+    PickList m_PointPickList;
+    PickList m_LinePickList;
+    PickList m_SurfacePickList;
+
+    // Line and surface creation picking.
+    int m_LineCreate = 0;
+    int m_LinePickCount = 0;
+    std::array<PickEntry, 2> m_LinePick{kNoPick, kNoPick};
+    int m_SurfaceCreate = 0;
+    ArcCreateState m_ArcCreate;
+
+    double m_Tolerance = 1e-7;
+    int m_FrontEndValue = 1000;
+    int m_EditBusy = 0;
+    // Copy dialogs' OperationMode flags; while one is set the appenders
+    // leave the extents to the copy's caller.
+    int m_PointCopyMode = 0;
+    int m_LineCopyMode = 0;
+    int m_SurfaceCopyMode = 0;
+    std::vector<PreviewPoint> m_Preview;
+
+    // Extents (model units) and the half-size the drawing scales by.
+    double m_ModelMinX = -1, m_ModelMaxX = 1, m_ModelMinY = -1, m_ModelMaxY = 1;
+    double m_ModelCentreX = 0, m_ModelCentreY = 0;
+    double m_ModelScale = 1;
+    // Half-size the label cache was built for; -1 forces a rebuild.
+    double m_LabelScale = -1;
+
+    // Display state that the frame reads and writes.
+    double m_MeshRadius = 0;    // mesh half-size left by a mesh read
+    int m_Plane = 0;            // plane-sign index 0 to 3
+    int m_ResultIndex = 0;      // result quantity 0 to 5
+    int m_ZoomBoxMode = 0;
+    int m_PickMode = 0;         // 0 click, 1 rectangle
+    int m_PointCreateMode = 0;
+    int m_MeshMode = -1;        // -1 none, 0 free edges, 1 all, 2 free faces, 3 polygons, -2 results
+    int m_PointLabel = 0, m_LineLabel = 0, m_SurfaceLabel = 0;
+    int m_NodeResult = 0, m_ElementResult = 0;
+    std::array<int, 3> AspectFactor{1, 1, 1};
+    int m_ModelFlag = 0;
+    double m_DxfScale = 1.0;
+
+    // Test hook for allocation failures; empty in the program.
+    AllocFault m_AllocFault;
+
+    // Raises the list's capacity in hundreds until it covers `records`;
+    // false (list unchanged) when memory fails.
+    bool GrowPickList(PickList& list, int records);
+    bool AllocFails() const { return m_AllocFault && m_AllocFault(); }
+};

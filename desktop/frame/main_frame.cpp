@@ -1,0 +1,230 @@
+#include "main_frame.hpp"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "frame_errors.hpp"
+#include "frame_resources.hpp"
+#include "gui_message.hpp"
+#include "quarlo_view.hpp"
+#include "toolbar_icons.hpp"
+#include "view_messages.hpp"
+
+namespace {
+
+// Toolbar buttons follow the model state without a menu being opened.
+constexpr int kToolbarUpdateMs = 250;
+
+}  // namespace
+
+CMainFrame::CMainFrame(QWidget* parent) : GuiFrameBase(parent)
+{
+    setWindowTitle(QStringLiteral("quarlo-gui"));
+    m_View = new CQuarloGUIView(this);
+    setCentralWidget(m_View);
+
+    m_Commands.dispatch = [this](int id) { OnCommand(id); };
+    gui_build_menu_bar(this, MainMenu128(), m_Commands);
+    OnCreateBars();
+    gui_add_accelerators(this, Accelerators128(), m_Commands);
+    gui_apply_strings(FrameStrings(), m_Commands);
+    for (int id : {59392, 142, 59393, 144})
+        Command(id)->setCheckable(true);
+    SetHandlers();
+
+    for (QMenu* menu : m_Commands.all_menus)
+        connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommandUI(); });
+    connect(&m_ToolbarTimer, &QTimer::timeout, this, [this] { UpdateCommandUI(); });
+    m_ToolbarTimer.start(kToolbarUpdateMs);
+
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        PreCreateWindow(screen->availableGeometry().size());
+    ControlStateReset();
+    UpdateCommandUI();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::PreCreateWindow(QSize maximized)
+{
+    WindowRect r = FrameWindowRect(maximized.width(), maximized.height());
+    setGeometry(r.x, r.y, r.width, r.height);
+}
+
+void CMainFrame::OnCreateBars()
+{
+    m_wndStatusBar = statusBar();
+    for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
+        auto* pane = new QLabel(QString::fromUtf8(indicator), m_wndStatusBar);
+        pane->setEnabled(false);
+        m_wndStatusBar->addPermanentWidget(pane);
+    }
+    m_Pane129 = new QLabel(m_wndStatusBar);
+    m_Pane129->setMinimumWidth(
+        m_Pane129->fontMetrics().horizontalAdvance(
+            QString::fromUtf8(gui_string(FrameStrings(), kStatusPane129))));
+    m_wndStatusBar->addPermanentWidget(m_Pane129);
+
+    m_wndToolBar = gui_build_toolbar(this, Toolbar128(), m_Commands, ToolbarIcon);
+    m_wndToolBar->setObjectName(QStringLiteral("toolbar128"));
+    m_wndToolBar->setIconSize(QSize(15, 16));
+    m_wndToolBar->setMovable(true);
+    m_wndToolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    addToolBar(Qt::TopToolBarArea, m_wndToolBar);
+
+    // The drawing-control bar's controls come with their own commands; the
+    // dock stands ready for them, right-aligned, docking left or right.
+    m_wndDrawBar = new QDockWidget(this);
+    m_wndDrawBar->setObjectName(QString::number(kDrawBar101));
+    m_wndDrawBar->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    m_wndDrawBar->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetClosable);
+    m_wndDrawBar->setWidget(new QWidget(m_wndDrawBar));
+    addDockWidget(Qt::RightDockWidgetArea, m_wndDrawBar);
+}
+
+void CMainFrame::SetHandlers()
+{
+    m_Handlers[57665] = [this] { close(); };
+    m_Handlers[59392] = [this] { m_wndToolBar->setVisible(!m_wndToolBar->isVisible()); };
+    m_Handlers[59393] = [this] { m_wndStatusBar->setVisible(!m_wndStatusBar->isVisible()); };
+    m_Handlers[142] = [this] { m_wndDrawBar->setVisible(!m_wndDrawBar->isVisible()); };
+    m_Handlers[144] = [this] { m_View->m_ZoomBoxMode = m_View->m_ZoomBoxMode ? 0 : 1; };
+}
+
+void CMainFrame::OnCommand(int id)
+{
+    auto it = m_Handlers.find(id);
+    if (it != m_Handlers.end()) {
+        ++m_Handled;
+        it->second();
+    }
+    UpdateCommandUI();
+}
+
+void CMainFrame::UpdateCommandUI()
+{
+    for (const auto& [id, action] : m_Commands.actions)
+        action->setEnabled(CommandEnabled(id, *this));
+    // isHidden: the bars' own wish, also while the frame is not shown.
+    Command(59392)->setChecked(!m_wndToolBar->isHidden());
+    Command(59393)->setChecked(!m_wndStatusBar->isHidden());
+    Command(142)->setChecked(!m_wndDrawBar->isHidden());
+    Command(144)->setChecked(m_View->m_ZoomBoxMode != 0);
+}
+
+void CMainFrame::ControlStateReset()
+{
+    ResetControlData();
+    if (auto* zoom = qobject_cast<QSlider*>(GetDlgItem(1016))) {
+        zoom->setRange(0, 1000);
+        zoom->setValue(300);
+    }
+    for (int id : {m_BarState.display_mode_button, m_BarState.projection_button,
+                   m_BarState.background_button})
+        CheckControl(id, true);
+    for (int id : {1007, 1008, 1009, 1010, 1011})
+        EnableControl(id, false);
+    for (int id : kTickBoxes)
+        CheckControl(id, false);
+    for (int id : {1017, 1018, 1021})
+        EnableControl(id, true);
+    for (int id : {1037, 1038, 1015})
+        EnableControl(id, false);
+    if (auto* plane = qobject_cast<QComboBox*>(GetDlgItem(1025)))
+        plane->setCurrentIndex(0);
+    EnableControl(1036, false);
+    for (int id : {1019, 1020, 1028}) {
+        if (auto* spin = qobject_cast<QSpinBox*>(GetDlgItem(id))) {
+            spin->setRange(1, 999);
+            spin->setValue(1);
+        }
+    }
+    EnableControl(1028, false);
+    EnableControl(1027, false);
+}
+
+void CMainFrame::EnableBarForFlags()
+{
+    if (m_MeshLoaded[0]) {
+        for (int id : {1007, 1009, 1010, 1015, 1037, 1038})
+            EnableControl(id, true);
+        for (int id : {1036, 1017, 1018, 1021})
+            EnableControl(id, false);
+    } else {
+        for (int id : {1007, 1008, 1009, 1010})
+            EnableControl(id, false);
+        bool results = m_MeshLoaded[1] != 0;
+        EnableControl(1015, results);
+        EnableControl(1036, results);
+        for (int id : {1017, 1018, 1021})
+            EnableControl(id, !results);
+        for (int id : {1037, 1038})
+            EnableControl(id, false);
+    }
+    EnableControl(1008, false);    // free faces are never offered
+}
+
+void CMainFrame::ControlStateExchange(int direction)
+{
+    ExchangeControlData(direction);
+    for (int id : {m_BarState.display_mode_button, m_BarState.projection_button,
+                   m_BarState.background_button})
+        CheckControl(id, true);
+    EnableBarForFlags();
+    for (size_t k = 0; k < kTickBoxes.size(); ++k)
+        CheckControl(kTickBoxes[k], m_BarState.ticks[k] != 0);
+    // Ticks of 1017, 1018, 1021, 1037, 1038: line, surface and point
+    // labels, node and element results.
+    m_View->m_LineLabel = m_BarState.ticks[0] ? 1 : 0;
+    m_View->m_SurfaceLabel = m_BarState.ticks[1] ? 1 : 0;
+    m_View->m_PointLabel = m_BarState.ticks[2] ? 1 : 0;
+    m_View->m_NodeResult = m_BarState.ticks[3] ? 1 : 0;
+    m_View->m_ElementResult = m_BarState.ticks[4] ? 1 : 0;
+}
+
+// While an editing dialog is open only the view and help menus stay; the
+// close box goes, and since under X11 that is only a hint to the window
+// manager, closeEvent refuses as well.
+void CMainFrame::MenuLockSet() { ApplyMenuLock(true); }
+
+void CMainFrame::MenuLockReset() { ApplyMenuLock(false); }
+
+void CMainFrame::ApplyMenuLock(bool locked)
+{
+    m_MenuLocked = locked;
+    m_wndToolBar->setEnabled(!locked);
+    for (int id : {1017, 1018, 1021})
+        EnableControl(id, !locked);
+    for (size_t k = 0; k < 6 && k < m_Commands.menus.size(); ++k)
+        m_Commands.menus[k]->menuAction()->setEnabled(!locked);
+    bool shown = isVisible();
+    setWindowFlag(Qt::WindowSystemMenuHint, !locked);
+    setWindowFlag(Qt::WindowCloseButtonHint, !locked);
+    if (shown)
+        show();
+}
+
+int CMainFrame::FrameErrorShow(int code)
+{
+    return gui_message_box(this, FrameErrorText(code), kCaptionError, GuiIcon::stop);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (m_MenuLocked) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}

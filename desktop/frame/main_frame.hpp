@@ -1,0 +1,71 @@
+// CMainFrame: the top-level window of quarlo-gui: menu bar, toolbar,
+// status bar and the drawing-control bar around the one view. It turns
+// commands into calls on the view and keeps which commands are available.
+#pragma once
+
+#include <functional>
+#include <map>
+
+#include <QTimer>
+
+#include "frame_data.hpp"
+#include "gui_controls.hpp"
+#include "gui_resources.hpp"
+
+class CQuarloGUIView;
+class QDockWidget;
+class QLabel;
+class QStatusBar;
+class QToolBar;
+
+class CMainFrame : public GuiFrameBase, public FrameData {
+public:
+    // Builds the window (the view, the bars, the menus), places it for the
+    // primary screen and resets the control state for an empty model.
+    explicit CMainFrame(QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // Size and place for a display whose maximized window is `maximized`.
+    void PreCreateWindow(QSize maximized);
+
+    // Runs command id: its handler, if any, then the enabling rules.
+    void OnCommand(int id);
+    // Applies the enabling rules and ticks to every command.
+    void UpdateCommandUI();
+
+    void ControlStateReset();
+    void ControlStateExchange(int direction);
+    void MenuLockSet();
+    void MenuLockReset();
+    bool MenuLocked() const { return m_MenuLocked; }
+    int FrameErrorShow(int code);
+
+    CQuarloGUIView* View() const { return m_View; }
+    QAction* Command(int id) const { return m_Commands.action(id); }
+    const GuiCommands& Commands() const { return m_Commands; }
+    QToolBar* ToolBar() const { return m_wndToolBar; }
+    QDockWidget* DrawBar() const { return m_wndDrawBar; }
+    // Commands that ran a handler, for the tests of the key table.
+    int HandledCount() const { return m_Handled; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void OnCreateBars();
+    void SetHandlers();
+    // Enables the bar's controls that fit the restored flags.
+    void EnableBarForFlags();
+    void ApplyMenuLock(bool locked);
+
+    QStatusBar* m_wndStatusBar = nullptr;
+    QToolBar* m_wndToolBar = nullptr;
+    QDockWidget* m_wndDrawBar = nullptr;
+    QLabel* m_Pane129 = nullptr;
+    CQuarloGUIView* m_View = nullptr;
+    GuiCommands m_Commands;
+    std::map<int, std::function<void()>> m_Handlers;
+    QTimer m_ToolbarTimer;
+    bool m_MenuLocked = false;
+    int m_Handled = 0;
+};
