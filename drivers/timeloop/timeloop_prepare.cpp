@@ -5,7 +5,6 @@
 #include "log_lines.hpp"
 #include "model_steps.hpp"
 #include "props/props_steps.hpp"
-#include "satmag_cntl.hpp"
 #include "timeloop_road.hpp"
 #include "tl_files.hpp"
 #include "tl_hysteresis.hpp"
@@ -31,7 +30,7 @@ tl_run tl_prepare(FILE* log)
     c.pi = t_cntl_pi;
     c.rad = t_cntl_rad;
     t_rd_cntl_file(t_cntl_kind::scalar, c, log);
-    satmag_rd_dimension(c, log);
+    t_rd_dimension_data_or_3d(c, log);
     r.s = tl_rd_step_data(log);
     const tl_step_data& s = r.s;
     c.maxtdat = s.maxtdat;
