@@ -101,6 +101,8 @@ void mp_rd_mesh_elems(mp_model& m, MpText& t)
 
 void mp_find_far_node(mp_model& m)
 {
+    if (m.nodes.empty())
+        return;
     auto [xmin, xmax] = std::minmax_element(m.nodes.begin(), m.nodes.end(),
         [](const mp_node& a, const mp_node& b) { return a.x < b.x; });
     auto [ymin, ymax] = std::minmax_element(m.nodes.begin(), m.nodes.end(),

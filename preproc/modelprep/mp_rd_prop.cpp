@@ -53,7 +53,8 @@ int wr_bh_tables(const mp_material& mt, FILE* bh)
     int top = 0;
     for (int c = 0; c < ncol; ++c) {
         long long no = static_cast<long long>(mt.number) + 100LL * c;
-        if (no > INT_MAX || no < INT_MIN)
+        // maxprp + 1 must stay an int.
+        if (no >= INT_MAX || no < INT_MIN)
             mp_fail(prop_file, "B-H table number of material %d out of range", mt.number);
         std::fprintf(bh, "%10d%9d%9d%9d\n", static_cast<int>(no), 2, 0, 1);
         for (std::size_t i = 0; i < mt.h.size(); ++i)

@@ -3,7 +3,10 @@
 // list of a region whose elements sit in higher temperature columns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "mp_fixture.hpp"
+#include "mp_goldens.hpp"
 
 using namespace mp_test;
 
@@ -97,6 +100,22 @@ TEST(ModelprepReading, CrLfLinesAndMeshFormsAreRead)
         if (name != "Ana.csv" && name != "Prop.csv" && name != "Model.msh") {
             EXPECT_EQ(wf.read(name), ref.read(name)) << name;
         }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ModelprepReading, MaterialsMissingFromThePropertyTableNeedNoColumnsWithoutElements)
+{
+    // Region 3 has no elements; its materials 9 and 8 are not in "Prop.csv".
+    WorkFolder wf;
+    write_tiny(wf, replace(tiny_ana(), "3,COIL,1,1,0,0", "3,COIL,9,8,0,0"));
+    ASSERT_EQ(run_modelprep(wf, {"0", "0"}), 0);
+    std::string prop = wf.read("t-prop-data.txt");
+    EXPECT_EQ(std::count(prop.begin(), prop.end(), '\n'), 6 * 5 + 1);
+    EXPECT_EQ(prop.find("         3        "), std::string::npos);
+    EXPECT_EQ(wf.read("bh-table-data.txt"), golden_bh);
 }
 
 } // namespace
