@@ -63,7 +63,8 @@ tl_run tl_prepare(FILE* log)
                         "at-vfunc-data.tmp", log);
 
     std::fputs("    === set sc-prop-struct.org ===\n", log);
-    tl_note_stale_props(log);
+    if (s.convert == 0)   // converted just now, it is fresh
+        tl_note_stale_props(log);
     tl_become("sc-prop-struct.tmp", "sc-prop-struct.org", log);
     std::remove("sc-npresl-struct.tmp");
 

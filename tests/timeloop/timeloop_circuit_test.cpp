@@ -118,3 +118,38 @@ TEST(TimeloopCircuit, CircuitWithoutUnknownsRunsNoCircuitProgram)
     EXPECT_FALSE(wf.exists("calls.txt"));
     EXPECT_FALSE(wf.exists("at-vfunc-data.tmp"));
 }
+
+TEST(TimeloopCircuit, CircuitTextIsConvertedByCircdrvFirst)
+{
+    {
+        WorkFolder wf;
+        Programs p;
+        write_doubles(p);
+        p.script("circdrv", "echo circdrv >> calls.txt\n"
+                            "cp data2.bin t-volt-data2.tmp\necho d1 > t-volt-data1.tmp\n");
+        setup(wf, 0, 1);
+        wf.write("data2.bin", wf.read("t-volt-data2.tmp"));
+        wf.write("t-volt-data2.tmp", i32(0));   // an earlier run's, unreadable
+        wf.write("t-volt-data.txt", "the circuit text\n");
+        ASSERT_EQ(p.run(wf), 0) << wf.read("timeloop.log");
+        EXPECT_EQ(wf.read("calls.txt"), "circdrv\ncircmatr\ncircvecr\n");
+        EXPECT_NE(wf.read("timeloop.log").find("    === execute circdrv.exe ===\n"
+                                               "    === Now, reading t-volt-data2.tmp ===\n"),
+                  std::string::npos);
+    }
+    {
+        // Both circuit files must come from this circdrv run.
+        WorkFolder wf;
+        Programs p;
+        write_doubles(p);
+        p.script("circdrv", "cp data2.bin t-volt-data2.tmp\n");
+        setup(wf, 0, 1);
+        wf.write("data2.bin", wf.read("t-volt-data2.tmp"));
+        wf.write("t-volt-data1.tmp", "an earlier run's");
+        wf.write("t-volt-data.txt", "the circuit text\n");
+        EXPECT_EQ(p.run(wf), 1);
+        EXPECT_TRUE(wf.read("timeloop.log").ends_with("    === execute circdrv.exe ===\n"
+                                                      "  Error. Can't open t-volt-data1.tmp.\n"));
+        EXPECT_FALSE(wf.exists("calls.txt"));
+    }
+}

@@ -157,6 +157,12 @@ TEST(TimeloopHeating, RestartGivesTheFilesOfOneRun)
         EXPECT_EQ(one.log(log), two.log(log));
     }
     EXPECT_EQ(one.read("sc-npresl-struct.tmp"), two.read("sc-npresl-struct.tmp"));
+    // The last step's properties: H0 times v(5) (cos 0) (0.5 + exp(-0.1 5)),
+    // v extrapolated along (0, 1), (4, 3).
+    const double f = 3.5 * (0.5 + std::exp(-0.5));
+    const std::string props = one.read("sc-prop-struct.tmp");
+    EXPECT_NEAR(selka_test::f64_at(props, 40), h.h0x * f, 1e-12 * h.h0x * f);
+    EXPECT_EQ(selka_test::f64_at(one.read("sc-prop-struct.org"), 40), h.h0x);
 }
 
 TEST(TimeloopHeating, RestartNumbersAndTimesTheSteps)
