@@ -18,24 +18,24 @@ bool read_head(FILE* fp, pw_felm_in& out, Felm& rec)
     return true;
 }
 
+// The transient and harmonic records carry j0 (real or complex).
+template <class Felm>
+bool read_with_j0(FILE* fp, pw_felm_in& out)
+{
+    Felm rec;
+    if (!read_head(fp, out, rec))
+        return false;
+    for (int k = 0; k < 3; ++k)
+        out.j0[k] = rec.j0[k];
+    return true;
+}
+
 bool read_felm(const pw_cntl& pc, FILE* fp, pw_felm_in& out)
 {
-    if (pc.kind == 1) {
-        at_felm rec;
-        if (!read_head(fp, out, rec))
-            return false;
-        for (int k = 0; k < 3; ++k)
-            out.j0[k] = rec.j0[k];
-        return true;
-    }
-    if (pc.kind == 2) {
-        as_felm rec;
-        if (!read_head(fp, out, rec))
-            return false;
-        for (int k = 0; k < 3; ++k)
-            out.j0[k] = rec.j0[k];
-        return true;
-    }
+    if (pc.kind == 1)
+        return read_with_j0<at_felm>(fp, out);
+    if (pc.kind == 2)
+        return read_with_j0<as_felm>(fp, out);
     sc_felm rec;
     return read_head(fp, out, rec);
 }

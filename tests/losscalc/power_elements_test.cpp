@@ -94,6 +94,17 @@ std::vector<ElemCase> cases()
                    as_eresl(1, {}, {}), {.pj = 11, .p0 = 11}};
     solid.propev = propev(1, 0, {6, 8, 0}, 0) + propev_end();
     v.push_back(solid);
+    // At 90 degrees e0 and j0 become minus their imaginary parts.
+    ElemCase phased{"impressed field at a phase",
+                    [](pw_cntl& pc) {
+                        pc.isw_phase = 1;
+                        pc.phase = 90 * deg;
+                    },
+                    2, 2, as_felm(1, 308, 1, {3.0 + 5.0 * j, 0, 0}), as_eresl(1, {}, {}),
+                    {.pj = 10, .p0 = 10}};
+    phased.propev = propev(1, 0, {1.0 + 2.0 * j, 0, 0}, 0) + propev_end();
+    phased.tol = 1e-6;
+    v.push_back(phased);
     // Radial 1 + 1j and tangential 2 at (0, 2, 0): global (-2, 1 + 1j, 0).
     ElemCase cyl{"cylindrical system", none, 2, 2,
                  as_felm(1, 308, 1, {3.0 + 4.0 * j, 5.0 + 6.0 * j, 0}), as_eresl(1, {}, {}),

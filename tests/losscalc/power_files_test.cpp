@@ -94,6 +94,8 @@ TEST(PowerFiles, ErrorsEndTheRunWithTheirLines)
         std::string lines;
         int isw_prev = 0;
         std::string epresl = {};
+        std::string propev_bytes = propev_end();
+        std::string e0vect_bytes = {};   // switches the element records on
     };
     const std::string end_felm = std::string(408, '\0');
     const std::vector<Case> cases = {
@@ -124,12 +126,29 @@ TEST(PowerFiles, ErrorsEndTheRunWithTheirLines)
          "             finite element no. is illegal.\n"
          "             noe = 1, noet = 2 \n",
          1, sc_eresl(2, {}, {})},
+        {"local system over the limit", 2, as_felm(1, 204, 1) + end_felm, as_eresl(1, {}, {}),
+         cntr(1, {}),
+         "      Error. lnoe no. over the limit.\n             nop = 1 lnoe = 11 \n", 0, "",
+         propev(1, 0, {1, 0, 0}, 11) + propev_end()},
+        {"element impressed field of another element", 2, as_felm(1, 204, 1) + end_felm,
+         as_eresl(1, {}, {}), cntr(1, {}),
+         "      Error. in pw-e0vect-struct.tmp(r).\n"
+         "             finite element no. is illegal.\n"
+         "             noe = 1, noet = 5 \n",
+         0, "", propev(1, 1, {1, 0, 0}, 0) + propev_end(), e0vect(5, 1, {})},
+        {"impressed field list without its end", 2, as_felm(1, 204, 1) + end_felm,
+         as_eresl(1, {}, {}), cntr(1, {}),
+         "      Error. in pw-propev-struct.tmp(r).\n", 0, "", propev(1, 0, {}, 0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WorkFolder wf;
-        write_power_inputs(wf, c.kind, c.felm, c.eresl, c.centres);
+        write_power_inputs(wf, c.kind, c.felm, c.eresl, c.centres, lcs_end(), c.propev_bytes);
         pw_cntl pc = base_cntl(c.kind, 0);
+        if (!c.e0vect_bytes.empty()) {
+            wf.write("pw-e0vect-struct.tmp", c.e0vect_bytes);
+            pc.isw_e0vect = 1;
+        }
         pc.delta_t = 1.0;
         pc.isw_prev = c.isw_prev;
         if (!c.epresl.empty())
