@@ -49,7 +49,11 @@ void inner_run(const char* shot)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     QTest::qWait(800);
     EXPECT_EQ(frame.geometry(), QRect(88, 0, 1192, 994));    // a 1288 by 1002 screen
-    EXPECT_TRUE(frame.View()->context() && frame.View()->context()->isValid());
+    ASSERT_TRUE(frame.View()->context() && frame.View()->context()->isValid());
+    QSurfaceFormat format = frame.View()->context()->format();
+    EXPECT_GE(format.depthBufferSize(), 16);
+    EXPECT_EQ(format.swapBehavior(), QSurfaceFormat::DoubleBuffer);
+    EXPECT_NE(format.profile(), QSurfaceFormat::CoreProfile);
 
     QStringList families;
     for (QAction* menu : frame.menuBar()->actions()) {

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "gui_message.hpp"
+#include "gui_settings.hpp"
 #include "gui_test_app.hpp"
 #include "main_frame.hpp"
 #include "quarlo_view.hpp"
@@ -222,7 +223,7 @@ TEST(GuiStart, NumbersStayInTheCLocale)
 {
     gui_test_app();
     EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
-    EXPECT_EQ(QCoreApplication::organizationName().toStdString(), "Orvak-System-");
+    EXPECT_EQ(gui_open_settings()->organizationName().toStdString(), "Orvak-System-");
 }
 
 }  // namespace
