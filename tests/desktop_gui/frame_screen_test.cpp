@@ -104,4 +104,16 @@ TEST(FrameScreen, EmptyFrameUnderXvfb)
                   fs::copy_options::overwrite_existing);
 }
 
+// The program itself opens its frame and keeps running until it is ended.
+TEST(FrameScreen, ProgramRunsUnderXvfb)
+{
+    const char* xvfb = "/usr/bin/xvfb-run";
+    ASSERT_TRUE(fs::exists(xvfb)) << "xvfb-run is missing: run scripts/deps.sh";
+    selka_test::WorkFolder wf;
+    fs::path program = selka_test::bin_dir() / "quarlo-gui";
+    int status = wf.run(xvfb, {"-a", "/usr/bin/timeout", "4", program.string()},
+                        {"QT_QPA_PLATFORM=xcb"});
+    EXPECT_EQ(status, 124) << "quarlo-gui ended by itself: " << wf.stdout_text();
+}
+
 }  // namespace

@@ -130,8 +130,9 @@ TEST_F(MainFrame, EnablingFollowsTheState)
     frame->Command(144)->trigger();
     EXPECT_FALSE(mesh_read->isEnabled());
 
-    frame->EditState = {2, 0, 0};    // a point dialog open
-    QTest::qWait(400);
+    frame->EditState = {2, 0, 0};    // a point dialog open: the timer greys it
+    for (int k = 0; k < 100 && line_create->isEnabled(); ++k)
+        QTest::qWait(50);
     EXPECT_FALSE(line_create->isEnabled());
 
     frame->EditState = {1, 1, 1};
