@@ -2,6 +2,7 @@
 // the automatic surface search rejects such loops as not minimal. A test
 // point of every touching line is classified by a crossing sum along a ray
 // towards increasing x.
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <set>
@@ -119,7 +120,8 @@ bool arc_edge(const Edge& edge, Xy p, int& sum)
 
 int ViewModel::OverLapCheck()
 {
-    int count = m_SurfaceCreateList.count;
+    int count = std::min(m_SurfaceCreateList.count,
+                         static_cast<int>(m_SurfaceCreateList.entries.size()));
     if (count <= 0)
         return 0;
     auto point_xy = [&](int number, Xy& out) {
@@ -145,7 +147,8 @@ int ViewModel::OverLapCheck()
     }
     for (int k = 0; k < count; ++k) {
         const PickEntry& pick = m_SurfaceCreateList.entries[k];
-        if (pick.block < 0 || pick.block * kStoreBlockSize + pick.index >= m_Lines.size())
+        if (pick.block < 0 || pick.index < 0 ||
+            pick.block * kStoreBlockSize + pick.index >= m_Lines.size())
             return 0;
         boundary.push_back(&m_Lines.at(pick.block, pick.index));
     }

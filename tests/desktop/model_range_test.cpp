@@ -53,6 +53,7 @@ struct ArcCase {
     const char* name;
     double start, end;
     double min_x, max_x, min_y, max_y;
+    friend void PrintTo(const ArcCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ModelRangeArcs : public ::testing::TestWithParam<ArcCase> {};

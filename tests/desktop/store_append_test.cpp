@@ -174,6 +174,17 @@ TEST(StoreAppend, AllocationFailures)
     EXPECT_EQ(m.m_PointPickList.capacity, 2);
 }
 
+TEST(StoreAppend, WindowCreationFailure)
+{
+    RecordingModel m;
+    m.m_AllocFault = [] { return true; };
+    m.shown.clear();
+    EXPECT_FALSE(m.CreateModel());
+    ASSERT_EQ(m.shown.size(), 1u);
+    EXPECT_EQ(m.shown[0].text,
+              "メモリ確保エラー\t\t\t\t\t\t\nMallocErr ---CQuarloGUIView<OnCreate>\t\t\t---");
+}
+
 TEST(StoreAppend, PickStateSwitches)
 {
     RecordingModel m;

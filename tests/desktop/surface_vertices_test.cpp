@@ -11,6 +11,7 @@ struct Boundary {
     std::vector<std::array<int, 3>> lines;
     std::vector<int> vertices;
     std::vector<int> arc_flags;
+    friend void PrintTo(const Boundary& b, std::ostream* os) { *os << b.name; }
 };
 
 class SurfaceVertices : public ::testing::TestWithParam<Boundary> {};

@@ -49,7 +49,11 @@ void inner_run(const char* shot)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     QTest::qWait(800);
     EXPECT_EQ(frame.geometry(), QRect(88, 0, 1192, 994));    // a 1288 by 1002 screen
-    EXPECT_TRUE(frame.View()->context() && frame.View()->context()->isValid());
+    ASSERT_TRUE(frame.View()->context() && frame.View()->context()->isValid());
+    QSurfaceFormat format = frame.View()->context()->format();
+    EXPECT_GE(format.depthBufferSize(), 16);
+    EXPECT_EQ(format.swapBehavior(), QSurfaceFormat::DoubleBuffer);
+    EXPECT_NE(format.profile(), QSurfaceFormat::CoreProfile);
 
     QStringList families;
     for (QAction* menu : frame.menuBar()->actions()) {
@@ -98,6 +102,18 @@ TEST(FrameScreen, EmptyFrameUnderXvfb)
     EXPECT_EQ(qGray(image.pixel(400, 500)), 0);
     fs::copy_file(shot, selka_test::bin_dir().parent_path() / "tests" / "quarlo-gui-frame.png",
                   fs::copy_options::overwrite_existing);
+}
+
+// The program itself opens its frame and keeps running until it is ended.
+TEST(FrameScreen, ProgramRunsUnderXvfb)
+{
+    const char* xvfb = "/usr/bin/xvfb-run";
+    ASSERT_TRUE(fs::exists(xvfb)) << "xvfb-run is missing: run scripts/deps.sh";
+    selka_test::WorkFolder wf;
+    fs::path program = selka_test::bin_dir() / "quarlo-gui";
+    int status = wf.run(xvfb, {"-a", "/usr/bin/timeout", "4", program.string()},
+                        {"QT_QPA_PLATFORM=xcb"});
+    EXPECT_EQ(status, 124) << "quarlo-gui ended by itself: " << wf.stdout_text();
 }
 
 }  // namespace

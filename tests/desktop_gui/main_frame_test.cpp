@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "gui_message.hpp"
+#include "gui_settings.hpp"
 #include "gui_test_app.hpp"
 #include "main_frame.hpp"
 #include "quarlo_view.hpp"
@@ -129,8 +130,9 @@ TEST_F(MainFrame, EnablingFollowsTheState)
     frame->Command(144)->trigger();
     EXPECT_FALSE(mesh_read->isEnabled());
 
-    frame->EditState = {2, 0, 0};    // a point dialog open
-    QTest::qWait(400);
+    frame->EditState = {2, 0, 0};    // a point dialog open: the timer greys it
+    for (int k = 0; k < 100 && line_create->isEnabled(); ++k)
+        QTest::qWait(50);
     EXPECT_FALSE(line_create->isEnabled());
 
     frame->EditState = {1, 1, 1};
@@ -222,7 +224,7 @@ TEST(GuiStart, NumbersStayInTheCLocale)
 {
     gui_test_app();
     EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
-    EXPECT_EQ(QCoreApplication::organizationName().toStdString(), "Orvak-System-");
+    EXPECT_EQ(gui_open_settings()->organizationName().toStdString(), "Orvak-System-");
 }
 
 }  // namespace
