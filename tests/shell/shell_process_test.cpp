@@ -267,3 +267,38 @@ TEST(ShellProcess, TwoShellLibrariesInOneProcessKeepApart)
     EXPECT_TRUE(has(got.out, "first returned 90101 ")) << got.out;
     EXPECT_TRUE(has(got.out, "second returned 90101 ")) << got.out;
 }
+
+TEST(ShellProcess, OlderWritersAndParametersOfTheIccgVariant)
+{
+    WorkFolder w;
+    w.write("m.bin", dump_bytes(good, rhs));
+    w.write("p.txt", "1 5\n2 6\nOMG 0.5\n");
+    int status = w.run("shell_host", {lib("libshelltest-iccg.so"), "SHELLTEST", "m.bin"},
+                       {"ORX_LOG_FILE=orx.log", "ORX_PARAM_FILE=p.txt", "ORX_DUMP=1",
+                        "ORX_DUMP_FILE=d.bin"});
+    EXPECT_EQ(status, 0);
+    auto lines = lines_of(w.read("orx.log"));
+    std::vector<std::string> param;
+    for (const auto& l : lines)
+        if (has(l, "PARAMETER FILE:") || has(l, "PARAMETER NO:") || has(l, "     ["))
+            param.push_back(l);
+    // Slots 1 and 2 are skipped silently; seven values of 12 columns a line.
+    ASSERT_EQ(param.size(), 3u);
+    EXPECT_EQ(param[0], " (Read_Param )       : PARAMETER FILE:p.txt");
+    EXPECT_EQ(param[1], "                     : PARAMETER NO:1");
+    EXPECT_EQ(param[2], "                     :     [20] OMG      = 5.000000e-01\t [OMG 0.5]");
+    EXPECT_TRUE(has(w.read("orx.log"),
+                    " (Dump_Param )       : PARAM NO:01\n"
+                    "                     : 01:0        02:0        03:0        04:0        "
+                    "05:0        06:0        07:0        \n"));
+    EXPECT_TRUE(has(w.read("orx.log"),
+                    "                     : 15:0        16:0        17:0        18:0        "
+                    "19:0        20:0.5      21:0        \n"));
+    EXPECT_TRUE(has(w.read("orx.log"),
+                    "                     : 36:0        37:0        38:0        39:0        "
+                    "40:0        \n"));
+    EXPECT_TRUE(has(w.read("orx.log"), " (DUMP       )       : ORX Will dump matrix data\n"));
+    std::vector<std::string> rec;
+    ASSERT_TRUE(split_records(w.read("d.bin"), rec));
+    EXPECT_EQ(rec[0], "TOLVAMATRIXRLS010101");
+}
