@@ -124,11 +124,13 @@ TEST(ShellUtil, MemoryAndClockFigures)
     std::int64_t used = 0;
     GET_USED_MEMORY_SIZE(&used);
     EXPECT_GT(used, 0);
-    // Limits past 2048 MB are computed without wrapping.
+    // A limit 4096 MB above the use: 2^30 words and a little, where 32-bit
+    // arithmetic would wrap.
+    int limit = static_cast<int>((used >> 20) + 1 + 4096);
     int rest = 0;
-    int limit = 1 << 20;  // 1 TB
     GET_REST_MEMORY_INTEGER(&rest, &limit);
-    EXPECT_EQ(rest, INT32_MAX);
+    EXPECT_GE(rest, (1 << 30) - (1 << 18));
+    EXPECT_LE(rest, (1 << 30) + (1 << 18));
     limit = 0;
     GET_REST_MEMORY_INTEGER(&rest, &limit);
     EXPECT_LT(rest, 0);
