@@ -10,11 +10,11 @@ function(selka_add_program name)
 endfunction()
 
 # selka_add_entry_library(<name> SOURCES ... EXPORTS sym ... [LIBS ...]
-# [NO_COMMON]): lib<name>.so exporting only the named extern "C" entries;
-# NO_COMMON leaves the common library out (the solver libraries carry only
-# their shell). The suite's
-# libraries carry internal routines of the same names (each has its own copy
-# of the common library), so nothing else may be visible or interpose.
+# [NO_COMMON]): lib<name>.so exporting only the named extern "C" entries. The
+# suite's libraries carry internal routines of the same names (each has its
+# own copy of the common library, or with NO_COMMON only its own LIBS, as the
+# solver libraries with their shell), so nothing else may be visible or
+# interpose.
 function(selka_add_entry_library name)
   cmake_parse_arguments(P "NO_COMMON" "" "SOURCES;EXPORTS;LIBS" ${ARGN})
   set(map ${CMAKE_CURRENT_BINARY_DIR}/${name}.map)
