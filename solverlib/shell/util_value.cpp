@@ -4,6 +4,29 @@
 
 #include "orx_util.hpp"
 
+namespace {
+
+// Smallest and largest key(v) over n values, both from values[0]; a bad
+// value ends the search with min and max set to it.
+template <class T, class Key, class Bad>
+void min_max(const T* values, int n, T& min, T& max, Key key, Bad bad)
+{
+    min = max = key(values[0]);
+    for (int i = 0; i < n; ++i) {
+        if (bad(values[i])) {
+            min = max = values[i];
+            return;
+        }
+        T k = key(values[i]);
+        if (k < min)
+            min = k;
+        if (k > max)
+            max = k;
+    }
+}
+
+} // namespace
+
 extern "C" {
 
 int isfperrs(const float* value)
@@ -28,47 +51,19 @@ int isfperrcd(const double* value)
 
 void MinMaxInt(const int* values, const int* n, int* min, int* max)
 {
-    *min = values[0];
-    *max = values[0];
-    for (int i = 1; i < *n; ++i) {
-        if (values[i] < *min)
-            *min = values[i];
-        if (values[i] > *max)
-            *max = values[i];
-    }
+    min_max(values, *n, *min, *max, [](int v) { return v; }, [](int) { return false; });
 }
 
 void MinMaxFloat(const float* values, const int* n, float* min, float* max)
 {
-    *min = values[0];
-    *max = values[0];
-    for (int i = 0; i < *n; ++i) {
-        if (isfperrs(&values[i])) {
-            *min = *max = values[i];
-            return;
-        }
-        if (values[i] < *min)
-            *min = values[i];
-        if (values[i] > *max)
-            *max = values[i];
-    }
+    min_max(values, *n, *min, *max, [](float v) { return v; },
+            [](const float& v) { return isfperrs(&v) != 0; });
 }
 
 void MinMaxDouble(const double* values, const int* n, double* min, double* max)
 {
-    *min = std::fabs(values[0]);
-    *max = *min;
-    for (int i = 0; i < *n; ++i) {
-        if (isfperrd(&values[i])) {
-            *min = *max = values[i];
-            return;
-        }
-        double a = std::fabs(values[i]);
-        if (a < *min)
-            *min = a;
-        if (a > *max)
-            *max = a;
-    }
+    min_max(values, *n, *min, *max, [](double v) { return std::fabs(v); },
+            [](const double& v) { return isfperrd(&v) != 0; });
 }
 
 void MinMaxComplex(const double* values, const int* n, double* min, double* max)

@@ -13,6 +13,7 @@
 
 #include "orx_arena.hpp"
 #include "orx_entry.hpp"
+#include "fp_env.hpp"
 #include "orx_trap.hpp"
 #include "shell_fixture.hpp"
 
@@ -365,4 +366,43 @@ TEST(ShellTrap, StackOverflowIsReportedFromTheAlternateStack)
     });
     EXPECT_EQ(outcome.status, 0);
     EXPECT_NE(w.read("orx.log").find("!!!! STACK_OVERFLOW                !!!!"), std::string::npos);
+}
+
+TEST(ShellTrap, StatusFlagsInTheBitsOfTheStatusLines)
+{
+    volatile double big = 1e308, one = 1.0, three = 3.0;
+    const struct {
+        int which;
+        unsigned bits;
+    } rows[] = {{0, 0x08}, {1, 0x05}, {2, 0x01}, {3, 0x10}};
+    for (const auto& r : rows) {
+        trap_fp_status_clear();
+        switch (r.which) {
+        case 0: sink = one / zero_d; break;
+        case 1: sink = big * 10.0; break;
+        case 2: sink = one / three; break;
+        case 3: sink = zero_d / zero_d; break;
+        }
+        EXPECT_EQ(trap_fp_status_clear(), r.bits) << r.which;
+        EXPECT_EQ(trap_fp_status(), 0u);
+    }
+}
+
+TEST(ShellTrap, SearchPathOfTheTraceBackIsBounded)
+{
+    reset_shell();
+    const char* old = std::getenv("PATH");
+    std::string saved = old != nullptr ? old : "";
+    setenv("PATH", std::string(3000, 'p').c_str(), 1);
+    ORX_Init();
+    setenv("PATH", saved.c_str(), 1);
+    std::string sp = ORXDAT.SYMPATH;
+    EXPECT_EQ(sp.size(), 2047u);
+    std::string home = ORXDAT.DLLHOME;
+    ASSERT_FALSE(home.empty());
+    EXPECT_EQ(home.back(), '/');
+    EXPECT_EQ(sp.substr(0, home.size() + 1), ";" + home);
+    EXPECT_NE(sp.find(";.;ppp"), std::string::npos);
+    EXPECT_EQ(ORXDAT.EXCEPTIONSW, 1);
+    reset_shell();
 }

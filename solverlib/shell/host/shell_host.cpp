@@ -60,7 +60,7 @@ int call(const char* label, entry_fn f, const orx_ns22_dump& d)
         std::printf("%s fenv changed\n", label);
     std::printf("%s returned %d Abrs %.3e Nstp %d X", label, r, abrs, nstp);
     for (double v : x)
-        std::printf(" %.12g", v);
+        std::printf(" %.10g", v);
     std::printf("\n");
     std::fflush(stdout);
     return r;
