@@ -20,7 +20,7 @@ bool ff_read_line(FILE* fp, ff_line& line)
     int ch = 0;
     int prev = 0;
     bool any = false;
-    while ((ch = std::fgetc(fp)) != EOF) {
+    while ((ch = getc_unlocked(fp)) != EOF) {
         any = true;
         if (ch == '\n')
             break;

@@ -9,11 +9,13 @@
 
 namespace ff_detail {
 
-// 10^k in the variant's own arithmetic.
+// 10^k in the variant's own arithmetic; the powers up to 10^10 are exact in
+// both, so a table serves them.
 template <class R>
 R pow10(int k)
 {
-    return std::pow(R(10), R(k));
+    static constexpr R exact[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+    return k >= 0 && k <= 10 ? exact[k] : std::pow(R(10), R(k));
 }
 
 // Nearest integer of v (sign: the mantissa sign), saturated at the int32

@@ -170,3 +170,21 @@ TEST(Elmorient, RefusedInputsWriteNothing)
         EXPECT_EQ(wf.exists("t-node-data.txt"), r.nodes != nullptr);
     }
 }
+
+TEST(Elmorient, ElementCountLimit)
+{
+    // The 1,000,001st element is refused at its head line (line 2,000,001),
+    // so 1,000,000 pass; nothing is written.
+    std::string felm;
+    felm.reserve(1000001u * 14 + 8);
+    for (int i = 0; i < 1000001; ++i)
+        felm += "1 203 1\n1 2 3\n";
+    felm += "0 0 0\n";
+    WorkFolder wf;
+    wf.write("t-felm-data.txt", felm);
+    wf.write("t-node-data.txt", node_line(1, 0.0, 0.0) + node_end());
+    EXPECT_EQ(wf.run("elmorient"), 1);
+    EXPECT_FALSE(wf.exists("n-felm-data.txt"));
+    EXPECT_EQ(wf.stdout_text(),
+              "  Error. more than 1000000 elements in t-felm-data.txt, line 2000001.\n");
+}
