@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace selka_test {
 
@@ -43,6 +44,33 @@ inline std::int32_t i32_at(const std::string& bytes, std::size_t offset)
     if (offset + 4 <= bytes.size())
         std::memcpy(&v, bytes.data() + offset, 4);
     return v;
+}
+
+// Whole records followed by the all-zero end record.
+template <class Rec>
+std::string records_bytes(const std::vector<Rec>& recs)
+{
+    std::string s;
+    for (const Rec& r : recs)
+        s.append(reinterpret_cast<const char*>(&r), sizeof r);
+    const Rec end{};
+    s.append(reinterpret_cast<const char*>(&end), sizeof end);
+    return s;
+}
+
+// The records of a list file up to its end record (leading number noe 0).
+template <class Rec>
+std::vector<Rec> records_of(const std::string& bytes)
+{
+    std::vector<Rec> out;
+    for (std::size_t at = 0; at + sizeof(Rec) <= bytes.size(); at += sizeof(Rec)) {
+        Rec r;
+        std::memcpy(&r, bytes.data() + at, sizeof r);
+        if (r.noe == 0)
+            break;
+        out.push_back(r);
+    }
+    return out;
 }
 
 } // namespace selka_test

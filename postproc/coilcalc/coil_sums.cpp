@@ -1,0 +1,78 @@
+#include "coil_sums.hpp"
+
+#include "coil_readers.hpp"
+#include "ff_reader.hpp"
+
+coil_params coil_params_of(const ff_line& line)
+{
+    const ff_params<ff_coil> f = getprm<ff_coil>(line);
+    coil_params p;
+    p.current = f.rval[0];
+    p.scale = f.rval[1] == 0.0 ? 1.0 : f.rval[1];
+    p.nonlin = f.ival[2];
+    p.kind = f.ival[3];
+    p.xfactor = f.rval[4];
+    p.axisym = f.ival[5] == 1;
+    return p;
+}
+
+void coil_read_results(const coil_params& p, coil_tables& t)
+{
+    void (*first)(coil_tables&) = nullptr;
+    void (*second)(coil_tables&) = nullptr;
+    switch (p.kind) {
+    case 0:
+        first = linstatc;
+        second = nonstatc;
+        break;
+    case 1:
+        first = lintranc;
+        second = nontranc;
+        break;
+    case 2:
+        first = lineddyc;
+        second = noneddyc;
+        break;
+    default:
+        return;   // another kind reads nothing
+    }
+    first(t);
+    if (p.nonlin != 0)
+        second(t);
+}
+
+coil_result coil_sums(const coil_params& p, const coil_tables& t)
+{
+    constexpr double pi = 3.141592653589793;
+    constexpr double sqrt2 = static_cast<double>(1.4142135f);
+    double joule = 0.0, energy = 0.0;
+    for (const coil_elem& e : t.elem) {
+        if (e.type == 0)
+            continue;
+        const double w = e.vole * (p.axisym ? 2.0 * pi * e.cntr[0] : 1.0);
+        double tj = 0.0, u = 0.0;
+        for (int k = 0; k < 3; ++k) {
+            tj += p.kind == 2 ? e.jc[k] * e.e[k] + e.jc_im[k] * e.e_im[k] : e.jc[k] * e.e[k];
+            double b = e.b[k], h = e.h[k], b_im = e.b_im[k], h_im = e.h_im[k];
+            if (p.nonlin == 1) {
+                b -= e.b2[k];
+                h -= e.h2[k];
+                b_im -= e.b2_im[k];
+                h_im -= e.h2_im[k];
+            }
+            u += b * h + b_im * h_im;
+        }
+        if (p.kind == 2)
+            tj *= 0.5;
+        joule += w * tj;
+        energy += w * u;
+    }
+    const double i2 = p.current * p.current;
+    coil_result r{p.current, joule * (2.0 * p.scale / i2), energy * (p.scale / i2), 0.0};
+    r.x = r.l * p.xfactor;
+    if (p.kind == 2) {
+        r.l /= sqrt2;
+        r.x /= sqrt2;
+    }
+    return r;
+}

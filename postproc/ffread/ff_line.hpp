@@ -1,0 +1,35 @@
+// One control line of the free-format reader: exactly 80 columns, blank
+// padded, and the field spans cut from it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+
+constexpr int ff_cols = 80;
+
+// Column c (1-based) is text[c - 1].
+struct ff_line {
+    std::array<char, ff_cols> text{};
+};
+
+// Reads the next record of fp into line: the characters before the newline
+// (a CR right before it is not part of the line), the first 80 kept, blanks
+// after a shorter record. A last record without a newline still counts.
+// Returns false at end of file (line left unchanged).
+bool ff_read_line(FILE* fp, ff_line& line);
+
+// A line made from text as a record of its own (for built lines and tests).
+ff_line ff_make_line(const char* text);
+
+// Field spans: first and last column of each field, 0 and 0 for an empty
+// field. 80 entries always suffice.
+struct ff_spans {
+    int count = 0;
+    std::array<std::int32_t, ff_cols> first{};
+    std::array<std::int32_t, ff_cols> last{};
+};
+
+// Cuts a line into fields separated by blanks and commas; consecutive
+// commas stand for empty fields, k of them for k - 1 (see gettok.cpp).
+ff_spans gettok(const ff_line& line);

@@ -1,0 +1,166 @@
+// Definitions of the reader templates; ff_instances.cpp builds the three
+// variants, so only that file includes this one.
+#pragma once
+
+#include <cmath>
+#include <cstring>
+
+#include "ff_reader.hpp"
+
+namespace ff_detail {
+
+// 10^k in the variant's own arithmetic; the powers up to 10^10 are exact in
+// both, so a table serves them.
+template <class R>
+R pow10(int k)
+{
+    static constexpr R exact[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+    return k >= 0 && k <= 10 ? exact[k] : std::pow(R(10), R(k));
+}
+
+// Nearest integer of v (sign: the mantissa sign), saturated at the int32
+// range, whose ends the 32-bit whole value cannot hold.
+template <class R>
+std::int32_t whole_of(R v, int sign)
+{
+    const R t = v + R(0.5) * R(sign);
+    const double d = static_cast<double>(t);
+    if (d >= 2147483647.0)
+        return 2147483647;
+    if (d <= -2147483648.0)
+        return -2147483647 - 1;
+    return static_cast<std::int32_t>(d);   // truncation toward zero
+}
+
+} // namespace ff_detail
+
+// Phases: 0 nothing yet, 1 integer part, 2 fraction, 3 exponent letter,
+// 4 exponent sign, 4 + n after n exponent digits. A sign right after a
+// mantissa digit starts an exponent without a letter ("1.5-3" is 0.0015).
+// A second point or letter, a sign after the exponent sign or digits, and
+// one exponent digit too many end the scan with the value 0 and the code
+// set so far.
+template <class V>
+ff_number<V> getnum(const ff_line& line, int first, int last)
+{
+    using R = typename V::real;
+    ff_number<V> out;
+    if (first <= 0 || last < first)
+        return out;
+    if (last > ff_cols)
+        last = ff_cols;
+
+    int phase = 0;
+    int msign = 1, esign = 1;
+    int digits[ff_cols];
+    int ndig = 0, nint = 0;
+    int exps[V::exp_digits] = {};
+    int nexp = 0;
+    for (int col = first; col <= last; ++col) {
+        const char ch = line.text[col - 1];
+        if (ch == '\0' || std::strchr(V::table, ch) == nullptr) {
+            out.code = ff_bad_char;
+            return out;
+        }
+        if (ch == ' ') {
+            if (phase == 0)
+                continue;
+            break;
+        }
+        if (ch >= '0' && ch <= '9') {
+            const int d = ch - '0';
+            if (phase >= 3) {
+                if (nexp == V::exp_digits)
+                    return out;
+                exps[nexp++] = d;
+                phase = 4 + nexp;
+            } else {
+                if (phase == 0)
+                    phase = 1;
+                digits[ndig++] = d;
+                if (phase == 1)
+                    ++nint;
+            }
+        } else if (ch == '+' || ch == '-') {
+            const int sign = ch == '-' ? -1 : 1;
+            if (phase >= 4)
+                return out;
+            if (phase == 0) {
+                msign = sign;
+                phase = 1;
+            } else {
+                esign = sign;
+                phase = 4;
+                out.code = ff_real;
+            }
+        } else if (ch == '.') {
+            if (phase >= 2)
+                return out;
+            phase = 2;
+            out.code = ff_real;
+        } else {   // e, d, E or D
+            if (phase >= 3)
+                return out;
+            phase = 3;
+            out.code = ff_real;
+        }
+    }
+    if (phase == 0) {
+        out.code = ff_blank;
+        return out;
+    }
+    if (ndig == 0)
+        return out;
+
+    // Fewer exponent digits than slots are right-aligned.
+    int e = 0;
+    for (int i = 0; i < nexp; ++i)
+        e = 10 * e + exps[i];
+    e *= esign;
+
+    R m = 0;
+    for (int k = 0; k < ndig; ++k)
+        m = m + R(digits[k]) / ff_detail::pow10<R>(k + 1);
+    if (msign < 0)
+        m = -m;
+    const int s = nint + e;
+    if (m != R(0))   // 0 times an overflowed power would be NaN
+        m = s >= 0 ? m * ff_detail::pow10<R>(s) : m / ff_detail::pow10<R>(-s);
+    out.value = m;
+    if (!V::whole_bound || std::fabs(m) < R(1e10))
+        out.whole = ff_detail::whole_of(m, msign);
+    return out;
+}
+
+template <class V>
+ff_params<V> getprm(const ff_line& line)
+{
+    ff_params<V> p;
+    for (auto& t : p.text)
+        t.fill(' ');
+    const ff_spans s = gettok(line);
+    p.count = s.count < V::nprm ? s.count : V::nprm;
+    for (int i = 0; i < p.count; ++i) {
+        if (s.first[i] == 0)
+            continue;   // empty field
+        const ff_number<V> n = getnum<V>(line, s.first[i], s.last[i]);
+        p.rval[i] = n.value;
+        p.ival[i] = n.whole;
+        const int len = s.last[i] - s.first[i] + 1;
+        std::memcpy(p.text[i].data(), line.text.data() + s.first[i] - 1,
+                    len < ff_text_len ? len : ff_text_len);
+    }
+    return p;
+}
+
+template <class V>
+bool rdprm(FILE* fp, ff_params<V>& p)
+{
+    ff_line line;
+    if (!ff_read_line(fp, line)) {
+        p.status = ff_status_eof;
+        return false;
+    }
+    p = getprm<V>(line);
+    return true;
+}

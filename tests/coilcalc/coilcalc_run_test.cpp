@@ -1,0 +1,248 @@
+// Whole coilcalc runs on a two-element fixture: the parameter line's
+// switches against hand sums, the labelled "fort.16" bytes, the readers'
+// logs, and the errors that stop a run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "coil_fixture.hpp"
+#include "work_folder.hpp"
+
+using selka_test::WorkFolder;
+
+namespace {
+
+constexpr double pi = 3.141592653589793;
+constexpr double root2 = 1.4142135381698608;   // the single-precision 1.4142135
+
+std::vector<double> fort17(const WorkFolder& wf)
+{
+    std::istringstream in(wf.read("fort.17"));
+    std::vector<double> v;
+    std::string tok;
+    while (in >> tok)
+        v.push_back(std::strtod(tok.c_str(), nullptr));
+    return v;
+}
+
+} // namespace
+
+TEST(CoilcalcRun, SwitchesOfTheParameterLine)
+{
+    // Hand sums of the fixture (I = 2, so 2 s / I^2 = s / 2 and s / I^2 = s / 4):
+    // transient Joule 0.5 * 12 = 6, energy 0.5 * 11 + 0.25 * 1 = 5.75;
+    // harmonic Joule 0.5 * 0.5 * (12 + 2) = 3.5, energy 0.5 * 12 + 0.25 = 6.25;
+    // axisymmetric: element 1 on the axis, element 2 weighs 0.25 * 2 pi * 2 = pi.
+    struct Row {
+        const char* line;
+        double r, l, x;
+        std::vector<std::string> logs;   // reader logs written
+    };
+    const Row rows[] = {
+        {"2.0 0 0 1 50 0", 3.0, 1.4375, 71.875, {"lintranc.log"}},        // scale 0 acts as 1
+        {"2.0 1.0 0 1 50.0 0", 3.0, 1.4375, 71.875, {"lintranc.log"}},
+        {"2.0 2 0 1 50 0", 6.0, 2.875, 143.75, {"lintranc.log"}},
+        {"2.0,1,,1,50", 3.0, 1.4375, 71.875, {"lintranc.log"}},            // empty field, no 6th
+        {"-2.0 1 0 1 50 0", 3.0, 1.4375, 71.875, {"lintranc.log"}},
+        {"2 1 0 1 50 1", 0.0, pi / 4, 50 * pi / 4, {"lintranc.log"}},
+        {"2 1 0 0 50 0", 0.0, 1.4375, 71.875, {"linstatc.log"}},           // static: no current
+        {"2 1 0 2 50 0", 1.75, 1.5625 / root2, 78.125 / root2, {"lineddyc.log"}},
+        {"2 1 1 1 50 0", 3.0, 0.0, 0.0, {"lintranc.log", "nontranc.log"}},  // equal sets
+        {"2 1 2 1 50 0", 3.0, 1.4375, 71.875, {"lintranc.log", "nontranc.log"}},
+        {"2 1 1 0 50 0", 0.0, 0.0, 0.0, {"linstatc.log", "nonstatc.log"}},
+        {"2 1 1 2 50 0", 1.75, 0.0, 0.0, {"lineddyc.log", "noneddyc.log"}},
+        {"2 1 0 5 50 0", 0.0, 0.0, 0.0, {}},                               // no reader
+    };
+    const char* all_logs[] = {"linstatc.log", "lintranc.log", "lineddyc.log",
+                              "nonstatc.log", "nontranc.log", "noneddyc.log"};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        WorkFolder wf;
+        coil_fix::write_all(wf, coil_fix::two_elements());
+        wf.write("fort.15", std::string(row.line) + "\n");
+        ASSERT_EQ(wf.run("coilcalc"), 0) << wf.read("coilcalc.log");
+        EXPECT_EQ(wf.read("coilcalc.log"), coil_fix::banner);
+        const auto v = fort17(wf);
+        ASSERT_EQ(v.size(), 4u) << wf.read("fort.17");
+        EXPECT_EQ(std::fabs(v[0]), 2.0);
+        EXPECT_NEAR(v[1], row.r, 1e-15 * std::fabs(row.r));
+        EXPECT_NEAR(v[2], row.l, 1e-15 * std::fabs(row.l));
+        EXPECT_NEAR(v[3], row.x, 1e-15 * std::fabs(row.x));
+        for (const char* log : all_logs) {
+            const bool want = std::find(row.logs.begin(), row.logs.end(), log) != row.logs.end();
+            EXPECT_EQ(wf.exists(log), want) << log;
+        }
+    }
+}
+
+TEST(CoilcalcRun, Fort16BytesAgainstGolden)
+{
+    WorkFolder wf;
+    coil_fix::write_all(wf, coil_fix::two_elements());
+    wf.write("fort.15", "2.0 1.0 0 1 50.0 0\r\n");   // as modelprep writes it, with CR LF
+    ASSERT_EQ(wf.run("coilcalc"), 0);
+    // Full-width I, R, L, A, H and Greek omega, Omega in code page 932.
+    const std::string golden = coil_fix::banner +
+                               "\n\n"
+                               "               \x82\x68   =   2.000000E+00 (\x82\x60)\n"
+                               "               \x82\x71   =   3.000000E+00 (\x83\xb6)\n"
+                               "               \x82\x6b   =   1.437500E+00 (\x82\x67)\n"
+                               "               \x83\xd6\x82\x6b =   7.187500E+01 (\x83\xb6)\n"
+                               "\n";
+    EXPECT_EQ(wf.read("fort.16"), golden);
+}
+
+TEST(CoilcalcRun, ReaderLogsAsSpelled)
+{
+    struct Row {
+        const char* line;
+        const char* log;
+        const char* version;
+        const char* step;
+        std::vector<std::string> files;
+    };
+    const Row rows[] = {
+        {"1 1 0 0 1 0", "linstatc.log", "Aug'09", "linstat",
+         {"t-nodes-struct.tmp", "sc-felm-struct.tmp", "sc-nresl-struct.tmp", "sc-eresl-struct.tmp"}},
+        {"1 1 0 1 1 0", "lintranc.log", "Aug'09", "lintran",
+         {"t-nodes-struct.tmp", "at-felm-struct.tmp", "at-nresl-struct.tmp", "at-eresl-struct.tmp"}},
+        {"1 1 0 2 1 0", "lineddyc.log", "Aug'09", "lintran",
+         {"t-nodes-struct.tmp", "as-felm-struct.tmp", "as-nresl-struct.tmp", "as-eresl-struct.tmp"}},
+        {"1 1 2 0 1 0", "nonstatc.log", "Oct'03", "nonstat",
+         {"t-nodes-struct.tmp", "sc-felm-struct.tmp", "sc-nresl2-struct.tmp",
+          "sc-eresl2-struct.tmp"}},
+        {"1 1 2 1 1 0", "nontranc.log", "Oct'03", "nontran",
+         {"t-nodes-struct.tmp", "at-felm-struct.tmp", "at-nresl2-struct.tmp",
+          "at-eresl2-struct.tmp"}},
+        {"1 1 2 2 1 0", "noneddyc.log", "Oct'03", "nontran",
+         {"t-nodes-struct.tmp", "as-felm-struct.tmp", "as-nresl2-struct.tmp",
+          "as-eresl2-struct.tmp"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.log);
+        WorkFolder wf;
+        coil_fix::write_all(wf, coil_fix::two_elements());
+        wf.write("fort.15", std::string(row.line) + "\n");
+        ASSERT_EQ(wf.run("coilcalc"), 0);
+        const std::string name(row.log, 8);
+        std::string want = "  " + name + " : Pellam Post Program \n" + "             " +
+                           row.version + " version \n" +
+                           "             Copyright (c) Pellam, all rights reserved.\n\n" +
+                           "           in func. " + row.step + " \n";
+        std::vector<std::string> files = row.files;
+        files.push_back("t-felm-cntr.tmp");
+        files.push_back("t-felm-vole.tmp");
+        for (const std::string& f : files)
+            want += "\n             reading " + f + " \n";
+        EXPECT_EQ(wf.read(row.log), want);
+    }
+}
+
+TEST(CoilcalcRun, EmptyParameterFileWritesTheBannerOnly)
+{
+    WorkFolder wf;
+    coil_fix::write_all(wf, coil_fix::two_elements());
+    wf.write("fort.15", "");
+    wf.write("fort.16", "old results\n");
+    ASSERT_EQ(wf.run("coilcalc"), 0);
+    EXPECT_EQ(wf.read("fort.16"), coil_fix::banner);
+    EXPECT_EQ(wf.read("fort.17"), "");
+    EXPECT_FALSE(wf.exists("lintranc.log"));
+}
+
+TEST(CoilcalcRun, ErrorsEndTheRunWithTheBannerOnly)
+{
+    using Mutate = void (*)(const WorkFolder&);
+    struct Row {
+        const char* name;
+        const char* line;
+        Mutate mutate;
+        const char* log;
+        const char* tail;   // the log's last lines
+    };
+    const Row rows[] = {
+        {"type differs", "2 1 0 1 1 0",
+         [](const WorkFolder& wf) {
+             std::string s = wf.read("at-eresl-struct.tmp");
+             const std::int32_t t = 208;
+             std::memcpy(s.data() + sizeof(at_eresl) + 4, &t, 4);   // element 2
+             wf.write("at-eresl-struct.tmp", s);
+         },
+         "lintranc.log",
+         "      Error. in at-eresl-struct.tmp(r). \n             element type is different. \n"},
+        {"missing volume file", "2 1 0 2 1 0",
+         [](const WorkFolder& wf) { std::filesystem::remove(wf.file("t-felm-vole.tmp")); },
+         "lineddyc.log", "             reading t-felm-vole.tmp \n  Error. Can't open t-felm-vole.tmp.\n"},
+        {"element number over the limit", "2 1 0 0 1 0",
+         [](const WorkFolder& wf) {
+             std::string s = wf.read("sc-felm-struct.tmp");
+             const std::int32_t noe = 1000002;
+             std::memcpy(s.data(), &noe, 4);
+             wf.write("sc-felm-struct.tmp", s);
+         },
+         "linstatc.log", "      Error. element no. over the limit.\n"},
+        {"node number over the limit", "2 1 0 1 1 0",
+         [](const WorkFolder& wf) {
+             std::string s = wf.read("t-nodes-struct.tmp");
+             const std::int32_t nog = 1000002;
+             std::memcpy(s.data() + 32, &nog, 4);
+             wf.write("t-nodes-struct.tmp", s);
+         },
+         "lintranc.log", "      Error. node no. over the limit.\n"},
+        {"short node results", "2 1 2 1 1 0",
+         [](const WorkFolder& wf) {
+             const std::string s = wf.read("at-nresl2-struct.tmp");
+             wf.write("at-nresl2-struct.tmp", s.substr(0, s.size() - 8));
+         },
+         "nontranc.log", "      Error. in at-nresl2-struct.tmp(r).\n"},
+        {"short element results", "2 1 0 2 1 0",
+         [](const WorkFolder& wf) {
+             const std::string s = wf.read("as-eresl-struct.tmp");
+             wf.write("as-eresl-struct.tmp", s.substr(0, sizeof(as_eresl) + 10));
+         },
+         "lineddyc.log", "      Error. in as-eresl-struct.tmp(r).\n"},
+        {"short centre values", "2 1 0 1 1 0",
+         [](const WorkFolder& wf) { wf.write("t-felm-cntr.tmp", selka_test::Bytes{}.i32(1).f64(0.0).s); },
+         "lintranc.log", "      Error. in t-felm-cntr.tmp(r2).\n"},
+        {"volume list without its end", "2 1 0 1 1 0",
+         [](const WorkFolder& wf) {
+             wf.write("t-felm-vole.tmp", selka_test::Bytes{}.i32(1).f64(0.5).i32(2).f64(0.25).s);
+         },
+         "lintranc.log", "      Error. in t-felm-vole.tmp(r1).\n"},
+        {"zero current", "0.0 1 0 1 50 0", [](const WorkFolder&) {}, "coilcalc.log",
+         "  Error. The current in fort.15 is zero (I = 0.000000E+00).\n"},
+        {"empty first line", "", [](const WorkFolder&) {}, "coilcalc.log",
+         "  Error. The current in fort.15 is zero (I = 0.000000E+00).\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        WorkFolder wf;
+        coil_fix::write_all(wf, coil_fix::two_elements());
+        row.mutate(wf);
+        wf.write("fort.15", std::string(row.line) + "\n");
+        EXPECT_EQ(wf.run("coilcalc"), 1);
+        const std::string log = wf.read(row.log);
+        const std::string tail = row.tail;
+        ASSERT_GE(log.size(), tail.size()) << log;
+        EXPECT_EQ(log.substr(log.size() - tail.size()), tail) << log;
+        EXPECT_EQ(wf.read("fort.16"), coil_fix::banner);
+        EXPECT_EQ(wf.read("fort.17"), "");
+    }
+}
+
+TEST(CoilcalcRun, MissingParameterFileIsAnError)
+{
+    WorkFolder wf;
+    coil_fix::write_all(wf, coil_fix::two_elements());
+    EXPECT_EQ(wf.run("coilcalc"), 1);
+    EXPECT_EQ(wf.read("coilcalc.log"), "  Error. Can't open fort.15.\n");
+    EXPECT_FALSE(wf.exists("fort.15"));   // not created empty
+    EXPECT_FALSE(wf.exists("fort.16"));
+}

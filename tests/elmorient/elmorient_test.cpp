@@ -1,0 +1,190 @@
+// elmorient runs: clockwise, counter-clockwise and collinear triangles and
+// quadrilaterals, head lines kept as written, a whole mesh in modelprep's
+// layout, and the inputs it refuses.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model_writer.hpp"
+#include "work_folder.hpp"
+
+using selka_test::WorkFolder;
+
+namespace {
+
+std::string node_line(int nog, double x, double y)
+{
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%8d 0 % 1.7E % 1.7E % 1.7E\n", nog, x, y, 0.0);
+    return buf;
+}
+
+std::string node_end()
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%d%2d %1.1E %1.1E %1.1E\n", 0, 0, 0.0, 0.0, 0.0);
+    return buf;
+}
+
+std::string with_crlf(const std::string& s)
+{
+    std::string out;
+    for (char c : s) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(Elmorient, OrientationOfTrianglesAndQuadrilaterals)
+{
+    // Coordinates in metres as modelprep writes them (millimetres / 1000).
+    const std::string nodes = node_line(1, 0.0, 0.0) + node_line(2, 1e-3, 0.0) +
+                              node_line(3, 0.0, 1e-3) + node_line(4, 1e-3, 1e-3) +
+                              node_line(5, 2e-3, 0.0) + node_line(7, -2.5e-4, 1.2e-2) +
+                              node_end();
+    struct Row {
+        const char* head;    // as written
+        const char* nodes;
+        const char* out;     // the element's lines in the copy
+    };
+    const Row rows[] = {
+        {"       1 203     1", "       1       2       3", "       1 203     1\n       1       2       3"},
+        {"       2 203     1", "       1       3       2", "       2 203     1\n       1       2       3"},
+        {"       3 203     1", "       1       2       5", "       3 203     1\n       1       2       5"},
+        {"       4 204   102", "       1       2       4       3",
+         "       4 204   102\n       1       2       4       3"},
+        {"       5 204     1   ", "       1       3       4       2",
+         "       5 204     1\n       1       2       4       3"},
+        {"       6 204     1", "       1       2       5       4",
+         "       6 204     1\n       1       2       5       4"},
+        {"  7,203 ,  4", "3 7 1", "  7,203 ,  4\n       3       7       1"},
+        {"       8 203     1", "       7       3       1", "       8 203     1\n       7       1       3"},
+    };
+    for (const char* eol : {"\n", "\r\n"}) {
+        SCOPED_TRACE(eol[0] == '\r' ? "CR LF" : "LF");
+        std::string felm, want;
+        for (const Row& r : rows) {
+            felm += std::string(r.head) + "\n" + r.nodes + "\n";
+            want += std::string(r.out) + "\n";
+        }
+        felm += "0 0 0\n";
+        want += "0 0 0\n";
+        WorkFolder wf;
+        wf.write("t-felm-data.txt", eol[0] == '\r' ? with_crlf(felm) : felm);
+        wf.write("t-node-data.txt", eol[0] == '\r' ? with_crlf(nodes) : nodes);
+        ASSERT_EQ(wf.run("elmorient"), 0);
+        EXPECT_EQ(wf.read("n-felm-data.txt"), want);
+        EXPECT_EQ(wf.stdout_text(), "");
+    }
+}
+
+TEST(Elmorient, EmptyElementFileGivesTheClosingLine)
+{
+    for (const char* felm : {"", "0 0 0\n"}) {
+        WorkFolder wf;
+        wf.write("t-felm-data.txt", felm);
+        wf.write("t-node-data.txt", node_line(1, 0.0, 0.0) + node_end());
+        wf.write("n-felm-data.txt", "an older copy, longer than the new one\n");
+        ASSERT_EQ(wf.run("elmorient"), 0);
+        EXPECT_EQ(wf.read("n-felm-data.txt"), "0 0 0\n");
+    }
+}
+
+TEST(Elmorient, WholeMeshComesOutCounterClockwise)
+{
+    // A distorted mesh of both element shapes with every other element
+    // turned clockwise; in the copy every element has a positive area.
+    for (int type : {203, 204}) {
+        SCOPED_TRACE(type);
+        selka_test::Model m = selka_test::grid_model(type, 6, 5, 0.01, 0.06, 0.05, 0.2);
+        for (std::size_t i = 0; i < m.elems.size(); i += 2) {
+            auto& n = m.elems[i].nodes;
+            std::swap(n[1], n[n.size() - 1]);
+        }
+        WorkFolder wf;
+        selka_test::write_mesh(wf, m);
+        ASSERT_EQ(wf.run("elmorient"), 0);
+        std::istringstream in(wf.read("n-felm-data.txt"));
+        std::size_t count = 0;
+        int noe = 0, t = 0, nop = 0;
+        while (in >> noe >> t >> nop && noe != 0) {
+            const int nn = t == 203 ? 3 : 4;
+            std::vector<int> nodes(nn);
+            for (int& g : nodes)
+                in >> g;
+            ASSERT_EQ(noe, m.elems[count].noe);
+            double area2 = 0.0;   // twice the signed area of the polygon
+            for (int k = 0; k < nn; ++k) {
+                const auto& p = m.nodes[nodes[k] - 1];
+                const auto& q = m.nodes[nodes[(k + 1) % nn] - 1];
+                area2 += p.x * q.y - q.x * p.y;
+            }
+            EXPECT_GT(area2, 0.0) << "element " << noe;
+            EXPECT_EQ(nodes[0], m.elems[count].nodes[0]);
+            ++count;
+        }
+        EXPECT_EQ(count, m.elems.size());
+        EXPECT_EQ(t, 0);
+    }
+}
+
+TEST(Elmorient, RefusedInputsWriteNothing)
+{
+    const std::string felm = "       1 203     1\n       1       2       3\n0 0 0\n";
+    const std::string nodes = node_line(1, 0.0, 0.0) + node_line(2, 1e-3, 0.0) +
+                              node_line(3, 0.0, 1e-3) + node_end();
+    struct Row {
+        const char* name;
+        const char* felm;    // nullptr: the file is missing
+        const char* nodes;
+        const char* message;
+    };
+    const std::string big_node = node_line(1000001, 0.0, 0.0) + node_end();
+    const std::string big_ref = "       1 203     1\n       1 1000001       3\n0 0 0\n";
+    const Row rows[] = {
+        {"missing elements", nullptr, nodes.c_str(), "  Error. Can't open t-felm-data.txt.\n"},
+        {"missing nodes", felm.c_str(), nullptr, "  Error. Can't open t-node-data.txt.\n"},
+        {"node number above 1000000", felm.c_str(), big_node.c_str(),
+         "  Error. node no. over the limit in t-node-data.txt, line 1.\n"},
+        {"element node above 1000000", big_ref.c_str(), nodes.c_str(),
+         "  Error. node no. over the limit in t-felm-data.txt, line 2.\n"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        WorkFolder wf;
+        if (r.felm != nullptr)
+            wf.write("t-felm-data.txt", r.felm);
+        if (r.nodes != nullptr)
+            wf.write("t-node-data.txt", r.nodes);
+        EXPECT_EQ(wf.run("elmorient"), 1);
+        EXPECT_EQ(wf.stdout_text(), r.message);
+        EXPECT_FALSE(wf.exists("n-felm-data.txt"));
+        EXPECT_EQ(wf.exists("t-felm-data.txt"), r.felm != nullptr);   // never created
+        EXPECT_EQ(wf.exists("t-node-data.txt"), r.nodes != nullptr);
+    }
+}
+
+TEST(Elmorient, ElementCountLimit)
+{
+    // The 1,000,001st element is refused at its head line (line 2,000,001),
+    // so 1,000,000 pass; nothing is written.
+    std::string felm;
+    felm.reserve(1000001u * 14 + 8);
+    for (int i = 0; i < 1000001; ++i)
+        felm += "1 203 1\n1 2 3\n";
+    felm += "0 0 0\n";
+    WorkFolder wf;
+    wf.write("t-felm-data.txt", felm);
+    wf.write("t-node-data.txt", node_line(1, 0.0, 0.0) + node_end());
+    EXPECT_EQ(wf.run("elmorient"), 1);
+    EXPECT_FALSE(wf.exists("n-felm-data.txt"));
+    EXPECT_EQ(wf.stdout_text(),
+              "  Error. more than 1000000 elements in t-felm-data.txt, line 2000001.\n");
+}

@@ -1,0 +1,252 @@
+// The free-format reader: fields of a line, the scanner's values and codes,
+// parameter sets, control-file lines, and what the three builds differ in.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <type_traits>
+#include <string>
+#include <vector>
+
+#include "ff_reader.hpp"
+#include "work_folder.hpp"
+
+namespace {
+
+std::vector<std::string> fields_of(const std::string& text)
+{
+    const ff_line line = ff_make_line(text.c_str());
+    const ff_spans s = gettok(line);
+    std::vector<std::string> out;
+    for (int i = 0; i < s.count; ++i) {
+        if (s.first[i] == 0) {
+            EXPECT_EQ(s.last[i], 0);
+            out.emplace_back();
+        } else {
+            out.emplace_back(line.text.data() + s.first[i] - 1, s.last[i] - s.first[i] + 1);
+        }
+    }
+    return out;
+}
+
+template <class V>
+ff_number<V> scan(const std::string& text)
+{
+    const ff_line line = ff_make_line(text.c_str());
+    return getnum<V>(line, 1, static_cast<int>(text.size()));
+}
+
+std::string text_of(const std::array<char, ff_text_len>& t)
+{
+    return std::string(t.data(), t.size());
+}
+
+} // namespace
+
+TEST(FfreadFields, BlanksCommasAndEmptyFields)
+{
+    struct Row {
+        std::string line;
+        std::vector<std::string> fields;
+    };
+    const std::string col79 = std::string(78, ' ') + "123";   // runs past column 80
+    std::vector<std::string> empties(78, "");   // 79 commas before a field
+    empties.push_back("5");
+    const Row rows[] = {
+        {"  12  ,  3.5e2,,-4", {"12", "3.5e2", "", "-4"}},
+        {"", {}},
+        {std::string(80, ' '), {}},
+        {",,,7", {"", "", "7"}},
+        {"7,,,", {"7"}},
+        {",1", {"1"}},
+        {",,1", {"", "1"}},
+        {"1,,2", {"1", "", "2"}},
+        {"1 ,, 2", {"1", "", "2"}},
+        {"1 , 2", {"1", "2"}},
+        {"1,2", {"1", "2"}},
+        {"a\tb   c", {"a\tb", "c"}},
+        {col79, {"12"}},
+        {std::string(79, ',') + "5", empties},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE("line [" + r.line + "]");
+        EXPECT_EQ(fields_of(r.line), r.fields);
+    }
+}
+
+TEST(FfreadScanner, ValuesWholeValuesAndCodes)
+{
+    struct Row {
+        const char* text;
+        double value;
+        int whole;
+        int code;
+    };
+    const int imax = 2147483647;
+    const Row rows[] = {
+        {"12", 12.0, 12, ff_integer},
+        {"3.5e2", 350.0, 350, ff_real},
+        {"-4", -4.0, -4, ff_integer},
+        {"+17", 17.0, 17, ff_integer},
+        {"1.0D-3", 0.001, 0, ff_real},
+        {"1.0d-3", 0.001, 0, ff_real},
+        {"1.0-3", 0.001, 0, ff_real},
+        {"1.5-3", 0.0015, 0, ff_real},   // a sign after a digit starts the exponent
+        {"2+4", 20000.0, 20000, ff_real},
+        {"1.25E+01", 12.5, 13, ff_real},
+        {".5", 0.5, 1, ff_real},
+        {"-.5", -0.5, -1, ff_real},
+        {"2.7", 2.7, 3, ff_real},
+        {"-2.5", -2.5, -3, ff_real},
+        {"0.4", 0.4, 0, ff_real},
+        {"007", 7.0, 7, ff_integer},
+        // early stops keep the code set so far and the value 0
+        {"1.2.3", 0.0, 0, ff_real},
+        {"1e5e3", 0.0, 0, ff_real},
+        {"1e-5-2", 0.0, 0, ff_real},
+        {"1e123", 0.0, 0, ff_real},
+        // no mantissa digit
+        {"+", 0.0, 0, ff_integer},
+        {".", 0.0, 0, ff_real},
+        {"e5", 0.0, 0, ff_real},
+        // a character outside the table
+        {"12a", 0.0, 0, ff_bad_char},
+        {"1\t2", 0.0, 0, ff_bad_char},
+        {"inf", 0.0, 0, ff_bad_char},
+        {"0x10", 0.0, 0, ff_bad_char},
+        // a blank ends the scan, blanks alone are their own class
+        {"  5 x", 5.0, 5, ff_integer},
+        {"   ", 0.0, 0, ff_blank},
+        // the whole value only below 1e10, saturated beyond int32
+        {"1.5e20", 1.5e20, 0, ff_real},
+        {"1e10", 1e10, 0, ff_real},
+        {"9999999999", 9999999999.0, imax, ff_integer},
+        {"-2147483647", -2147483647.0, -imax, ff_integer},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string("text [") + r.text + "]");
+        const auto n = scan<ff_std>(r.text);
+        EXPECT_NEAR(n.value, r.value, 1e-15 * std::fabs(r.value));
+        EXPECT_EQ(n.whole, r.whole);
+        EXPECT_EQ(n.code, r.code);
+    }
+}
+
+TEST(FfreadScanner, SpanOutsideTheLineGivesZero)
+{
+    const ff_line line = ff_make_line("12 34");
+    for (auto [first, last] : {std::pair{0, 2}, std::pair{-3, 2}, std::pair{3, 2}}) {
+        const auto n = getnum<ff_std>(line, first, last);
+        EXPECT_EQ(n.value, 0.0);
+        EXPECT_EQ(n.whole, 0);
+        EXPECT_EQ(n.code, ff_integer);
+    }
+    // A span may hold several fields: the first blank after a number ends it.
+    EXPECT_EQ(getnum<ff_std>(line, 1, 80).whole, 12);
+}
+
+TEST(FfreadParams, ParameterSetOfALine)
+{
+    const ff_line line = ff_make_line("  12  ,  3.5e2,,-4 12a ABCDEFGHIJ");
+    const auto p = getprm<ff_std>(line);
+    EXPECT_EQ(p.status, 0);
+    ASSERT_EQ(p.count, 6);
+    const double rval[] = {12.0, 350.0, 0.0, -4.0, 0.0, 0.0};
+    const int ival[] = {12, 350, 0, -4, 0, 0};
+    const char* text[] = {"12      ", "3.5e2   ", "        ", "-4      ", "12a     ", "ABCDEFGH"};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(p.rval[i], rval[i], 1e-15 * std::fabs(rval[i]));
+        EXPECT_EQ(p.ival[i], ival[i]);
+        EXPECT_EQ(text_of(p.text[i]), text[i]);
+    }
+    for (int i = 6; i < 12; ++i) {
+        EXPECT_EQ(p.rval[i], 0.0);
+        EXPECT_EQ(text_of(p.text[i]), "        ");
+    }
+
+    const auto none = getprm<ff_std>(ff_make_line("      "));
+    EXPECT_EQ(none.count, 0);
+    EXPECT_EQ(none.rval[0], 0.0);
+    EXPECT_EQ(text_of(none.text[0]), "        ");
+}
+
+TEST(FfreadParams, CountsCappedPerBuild)
+{
+    std::string line;
+    for (int i = 1; i <= 17; ++i)
+        line += std::to_string(i) + " ";
+    const auto std12 = getprm<ff_std>(ff_make_line(line.c_str()));
+    EXPECT_EQ(std12.count, 12);
+    EXPECT_EQ(std12.ival[11], 12);
+    const auto coil = getprm<ff_coil>(ff_make_line(line.c_str()));
+    EXPECT_EQ(coil.count, 16);
+    EXPECT_EQ(coil.ival[15], 16);
+    EXPECT_EQ(getprm<ff_orient>(ff_make_line(line.c_str())).count, 12);
+}
+
+TEST(FfreadParams, OrientBuildDiffers)
+{
+    struct Row {
+        const char* text;
+        float value;
+        int std_whole;     // the double build's whole value
+        int orient_whole;
+        bool std_zero;     // the double build stops the scan
+    };
+    const Row rows[] = {
+        {"1.5e012", 1.5e12f, 0, 2147483647, true},   // three exponent digits
+        {"2.5E-003", 2.5e-3f, 0, 0, true},
+        {"1e1234", 0.0f, 0, 0, true},                // a fourth digit stops
+        {"2e10", 2e10f, 0, 2147483647, false},       // no 1e10 bound
+        {"-3.5", -3.5f, -4, -4, false},
+        {"1.2345670E-03", 1.234567e-3f, 0, 0, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        const auto o = scan<ff_orient>(r.text);
+        static_assert(std::is_same_v<decltype(o.value), float>);
+        EXPECT_FLOAT_EQ(o.value, r.value);
+        EXPECT_EQ(o.whole, r.orient_whole);
+        const auto d = scan<ff_std>(r.text);
+        if (r.std_zero) {
+            EXPECT_EQ(d.value, 0.0);
+        }
+        EXPECT_EQ(d.whole, r.std_whole);
+    }
+    // 32-bit accumulation: "0.1" is 0 + 1 / 100 in float, times 10, one step
+    // below the float nearest to 0.1 that a double rounded at the end gives.
+    const float hundredth = 1.0f / 100.0f;
+    EXPECT_EQ(scan<ff_orient>("0.1").value, hundredth * 10.0f);
+    EXPECT_NE(scan<ff_orient>("0.1").value, static_cast<float>(scan<ff_std>("0.1").value));
+}
+
+TEST(FfreadControlFile, LinesCrLfLongRecordsAndEndOfFile)
+{
+    selka_test::WorkFolder wf;
+    const std::string long_rec = std::string(76, ' ') + "1234" + "5678";
+    wf.write("ctl.txt", "2.5 1.0 0 2 50.0 1\r\n" + long_rec + "\n7,8\r\n\n9");
+    FILE* fp = std::fopen(wf.file("ctl.txt").c_str(), "rb");
+    ASSERT_NE(fp, nullptr);
+    ff_params<ff_coil> p;
+    ASSERT_TRUE(rdprm(fp, p));
+    ASSERT_EQ(p.count, 6);
+    EXPECT_EQ(p.ival[5], 1);   // not "1\r", which would read as 0
+    EXPECT_EQ(text_of(p.text[5]), "1       ");
+    ASSERT_TRUE(rdprm(fp, p));
+    ASSERT_EQ(p.count, 1);
+    EXPECT_EQ(p.ival[0], 1234);   // columns beyond 80 never seen
+    ASSERT_TRUE(rdprm(fp, p));
+    EXPECT_EQ(p.count, 2);
+    EXPECT_EQ(p.ival[1], 8);
+    ASSERT_TRUE(rdprm(fp, p));
+    EXPECT_EQ(p.count, 0);
+    ASSERT_TRUE(rdprm(fp, p));   // a last record without its newline
+    EXPECT_EQ(p.ival[0], 9);
+    EXPECT_EQ(p.status, 0);
+    EXPECT_FALSE(rdprm(fp, p));
+    EXPECT_EQ(p.status, ff_status_eof);
+    EXPECT_EQ(p.ival[0], 9);   // the rest left as it was
+    EXPECT_EQ(p.count, 1);
+    std::fclose(fp);
+}
