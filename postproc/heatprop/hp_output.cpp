@@ -1,0 +1,77 @@
+// The four material files of the flagged elements, in element-file order.
+#include <cstdint>
+
+#include "assembly_records.hpp"
+#include "felm_override.hpp"
+#include "felm_struct.hpp"
+#include "hp_steps.hpp"
+#include "log_lines.hpp"
+#include "struct_io.hpp"
+
+namespace {
+
+struct out_file {
+    const char* name;
+    FILE* fp;
+};
+
+template <class Rec>
+void wr(const out_file& f, const Rec& rec, FILE* log)
+{
+    if (!t_write_rec(f.fp, rec))
+        t_fail_struct_io(log, f.name, "w");
+}
+
+// The element's heat-source record. The file lists the thermal elements in
+// increasing order, which may be more than the listed ones: records of
+// other elements are passed over.
+sc_propsc next_propsc(FILE* fp, std::int32_t noe, FILE* log)
+{
+    sc_propsc rec;
+    do {
+        if (!t_read_rec(fp, rec) || rec.noe == 0)
+            t_fail_struct_io(log, "sc-propsc-struct.tmp", "r");
+    } while (rec.noe != noe);
+    return rec;
+}
+
+template <class Rec>
+Rec diagonal(std::int32_t noe, double v)
+{
+    Rec r;
+    r.noe = noe;
+    r.iswitch = 1;
+    for (int k = 0; k < 3; ++k)
+        if constexpr (requires { r.sigma; })
+            r.sigma[k][k] = v;
+        else
+            r.tens[k][k] = v;
+    return r;
+}
+
+} // namespace
+
+void hp_wr_outputs(const hp_elements& el, FILE* log)
+{
+    FILE* felm = t_open_or_fail("sc-felm-struct.tmp", "rb", log);
+    FILE* propsc = t_open_or_fail("sc-propsc-struct.tmp", "rb", log);
+    const out_file sg{"as-propsg-struct.tmp", t_open_or_fail("as-propsg-struct.tmp", "wb", log)};
+    const out_file tv{"as-proptv-struct.tmp", t_open_or_fail("as-proptv-struct.tmp", "wb", log)};
+    const out_file sc{"nsc-propsc-struct.tmp", t_open_or_fail("nsc-propsc-struct.tmp", "wb", log)};
+    const out_file kk{"sc-proptv-struct.tmp", t_open_or_fail("sc-proptv-struct.tmp", "wb", log)};
+    hp_for_each_felm(felm, log, [&](const sc_felm& rec) {
+        const std::int32_t noe = rec.noe;
+        if (noe < 0 || static_cast<std::size_t>(noe) >= el.sigflg.size() || el.sigflg[noe] != 1)
+            return;
+        sc_propsc heat = next_propsc(propsc, noe, log);
+        heat.cap = el.elcc[noe];
+        wr(sg, diagonal<t_propsg>(noe, el.elsg[noe]), log);
+        wr(tv, diagonal<as_proptv>(noe, el.elmu[noe]), log);
+        wr(sc, heat, log);
+        wr(kk, diagonal<sc_proptv>(noe, el.elkk[noe]), log);
+    });
+    std::fclose(felm);
+    std::fclose(propsc);
+    for (const out_file& f : {sg, tv, sc, kk})
+        t_close_written(f.fp, f.name, log);
+}

@@ -1,0 +1,188 @@
+// Node temperatures, the property blocks of "heatprop.inp" and the table
+// look-up per element.
+#include <cstdint>
+#include <vector>
+
+#include "checked_size.hpp"
+#include "felm_struct.hpp"
+#include "hp_steps.hpp"
+#include "log_lines.hpp"
+#include "param_line.hpp"
+#include "resl_records.hpp"
+#include "struct_io.hpp"
+
+namespace {
+
+// Grows v to n entries, new ones set to fill; the old entries stay.
+template <class T>
+void grow(std::vector<T>& v, std::size_t n, T fill, const char* name, FILE* log)
+{
+    if (v.size() >= n)
+        return;
+    try {
+        v.resize(n, fill);
+    } catch (...) {
+        t_fail(log, "      Error. Can't allocate (%s).\n", name);
+    }
+}
+
+void grow_elements(hp_elements& el, std::int32_t noe, FILE* log)
+{
+    const auto n = static_cast<std::size_t>(noe) + 1;
+    grow(el.sigflg, n, -1, "sigflg", log);
+    grow(el.elsg, n, 0.0, "elsg", log);
+    grow(el.elmu, n, 0.0, "elmu", log);
+    grow(el.elkk, n, 0.0, "elkk", log);
+    grow(el.elcc, n, 0.0, "elcc", log);
+}
+
+void fail_number(FILE* log, const char* file, const char* what, std::int32_t v)
+{
+    t_fail(log,
+           "      Error. in %s(r).\n"
+           "             %s no. is out of range.\n"
+           "             %s = %d \n",
+           file, what, what[0] == 'n' ? "nog" : "noe", v);
+}
+
+// Reads one block's rows into the table; returns false at the file's end mark.
+bool rd_block(FILE* in, hp_table& tab, int& nop, FILE* log)
+{
+    t_param_line p;
+    p.read_count(in, log, 1);
+    nop = p.get_int(1, 0, 1000000000, log);
+    if (nop == 0)
+        return false;
+    tab.n = 0;
+    while (tab.n < hp_max_rows) {
+        p.read_count(in, log, 7);
+        if (p.get_int(1, 0, 1000000000, log) == 0)
+            break;
+        const int i = ++tab.n;
+        tab.tabtemp[i] = p.get_dbl(2, -1e300, 1e300, log);
+        tab.tabsigma[i] = p.get_dbl(3, -1e300, 1e300, log);
+        tab.tabmu[i] = p.get_dbl(4, -1e300, 1e300, log);
+        tab.tabkk[i] = p.get_dbl(5, -1e300, 1e300, log);
+        tab.tabcc[i] = p.get_dbl(6, -1e300, 1e300, log);
+        p.get_dbl(7, -1e300, 1e300, log);
+    }
+    // A look-up in an empty table would read a row never stored.
+    if (tab.n == 0)
+        t_fail(log, "      Error. in heatprop.inp.\n"
+                    "             property %d has no table row.\n", nop);
+    return true;
+}
+
+void take_row(const hp_table& t, int i, hp_elements& el, std::int32_t noe)
+{
+    el.elsg[noe] = t.tabsigma[i];
+    el.elmu[noe] = t.tabmu[i];
+    el.elkk[noe] = t.tabkk[i];
+    el.elcc[noe] = t.tabcc[i];
+}
+
+// Clamped below the first and above the last row, linear in between; in a
+// table out of order the last matching interval decides.
+void look_up(const hp_table& t, double temp, hp_elements& el, std::int32_t noe)
+{
+    const int n = t.n;
+    bool below = false;
+    if (temp < t.tabtemp[1]) {
+        take_row(t, 1, el, noe);
+        below = true;
+    }
+    if (temp >= t.tabtemp[n]) {
+        take_row(t, n, el, noe);
+        return;
+    }
+    if (below || n <= 1)
+        return;
+    for (int i = 1; i < n; ++i) {
+        if (!(t.tabtemp[i] <= temp && temp < t.tabtemp[i + 1]))
+            continue;
+        const double f = (temp - t.tabtemp[i]) / (t.tabtemp[i + 1] - t.tabtemp[i]);
+        auto lin = [&](const std::vector<double>& v) { return v[i] + f * (v[i + 1] - v[i]); };
+        el.elsg[noe] = lin(t.tabsigma);
+        el.elmu[noe] = lin(t.tabmu);
+        el.elkk[noe] = lin(t.tabkk);
+        el.elcc[noe] = lin(t.tabcc);
+    }
+}
+
+// One pass over the element file for the block of property nop.
+void apply_block(const hp_table& tab, int nop, const std::vector<double>& ndtemp,
+                 hp_elements& el, FILE* log)
+{
+    const char* const file = "sc-felm-struct.tmp";
+    FILE* fp = t_open_or_fail(file, "rb", log);
+    hp_for_each_felm(fp, log, [&](const sc_felm& rec) {
+        if (rec.nop != nop)
+            return;
+        if (rec.noe < 0 || rec.noe >= hp_max_number)
+            fail_number(log, file, "element", rec.noe);
+        grow_elements(el, rec.noe, log);
+        el.sigflg[rec.noe] = 1;
+        double sum = 0.0;
+        int used = 0;
+        for (std::int32_t nog : rec.nodes) {
+            if (nog <= 0)
+                continue;
+            if (nog >= hp_max_number)
+                fail_number(log, file, "node", nog);
+            // A node without a temperature record counts as 0, as a cleared table would.
+            sum += static_cast<std::size_t>(nog) < ndtemp.size() ? ndtemp[nog] : 0.0;
+            ++used;
+        }
+        if (used == 0)
+            take_row(tab, 1, el, rec.noe);
+        else
+            look_up(tab, sum / used, el, rec.noe);
+    });
+    std::fclose(fp);
+}
+
+} // namespace
+
+std::vector<double> hp_rd_node_temps(FILE* log)
+{
+    const char* const file = "sc-nresl-struct.tmp";
+    FILE* fp = t_open_or_fail(file, "rb", log);
+    std::vector<sc_nresl> recs;
+    std::int32_t largest = 0;
+    for (std::int32_t count = 0; count < hp_max_number; ++count) {
+        sc_nresl rec;
+        if (!t_read_at_nresl(fp, rec))
+            t_fail_struct_io(log, file, "r");
+        if (rec.nog == 0)
+            break;
+        if (rec.nog < 0 || rec.nog >= hp_max_number)
+            fail_number(log, file, "node", rec.nog);
+        largest = std::max(largest, rec.nog);
+        recs.push_back(rec);
+    }
+    std::fclose(fp);
+    std::vector<double> ndtemp;
+    t_alloc_or_fail(ndtemp, std::int64_t{largest} + 1, "ndtemp", log);
+    for (const sc_nresl& r : recs)
+        ndtemp[r.nog] = r.aval;
+    return ndtemp;
+}
+
+void hp_rd_blocks(const std::vector<double>& ndtemp, hp_elements& el, FILE* log)
+{
+    hp_table tab;
+    t_alloc_or_fail(tab.tabtemp, hp_max_rows + 1, "tabtemp", log);
+    t_alloc_or_fail(tab.tabsigma, hp_max_rows + 1, "tabsigma", log);
+    t_alloc_or_fail(tab.tabmu, hp_max_rows + 1, "tabmu", log);
+    t_alloc_or_fail(tab.tabkk, hp_max_rows + 1, "tabkk", log);
+    t_alloc_or_fail(tab.tabcc, hp_max_rows + 1, "tabcc", log);
+    const char* const file = "heatprop.inp";
+    FILE* in = t_open_or_fail(file, "r", log);
+    for (int block = 0; block < hp_max_blocks; ++block) {
+        int nop = 0;
+        if (!rd_block(in, tab, nop, log))
+            break;
+        apply_block(tab, nop, ndtemp, el, log);
+    }
+    std::fclose(in);
+}

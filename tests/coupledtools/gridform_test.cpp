@@ -1,0 +1,116 @@
+// gridform on a hand-written mesh text: the geometry file against a golden
+// text, the two path arguments and the errors.
+#include <gtest/gtest.h>
+
+#include "coupled_fixture.hpp"
+
+using namespace coupled_test;
+
+namespace {
+
+// Two triangles and a quadrilateral; the file's own node and element
+// numbers (70.., 90..) are not those of the geometry file.
+const std::string mesh =
+    "TITL\nPlate\nMSIZ\n    3,    6,    1,    1,    3,    6,    1,    1,    4,    1,    1,    1\n"
+    "GRID\n"
+    "   70,  0.000000E+00,  0.000000E+00,0\n"
+    "   71,  1.000000E+01,  0.000000E+00,0\n"
+    "   72,  1.000000E+01,  1.000000E+01,0\n"
+    "   73,  0.000000E+00,  1.000000E+01,0\n"
+    "   74,  2.000000E+01,  0.000000E+00,0\n"
+    "   75,  2.500000E+01,  1.000000E+01,0\n"
+    "   -1\nCONC\n"
+    "   90,  203,    1,    1,    2,    3,    1\n"
+    "   91,  203,    1,    1,    3,    4,    1\n"
+    "   92,  204,   12,    2,    5,    6,    3,    1\n"
+    "   -1\n\n";
+
+std::string header(const std::string& name)
+{
+    std::string h = "<" + name + ">";
+    return h + std::string(80 - h.size(), ' ') + "\n";
+}
+
+const std::string golden =
+    header("t-lcs-data.txt") + "0 0 0" + std::string(75, ' ') + "\n" + header("t-node-data.txt") +
+    "       1 0  0.0000000E+00  0.0000000E+00  0.0000000E+00\n"
+    "       2 0  1.0000000E-02  0.0000000E+00  0.0000000E+00\n"
+    "       3 0  1.0000000E-02  1.0000000E-02  0.0000000E+00\n"
+    "       4 0  0.0000000E+00  1.0000000E-02  0.0000000E+00\n"
+    "       5 0  2.0000000E-02  0.0000000E+00  0.0000000E+00\n"
+    "       6 0  2.5000000E-02  1.0000000E-02  0.0000000E+00\n"
+    "0 0 0.0E+00 0.0E+00 0.0E+00\n" +
+    header("t-felm-data.txt") +
+    "       1 203     1\n       1       2       3\n"
+    "       2 203     1\n       1       3       4\n"
+    "       3 204    12\n       2       5       6       3\n"
+    "0 0 0\n" +
+    header("g-belm-data.txt") + "0 0 0\n" + header("g-celm-data.txt") + "0 0 0\n" +
+    header("t-fixc-data.txt") + "0 0 0.0 0.0 0 0 0.0\n0 0.0 0.0 0 0.0\n";
+
+std::string crlf(const std::string& s)
+{
+    std::string out;
+    for (char c : s)
+        out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+}
+
+} // namespace
+
+TEST(Gridform, WritesTheGeometryFile)
+{
+    for (const std::string& text : {mesh, crlf(mesh)}) {
+        WorkFolder wf;
+        wf.write("Model.msh", text);
+        ASSERT_EQ(wf.run("gridform"), 0);
+        EXPECT_EQ(wf.read("Model.geo"), golden);
+        EXPECT_EQ(wf.stdout_text(), "");
+    }
+    for (const std::string& line : selka_test::lines_of(golden))
+        if (line[0] == '<')
+            EXPECT_EQ(line.size(), 80u) << line;
+}
+
+TEST(Gridform, TakesTheMeshAndGeometryPaths)
+{
+    WorkFolder wf;
+    wf.write("in.msh", mesh);
+    ASSERT_EQ(wf.run("gridform", {"in.msh", (wf.path() / "out.geo").string()}), 0);
+    EXPECT_EQ(wf.read("out.geo"), golden);
+    EXPECT_FALSE(wf.exists("Model.geo"));
+}
+
+TEST(Gridform, ErrorsEndWithStatusOne)
+{
+    const std::string first_three = header("t-lcs-data.txt") + "0 0 0" + std::string(75, ' ') +
+                                    "\n" + header("t-node-data.txt");
+    struct Case {
+        const char* name;
+        std::string text;   // "": no mesh file
+        std::string geo;    // what the geometry file holds
+    };
+    const std::vector<Case> cases = {
+        {"missing mesh", "", first_three},
+        {"node without y", mesh.substr(0, mesh.find("   71,")) + "   71,  1.0\n", ""},
+        {"quadrilateral without its fourth node",
+         mesh.substr(0, mesh.find("   92,")) + "   92,  204,   12,    2,    5,    6\n", ""},
+        {"fewer elements than counted", mesh.substr(0, mesh.find("   92,")), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkFolder wf;
+        if (!c.text.empty())
+            wf.write("Model.msh", c.text);
+        EXPECT_EQ(wf.run("gridform"), 1);
+        const std::string geo = wf.read("Model.geo");
+        if (!c.geo.empty())
+            EXPECT_EQ(geo, c.geo);
+        else
+            EXPECT_EQ(golden.compare(0, geo.size(), geo), 0) << "not a prefix of the golden";
+    }
+    WorkFolder wf;
+    wf.write("Model.msh", mesh);
+    EXPECT_EQ(wf.run("gridform", {"Model.msh"}), 1);
+    EXPECT_FALSE(wf.exists("Model.geo"));
+}

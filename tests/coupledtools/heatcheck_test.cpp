@@ -1,0 +1,112 @@
+// heatcheck on hand-made temperature files: the largest change, the strict
+// test against the tolerance, the flag file and the errors.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "coupled_fixture.hpp"
+
+using namespace coupled_test;
+
+namespace {
+
+std::string temps(const std::vector<double>& t, bool end = true)
+{
+    std::string s;
+    for (std::size_t i = 0; i < t.size(); ++i)
+        s += nresl(static_cast<int>(i + 1), t[i]);
+    return end ? s + nresl(0, 0) : s;
+}
+
+std::string result_text(int nog, const char* tmax)
+{
+    return "\n  nogtdmax = " + std::to_string(nog) + "\n\n  tempdmax = " + tmax + "\n";
+}
+
+} // namespace
+
+TEST(Heatcheck, FlagsConvergenceOnlyBelowTheTolerance)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::vector<double> now, before;
+        const char* tolerance;
+        int nog;
+        const char* tmax;
+        bool flag;
+        int note = 0;   // node of the not-finite note
+    };
+    const std::vector<Case> cases = {
+        {"identical, positive tolerance", {20, 30}, {20, 30}, "1e-6", 0, "0.000000e+00", true},
+        {"identical, tolerance 0", {20, 30}, {20, 30}, "0.0", 0, "0.000000e+00", false},
+        {"largest change, tie keeps the first", {20, 33, 27}, {21, 30, 30}, "5", 2,
+         "3.000000e+00", true},
+        {"change equal to the tolerance", {20, 33}, {21, 30}, "3", 2, "3.000000e+00", false},
+        {"longer previous file", {20}, {20.5, 99, 99}, "1", 1, "5.000000e-01", true},
+        {"NaN of a diverged run", {20, nan, 30}, {20, 30, 30}, "1", 0, "0.000000e+00", false, 2},
+        {"infinite previous value", {20, 30}, {20, -INFINITY}, "1", 0, "0.000000e+00", false,
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkFolder wf;
+        wf.write("sc-nresl-struct.tmp", temps(c.now));
+        wf.write("sc-nresl0-struct.tmp", temps(c.before, false));
+        wf.write("heatcheck.inp", std::string(c.tolerance) + "\r\n");
+        ASSERT_EQ(wf.run("heatcheck"), 0);
+        const std::string result = result_text(c.nog, c.tmax);
+        const std::string log = wf.read("heatcheck.log");
+        EXPECT_EQ(log.substr(log.find("\n\n\n") + 3),
+                  result +
+                      (c.note == 0 ? std::string()
+                                   : "\n  Note. temperature is not a number at node " +
+                                         std::to_string(c.note) + "; not converged.\n") +
+                      "    === The end. ===\n");
+        EXPECT_EQ(wf.exists("endflg.dat"), c.flag);
+        if (c.flag)
+            EXPECT_EQ(wf.read("endflg.dat"), result);
+    }
+}
+
+TEST(Heatcheck, AStaleFlagStaysWhenTheRunDoesNotConverge)
+{
+    WorkFolder wf;
+    wf.write("endflg.dat", "earlier");
+    wf.write("sc-nresl-struct.tmp", temps({20}));
+    wf.write("sc-nresl0-struct.tmp", temps({40}));
+    wf.write("heatcheck.inp", "1\n");
+    ASSERT_EQ(wf.run("heatcheck"), 0);
+    EXPECT_EQ(wf.read("endflg.dat"), "earlier");
+}
+
+TEST(Heatcheck, ErrorsEndTheRunWithTheirLogLine)
+{
+    struct Case {
+        const char* name;
+        std::string now, before, inp;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {"current file short", temps({20, 30}, false), temps({20, 30}), "1\n",
+         "      Error. in sc-nresl-struct.tmp(r)."},
+        {"previous file shorter", temps({20, 30}), temps({20}, false), "1\n",
+         "      Error. in sc-nresl0-struct.tmp(r)."},
+        {"two fields", temps({20}), temps({20}), "1 2\n", "      Error. no. of parameters is illegal."},
+        {"previous file missing", temps({20}), "", "1\n", "  Error. Can't open sc-nresl0-struct.tmp."},
+        {"tolerance missing", temps({20}), temps({20}), "", "  Error. Can't open heatcheck.inp."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkFolder wf;
+        wf.write("sc-nresl-struct.tmp", c.now);
+        if (!c.before.empty())
+            wf.write("sc-nresl0-struct.tmp", c.before);
+        if (!c.inp.empty())
+            wf.write("heatcheck.inp", c.inp);
+        EXPECT_EQ(wf.run("heatcheck"), 1);
+        EXPECT_TRUE(has_line(wf.read("heatcheck.log"), c.line)) << wf.read("heatcheck.log");
+        EXPECT_FALSE(wf.exists("endflg.dat"));
+    }
+}

@@ -1,0 +1,125 @@
+// powscale on a small mesh text and power file: the listed regions scaled,
+// every other byte copied, records paired with element lines by position.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "coupled_fixture.hpp"
+#include "msh_fixture.hpp"
+
+using namespace coupled_test;
+
+namespace {
+
+// Elements of regions 3, 1, 3 (a quadrilateral) and 2.
+struct ScaleInputs {
+    std::string anap = "2.0,0\n";
+    std::string setsum = "         0         0         1\n"
+                         "         3         3         1\n"
+                         "       101       101         1\n"
+                         "         0         0         0\n";
+    std::string msh;
+    std::string power;
+
+    ScaleInputs()
+    {
+        using selka_test::MshElem;
+        const std::vector<selka_test::MshNode> nodes = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {2, 0}};
+        const std::vector<MshElem> elems = {
+            {203, 3, {1, 2, 3}}, {203, 1, {1, 3, 4}}, {204, 3, {2, 5, 3, 4}}, {203, 2, {1, 2, 4}}};
+        msh = selka_test::msh_text(nodes, elems);
+        power = records({1.0, 2.0, 3.0, 4.0}) + std::string(56, '\0');
+    }
+    // Reserved words and numbers that do not follow the mesh show that
+    // nothing but pj changes.
+    static std::string records(const std::vector<double>& pj)
+    {
+        std::string s;
+        for (std::size_t i = 0; i < pj.size(); ++i)
+            s += pw(static_cast<int>(40 + i), pj[i], 7, 0x5a5a);
+        return s;
+    }
+    static ScaleInputs changed(const std::function<void(ScaleInputs&)>& change)
+    {
+        ScaleInputs in;
+        change(in);
+        return in;
+    }
+    void write(const WorkFolder& wf) const
+    {
+        wf.write("AnaP.csv", anap);
+        wf.write("pw-setsum-data.txt", setsum);
+        wf.write("Model.msh", msh);
+        wf.write("pw-eresl-structd.tmp", power);
+    }
+};
+
+} // namespace
+
+TEST(Powscale, ScalesTheListedRegionsOnly)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ScaleInputs&)> change;
+        std::string expect;
+    };
+    const std::string end = std::string(56, '\0');
+    const std::vector<Case> cases = {
+        {"region 3 doubled, property 101 matches no region", [](ScaleInputs&) {},
+         ScaleInputs::records({2.0, 2.0, 6.0, 4.0}) + end},
+        {"empty list",
+         [](ScaleInputs& in) { in.setsum = "0 0 1\n0 0 0\n"; },
+         ScaleInputs::records({1.0, 2.0, 3.0, 4.0}) + end},
+        {"fewer records than elements, CR LF texts",
+         [](ScaleInputs& in) {
+             in.power = ScaleInputs::records({1.0, 2.0});
+             in.setsum = "0 0 1\r\n2 2 1\r\n1 1 1\r\n0 0 0\r\n";
+             in.anap = "0.5\r\n";
+         },
+         ScaleInputs::records({1.0, 1.0})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkFolder wf;
+        ScaleInputs::changed(c.change).write(wf);
+        ASSERT_EQ(wf.run("powscale", {"ignored"}), 0);
+        EXPECT_EQ(wf.read("pw-eresl-struct.tmp"), c.expect);
+        EXPECT_EQ(wf.stdout_text(), "");
+    }
+}
+
+TEST(Powscale, ErrorsEndWithStatusOne)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ScaleInputs&)> change;
+        long written;   // bytes of the output, -1: not created
+    };
+    const std::vector<Case> cases = {
+        {"one record more than the element lines",
+         [](ScaleInputs& in) { in.power += ScaleInputs::records({9.0}); }, 5 * 56},
+        {"more than 99 listed values",
+         [](ScaleInputs& in) {
+             in.setsum = "0 0 1\n";
+             for (int k = 1; k <= 100; ++k)
+                 in.setsum += std::to_string(k) + " " + std::to_string(k) + " 1\n";
+             in.setsum += "0 0 0\n";
+         },
+         -1},
+        {"factor missing", [](ScaleInputs& in) { in.anap = "x\n"; }, -1},
+        {"mesh without CONC",
+         [](ScaleInputs& in) { in.msh = in.msh.substr(0, in.msh.find("CONC")); }, -1},
+        {"element line cut",
+         [](ScaleInputs& in) { in.msh.insert(in.msh.find("    2,  203"), "    9,  203\n"); }, 56},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkFolder wf;
+        ScaleInputs::changed(c.change).write(wf);
+        EXPECT_EQ(wf.run("powscale"), 1);
+        if (c.written < 0)
+            EXPECT_FALSE(wf.exists("pw-eresl-struct.tmp"));
+        else
+            EXPECT_EQ(static_cast<long>(wf.read("pw-eresl-struct.tmp").size()), c.written);
+    }
+}
