@@ -12,6 +12,7 @@ struct t_bench_result {
     double total_s = 0.0;   // whole call(s)
     double residual = -1.0; // true relative residual ||b - A x|| / ||b||
     double peak_mb = 0.0;   // peak resident set of the run
+    double spread_s = 0.0;  // fastest to slowest of repeated set-up calls
 };
 
 // Runs fn in a child inside the current folder; fn fills the result (ok is

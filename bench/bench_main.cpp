@@ -101,10 +101,11 @@ void print_header()
 int failed_runs = 0;
 
 // The iterations (whole call less the call without them) took no longer
-// than a few steps of the clock: no time per iteration can be given.
+// than a few steps of the clock or than the spread of the set-up calls: no
+// time per iteration can be given.
 bool below_resolution(const t_bench_result& r)
 {
-    return r.total_s - r.setup_s <= 4.0 * t_bench_resolution();
+    return r.total_s - r.setup_s <= std::max(4.0 * t_bench_resolution(), r.spread_s);
 }
 
 void print_row(const std::string& model, const char* solver, int n, long long nnz,
@@ -171,7 +172,7 @@ int main(int argc, char** argv)
     }
     std::printf("selka_bench: relative tolerance %.1e, work folder %s\n", o.eps, dir);
     std::printf("monotonic clock, resolution %.1e s; s/iter \"<res\": the iterations took no "
-                "longer than 4 steps of it\n",
+                "longer than 4 steps of it or the spread of repeated set-up calls\n",
                 t_bench_resolution());
     std::vector<step_times> steps;
     for (double size : o.sizes) {

@@ -1,5 +1,6 @@
 #include "bench_suite.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -180,27 +181,34 @@ t_bench_result t_bench_run_suite(const t_bench_model& m, cntl c, t_bench_solver 
             r.residual = m.harmonic ? true_residual<t_cplx>() : true_residual<double>();
         });
     }
-    // Both phases in one child on the same warm files: the call without
-    // iterations (reading, scaling, factorisation, writing) once untimed,
-    // once timed, then the whole call. Times in separate children differed
-    // by more than the iterations of a small system take.
+    // Both phases in one child on the same warm files, alternately: the call
+    // without iterations (reading, scaling, factorisation, writing) and the
+    // whole call, the fastest of each, after one untimed warm-up call. Small
+    // systems repeat up to 7 times (half a second); the spread of the
+    // set-up calls bounds what the difference can tell.
     return t_bench_in_child([&](t_bench_result& r) {
         cntl c0 = c;
         c0.itmax_solv = 0;
-        for (int k = 0; k < 2; ++k) {
+        auto timed = [&](const cntl& cc) {
             bench_file log("t-bench-solver.log", "w");
             const double t0 = t_bench_now();
-            call_solver(m, c0, s, log.fp);
-            r.setup_s = t_bench_now() - t0;
-        }
+            call_solver(m, cc, s, log.fp);
+            return t_bench_now() - t0;
+        };
+        timed(c0);
         t_bench_reset_peak();
-        {
-            bench_file log("t-bench-solver.log", "w");
-            const double t0 = t_bench_now();
-            call_solver(m, c, s, log.fp);
-            r.total_s = t_bench_now() - t0;
+        double setup_max = 0.0;
+        const double start = t_bench_now();
+        for (int k = 0; k < 7 && (k == 0 || t_bench_now() - start < 0.5); ++k) {
+            const double ts = timed(c0);
+            const double tt = timed(c);
+            r.setup_s = k == 0 ? ts : std::min(r.setup_s, ts);
+            r.total_s = k == 0 ? tt : std::min(r.total_s, tt);
+            setup_max = std::max(setup_max, ts);
+            if (k == 0)
+                r.peak_mb = t_bench_peak_mb();
         }
-        r.peak_mb = t_bench_peak_mb();
+        r.spread_s = setup_max - r.setup_s;
         r.iters = count_iters("t-bench-solver.log");
         r.residual = m.harmonic ? true_residual<t_cplx>() : true_residual<double>();
     });

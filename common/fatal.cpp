@@ -134,11 +134,19 @@ void t_exit_fatal(const char* error)
     }
     if (text.empty())
         text = "Error.";
+    // A reader's line echo names its file and line number.
+    const std::string& note = input_note();
+    const std::string echo = " at line :";
+    const std::size_t at = text.find(echo);
+    if (!note.empty() && at != std::string::npos) {
+        std::string rest = text.substr(at + echo.size());
+        text = text.substr(0, at) + " at " + note + (rest.empty() ? "." : ":" + rest);
+    } else if (!note.empty()) {
+        text += " (" + note + ")";
+    }
     std::string line = std::string(program_invocation_short_name) + ": " + text;
-    if (!input_note().empty())
-        line += " (" + input_note() + ")";
     if (!where.empty())
-        line += " See " + where + ".";
+        line += " (log " + where + ")";
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(nullptr);
     std::exit(1);

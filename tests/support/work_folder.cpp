@@ -72,6 +72,7 @@ int WorkFolder::run(const std::string& program, const std::vector<std::string>& 
     fs::path exe = program.find('/') == std::string::npos ? bin_dir() / program
                                                           : fs::path(program);
     fs::path out_path = path_ / ".stdout";
+    fs::path err_path = path_ / ".stderr";
     std::fflush(nullptr);
     pid_t pid = ::fork();
     if (pid == 0) {
@@ -81,6 +82,11 @@ int WorkFolder::run(const std::string& program, const std::vector<std::string>& 
         if (fd >= 0) {
             ::dup2(fd, 1);
             ::close(fd);
+        }
+        int efd = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (efd >= 0) {
+            ::dup2(efd, 2);
+            ::close(efd);
         }
         for (const auto& e : env)
             ::putenv(const_cast<char*>(e.c_str()));
@@ -96,7 +102,9 @@ int WorkFolder::run(const std::string& program, const std::vector<std::string>& 
     int status = 0;
     ::waitpid(pid, &status, 0);
     stdout_ = read(".stdout");
+    stderr_ = read(".stderr");
     fs::remove(out_path);
+    fs::remove(err_path);
     if (WIFEXITED(status))
         return WEXITSTATUS(status);
     return 128 + WTERMSIG(status);

@@ -32,11 +32,12 @@ public:
     std::set<std::string> files() const;
 
     // Runs a program of the suite (or any executable path) in this folder with
-    // standard output captured; returns its exit status (128 + signal when
+    // standard output and standard error captured; returns its exit status (128 + signal when
     // killed). Extra environment entries are "NAME=value".
     int run(const std::string& program, const std::vector<std::string>& args = {},
             const std::vector<std::string>& env = {});
     const std::string& stdout_text() const { return stdout_; }
+    const std::string& stderr_text() const { return stderr_; }
 
     // A log with its time lines masked (see mask_time_lines).
     std::string log(const std::string& name) const;
@@ -44,6 +45,7 @@ public:
 private:
     std::filesystem::path path_;
     std::string stdout_;
+    std::string stderr_;
 };
 
 // Replaces the date and clock of "### ... START/END" lines by "<time>".
