@@ -4,6 +4,7 @@
 #include "fatal.hpp"
 #include "log_lines.hpp"
 #include "param_line.hpp"
+#include "written_files.hpp"
 
 namespace {
 
@@ -27,16 +28,15 @@ FILE* circ_open_log(const char* log_name, const char* prog)
     return log;
 }
 
-void circ_close_log(FILE* log)
+void circ_close_log(FILE* log, const char* log_name)
 {
     std::fprintf(log, "    === The end. ===\n");
-    std::fclose(log);
+    t_close_log(log, log_name);
 }
 
 void circ_close_written(FILE* fp, const char* file, FILE* log)
 {
-    if (std::fclose(fp) != 0)
-        t_fail(log, "      Error. in %s(w).\n", file);
+    t_close_written(fp, file, log);
 }
 
 circ_cntl circ_rd_cntl_data(circ_prog prog, FILE* log)

@@ -32,6 +32,6 @@ int circdrv_run()
         }, log);
     }
 
-    circ_close_log(log);
+    circ_close_log(log, "circdrv.log");
     return 0;
 }

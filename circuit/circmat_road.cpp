@@ -94,6 +94,6 @@ int circmat_run()
         wr_matrix(v.nvolt, fmatr, fmati, fp, lg);
     }, log);
 
-    circ_close_log(log);
+    circ_close_log(log, "circmat.log");
     return 0;
 }

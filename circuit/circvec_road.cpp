@@ -62,6 +62,6 @@ int circvec_run()
         wr_vector(fvecr, fveci, fp, lg);
     }, log);
 
-    circ_close_log(log);
+    circ_close_log(log, "circvecr.log");
     return 0;
 }

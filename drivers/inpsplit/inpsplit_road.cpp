@@ -3,6 +3,7 @@
 #include "dt_writers.hpp"
 #include "fatal.hpp"
 #include "log_lines.hpp"
+#include "written_files.hpp"
 
 namespace {
 
@@ -60,6 +61,6 @@ int inpsplit_run()
     dt_run_conversions(d, log);
 
     std::fputs("    === The end. ===\n", log);
-    std::fclose(log);
+    t_close_log(log, "inpsplit.log");
     return 0;
 }

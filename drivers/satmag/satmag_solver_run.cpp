@@ -52,9 +52,11 @@ void satmag_run_solver(const cntl& c, int isw_nodal, const satmag_solvers& solve
     if (planar && kind == 2)
         entry = solvers.harmsolv;
     if (entry != nullptr) {
-        // The entry logs to its own file and ends the process on an error.
+        // The entry logs to its own file and ends the process on an error;
+        // a solve that missed its tolerance fails like the program's status.
         std::fflush(log);
-        entry();
+        if (entry() != 0)
+            t_fail(log, "  Error. Can't execute %s.\n", s->program);
         return;
     }
     if (run_program(s->program) != 0)

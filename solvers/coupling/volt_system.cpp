@@ -249,7 +249,7 @@ void t_wr_fem_solution(const t_volt_names& nm, const t_volt_system<V>& s, FILE* 
         t_fail_struct_io(log, nm.fem_solution, "w1");
     if (!t_write_array(fp, s.x.data(), s.x.size()))
         t_fail_struct_io(log, nm.fem_solution, "w2");
-    std::fclose(fp);
+    t_close_written(fp, nm.fem_solution, log);
 }
 
 template <class V>

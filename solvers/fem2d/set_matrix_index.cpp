@@ -26,6 +26,9 @@ void t_set_matrix_index(const cntl& c, const char* step, const char* node_file, 
     const t_list_spec spec{node_file, "nog", "maxnog", "      Error. node no. over the limit.\n",
                            c.maxnog};
     t_rd_list(nodes, spec, &Node::nog, log, [&](const Node& n) {
+        // The upper bound is the ndim test below.
+        if (n.nufai < -1)
+            t_fail(log, "      Error. node.nufai < -1.  nog = %d \n", n.nog);
         nufai[n.nog - 1] = n.nufai;
         ndim = std::max(ndim, n.nufai);
     });

@@ -2,6 +2,8 @@
 
 #include "fatal.hpp"
 #include "log_lines.hpp"
+#include "warning.hpp"
+#include "written_files.hpp"
 
 const t_solver_build t_harmsolv_build = {
     "harmsolv.log", "\n  SELKA-SUITE  <harmsolv> May.2006\n\n",
@@ -20,6 +22,7 @@ const t_solver_build t_potsolv_build = {
 
 FILE* t_frame_open(const t_solver_build& build, cntl& c)
 {
+    t_run_status_reset();
     FILE* log = std::fopen(build.log_name, "w");
     if (log == nullptr) {
         std::printf("  Error. Can't open %s.\n", build.log_name);
@@ -39,11 +42,12 @@ FILE* t_frame_open(const t_solver_build& build, cntl& c)
     return log;
 }
 
-void t_frame_close(FILE* log)
+int t_frame_close(FILE* log, const t_solver_build& build)
 {
     t_log_time_line(log, "    ### program END   %s %s\n");
     std::fprintf(log, "    === The end. ===\n");
-    std::fclose(log);
+    t_close_log(log, build.log_name);
+    return t_run_status();
 }
 
 void t_log_solver_start(FILE* log)

@@ -25,8 +25,9 @@ extern const t_solver_build t_potsolv_build;
 // standard output and ends the run.
 FILE* t_frame_open(const t_solver_build& build, cntl& c);
 
-// Writes the END time line and "    === The end. ===", closes the log.
-void t_frame_close(FILE* log);
+// Writes the END time line and "    === The end. ===", closes the log and
+// returns the run's exit status: 2 when a solve missed its tolerance, else 0.
+int t_frame_close(FILE* log, const t_solver_build& build);
 
 // "    ### matrix solver START  ..." and "    ### matrix solver END    ...".
 void t_log_solver_start(FILE* log);

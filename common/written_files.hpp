@@ -1,0 +1,19 @@
+// Outputs whose every write reaches the disk or ends the run: a file a step
+// writes is opened here and closed through t_close_file, which turns a
+// write, flush or close error (a full disk) into "      Error. in <name>(w)."
+// and exit status 1.
+#pragma once
+
+#include <cstdio>
+
+// Opens an output (mode "w" or "wb"); the open error ends the run.
+FILE* t_open_output(const char* name, const char* mode, FILE* log);
+
+// Closes fp (nullptr is ignored). An output of t_open_output is checked;
+// any other stream is closed as it is.
+void t_close_file(FILE* fp, FILE* log);
+
+// Closes the log of a program, which cannot take its own error line: a
+// failure prints "  Error. in <name>(w)." on standard error and ends the
+// run with exit status 1.
+void t_close_log(FILE* log, const char* name);
