@@ -1,6 +1,7 @@
 #include "written_files.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,4 +50,11 @@ void t_close_log(FILE* log, const char* name)
         std::fprintf(stderr, "  Error. in %s(w).\n", name);
         t_exit_fatal();
     }
+}
+
+void t_remove_stale(const char* name)
+{
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(name, ec))
+        std::remove(name);
 }

@@ -17,3 +17,8 @@ void t_close_file(FILE* fp, FILE* log);
 // failure prints "  Error. in <name>(w)." on standard error and ends the
 // run with exit status 1.
 void t_close_log(FILE* log, const char* name);
+
+// Removes a result of an earlier run before it is rewritten. Only a regular
+// file (or a link to one) is removed: a link to a device or a pipe that the
+// user put in place of the result stays and is written through.
+void t_remove_stale(const char* name);

@@ -50,7 +50,7 @@ void convert_texts(const cntl& c, int isw_nodal, FILE* log)
     t_run_text_step(c, k.prop_name, k.prop, k.prop_text, k.prop_tmp, log);
     t_run_text_step(c, k.fixc_name, k.fixc, k.fixc_text, k.fixc_tmp, log);
     if (isw_nodal == 1) {
-        std::remove("n-fixc-data.tmp");
+        t_remove_stale("n-fixc-data.tmp");
         t_log_func(log, "n_rd_fixc_data");
         FILE* fixc = t_open_or_fail("n-fixc-data.txt", "r", log);
         FILE* nclcs = t_open_or_fail("n-nclcs-data.txt", "r", log);
@@ -117,7 +117,7 @@ int satmag_run(const satmag_solvers& solvers)
 
     for (const char* name :
          {"sc-smatr.tmp", "at-smatr.tmp", "as-smatr.tmp", "atn-smatr.tmp", "asn-smatr.tmp"})
-        std::remove(name);
+        t_remove_stale(name);
 
     double measure = 0.0;
     bool converged = false;

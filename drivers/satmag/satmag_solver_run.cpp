@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "log_lines.hpp"
+#include "written_files.hpp"
 #include "run_program.hpp"
 
 namespace {
@@ -42,7 +43,7 @@ void satmag_run_solver(const cntl& c, int isw_nodal, const satmag_solvers& solve
     const solver_start* s = find_start(kind, c.isw_dim, isw_nodal);
     for (const char* name : s->removed)
         if (name != nullptr)
-            std::remove(name);
+            t_remove_stale(name);
     std::fprintf(log, "      === execute %s ===\n", s->program);
 
     const bool planar = c.isw_dim == 0 || c.isw_dim == 1;
