@@ -134,7 +134,7 @@ void bh_set_mater(int iter, double* eps_bh, cntl c, int iswflac, int iswflth, in
     std::fputs("      === in func. bh_set_mater ===\n", log);
     const int kind = c.isw_analysis;
 
-    std::vector<t_lcs> lcs_data;
+    t_table<t_lcs> lcs_data;
     t_alloc_lcs_data(lcs_data, c, log);
     bh_table_store tables;
     bh_prop_store props;

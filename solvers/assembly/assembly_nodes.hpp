@@ -8,17 +8,18 @@
 
 #include "assembly_records.hpp"
 #include "checked_size.hpp"
+#include "lazy_table.hpp"
 #include "cntl.hpp"
 #include "log_lines.hpp"
 #include "node_struct.hpp"
 
 template <class V>
 struct t_asm_nodes {
-    std::vector<double> x, y;
-    std::vector<V> aval0;
-    std::vector<double> acoef;
-    std::vector<std::int32_t> nufai;
-    std::vector<V> prev;   // previous-step value, 0 when not read
+    t_table<double> x, y;
+    t_table<V> aval0;
+    t_table<double> acoef;
+    t_table<std::int32_t> nufai;
+    t_table<V> prev;   // previous-step value, 0 when not read
 };
 
 // Allocates the tables for node numbers 1..maxnog, naming each array as the

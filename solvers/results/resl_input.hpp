@@ -2,6 +2,8 @@
 // and the element list with each element's centre.
 #pragma once
 
+#include "lazy_table.hpp"
+
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -54,9 +56,9 @@ void t_rd_resl_node_list(const cntl& c, FILE* fp, const char* file, const std::v
 // potential (avalp, 0 where not read).
 template <class V>
 struct t_resl_nodes {
-    std::vector<double> x, y;
-    std::vector<V> aval;
-    std::vector<V> avalp;
+    t_table<double> x, y;
+    t_table<V> aval;
+    t_table<V> avalp;
 };
 
 // Allocates the tables (messages ggg, aval, then avalp when with_prev) and
