@@ -6,6 +6,12 @@
 # element records (centres and element structs), assembly, solve, results.
 #   bench/programs.sh                 1e5 and 1e6 unknowns
 #   bench/programs.sh 1e4             the sizes given (unknowns)
+#   bench/programs.sh limits          only the limits figure (below)
+# Then the limits figure: a 28-node strip (13 by 1 cells) run with the
+# limits of its model, with maxnog, maxfelm and maxbelm at 999999999, and
+# with every limit of line 1 at 999999999: seconds, peak resident MB and how
+# the run ended (a small model with large limits runs in small-model time
+# and memory, or refuses promptly with "Can't allocate").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 command -v strace >/dev/null || {
@@ -16,16 +22,21 @@ BUILD=${BENCH_BUILD:-build-bench}
 if [ ! -f "$BUILD/CMakeCache.txt" ]; then
     cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSELKA_TESTS=OFF >/dev/null
 fi
+[ -x /usr/bin/time ] || {
+    SUDO=""; [ "$(id -u)" = 0 ] || SUDO=sudo
+    $SUDO apt-get install -y time >/dev/null
+}
 cmake --build "$BUILD" --target harmsolv potsolv selka_bench_model >/dev/null
 BIN=$(cd "$BUILD/bin" && pwd)
 SIZES=("$@")
 [ ${#SIZES[@]} -gt 0 ] || SIZES=(1e5 1e6)
+[ "${SIZES[*]}" != limits ] || SIZES=()
 
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
-printf '%-9s %9s %9s %9s %9s %9s %9s %9s %9s\n' program unknowns reading number elements \
+[ ${#SIZES[@]} -eq 0 ] || printf '%-9s %9s %9s %9s %9s %9s %9s %9s %9s\n' program unknowns reading number elements \
     assembly solve results total_s
-for size in "${SIZES[@]}"; do
+for size in ${SIZES[@]+"${SIZES[@]}"}; do
     cells=$(awk -v n="$size" 'BEGIN { printf "%d", sqrt(n) + 0.5 }')
     for run in "harmsolv harm as t-femc" "potsolv scalar sc t-femr"; do
         set -- $run
@@ -51,6 +62,35 @@ for size in "${SIZES[@]}"; do
                 for (k = 1; k <= 6; ++k) printf " %9.3f", m[k + 1] - m[k]
                 printf " %9.3f\n", end - start
             }' trace.txt
+        cd - >/dev/null
+    done
+done
+
+echo
+printf '%-9s %-14s %9s %9s  %s\n' program limits seconds peak_MB outcome
+MAX=999999999
+for run in "harmsolv harm as" "potsolv scalar sc"; do
+    set -- $run
+    prog=$1 kind=$2 pre=$3
+    for limits in model nodes all; do
+        rm -rf "$WORK"/* && cd "$WORK"
+        "$BIN/selka_bench_model" "$kind" 13x1
+        # Line 1: maxnog maxfelm maxbelm maxprp maxndim maxnzero [maxedg].
+        case $limits in
+        nodes) awk -v m=$MAX 'NR == 1 { $1 = m; $2 = m; $3 = m } { print }' \
+                   "$pre-cntl-data.txt" >c.txt ;;
+        all) awk -v m=$MAX 'NR == 1 { for (i = 1; i <= NF; ++i) $i = m } { print }' \
+                 "$pre-cntl-data.txt" >c.txt ;;
+        *) cp "$pre-cntl-data.txt" c.txt ;;
+        esac
+        mv c.txt "$pre-cntl-data.txt"
+        status=0
+        /usr/bin/time -f '%e %M' -o time.txt "$BIN/$prog" >/dev/null 2>&1 || status=$?
+        read -r secs kb < <(tail -1 time.txt)
+        outcome=$(grep -m1 'Error\.' "$prog.log" | sed 's/^ *//' || true)
+        [ -n "$outcome" ] || outcome="complete, status $status"
+        printf '%-9s %-14s %9.2f %9.1f  %s\n' "$prog" "$limits" "$secs" \
+            "$(awk -v k="$kb" 'BEGIN { print k / 1024 }')" "$outcome"
         cd - >/dev/null
     done
 done

@@ -4,6 +4,7 @@
 #include "fatal.hpp"
 #include "log_lines.hpp"
 #include "param_line.hpp"
+#include "written_files.hpp"
 
 namespace {
 
@@ -31,8 +32,7 @@ void circ_close_log(FILE* log)
 
 void circ_close_written(FILE* fp, const char* file, FILE* log)
 {
-    if (std::fclose(fp) != 0)
-        t_fail(log, "      Error. in %s(w).\n", file);
+    t_close_written(fp, file, log);
 }
 
 circ_cntl circ_rd_cntl_data(circ_prog prog, FILE* log)

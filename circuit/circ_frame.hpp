@@ -10,7 +10,8 @@
 // created is reported on standard output and ends the run.
 FILE* circ_open_log(const char* log_name, const char* prog);
 
-// Writes "    === The end. ===" and closes the log.
+// Writes "    === The end. ===" and closes the log; a log the disk did not
+// take is reported on standard error and ends the run.
 void circ_close_log(FILE* log);
 
 enum class circ_prog { circdrv, circmat, circvec };

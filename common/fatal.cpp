@@ -91,6 +91,11 @@ void t_fatal_pop_log()
         log_names().pop_back();
 }
 
+const char* t_fatal_log_name()
+{
+    return log_names().empty() ? "" : log_names().back().c_str();
+}
+
 void t_fatal_note_input(FILE* in, bool at_eof)
 {
     input_note().clear();

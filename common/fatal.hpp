@@ -15,6 +15,8 @@
 // log inside its caller's: the names stack, the innermost counts.
 void t_fatal_push_log(const char* name);
 void t_fatal_pop_log();
+// The innermost log's name ("" when none is open).
+const char* t_fatal_log_name();
 
 // The text input whose current line a reader error concerns; at_eof: the
 // error is the end of the file where a line was due. Called on the fatal

@@ -20,7 +20,16 @@ FILE* t_open_log(const char* name)
 
 void t_close_log(FILE* log)
 {
-    std::fclose(log);
+    // The log cannot take its own error line: a log the disk did not take
+    // is reported on standard error alone.
+    const bool failed = std::fflush(log) != 0 || std::ferror(log) != 0;
+    const bool closed = std::fclose(log) == 0;
+    if (failed || !closed) {
+        char text[512];
+        std::snprintf(text, sizeof text, "  Error. in %s(w).", t_fatal_log_name());
+        t_fatal_pop_log();
+        t_exit_fatal(text);
+    }
     t_fatal_pop_log();
 }
 

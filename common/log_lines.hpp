@@ -9,7 +9,8 @@
 // end to name; when it cannot be created, "  Error. Can't open <name>." goes
 // to standard output and the run ends.
 FILE* t_open_log(const char* name);
-// Closes a log of t_open_log.
+// Closes a log of t_open_log; a failed write, flush or close ends the run
+// with "  Error. in <name>(w)." on standard error.
 void t_close_log(FILE* log);
 
 // "    === func. <name> ===": a main function before it runs a step.

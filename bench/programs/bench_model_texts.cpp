@@ -36,17 +36,21 @@ void close_out(FILE* fp, const char* name)
 int main(int argc, char** argv)
 {
     if (argc != 3 || (std::strcmp(argv[1], "harm") != 0 && std::strcmp(argv[1], "scalar") != 0)) {
-        std::fprintf(stderr, "usage: selka_bench_model harm|scalar <cells>\n");
+        std::fprintf(stderr, "usage: selka_bench_model harm|scalar <cells>[x<rows>]\n");
         return 2;
     }
     const bool harm = std::strcmp(argv[1], "harm") == 0;
-    const long cells = std::strtol(argv[2], nullptr, 10);
-    if (cells < 1 || cells > 4000) {
-        std::fprintf(stderr, "selka_bench_model: cells must lie in 1..4000\n");
+    // A square of cells by cells, or a strip of cells by rows.
+    char* end = nullptr;
+    const long cells = std::strtol(argv[2], &end, 10);
+    const long rows = *end == 'x' ? std::strtol(end + 1, nullptr, 10) : cells;
+    if (cells < 1 || cells > 4000 || rows < 1 || rows > cells) {
+        std::fprintf(stderr, "selka_bench_model: cells must lie in 1..4000, rows in 1..cells\n");
         return 2;
     }
-    const int n = static_cast<int>(cells) + 1;   // nodes per side
-    const int maxnog = n * n + 1, maxfelm = static_cast<int>(cells * cells) + 1;
+    const int n = static_cast<int>(cells) + 1;   // nodes along x
+    const int ny = static_cast<int>(rows) + 1;   // nodes along y
+    const int maxnog = n * ny + 1, maxfelm = static_cast<int>(cells * rows) + 1;
     const double h = 1.0 / static_cast<double>(cells);
     auto node = [n](int i, int j) { return j * n + i + 1; };
 
@@ -55,7 +59,7 @@ int main(int argc, char** argv)
     close_out(fp, "t-lcs-data.txt");
 
     fp = open_out("t-node-data.txt");
-    for (int j = 0; j < n; ++j)
+    for (int j = 0; j < ny; ++j)
         for (int i = 0; i < n; ++i)
             std::fprintf(fp, "%8d 0 % 1.7E % 1.7E % 1.7E\n", node(i, j), i * h, j * h, 0.0);
     std::fputs("0 0 0 0 0\n", fp);
@@ -63,7 +67,7 @@ int main(int argc, char** argv)
 
     fp = open_out("t-felm-data.txt");
     int noe = 0;
-    for (int j = 0; j + 1 < n; ++j)
+    for (int j = 0; j + 1 < ny; ++j)
         for (int i = 0; i + 1 < n; ++i)
             std::fprintf(fp, "%8d%4d%6d\n%8d%8d%8d%8d\n", ++noe, 204, 1, node(i, j),
                          node(i + 1, j), node(i + 1, j + 1), node(i, j + 1));
@@ -84,9 +88,9 @@ int main(int argc, char** argv)
     fp = open_out(fixc.c_str());
     if (harm)
         std::fputs("0 0 0 0 0 0 0\n", fp);
-    for (int j = 0; j < n; ++j)
+    for (int j = 0; j < ny; ++j)
         for (int i = 0; i < n; ++i)
-            if (i == 0 || j == 0 || i == n - 1 || j == n - 1)
+            if (i == 0 || i == n - 1 || (ny > 2 && (j == 0 || j == ny - 1)))
                 std::fprintf(fp, harm ? "%d 0.0 0.0 0 1.0\n" : "%d 0.0 0 1.0\n", node(i, j));
     std::fputs(harm ? "0 0 0 0 0\n" : "0 0 0 0\n", fp);
     close_out(fp, fixc.c_str());

@@ -9,6 +9,7 @@
 #include "insolv/system_files.hpp"
 #include "insolv/work_alloc.hpp"
 #include "log_lines.hpp"
+#include "warning.hpp"
 
 namespace {
 
@@ -19,6 +20,13 @@ const char* const convergence_line[3] = {
     "      ICCG solver convergence iter = %d deps = %e  rnorm = %e unorm = %e \n",
     "       SCG solver convergence iter = %d deps = %e  rnorm = %e unorm = %e \n",
 };
+
+const char* const solver_name[3] = {"CG", "ICCG", "SCG"};
+
+[[noreturn]] void fail_not_finite(FILE* log, const char* what)
+{
+    t_fail(log, "      Error. The %s is not a finite number.\n", what);
+}
 
 // Bilinear sum (u, v) = sum u_i v_i (no conjugation).
 template <class V>
@@ -93,10 +101,20 @@ void mtsolv_iccg(const cntl& c, FILE* fp_index, FILE* fp_matrix, FILE* fp_vector
         std::fprintf(log, "      Warning. norm of right-side vector is zero.\n");
     } else {
         const double unorm = norm2(b);
+        if (!std::isfinite(unorm))
+            fail_not_finite(log, "right-side vector");
+        // The zero tests of the loop compare with the values of the first
+        // iteration: the scaled right side, and so every product, shrinks
+        // with the model's scale while the iteration is still healthy.
+        const double rho_ref = t_zero_size(rho);
+        double sigma_ref = 0.0;
+        double deps = 1.0;   // x = 0: the residual is the right side
         for (int k = 0; k < c.itmax_solv;) {
             t_mtsolv_amult<V>(qvecr, scaled, pvecr, idx);
             const V sigma = dot(pvecr, qvecr);
-            if (t_zero_size(sigma) < c.eps_zero) {
+            if (k == 0)
+                sigma_ref = t_zero_size(sigma);
+            if (t_zero_size(sigma) == 0.0 || t_zero_size(sigma) < c.eps_zero * sigma_ref) {
                 std::fprintf(log, "      Note. {p}[A]{p} is zero.\n");
                 break;
             }
@@ -108,13 +126,15 @@ void mtsolv_iccg(const cntl& c, FILE* fp_index, FILE* fp_matrix, FILE* fp_vector
                 rr += t_abs2(rvecr[i]);
             }
             const double rnorm = std::sqrt(rr);
-            const double deps = rnorm / unorm;
+            deps = rnorm / unorm;
             std::fprintf(log, convergence_line[iopt], k, deps, rnorm, unorm);
+            if (!std::isfinite(deps))
+                fail_not_finite(log, "residual");
             if (c.eps_solv > deps)
                 break;
             precondition(qvecr, rvecr);
             const V rho1 = dot(rvecr, qvecr);
-            if (t_zero_size(rho1) < c.eps_zero) {
+            if (t_zero_size(rho1) < c.eps_zero * rho_ref) {
                 std::fprintf(log, "      Note. {r}[LDLT]-1{r} is zero.\n");
                 break;
             }
@@ -124,6 +144,10 @@ void mtsolv_iccg(const cntl& c, FILE* fp_index, FILE* fp_matrix, FILE* fp_vector
             rho = rho1;
             ++k;
         }
+        if (!(c.eps_solv > deps))
+            t_warn_tolerance(log,
+                             "      Warning. %s solver not converged: deps = %e, eps_solv = %e\n",
+                             solver_name[iopt], deps, c.eps_solv);
         t_unscale_solution<V>(xvecr, scaled, idx);
     }
     t_wr_sys_solution<V>(fp_solution, xvecr, log);

@@ -8,11 +8,12 @@
 #include "insolv/system_files.hpp"
 #include "insolv/work_alloc.hpp"
 #include "log_lines.hpp"
+#include "warning.hpp"
 
 namespace {
 
 // Relative change of y against x over [i0, i1); 0 unless both sums exceed
-// eps_zero.
+// eps_zero, NaN when a sweep produced a non-finite value.
 double group_change(const std::vector<double>& y, const std::vector<double>& x,
                     std::int32_t i0, std::int32_t i1, double eps_zero)
 {
@@ -22,6 +23,8 @@ double group_change(const std::vector<double>& y, const std::vector<double>& x,
         dd += (y[i] - x[i]) * (y[i] - x[i]);
         yy += y[i] * y[i];
     }
+    if (!std::isfinite(dd) || !std::isfinite(yy))
+        return std::nan("");
     if (dd > eps_zero && yy > eps_zero)
         return std::sqrt(dd) / std::sqrt(yy);
     return 0.0;
@@ -76,13 +79,19 @@ void t_real_mtsolv_seidel(cntl c, FILE* fp_index, FILE* fp_matrix, FILE* fp_vect
         const double omega = c.acc_solv;
         std::vector<double>& y = xvecr;
         std::vector<double>& x = xvecr0;
+        // The first sweep from x = 0 changes y by all of it.
+        double eps = 1.0;
         for (int k = 0; k < c.itmax_solv;) {
             sweep(y, b, x, sys.amatr, idx);
             if (k >= 1) {
-                double eps = group_change(y, x, 0, ndim1, c.eps_zero);
-                if (ndim1 < ndim)
-                    eps = std::max(eps, group_change(y, x, ndim1, ndim, c.eps_zero));
+                eps = group_change(y, x, 0, ndim1, c.eps_zero);
+                if (ndim1 < ndim) {
+                    const double e2 = group_change(y, x, ndim1, ndim, c.eps_zero);
+                    eps = std::isnan(e2) ? e2 : std::max(eps, e2);
+                }
                 std::fprintf(log, "      GS solver convergence iter = %d  eps = %e \n", k, eps);
+                if (std::isnan(eps))
+                    t_fail(log, "      Error. The residual is not a finite number.\n");
                 if (c.eps_solv > eps)
                     break;
             }
@@ -90,6 +99,10 @@ void t_real_mtsolv_seidel(cntl c, FILE* fp_index, FILE* fp_matrix, FILE* fp_vect
                 x[i] = omega * y[i] + (1.0 - omega) * x[i];
             ++k;
         }
+        if (!(c.eps_solv > eps))
+            t_warn_tolerance(log,
+                             "      Warning. GS solver not converged: eps = %e, eps_solv = %e\n",
+                             eps, c.eps_solv);
         t_unscale_solution<double>(y, sys.amatr, idx);
     }
     t_wr_sys_solution<double>(fp_solution, xvecr, log);

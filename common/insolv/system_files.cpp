@@ -1,5 +1,6 @@
 #include "insolv/system_files.hpp"
 
+#include "insolv/finite_check.hpp"
 #include "insolv/work_alloc.hpp"
 #include "log_lines.hpp"
 #include "struct_io.hpp"
@@ -87,6 +88,7 @@ template <class V>
 void t_wr_sys_solution(FILE* fp, std::span<const V> x, FILE* log)
 {
     const char* file = t_sys_kind<V>::solution_file;
+    t_check_finite(x, file, -1, log);
     if (!t_write_i32(fp, static_cast<std::int32_t>(x.size())))
         t_fail_struct_io(log, file, "w1");
     if (!t_write_array(fp, x.data(), x.size()))

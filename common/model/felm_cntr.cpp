@@ -83,7 +83,7 @@ void t_set_felm_cntr(cntl c, FILE* nodes_struct, FILE* felms_struct, FILE* felm_
                      FILE* log, t_felm_type_set set)
 {
     t_log_in_func(log, "t_set_felm_cntr");
-    std::vector<t_xyz> ggg;
+    t_table<t_xyz> ggg;
     t_alloc_node_coords(ggg, c, log);
     t_rd_node_coords(ggg, c, nodes_struct, log);
 

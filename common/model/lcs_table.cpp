@@ -1,10 +1,11 @@
 #include "model/lcs_table.hpp"
 
 #include "checked_size.hpp"
+#include "lazy_table.hpp"
 #include "log_lines.hpp"
 #include "model/numbered_table.hpp"
 
-void t_alloc_lcs_data(std::vector<t_lcs>& lcs_data, cntl c, FILE* log)
+void t_alloc_lcs_data(t_table<t_lcs>& lcs_data, cntl c, FILE* log)
 {
     if (!t_try_alloc(lcs_data, c.maxprp))
         t_fail(log, "      Error. Can't allocate (lcs_data).\n");

@@ -3,6 +3,8 @@
 // plus 1 is an undefined system.
 #pragma once
 
+#include "lazy_table.hpp"
+
 #include <cstdio>
 #include <span>
 #include <vector>
@@ -13,7 +15,7 @@
 // Allocates maxprp zero-filled records; failure logs
 // "Can't allocate (lcs_data)." and ends the run.
 //   lcs_data: output, c.maxprp entries
-void t_alloc_lcs_data(std::vector<t_lcs>& lcs_data, cntl c, FILE* log);
+void t_alloc_lcs_data(t_table<t_lcs>& lcs_data, cntl c, FILE* log);
 
 // Loads "t-lcs-struct.tmp" (open for binary reading) into the table: at most
 // maxprp records, the end record included. Logs nothing unless it fails.

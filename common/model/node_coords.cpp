@@ -1,6 +1,7 @@
 #include "model/node_coords.hpp"
 
 #include "checked_size.hpp"
+#include "lazy_table.hpp"
 #include "log_lines.hpp"
 #include "model/nodes_record.hpp"
 #include "model/numbered_table.hpp"
@@ -14,7 +15,7 @@ namespace {
 
 } // namespace
 
-void t_alloc_node_coords(std::vector<t_xyz>& ggg, cntl c, FILE* log)
+void t_alloc_node_coords(t_table<t_xyz>& ggg, cntl c, FILE* log)
 {
     if (!t_try_alloc(ggg, c.maxnog))
         t_fail(log, "      Error. Can't allocate (ggg).\n");

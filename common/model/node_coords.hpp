@@ -3,6 +3,8 @@
 // (0, 0, 0).
 #pragma once
 
+#include "lazy_table.hpp"
+
 #include <array>
 #include <cstdio>
 #include <span>
@@ -15,7 +17,7 @@ using t_xyz = std::array<double, 3>;
 // Allocates maxnog zero triples; failure logs "Can't allocate (ggg)." and
 // ends the run.
 //   ggg: output, c.maxnog entries
-void t_alloc_node_coords(std::vector<t_xyz>& ggg, cntl c, FILE* log);
+void t_alloc_node_coords(t_table<t_xyz>& ggg, cntl c, FILE* log);
 
 // Loads "t-nodes-struct.tmp" (open for binary reading) into the table: at most
 // maxnog records, the end record included; node numbers within 0..maxnog.

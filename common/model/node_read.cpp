@@ -21,7 +21,7 @@ void t_rd_node_data(cntl c, FILE* lcs_struct, FILE* node_txt, FILE* nodes_struct
 {
     t_log_in_func(log, "t_rd_node_data");
 
-    std::vector<t_lcs> lcs_data;
+    t_table<t_lcs> lcs_data;
     t_alloc_lcs_data(lcs_data, c, log);
     t_rd_lcs_struct(lcs_data, c, lcs_struct, log);
 

@@ -1,4 +1,5 @@
 #include "log_lines.hpp"
+#include "written_files.hpp"
 #include "props/props_steps.hpp"
 
 void t_run_text_step(const cntl& c, const char* name, t_text_step step,
@@ -6,8 +7,8 @@ void t_run_text_step(const cntl& c, const char* name, t_text_step step,
 {
     t_log_func(log, name);
     FILE* in = t_open_or_fail(text, "r", log);
-    FILE* out = t_open_or_fail(tmp, "wb", log);
+    FILE* out = t_open_output(tmp, "wb", log);
     step(c, in, out, log);
-    std::fclose(in);
-    std::fclose(out);
+    t_close_file(in, log);
+    t_close_file(out, log);
 }

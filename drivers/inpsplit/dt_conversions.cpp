@@ -1,6 +1,7 @@
 #include "dt_readers.hpp"
 #include "inpsplit_road.hpp"
 #include "log_lines.hpp"
+#include "written_files.hpp"
 #include "model/felm_read.hpp"
 #include "model/lcs_read.hpp"
 #include "model/nfixc_read.hpp"
@@ -13,7 +14,7 @@ namespace {
 template <class Step>
 void convert(const char* func, const char* text, const char* tmp, FILE* log, Step step)
 {
-    std::remove(tmp);
+    t_remove_stale(tmp);
     t_log_func(log, func);
     FILE* in = t_open_or_fail(text, "r", log);
     FILE* out = t_open_or_fail(tmp, "wb", log);
@@ -25,12 +26,12 @@ void convert(const char* func, const char* text, const char* tmp, FILE* log, Ste
 void remove_of_all_kinds(const char* (*name_of)(int))
 {
     for (int kind = 0; kind <= 2; ++kind)
-        std::remove(name_of(kind));
+        t_remove_stale(name_of(kind));
 }
 
 void convert_nodes(const cntl& c, FILE* log)
 {
-    std::remove("t-nodes-struct.tmp");
+    t_remove_stale("t-nodes-struct.tmp");
     t_log_func(log, "t_rd_node_data");
     FILE* lcs = t_open_or_fail("t-lcs-struct.tmp", "rb", log);
     FILE* in = t_open_or_fail("t-node-data.txt", "r", log);
@@ -45,7 +46,7 @@ void convert_nodes(const cntl& c, FILE* log)
 // logged.
 void convert_nodal_fixc(const cntl& c, FILE* log)
 {
-    std::remove("n-fixc-data.tmp");
+    t_remove_stale("n-fixc-data.tmp");
     FILE* fixc = t_open_or_fail("n-fixc-data.txt", "r", log);
     FILE* nclcs = t_open_or_fail("n-nclcs-data.txt", "r", log);
     FILE* out = t_open_or_fail("n-fixc-data.tmp", "wb", log);

@@ -3,6 +3,7 @@
 #include "dt_writers.hpp"
 #include "fatal.hpp"
 #include "log_lines.hpp"
+#include "written_files.hpp"
 
 namespace {
 
@@ -31,26 +32,26 @@ int inpsplit_run()
     std::fclose(in);
     const cntl& c = d.c;
 
-    std::remove("t-kind-struct.tmp");
+    t_remove_stale("t-kind-struct.tmp");
     write_file("t-kind-struct.tmp", "wb", log, [&](FILE* fp) { dt_wr_kind_struct(d, fp, log); });
-    std::remove("t-dimension-data.txt");
+    t_remove_stale("t-dimension-data.txt");
     write_file("t-dimension-data.txt", "w", log, [&](FILE* fp) { dt_wr_dimension_data(d, fp); });
 
     // Every control file goes first, so none of another kind or an earlier
     // run survives.
     for (int kind = 0; kind <= 2; ++kind) {
         const char* name = dt_cntl_file_name(kind);
-        std::remove(name);
+        t_remove_stale(name);
         if (c.isw_analysis == kind)
             write_file(name, "w", log, [&](FILE* fp) { dt_wr_analysis_cntl(d, fp); });
     }
-    std::remove("bh-cntl-data.txt");
+    t_remove_stale("bh-cntl-data.txt");
     if (c.itmax_bh > 0)
         write_file("bh-cntl-data.txt", "w", log, [&](FILE* fp) { dt_wr_bh_cntl(d, fp); });
-    std::remove("at-step-data.txt");
+    t_remove_stale("at-step-data.txt");
     if (c.nsteps > 0 && (c.isw_analysis == 0 || c.isw_analysis == 1))
         write_file("at-step-data.txt", "w", log, [&](FILE* fp) { dt_wr_step_data(d, fp); });
-    std::remove("t-skylin.txt");
+    t_remove_stale("t-skylin.txt");
     if (c.isw_solv == 0)
         write_file("t-skylin.txt", "w", log, [&](FILE* fp) { dt_wr_skylin_data(d, fp, log); });
 

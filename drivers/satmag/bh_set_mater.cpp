@@ -30,6 +30,8 @@ struct elem_rec {
 double amplitude(std::complex<double> z, double coef, double eps)
 {
     const double s = z.real() * z.real() + z.imag() * z.imag();
+    if (std::isnan(s))
+        return s;   // stopped by the caller, not taken as a zero field
     return s > eps ? coef * std::sqrt(s) : 0.0;
 }
 
@@ -132,7 +134,7 @@ void bh_set_mater(int iter, double* eps_bh, cntl c, int iswflac, int iswflth, in
     std::fputs("      === in func. bh_set_mater ===\n", log);
     const int kind = c.isw_analysis;
 
-    std::vector<t_lcs> lcs_data;
+    t_table<t_lcs> lcs_data;
     t_alloc_lcs_data(lcs_data, c, log);
     bh_table_store tables;
     bh_prop_store props;
@@ -171,6 +173,13 @@ void bh_set_mater(int iter, double* eps_bh, cntl c, int iswflac, int iswflth, in
                 t_fail(log, "      Error. finite element no. over the limit.\n");
             if (e.nop < 1 || e.nop > c.maxprp)
                 t_fail(log, "      Error. prop no. over the limit. noe = %d \n", e.noe);
+            // A NaN field would pass every convergence test below.
+            for (int i = 0; i < 3; ++i)
+                if (!std::isfinite(e.b[i]) || !std::isfinite(e.h[i]))
+                    t_fail(log,
+                           "      Error. B or H is not a finite number in %s.\n"
+                           "             noe = %d \n",
+                           elems_file_name(iter, kind), e.noe);
             const std::size_t p = static_cast<std::size_t>(e.nop - 1);
             if (props.idefprp[p] != 1)
                 t_fail(log, "      Error. prop data not defined. nop = %d \n", e.nop);

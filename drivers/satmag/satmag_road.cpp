@@ -1,5 +1,6 @@
 #include "satmag_road.hpp"
 
+#include <cmath>
 #include <cstdio>
 #include <initializer_list>
 
@@ -7,6 +8,8 @@
 #include "bh_tables.hpp"
 #include "fatal.hpp"
 #include "log_lines.hpp"
+#include "warning.hpp"
+#include "written_files.hpp"
 #include "model/nfixc_read.hpp"
 #include "cntl_read.hpp"
 #include "model_steps.hpp"
@@ -48,7 +51,7 @@ void convert_texts(const cntl& c, int isw_nodal, FILE* log)
     t_run_text_step(c, k.prop_name, k.prop, k.prop_text, k.prop_tmp, log);
     t_run_text_step(c, k.fixc_name, k.fixc, k.fixc_text, k.fixc_tmp, log);
     if (isw_nodal == 1) {
-        std::remove("n-fixc-data.tmp");
+        t_remove_stale("n-fixc-data.tmp");
         t_log_func(log, "n_rd_fixc_data");
         FILE* fixc = t_open_or_fail("n-fixc-data.txt", "r", log);
         FILE* nclcs = t_open_or_fail("n-nclcs-data.txt", "r", log);
@@ -56,7 +59,7 @@ void convert_texts(const cntl& c, int isw_nodal, FILE* log)
         n_rd_fixc_data(c, fixc, nclcs, out, log);
         std::fclose(fixc);
         std::fclose(nclcs);
-        std::fclose(out);
+        t_close_written(out, "n-fixc-data.tmp", log);
     }
 }
 
@@ -111,7 +114,7 @@ int satmag_run(const satmag_solvers& solvers)
 
     for (const char* name :
          {"sc-smatr.tmp", "at-smatr.tmp", "as-smatr.tmp", "atn-smatr.tmp", "asn-smatr.tmp"})
-        std::remove(name);
+        t_remove_stale(name);
 
     double measure = 0.0;
     bool converged = false;
@@ -123,17 +126,22 @@ int satmag_run(const satmag_solvers& solvers)
         satmag_run_solver(c, isw_nodal, solvers, log);
         std::fputs("      === func. bh_set_mater ===\n", log);
         measure = satmag_update(k - 1, c, opt, log);
+        if (!std::isfinite(measure))
+            t_fail(log, "      Error. The convergence measure is not a finite number.\n");
         if (c.eps_bh > measure) {
             converged = true;
             break;
         }
     }
-    // Running out of iterations ends the loop like convergence does; say so.
+    // Running out of iterations leaves the results of the last solve, which
+    // missed the tolerance.
     if (c.itmax_bh > 0 && !converged)
-        std::fprintf(log, "  Note. eps_bh is not reached in %d iterations: eps = %le \n",
-                     c.itmax_bh, measure);
+        t_warn_tolerance(log,
+                         "  Warning. eps_bh is not reached in %d iterations: eps = %le, "
+                         "eps_bh = %le \n",
+                         c.itmax_bh, measure, c.eps_bh);
 
     std::fputs("    === The end. ===\n", log);
     t_close_log(log);
-    return 0;
+    return t_run_status();
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "log_lines.hpp"
+#include "written_files.hpp"
 #include "run_program.hpp"
 
 namespace {
@@ -42,7 +43,7 @@ void satmag_run_solver(const cntl& c, int isw_nodal, const satmag_solvers& solve
     const solver_start* s = find_start(kind, c.isw_dim, isw_nodal);
     for (const char* name : s->removed)
         if (name != nullptr)
-            std::remove(name);
+            t_remove_stale(name);
     std::fprintf(log, "      === execute %s ===\n", s->program);
 
     const bool planar = c.isw_dim == 0 || c.isw_dim == 1;
@@ -52,9 +53,11 @@ void satmag_run_solver(const cntl& c, int isw_nodal, const satmag_solvers& solve
     if (planar && kind == 2)
         entry = solvers.harmsolv;
     if (entry != nullptr) {
-        // The entry logs to its own file and ends the process on an error.
+        // The entry logs to its own file and ends the process on an error;
+        // a solve that missed its tolerance fails like the program's status.
         std::fflush(log);
-        entry();
+        if (entry() != 0)
+            t_fail(log, "  Error. Can't execute %s.\n", s->program);
         return;
     }
     if (run_program(s->program) != 0)

@@ -149,7 +149,7 @@ void powers(const pw_work& w, bool complex, double omega, pw_eresl& rec)
 void pw_calc_felm_power(cntl c, pw_cntl pc, const pw_power_files& f, FILE* log)
 {
     t_log_in_func(log, "pw_calc_felm_power");
-    std::vector<t_lcs> lcs_data;
+    t_table<t_lcs> lcs_data;
     t_alloc_lcs_data(lcs_data, c, log);
     std::vector<pw_propev> propev;
     t_alloc_or_fail(propev, pc.maxprp, "propev_data", log);

@@ -8,17 +8,18 @@
 
 #include "assembly_records.hpp"
 #include "checked_size.hpp"
+#include "lazy_table.hpp"
 #include "cntl.hpp"
 #include "log_lines.hpp"
 #include "node_struct.hpp"
 
 template <class V>
 struct t_asm_nodes {
-    std::vector<double> x, y;
-    std::vector<V> aval0;
-    std::vector<double> acoef;
-    std::vector<std::int32_t> nufai;
-    std::vector<V> prev;   // previous-step value, 0 when not read
+    t_table<double> x, y;
+    t_table<V> aval0;
+    t_table<double> acoef;
+    t_table<std::int32_t> nufai;
+    t_table<V> prev;   // previous-step value, 0 when not read
 };
 
 // Allocates the tables for node numbers 1..maxnog, naming each array as the
@@ -40,7 +41,8 @@ void t_alloc_asm_nodes(const cntl& c, t_asm_nodes<V>& t, const char* const names
         t_fail(log, "      Error. Can't allocate (%s).\n", names[4]);
 }
 
-// Reads the node records into the tables; a nufai above ndim ends the run.
+// Reads the node records into the tables; a nufai outside -1, 0, 1..ndim
+// ends the run.
 template <class Node, class V>
 void t_rd_asm_nodes(const cntl& c, FILE* fp, const char* file, int ndim, t_asm_nodes<V>& t,
                     FILE* log)
@@ -48,8 +50,7 @@ void t_rd_asm_nodes(const cntl& c, FILE* fp, const char* file, int ndim, t_asm_n
     const t_list_spec spec{file, "nog", "maxnog", "      Error. node no. over the limit.\n",
                            c.maxnog};
     t_rd_list(fp, spec, &Node::nog, log, [&](const Node& r) {
-        if (r.nufai > ndim)
-            t_fail(log, "      Error. node.nufai > ndim.  nog = %d \n", r.nog);
+        t_check_nufai(r, ndim, log);
         t.x[r.nog] = r.x;
         t.y[r.nog] = r.y;
         t.aval0[r.nog] = r.fai0;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "checked_size.hpp"
+#include "insolv/finite_check.hpp"
 #include "insolv/matrix_index.hpp"
 #include "log_lines.hpp"
 #include "struct_io.hpp"
@@ -64,6 +65,8 @@ template <class V>
 void t_wr_global_vector(const std::vector<V>& rhs, int ndim, FILE* vector,
                         const char* vector_name, FILE* log)
 {
+    t_check_finite(std::span<const V>(rhs.data(), static_cast<std::size_t>(ndim)), vector_name,
+                   -1, log);
     if (!t_write_i32(vector, ndim))
         t_fail_struct_io(log, vector_name, "w1");
     if (!t_write_array(vector, rhs.data(), static_cast<std::size_t>(ndim)))
@@ -84,9 +87,12 @@ void t_wr_global_system(const t_global_system<V>& sys, FILE* matrix, const char*
             std::fprintf(log, "      Error. no. of non-zero term is 0.\n");
             t_fail(log, "             no. of unknown = %d \n", r);
         }
+        const std::span<const V> row(sys.vals.data() + sys.row_start[r],
+                                     static_cast<std::size_t>(n));
+        t_check_finite(row, matrix_name, r, log);
         if (!t_write_i32(matrix, n))
             t_fail_struct_io(log, matrix_name, "w2");
-        if (!t_write_array(matrix, sys.vals.data() + sys.row_start[r], static_cast<std::size_t>(n)))
+        if (!t_write_array(matrix, row.data(), row.size()))
             t_fail_struct_io(log, matrix_name, "w3");
     }
     if (!t_write_i32(matrix, sys.ndim))

@@ -47,7 +47,7 @@ void wr_volt_vector(const char* kind, int nvolte, int ndim, int ndim_trailer,
             t_fail_struct_io(log, name, "w2");
         if (!t_write_i32(fp, ndim_trailer))
             t_fail_struct_io(log, name, "w3");
-        std::fclose(fp);
+        t_close_written(fp, name, log);
     }
 }
 

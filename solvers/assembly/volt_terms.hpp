@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "lazy_table.hpp"
 #include "circuit/volt_files.hpp"
 #include "cntl.hpp"
 #include "model/lcs_record.hpp"
@@ -19,7 +20,7 @@ struct t_volt_terms {
     int nvolte = 0;
     int ndim = 0;
     t_volt_desc desc;
-    std::vector<t_lcs> lcs_data;     // maxprp local systems
+    t_table<t_lcs> lcs_data;     // maxprp local systems
     std::vector<double> nvect_vlt;   // 3 * maxvlt: branch directions at the element centre
     std::vector<V> svvecr;           // 20 * nvolte: the element's part, source u from 20*(u-1)
     std::vector<V> vvectr;           // ndim * nvolte: the unit-source loads

@@ -67,7 +67,7 @@ void ch_felm_struct(const cntl& c, FILE* fp_lcs, FILE* fp_node, FILE* fp_org, FI
 {
     using V = typename K::V;
     t_log_in_func(log, K::name);
-    std::vector<t_lcs> lcs_data;
+    t_table<t_lcs> lcs_data;
     t_alloc_lcs_data(lcs_data, c, log);
     t_rd_lcs_struct(lcs_data, c, fp_lcs, log);
     t_rd_node_list<typename K::node>(c, fp_node, K::node_file, log);

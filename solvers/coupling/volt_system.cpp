@@ -5,6 +5,7 @@
 #include "circuit/alloc_or_fail.hpp"
 #include "circuit/volt_data2.hpp"
 #include "circuit/volt_log.hpp"
+#include "insolv/finite_check.hpp"
 #include "log_lines.hpp"
 #include "struct_io.hpp"
 
@@ -244,12 +245,13 @@ void t_renew_fem_solution(t_volt_system<V>& s)
 template <class V>
 void t_wr_fem_solution(const t_volt_names& nm, const t_volt_system<V>& s, FILE* log)
 {
+    t_check_finite(std::span<const V>(s.x), nm.fem_solution, -1, log);
     FILE* fp = t_open_or_fail(nm.fem_solution, "wb", log);
     if (!t_write_i32(fp, s.ndim))
         t_fail_struct_io(log, nm.fem_solution, "w1");
     if (!t_write_array(fp, s.x.data(), s.x.size()))
         t_fail_struct_io(log, nm.fem_solution, "w2");
-    std::fclose(fp);
+    t_close_written(fp, nm.fem_solution, log);
 }
 
 template <class V>

@@ -22,9 +22,9 @@ bool felm_lcs(const cntl& c, std::span<const t_lcs> lcs_data, const char* name, 
 
 } // namespace
 
-std::vector<t_lcs> t_felm_lcs_table(const cntl& c, FILE* lcs, FILE* log)
+t_table<t_lcs> t_felm_lcs_table(const cntl& c, FILE* lcs, FILE* log)
 {
-    std::vector<t_lcs> lcs_data;
+    t_table<t_lcs> lcs_data;
     t_alloc_lcs_data(lcs_data, c, log);
     t_rd_lcs_struct(lcs_data, c, lcs, log);
     return lcs_data;

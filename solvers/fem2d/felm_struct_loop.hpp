@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "lazy_table.hpp"
 #include "cntl.hpp"
 #include "felm_list.hpp"
 #include "list_read.hpp"
@@ -37,7 +38,7 @@ void t_felm_lcs_vector(const cntl& c, const t_felm_site& s, const char* name, in
                        std::complex<double> v[3], FILE* log);
 
 // Loads "t-lcs-struct.tmp" into a table of maxprp systems.
-std::vector<t_lcs> t_felm_lcs_table(const cntl& c, FILE* lcs, FILE* log);
+t_table<t_lcs> t_felm_lcs_table(const cntl& c, FILE* lcs, FILE* log);
 
 // "      Error. mu_tens is illegal.\n" and "             noe = %d \n".
 [[noreturn]] void t_fail_mu_tens(int noe, FILE* log);
@@ -58,7 +59,7 @@ void t_felm_struct_loop(const cntl& c, std::span<const Prop> props, FILE* felms,
                         FILE* cntr, FILE* out, const char* out_file, FILE* log,
                         Material material)
 {
-    const std::vector<t_lcs> lcs_data = t_felm_lcs_table(c, lcs, log);
+    const t_table<t_lcs> lcs_data = t_felm_lcs_table(c, lcs, log);
     const t_list_spec spec{"t-felms-struct.tmp", "noe", "maxfelm",
                            "      Error. finite element no. over the limit.\n", c.maxfelm};
     t_rd_list(felms, spec, &t_felms::noe, log, [&](const t_felms& e) {

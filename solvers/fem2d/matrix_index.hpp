@@ -8,6 +8,8 @@
 // order.
 #pragma once
 
+#include "lazy_table.hpp"
+
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -17,11 +19,11 @@
 // The pattern while it is built: maxndim rows of room for maxnzero columns.
 struct t_mindex_table {
     std::int32_t maxnzero = 0;
-    std::vector<std::int32_t> nozerot;  // maxndim: current length of each row
+    t_table<std::int32_t> nozerot;      // maxndim: current length of each row
     // maxndim * maxnzero: the rows. Left uninitialised, so that only the
     // pages of rows in use are ever touched.
     std::unique_ptr<std::int32_t[]> mindex;
-    std::vector<std::int32_t> idxtmp;   // maxnzero: scratch for a row's tail
+    t_table<std::int32_t> idxtmp;       // maxnzero: scratch for a row's tail
 };
 
 // Allocates the table (rows empty). Failure logs

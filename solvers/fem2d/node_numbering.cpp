@@ -1,9 +1,11 @@
 #include "node_numbering.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "assembly_records.hpp"
 #include "checked_size.hpp"
+#include "lazy_table.hpp"
 #include "felm_list.hpp"
 #include "list_read.hpp"
 #include "log_lines.hpp"
@@ -22,7 +24,7 @@ const t_numb_kind t_numb_scalar{t_analysis::scalar, "sc-belm-struct.tmp",
 namespace {
 
 template <class T>
-void alloc_named(std::vector<T>& v, const cntl& c, const char* name, FILE* log)
+void alloc_named(t_table<T>& v, const cntl& c, const char* name, FILE* log)
 {
     if (!t_try_alloc(v, c.maxnog))
         t_fail(log, "      Error. Can't allocate (%s).\n", name);
@@ -50,6 +52,7 @@ void rd_belms(t_numb_work<V>& w, const cntl& c, const char* file, FILE* belm, FI
                        "             element no. = %d j = %d .\n",
                        b.nob, j + 1);
             w.irefbe[nog - 1] = 1;
+            w.top = std::max(w.top, nog);
         }
     });
 }
@@ -113,6 +116,7 @@ void t_rd_numb_nodes(t_numb_work<V>& w, const cntl& c, FILE* nodes, FILE* log)
     const bool store = !w.ggg.empty();
     t_rd_list(nodes, spec, &t_nodes::nog, log, [&](const t_nodes& n) {
         w.idefng[n.nog - 1] = 1;
+        w.top = std::max(w.top, n.nog);
         if (!store)
             return;
         if (c.isw_dim == 1 && n.x < 0.0)
@@ -125,8 +129,10 @@ template <class V>
 void t_rd_numb_felms(t_numb_work<V>& w, const cntl& c, FILE* felms, FILE* log)
 {
     t_rd_felms_checked(c, felms, log, [&](const t_felms& e, int n) {
-        for (int j = 0; j < n; ++j)
+        for (int j = 0; j < n; ++j) {
             w.ireffe[e.node[j] - 1] = 1;
+            w.top = std::max(w.top, e.node[j]);
+        }
     });
 }
 
@@ -150,7 +156,7 @@ void t_rd_numb_belms(t_numb_work<V>& w, const cntl& c, const t_numb_kind& k, FIL
 template <class V>
 void t_check_node_refs(const t_numb_work<V>& w, const cntl& c, FILE* log)
 {
-    for (int k = 1; k <= c.maxnog; ++k) {
+    for (int k = 1; k <= w.top; ++k) {
         if (w.ireffe[k - 1] == 1 && w.idefng[k - 1] == 0)
             t_fail(log, "      Error. node no. %d not defined.\n", k);
         if (c.iswbelm == 1 && w.irefbe[k - 1] == 1 && w.ireffe[k - 1] == 0)
@@ -171,6 +177,7 @@ void t_rd_fixc_nodes(t_numb_work<V>& w, const cntl& c, const t_numb_kind& k, FIL
         w.fai0[f.nog - 1] = f.fai0;
         w.noind[f.nog - 1] = f.noi;
         w.acoef[f.nog - 1] = f.acoef;
+        w.top = std::max({w.top, f.nog, f.noi});
     }
 }
 
@@ -178,7 +185,7 @@ template <class V>
 int t_number_unknowns(t_numb_work<V>& w, const cntl& c, FILE* log)
 {
     int ndim = 0;
-    for (int k = 0; k < c.maxnog; ++k) {
+    for (int k = 0; k < w.top; ++k) {
         if (w.ireffe[k] == 0)
             continue;
         if (w.ifixc[k] == 1) {
@@ -193,7 +200,7 @@ int t_number_unknowns(t_numb_work<V>& w, const cntl& c, FILE* log)
     }
     // Ascending order: an independent node that is itself dependent has its
     // unknown already when its number is smaller, and still -1 otherwise.
-    for (int k = 0; k < c.maxnog; ++k) {
+    for (int k = 0; k < w.top; ++k) {
         const std::int32_t n = w.noind[k];
         if (w.ireffe[k] == 0 || w.ifixc[k] == 0 || n <= 0)
             continue;
@@ -217,10 +224,9 @@ template <class V>
 void t_wr_node_struct(const t_numb_work<V>& w, const t_numb_kind& k, FILE* out, FILE* log)
 {
     using Node = typename node_of<V>::type;
-    const int maxnog = static_cast<int>(w.idefng.size());
-    for (int i = 0; i <= maxnog; ++i) {
+    for (int i = 0; i <= w.top; ++i) {
         Node rec{};
-        if (i < maxnog) {
+        if (i < w.top) {
             if (w.idefng[i] == 0)
                 continue;
             rec.nog = i + 1;

@@ -8,6 +8,8 @@
 // the references after reading the fixed conditions.
 #pragma once
 
+#include "lazy_table.hpp"
+
 #include <array>
 #include <complex>
 #include <cstdint>
@@ -32,15 +34,18 @@ extern const t_numb_kind t_numb_scalar;
 // zero-filled when allocated.
 template <class V>
 struct t_numb_work {
-    std::vector<std::array<double, 3>> ggg;  // x, y and 0.0
-    std::vector<V> fai0;                     // fixed value
-    std::vector<double> acoef;               // coefficient of the unknown
-    std::vector<std::int32_t> idefng;        // 1: defined in the node file
-    std::vector<std::int32_t> nufai;         // unknown, -1 fixed, 0 unused
-    std::vector<std::int32_t> ireffe;        // 1: used by a finite element
-    std::vector<std::int32_t> irefbe;        // 1: used by a boundary element
-    std::vector<std::int32_t> ifixc;         // 1: named in the fixed conditions
-    std::vector<std::int32_t> noind;         // independent node, 0 = none
+    t_table<std::array<double, 3>> ggg;  // x, y and 0.0
+    t_table<V> fai0;                     // fixed value
+    t_table<double> acoef;               // coefficient of the unknown
+    t_table<std::int32_t> idefng;        // 1: defined in the node file
+    t_table<std::int32_t> nufai;         // unknown, -1 fixed, 0 unused
+    t_table<std::int32_t> ireffe;        // 1: used by a finite element
+    t_table<std::int32_t> irefbe;        // 1: used by a boundary element
+    t_table<std::int32_t> ifixc;         // 1: named in the fixed conditions
+    t_table<std::int32_t> noind;         // independent node, 0 = none
+    // The highest node number any input names: the passes over the nodes
+    // stop there, not at maxnog.
+    int top = 0;
 };
 
 // Allocation, each failure logging "      Error. Can't allocate (<name>).\n".

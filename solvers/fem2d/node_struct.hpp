@@ -64,6 +64,18 @@ inline bool t_read_at_node(FILE* fp, at_node& r) { return t_read_rec(fp, r); }
 inline bool t_write_at_node(FILE* fp, const at_node& r) { return t_write_rec(fp, r); }
 // sc_node records are read and written by the at_node pair.
 
+// A node's unknown number as a struct file may hold it: -1 (fixed), 0
+// (unused) or 1..ndim; anything else, a corrupt or foreign file, would index
+// past the solution, and ends the run.
+template <class Node>
+void t_check_nufai(const Node& r, std::int64_t ndim, FILE* log)
+{
+    if (r.nufai > ndim)
+        t_fail(log, "      Error. node.nufai > ndim.  nog = %d \n", r.nog);
+    if (r.nufai < -1)
+        t_fail(log, "      Error. node.nufai < -1.  nog = %d \n", r.nog);
+}
+
 // Reads a node record file into memory, in file order, without its end
 // record. At most maxnog records are read: a short read gives
 // "Error. in <file>(r).", a node number outside 0..maxnog

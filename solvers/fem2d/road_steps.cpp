@@ -7,6 +7,7 @@
 
 #include "felm_struct_steps.hpp"
 #include "log_lines.hpp"
+#include "written_files.hpp"
 #include "numbering_steps.hpp"
 
 namespace {
@@ -23,11 +24,12 @@ void run_step(FILE* log, const char* step, std::initializer_list<step_file> file
     t_log_func(log, step);
     std::vector<FILE*> fps;
     for (const step_file& f : files)
-        fps.push_back(f.wanted ? t_open_or_fail(f.name, f.mode, log) : nullptr);
+        fps.push_back(!f.wanted        ? nullptr
+                      : f.mode[0] == 'w' ? t_open_output(f.name, f.mode, log)
+                                         : t_open_or_fail(f.name, f.mode, log));
     call(fps.data());
     for (FILE* fp : fps)
-        if (fp != nullptr)
-            std::fclose(fp);
+        t_close_file(fp, log);
 }
 
 const step_file nodes_rb{"t-nodes-struct.tmp", "rb"};

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "checked_size.hpp"
+#include "lazy_table.hpp"
 #include "felm_list.hpp"
 #include "list_read.hpp"
 #include "log_lines.hpp"
@@ -16,7 +17,7 @@ void t_set_matrix_index(const cntl& c, const char* step, const char* node_file, 
                         FILE* felms, FILE* index, FILE* log)
 {
     t_log_in_func(log, step);
-    std::vector<std::int32_t> nufai;
+    t_table<std::int32_t> nufai;
     if (!t_try_alloc(nufai, c.maxnog))
         t_fail(log, "      Error. Can't allocate (nufai).\n");
     t_mindex_table table;
@@ -26,6 +27,9 @@ void t_set_matrix_index(const cntl& c, const char* step, const char* node_file, 
     const t_list_spec spec{node_file, "nog", "maxnog", "      Error. node no. over the limit.\n",
                            c.maxnog};
     t_rd_list(nodes, spec, &Node::nog, log, [&](const Node& n) {
+        // The upper bound is the ndim test below.
+        if (n.nufai < -1)
+            t_fail(log, "      Error. node.nufai < -1.  nog = %d \n", n.nog);
         nufai[n.nog - 1] = n.nufai;
         ndim = std::max(ndim, n.nufai);
     });

@@ -6,6 +6,7 @@
 #include "circuit/volt_records.hpp"
 #include "coupling_steps.hpp"
 #include "log_lines.hpp"
+#include "written_files.hpp"
 #include "run_program.hpp"
 #include "step_files.hpp"
 
@@ -57,13 +58,13 @@ void run_ch_felm(const cntl& c, int nvolte, const char* name, const ch_felm_file
     FILE* lcs = t_open_or_fail("t-lcs-struct.tmp", "rb", log);
     FILE* node = t_open_or_fail(f.node, "rb", log);
     FILE* org = t_open_or_fail(f.org, "rb", log);
-    FILE* out = t_open_or_fail(f.tmp, "wb", log);
+    FILE* out = t_open_output(f.tmp, "wb", log);
     FILE* d1 = t_open_or_fail(data1_file, "rb", log);
     FILE* d2 = t_open_or_fail(data2_file, "rb", log);
     FILE* cntr = t_open_or_fail("t-felm-cntr.tmp", "rb", log);
     FILE* sol = t_open_or_fail(f.solution, "rb", log);
     step(c, lcs, node, org, out, d1, d2, cntr, sol, nvolte, log);
-    t_close_step_files({lcs, node, org, out, d1, d2, cntr, sol});
+    t_close_step_files({lcs, node, org, out, d1, d2, cntr, sol}, log);
 }
 
 } // namespace
@@ -75,7 +76,7 @@ void t_road_prepare_circuit(const t_circuit_entries* entries, FILE* log)
         t_log_note_cant_open(log, "t-volt-data.txt");
         return;
     }
-    std::fclose(txt);
+    t_close_file(txt, log);
     std::fputs("    === execute circdrv.exe ===\n", log);
     std::fflush(log);
     std::remove(data1_file);
@@ -111,8 +112,8 @@ int t_road_circuit_counts(cntl& c, FILE* log)
         c.maxvlt = 0;
         result = 0;
     }
-    std::fclose(d1);
-    std::fclose(d2);
+    t_close_file(d1, log);
+    t_close_file(d2, log);
     return result;
 }
 
@@ -135,10 +136,10 @@ void t_road_solve_voltc(const cntl& c, int nvolte, FILE* log)
     FILE* mat = t_open_or_fail("t-voltc-matrix.tmp", "rb", log);
     FILE* vec = t_open_or_fail("t-voltc-vector.tmp", "rb", log);
     FILE* femdv = nvolte > 0 ? t_open_or_fail("t-voltc-femdv.tmp", "rb", log) : nullptr;
-    FILE* sol = t_open_or_fail("t-voltc-solution.tmp", "wb", log);
-    FILE* res = t_open_or_fail("t-voltc-result.txt", "w", log);
+    FILE* sol = t_open_output("t-voltc-solution.tmp", "wb", log);
+    FILE* res = t_open_output("t-voltc-result.txt", "w", log);
     t_solve_voltc(c, nvolte, d2, mat, vec, femdv, sol, res, log);
-    t_close_step_files({d2, mat, vec, femdv, sol, res});
+    t_close_step_files({d2, mat, vec, femdv, sol, res}, log);
 }
 
 void t_road_solve_voltr(const cntl& c, int nvolte, FILE* log)
@@ -151,10 +152,10 @@ void t_road_solve_voltr(const cntl& c, int nvolte, FILE* log)
     FILE* vec = t_open_or_fail("t-voltr-vector.tmp", "rb", log);
     FILE* femdv = nvolte > 0 ? t_open_or_fail("t-voltr-femdv.tmp", "rb", log) : nullptr;
     FILE* voltp = t_open_or_fail("t-voltp-solution.tmp", "rb", log);
-    FILE* sol = t_open_or_fail("t-voltr-solution.tmp", "wb", log);
-    FILE* res = t_open_or_fail("t-voltr-result.txt", "w", log);
+    FILE* sol = t_open_output("t-voltr-solution.tmp", "wb", log);
+    FILE* res = t_open_output("t-voltr-result.txt", "w", log);
     t_solve_voltr(c, nvolte, d2, mat, vec, femdv, voltp, sol, res, log);
-    t_close_step_files({d2, mat, vec, femdv, voltp, sol, res});
+    t_close_step_files({d2, mat, vec, femdv, voltp, sol, res}, log);
 }
 
 void t_road_ch_felm_struct_voltc(const cntl& c, int nvolte, FILE* log)

@@ -4,6 +4,7 @@
 #include "insolv/mtsolv_seidel.hpp"
 #include "insolv/mtsolv_skylin.hpp"
 #include "log_lines.hpp"
+#include "written_files.hpp"
 #include "solver_frame.hpp"
 
 namespace {
@@ -49,7 +50,7 @@ void t_run_solve(const cntl& c, t_solve_road road, t_solve_pass pass, const char
     FILE* fi = t_open_or_fail("t-matrix-index.tmp", "rb", log);
     FILE* fm = t_open_or_fail(matrix, "rb", log);
     FILE* fv = t_open_or_fail(vector, "rb", log);
-    FILE* fs = t_open_or_fail(solution, "wb", log);
+    FILE* fs = t_open_output(solution, "wb", log);
     if (c.isw_solv == 0) {
         // Option 0 decomposes in the main solve; the unit-source solves and
         // option 1 substitute with the work files of that decomposition.
@@ -60,10 +61,10 @@ void t_run_solve(const cntl& c, t_solve_road road, t_solve_pass pass, const char
     } else if (solver_fn solve = choose(c, road)) {
         solve(c, fi, fm, fv, fs, log);
     }
-    std::fclose(fi);
-    std::fclose(fm);
-    std::fclose(fv);
-    std::fclose(fs);
+    t_close_file(fi, log);
+    t_close_file(fm, log);
+    t_close_file(fv, log);
+    t_close_file(fs, log);
 }
 
 void t_run_main_solve(const cntl& c, t_solve_road road, FILE* log)

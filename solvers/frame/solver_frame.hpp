@@ -13,20 +13,23 @@ struct t_solver_build {
     const char* header;     // the line after the banner
     t_cntl_kind kind;
     bool eddy;              // sets pi, rad and isw_variant before reading
+    const char* const* results;  // result files of a run, nullptr-ended
 };
 
 extern const t_solver_build t_harmsolv_build;
 extern const t_solver_build t_transolv_build;
 extern const t_solver_build t_potsolv_build;
 
-// Opens the log (replacing an earlier one), writes banner, header and the
-// START time line, then fills c from the control file and
+// Opens the log (replacing an earlier one), removes the result files of an
+// earlier run (so that a run that fails or is killed leaves none that look
+// valid), writes banner, header and the START time line, then fills c from the control file and
 // "t-dimension-data.txt". A log that cannot be created is reported on
 // standard output and ends the run.
 FILE* t_frame_open(const t_solver_build& build, cntl& c);
 
-// Writes the END time line and "    === The end. ===", closes the log.
-void t_frame_close(FILE* log);
+// Writes the END time line and "    === The end. ===", closes the log and
+// returns the run's exit status: 2 when a solve missed its tolerance, else 0.
+int t_frame_close(FILE* log, const t_solver_build& build);
 
 // "    ### matrix solver START  ..." and "    ### matrix solver END    ...".
 void t_log_solver_start(FILE* log);

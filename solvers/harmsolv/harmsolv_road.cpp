@@ -45,6 +45,5 @@ int harmsolv_run(const t_circuit_entries* entries)
     t_road_ch_felm_struct_voltc(c, nvolte, log);
     t_road_results_as(c, nvolte, log);
 
-    t_frame_close(log);
-    return 0;
+    return t_frame_close(log, t_harmsolv_build);
 }

@@ -45,6 +45,5 @@ int main(int argc, char** argv)
     t_run_main_solve(c, t_solve_road::scalar, log);
     t_road_results_sc(c, log);
 
-    t_frame_close(log);
-    return 0;
+    return t_frame_close(log, t_potsolv_build);
 }

@@ -2,6 +2,8 @@
 // and the element list with each element's centre.
 #pragma once
 
+#include "lazy_table.hpp"
+
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "insolv/sys_value.hpp"
 #include "list_read.hpp"
 #include "log_lines.hpp"
+#include "node_struct.hpp"
 
 // Reads the solution file of kind V ("t-femc-solution.tmp" or
 // "t-femr-solution.tmp"): ndim, logged as "      ndim = %d ", then ndim
@@ -34,7 +37,7 @@ V t_resl_potential(const Node& r, const std::vector<V>& x)
 
 // Hands every node record of the list to on_node(record, potential), in file
 // order, after the list checks (limit maxnog) and the check of nufai
-// against ndim ("Error. node.nufai > ndim.  nog = %d ").
+// against -1..ndim (t_check_nufai).
 template <class Node, class V, class Fn>
 void t_rd_resl_node_list(const cntl& c, FILE* fp, const char* file, const std::vector<V>& x,
                          FILE* log, Fn&& on_node)
@@ -43,8 +46,7 @@ void t_rd_resl_node_list(const cntl& c, FILE* fp, const char* file, const std::v
                            c.maxnog};
     const auto ndim = static_cast<std::int64_t>(x.size());
     t_rd_list(fp, spec, &Node::nog, log, [&](const Node& r) {
-        if (r.nufai > ndim)
-            t_fail(log, "      Error. node.nufai > ndim.  nog = %d \n", r.nog);
+        t_check_nufai(r, ndim, log);
         on_node(r, t_resl_potential(r, x));
     });
 }
@@ -54,9 +56,9 @@ void t_rd_resl_node_list(const cntl& c, FILE* fp, const char* file, const std::v
 // potential (avalp, 0 where not read).
 template <class V>
 struct t_resl_nodes {
-    std::vector<double> x, y;
-    std::vector<V> aval;
-    std::vector<V> avalp;
+    t_table<double> x, y;
+    t_table<V> aval;
+    t_table<V> avalp;
 };
 
 // Allocates the tables (messages ggg, aval, then avalp when with_prev) and

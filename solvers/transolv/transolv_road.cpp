@@ -42,6 +42,5 @@ int transolv_run(bool library_build)
     t_road_ch_felm_struct_voltr(c, nvolte, log);
     t_road_results_at(c, nvolte, log);
 
-    t_frame_close(log);
-    return 0;
+    return t_frame_close(log, t_transolv_build);
 }

@@ -170,7 +170,7 @@ TEST(Iccg, OneUnknownWritesBOverDInAllVariants)
     }
 }
 
-TEST(Iccg, IterationLimitStopsWithoutMessage)
+TEST(Iccg, IterationLimitStopsWithAWarning)
 {
     WorkFolder wf;
     auto s = laplace_2d<double>(10, 10);
@@ -185,7 +185,11 @@ TEST(Iccg, IterationLimitStopsWithoutMessage)
     EXPECT_EQ(it[2].iter, 2);
     EXPECT_GT(it[2].deps, c.eps_solv);
     auto lines = selka_test::lines_of(out.log);
-    EXPECT_EQ(lines.size(), 5u) << out.log; // in func, ndim, three iterations
+    // in func, ndim, three iterations, the warning with reached and asked
+    ASSERT_EQ(lines.size(), 6u) << out.log;
+    EXPECT_EQ(lines[5], "      Warning. SCG solver not converged: deps = " +
+                            lines[4].substr(lines[4].find("deps = ") + 7, 12) +
+                            ", eps_solv = 1.000000e-12");
     auto x = read_solution<double>(wf);
     EXPECT_EQ(x.size(), 100u);
     EXPECT_GT(rel_err(x, dense_solve(s)), 1e-6);
@@ -200,7 +204,9 @@ TEST(Iccg, IterationLimitZeroWritesZeros)
     c.itmax_solv = 0;
     auto out = run_iccg<t_cplx>(wf, c);
     ASSERT_EQ(out.status, 0) << out.log;
-    EXPECT_EQ(out.log, "    === in func. t_cmplx_mtsolv_iccg ===\n      ndim = 16 \n");
+    EXPECT_EQ(out.log, "    === in func. t_cmplx_mtsolv_iccg ===\n      ndim = 16 \n"
+                       "      Warning. ICCG solver not converged: deps = 1.000000e+00, "
+                       "eps_solv = 1.000000e-12\n");
     auto x = read_solution<t_cplx>(wf);
     ASSERT_EQ(x.size(), 16u);
     for (auto v : x)

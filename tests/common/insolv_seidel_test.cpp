@@ -68,9 +68,14 @@ TEST_P(SeidelRelaxation, DiagonallyDominantSystemMatchesDenseSolve)
 
 INSTANTIATE_TEST_SUITE_P(Omega, SeidelRelaxation, ::testing::Values(1.0, 0.8, 1.2));
 
+// A run stopped before a convergence test counts the first sweep's change,
+// all of it.
+const std::string not_converged =
+    "      Warning. GS solver not converged: eps = 1.000000e+00, eps_solv = 1.000000e-12\n";
+
 // A = [[4, 2], [2, 9]], b = (2, 3): b^ = (1, 1), a^ = 1/3. The first sweep
 // from x = 0 gives y = (1, 2/3), unscaled (1/2, 2/9).
-TEST(Seidel, OneSweepIsWrittenWithoutLogLine)
+TEST(Seidel, OneSweepIsWrittenWithoutConvergenceLine)
 {
     WorkFolder wf;
     write_system(wf, make_sys<double>({{{0, 4.0}, {1, 2.0}}, {{1, 9.0}}}, {2.0, 3.0}));
@@ -78,7 +83,7 @@ TEST(Seidel, OneSweepIsWrittenWithoutLogLine)
     c.itmax_solv = 1;
     auto out = run_seidel(wf, c);
     ASSERT_EQ(out.status, 0) << out.log;
-    EXPECT_EQ(out.log, "    === in func. t_real_mtsolv_seidel ===\n      ndim = 2 \n");
+    EXPECT_EQ(out.log, "    === in func. t_real_mtsolv_seidel ===\n      ndim = 2 \n" + not_converged);
     auto x = read_solution<double>(wf);
     ASSERT_EQ(x.size(), 2u);
     EXPECT_NEAR(x[0], 0.5, 1e-15);
@@ -94,7 +99,7 @@ TEST(Seidel, LimitZeroAndZeroRightHandSideWriteZeros)
     c.itmax_solv = 0;
     auto out = run_seidel(wf, c);
     ASSERT_EQ(out.status, 0) << out.log;
-    EXPECT_EQ(out.log, "    === in func. t_real_mtsolv_seidel ===\n      ndim = 9 \n");
+    EXPECT_EQ(out.log, "    === in func. t_real_mtsolv_seidel ===\n      ndim = 9 \n" + not_converged);
     EXPECT_EQ(read_solution<double>(wf), std::vector<double>(9, 0.0));
 
     std::fill(s.b.begin(), s.b.end(), 0.0);

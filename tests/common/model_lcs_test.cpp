@@ -234,7 +234,7 @@ Outcome load(WorkFolder& wf, const std::string& bytes, int maxprp)
     cntl c = limits(10, 10, maxprp);
     return run_step(wf, {{"t-lcs-struct.tmp", "rb"}, {"table.txt", "w"}},
                     [&](std::vector<FILE*>& f, FILE* log) {
-                        std::vector<t_lcs> table;
+                        t_table<t_lcs> table;
                         t_alloc_lcs_data(table, c, log);
                         t_rd_lcs_struct(table, c, f[0], log);
                         for (std::size_t k = 0; k < table.size(); ++k)
@@ -313,7 +313,7 @@ TEST(LcsStruct, HugeLimitCannotBeAllocated)
     WorkFolder wf;
     Outcome o = selka_test::run_captured(wf.path(), [&](FILE* log) {
         model_test::cap_address_space();
-        std::vector<t_lcs> table;
+        t_table<t_lcs> table;
         t_alloc_lcs_data(table, limits(10, 10, 999999999), log);
     });
     EXPECT_EQ(o.status, 1);

@@ -162,8 +162,11 @@ TEST(BhSetMater, SettingsThatChangeNothing)
         WorkFolder wf;
         write_strip(wf, s);
         edit(wf);
-        EXPECT_EQ(wf.run("satmag"), 0) << wf.read("satmag.log");
-        return wf.read(s.kind == 2 ? "as-proptv-struct.tmp" : "sc-proptv-struct.tmp");
+        // Whether three iterations reach eps_bh is part of what must match.
+        const int status = wf.run("satmag");
+        EXPECT_NE(status, 1) << wf.read("satmag.log");
+        return std::to_string(status) +
+               wf.read(s.kind == 2 ? "as-proptv-struct.tmp" : "sc-proptv-struct.tmp");
     };
     Strip h;
     h.kind = 2;

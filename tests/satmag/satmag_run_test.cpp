@@ -99,12 +99,12 @@ TEST(SatmagRun, DriverLinesInTheirOrder)
     s.itmax = 2;
     s.eps_bh = 0.0;
     write_strip(wf, s);
-    ASSERT_EQ(wf.run("satmag"), 0) << wf.read("satmag.log");
+    ASSERT_EQ(wf.run("satmag"), 2) << wf.read("satmag.log");
     // The driver's own lines and the update's first line; the steps' inner
     // lines and the update's counts and measures are left out.
     std::string driver;
     for (const std::string& l : selka_test::lines_of(wf.read("satmag.log")))
-        if (l.starts_with("  Note. eps_bh"))
+        if (l.starts_with("  Warning. eps_bh"))
             driver += l.substr(0, l.find("eps = ") + 6) + "\n";   // without the value
         else if (l.find("=== func.") != std::string::npos || l.find("=== Now,") != std::string::npos ||
             l.find("Note.") != std::string::npos || l.find("=== iteration") != std::string::npos ||
@@ -136,7 +136,7 @@ TEST(SatmagRun, DriverLinesInTheirOrder)
                           "    === iteration no. 2 / 2 === \n" +
                           iteration +
                           "      === convergence iter no. === 2 \n"
-                          "  Note. eps_bh is not reached in 2 iterations: eps = \n"
+                          "  Warning. eps_bh is not reached in 2 iterations: eps = \n"
                           "    === The end. ===\n");
     EXPECT_TRUE(wf.read("satmag.log").starts_with("\n  KORU-SUITE  <satmag> May.2007\n\n"));
     EXPECT_EQ(wf.stdout_text(), "    === iteration no. 1 / 2 === \n"
@@ -170,8 +170,9 @@ TEST(SatmagRun, BothBuildsGiveTheSameFiles)
         s.itmax = 6;
         write_strip(a, s);
         write_strip(b, s);
-        ASSERT_EQ(a.run("satmag"), 0) << a.read("satmag.log");
-        ASSERT_EQ(b.run("satmag-n1"), 0) << b.read("satmag.log");
+        const int status = a.run("satmag");
+        ASSERT_NE(status, 1) << a.read("satmag.log");
+        ASSERT_EQ(b.run("satmag-n1"), status) << b.read("satmag.log");
         EXPECT_EQ(a.read("satmag.log"), b.read("satmag.log"));
         const char* tv = kind == 1 ? "at-proptv-struct.tmp" : "as-proptv-struct.tmp";
         EXPECT_EQ(a.read(tv), b.read(tv));
@@ -206,10 +207,10 @@ TEST(SatmagRun, IterationLimitsAndSwitches)
         s.itmax = 3;
         s.eps_bh = 0.0;
         write_strip(wf, s);
-        ASSERT_EQ(wf.run("satmag"), 0);
+        ASSERT_EQ(wf.run("satmag"), 2);
         const std::string log = wf.read("satmag.log");
         EXPECT_EQ(count_of(log, "      === execute potsolv.exe ===\n"), 3);
-        EXPECT_NE(log.find("  Note. eps_bh is not reached in 3 iterations"), std::string::npos);
+        EXPECT_NE(log.find("  Warning. eps_bh is not reached in 3 iterations"), std::string::npos);
     }
     {
         // isproptv 0: one run, measure 0, empty tensor file.

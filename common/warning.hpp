@@ -1,0 +1,15 @@
+// A run that wrote its results but missed a tolerance (an iteration limit,
+// a loop that did not converge) says so and ends with exit status 2.
+#pragma once
+
+#include <cstdio>
+
+// Writes the printf-style line (a "      Warning. ..." line) to the log and
+// the same line on standard error, and marks the run as not converged.
+void t_warn_tolerance(FILE* log, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+
+// Exit status of the run so far: 2 after a tolerance warning, else 0.
+int t_run_status();
+
+// Forgets the warnings of an earlier run (a library entry called again).
+void t_run_status_reset();
