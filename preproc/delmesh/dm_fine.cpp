@@ -222,17 +222,7 @@ void fine(DmMesh& d)
             split(d, e, k, f, j, p);
             if (inner) {
                 double mx = d.x[p], my = d.y[p];
-                double sa = 0, sx = 0, sy = 0;
-                for (int t : d.nel[p]) {
-                    double w = area(d, t);
-                    auto [t1, t2, t3] = d.v[t];
-                    sa += w;
-                    sx += w * (d.x[t1] + d.x[t2] + d.x[t3]) / 3;
-                    sy += w * (d.y[t1] + d.y[t2] + d.y[t3]) / 3;
-                }
-                if (sa > 0) {
-                    d.x[p] = sx / sa;
-                    d.y[p] = sy / sa;
+                if (fan_centroid(d, p, d.x[p], d.y[p])) {
                     for (int t : d.nel[p])
                         if (area(d, t) <= guard * almt) {
                             d.x[p] = mx;

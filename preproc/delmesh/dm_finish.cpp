@@ -11,19 +11,9 @@ void laplas(DmMesh& d)
         for (int i = 1; i <= d.nnode; ++i) {
             if (d.bflag[i] != 0)
                 continue;
-            double sa = 0, sx = 0, sy = 0;
-            for (int t : d.nel[i]) {
-                double w = area(d, t);
-                auto [a, b, c] = d.v[t];
-                sa += w;
-                sx += w * (d.x[a] + d.x[b] + d.x[c]) / 3;
-                sy += w * (d.y[a] + d.y[b] + d.y[c]) / 3;
-            }
-            if (!(sa > 0))
-                continue;
             double ox = d.x[i], oy = d.y[i];
-            d.x[i] = sx / sa;
-            d.y[i] = sy / sa;
+            if (!fan_centroid(d, i, d.x[i], d.y[i]))
+                continue;
             for (int t : d.nel[i])
                 if (area(d, t) <= least) {
                     d.x[i] = ox;

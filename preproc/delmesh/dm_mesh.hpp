@@ -56,6 +56,9 @@ int edge(const DmMesh& d, int l, int k);        // 0-based edge index
 int ivert(const DmMesh& d, int e, int node);    // 0-based vertex index
 void ipush(DmMesh& d, int item, int limit, int& top);
 double area(const DmMesh& d, int e);
+// The area-weighted mean of the centroids of the node's elements; false
+// when their areas do not sum to a positive value.
+bool fan_centroid(const DmMesh& d, int node, double& cx, double& cy);
 int locate(const DmMesh& d, double px, double py, int start);
 int incirc(double x1, double y1, double x2, double y2, double x3, double y3,
            double xp, double yp);

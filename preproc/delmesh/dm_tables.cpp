@@ -95,6 +95,23 @@ double area(const DmMesh& d, int e)
     return ((d.x[b] - d.x[a]) * (d.y[c] - d.y[a]) - (d.x[c] - d.x[a]) * (d.y[b] - d.y[a])) / 2;
 }
 
+bool fan_centroid(const DmMesh& d, int node, double& cx, double& cy)
+{
+    double sa = 0, sx = 0, sy = 0;
+    for (int t : d.nel[node]) {
+        double w = area(d, t);
+        auto [a, b, c] = d.v[t];
+        sa += w;
+        sx += w * (d.x[a] + d.x[b] + d.x[c]) / 3;
+        sy += w * (d.y[a] + d.y[b] + d.y[c]) / 3;
+    }
+    if (!(sa > 0))
+        return false;
+    cx = sx / sa;
+    cy = sy / sa;
+    return true;
+}
+
 static bool right_of_edge(const DmMesh& d, int t, int i, double px, double py)
 {
     int v = d.v[t][i];
