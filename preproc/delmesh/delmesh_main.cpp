@@ -1,0 +1,6 @@
+#include "dm_run.hpp"
+
+int main(int argc, char** argv)
+{
+    return delmesh_run(argc, argv);
+}

@@ -1,0 +1,81 @@
+// delmesh's run state: the input, the node tables, the element table and
+// the node-element lists, all 1-based and sized to the input. Node numbers
+// above `cap` are the three corners of the super triangle.
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// Fixed limits of the input.
+inline constexpr int dm_max_loops = 1000;
+inline constexpr int dm_max_nodes = 50010;
+inline constexpr int dm_max_node_elems = 1000;
+
+// A stop: the routine line and the fault line, written by the program.
+struct DmStop {
+    std::string first;
+    std::string second;
+};
+[[noreturn]] void dm_stop(const char* first, const char* second);
+
+struct DmMesh {
+    FILE* log = nullptr;        // the log (console lines go to stdout too)
+    // Input, after renumbering.
+    std::string title;
+    int nex = 0;
+    int ntotal = 0;
+    int nob = 0;                                // boundary node count
+    std::vector<std::vector<int>> loops;        // [0..nex) node numbers
+    std::vector<double> sf;                     // [0..nex) size factors
+    // Nodes: 1..cap, corners cap+1..cap+3.
+    int cap = 0;
+    std::vector<double> x, y;
+    std::vector<int> bflag;                     // 1: never moved by smoothing
+    std::vector<int> bidx;                      // position in the loop inserted
+    std::vector<std::vector<int>> nel;          // node-element lists, 1..cap
+    int nnode = 0;
+    // Elements: 1..nelem in use.
+    std::vector<std::array<int, 3>> v, nb;
+    std::vector<int> reg;
+    int nelem = 0;
+    std::vector<int> stack;                     // swap stack, 1-based
+};
+
+// Sizes the tables for `cap` nodes and clears them.
+void dm_alloc(DmMesh& d, int cap);
+// A line to the log, and to the console when `console`.
+void dm_say(DmMesh& d, bool console, const std::string& text);
+
+// Tables and predicates.
+void incr(DmMesh& d, int node, int e);
+void decr(DmMesh& d, int node, int e);
+int neibor(const DmMesh& d, int node, int e);   // 0-based position
+int edge(const DmMesh& d, int l, int k);        // 0-based edge index
+int ivert(const DmMesh& d, int e, int node);    // 0-based vertex index
+void ipush(DmMesh& d, int item, int limit, int& top);
+double area(const DmMesh& d, int e);
+// The area-weighted mean of the centroids of the node's elements; false
+// when their areas do not sum to a positive value.
+bool fan_centroid(const DmMesh& d, int node, double& cx, double& cy);
+int locate(const DmMesh& d, double px, double py, int start);
+int incirc(double x1, double y1, double x2, double y2, double x3, double y3,
+           double xp, double yp);
+bool protected_seg(const DmMesh& d, int u, int w);
+void delaun(DmMesh& d, int cur, int first, int last, int limit);
+
+// Stages.
+void rough(DmMesh& d);
+void bound(DmMesh& d, int region, const std::vector<int>& w, int limit);
+std::vector<int> search(DmMesh& d, int cur, int b, int a);
+void poly(DmMesh& d, int a, int b, const std::vector<int>& chain);
+double angle(const DmMesh& d, int p0, int p1, int p2);
+double shape(const DmMesh& d, int e, int& split_edge);
+void fine(DmMesh& d);
+void split(DmMesh& d, int e, int k, int f, int j, int p);
+void laplas(DmMesh& d);
+void remove(DmMesh& d);
+void check(const DmMesh& d);
+// The whole meshing of the input in d (nodes 1..nnode, elements 1..nelem).
+void model(DmMesh& d);

@@ -1,0 +1,102 @@
+// The boundary triangulation: every loop inserted into region 0, its
+// missing edges enforced, the elements inside it marked with its number.
+#include "dm_mesh.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+// Twice the signed area of a loop (positive counter-clockwise).
+static double loop_area(const DmMesh& d, const std::vector<int>& w)
+{
+    double s = 0;
+    for (std::size_t k = 0; k < w.size(); ++k) {
+        int a = w[k];
+        int b = w[(k + 1) % w.size()];
+        s += d.x[a] * d.y[b] - d.x[b] * d.y[a];
+    }
+    return s;
+}
+
+static int mark_loop(DmMesh& d, int region)
+{
+    int marked = 0;
+    for (int e = 1; e <= d.nelem; ++e) {
+        if (d.reg[e] != 0)
+            continue;
+        long b1 = d.bidx[d.v[e][0]], b2 = d.bidx[d.v[e][1]], b3 = d.bidx[d.v[e][2]];
+        if (b1 != 0 && b2 != 0 && b3 != 0 && (b3 - b2) * (b2 - b1) * (b1 - b3) > 0) {
+            d.reg[e] = region;
+            ++marked;
+        }
+    }
+    return marked;
+}
+
+void rough(DmMesh& d)
+{
+    for (int i = 1; i <= d.nex; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, " Start exterior boundary number = %5d", i);
+        dm_say(d, true, line);
+        auto& w = d.loops[i - 1];
+        // The marking finds the inside of clockwise loops only; a
+        // counter-clockwise loop with a re-entrant corner could mark an
+        // outside element instead, so every loop is made clockwise first.
+        double a2 = loop_area(d, w);
+        if (std::fabs(a2) <= 1e-12)
+            dm_stop(" ***error in subroutine rough***", " ***loop encloses no area***");
+        if (a2 > 0)
+            std::reverse(w.begin(), w.end());
+        bool marked = false;
+        for (int pass = 0; pass < 2 && !marked; ++pass) {
+            bound(d, 0, w, d.nob);
+            marked = mark_loop(d, i) > 0;
+            if (!marked)
+                std::reverse(w.begin(), w.end());
+        }
+        if (!marked)
+            dm_stop(" ***error in subroutine rough***", " ***loop marks no element***");
+    }
+    std::fill(d.bidx.begin(), d.bidx.end(), 0);
+    if (d.nnode != d.nob)
+        dm_stop(" ***error in subroutine rough***", " ***incorrect number of nodes***");
+}
+
+static bool edge_exists(const DmMesh& d, int a, int b)
+{
+    for (int e : d.nel[a])
+        if (d.v[e][0] == b || d.v[e][1] == b || d.v[e][2] == b)
+            return true;
+    return false;
+}
+
+void bound(DmMesh& d, int region, const std::vector<int>& w, int limit)
+{
+    std::fill(d.bidx.begin(), d.bidx.end(), 0);
+    int m = static_cast<int>(w.size());
+    for (int k = 0; k < m; ++k)
+        d.bidx[w[k]] = k + 1;
+    int n0 = d.nnode;
+    int inserted = 0;
+    // A node is new when its number is above the count on entry and it is
+    // not yet in the mesh (a loop may list a node twice).
+    auto insert = [&](int p) {
+        if (p > n0 && d.nel[p].empty()) {
+            delaun(d, region, p, p, limit);
+            ++inserted;
+        }
+    };
+    insert(w[0]);
+    for (int k = 0; k < m; ++k) {
+        int a = w[k];
+        int b = w[(k + 1) % m];
+        if (k != m - 1)
+            insert(b);
+        if (a == b || edge_exists(d, a, b))
+            continue;
+        std::vector<int> chain = search(d, region, b, a);
+        poly(d, a, b, chain);
+    }
+    d.nnode = n0 + inserted;
+}

@@ -1,0 +1,57 @@
+// Fixtures of delmesh's input and the properties its meshes must have,
+// checked on the mesh text as written.
+#pragma once
+
+#include <array>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace dm_test {
+
+struct Pt {
+    double x, y;
+};
+
+// An input: loops of point numbers, the points, node total, size factors.
+struct Input {
+    std::string title = "fixture";
+    std::vector<std::vector<int>> loops;
+    std::map<int, Pt> points;
+    int ntotal = 0;
+    std::vector<double> sf;
+    std::string text() const;
+};
+
+struct Mesh {
+    int nloop = 0;
+    std::vector<Pt> node;                       // node i at [i - 1]
+    std::vector<std::array<int, 3>> elm;        // 1-based node numbers
+    std::vector<int> region;
+};
+
+// Reads the mesh text; fails the test on a layout it cannot read.
+Mesh read_mesh(const std::string& text);
+
+double tri_area(const Mesh& m, const std::array<int, 3>& e);
+double shoelace(const std::vector<Pt>& loop);
+std::vector<Pt> loop_points(const Input& in, int loop);
+
+// Adds a failure per broken property: positive areas, edges used at most
+// once each way, every loop's area equal to its region's (within tol),
+// every loop segment made of mesh edges, the loop corners among the nodes.
+void expect_valid(const Input& in, const Mesh& m, double tol);
+// Every edge between two elements has the far vertex outside (or on) the
+// circle through the other three.
+void expect_locally_delaunay(const Mesh& m);
+
+// Fixtures: a square of side `a` with `per_side` segments per side, an L,
+// a circle of n nodes, two squares sharing a side.
+Input square(double a, int per_side, int ntotal, bool clockwise);
+Input l_shape(int ntotal, bool clockwise);
+Input circle(int n, int ntotal);
+Input two_squares(int ntotal, double sf2);
+Input ring_halves(int ntotal);
+
+} // namespace dm_test

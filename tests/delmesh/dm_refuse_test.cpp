@@ -1,0 +1,106 @@
+// delmesh's refusals: limits, degenerate loops, bad input, the command
+// line; each ends with its message, no mesh and exit status 1.
+#include <gtest/gtest.h>
+
+#include "dm_fixture.hpp"
+#include "work_folder.hpp"
+
+using namespace dm_test;
+using selka_test::WorkFolder;
+
+namespace {
+
+struct Case {
+    const char* name;
+    std::string input;
+    const char* message;  // expected in the log
+};
+
+std::string with(const Input& in) { return in.text(); }
+
+Input loop_of(std::vector<Pt> pts, int ntotal = 0)
+{
+    Input in;
+    in.ntotal = ntotal;
+    std::vector<int> l;
+    for (std::size_t k = 0; k < pts.size(); ++k) {
+        in.points[static_cast<int>(k) + 1] = pts[k];
+        l.push_back(static_cast<int>(k) + 1);
+    }
+    in.loops = {l};
+    return in;
+}
+
+} // namespace
+
+TEST(DelmeshRefuse, EachEndsWithItsMessageAndNoMesh)
+{
+    Input nested = square(4, 1, 0, true);
+    Input inner = square(1, 1, 0, true);
+    for (auto& [n, p] : inner.points)
+        nested.points[n + 10] = {p.x + 1, p.y + 1};
+    nested.loops.push_back({11, 12, 13, 14});
+    nested.sf = {1, 1};
+
+    const Case cases[] = {
+        {"too many loops", "t\n1001 10\n", "the loop count 1001 is outside 0 to 1000"},
+        {"node total", "t\n1 50011\n", "the node total 50011 is above the limit 50010"},
+        {"node number", "t\n1 4\n3\n1 2 50011\n", "the node number 50011 is outside 1 to 50010"},
+        {"loop length", "t\n1 4\n50011\n", "the loop length 50011 is outside 1 to 50010"},
+        {"bad number", "t\n1 4\n3\n1 2 3\n3\n1 0 0\n2 1 0 3 x 1\n1\n", "\"x\" is not a number"},
+        {"end of file", "t\n1 4\n3\n1 2 3\n3\n1 0 0\n", "line 7: end of file"},
+        {"collinear loop", with(loop_of({{0, 0}, {1, 1}, {2, 2}})), " ***loop encloses no area***"},
+        {"two-node loop", with(loop_of({{0, 0}, {1, 0}})), " ***loop encloses no area***"},
+        {"coincident nodes", with(loop_of({{3, 3}, {3, 3}, {3, 3}})), " ***all nodes coincide***"},
+        {"loop inside a loop", with(nested), " ***new point exists outside***"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkFolder wf;
+        wf.write("in.txt", c.input);
+        wf.write("mesh.txt", "old mesh\n");
+        wf.write("val.txt", "old values\n");
+        EXPECT_EQ(wf.run("delmesh", {"dm.log", "in.txt", "mesh.txt", "val.txt"}), 1);
+        EXPECT_NE(wf.read("dm.log").find(c.message), std::string::npos) << wf.read("dm.log");
+        EXPECT_EQ(wf.read("mesh.txt"), "");
+        EXPECT_EQ(wf.read("val.txt"), "");
+    }
+}
+
+TEST(DelmeshRefuse, StopsGoToConsoleThenLogInTwoLines)
+{
+    WorkFolder wf;
+    wf.write("in.txt", with(loop_of({{0, 0}, {1, 0}})));
+    ASSERT_EQ(wf.run("delmesh", {"dm.log", "in.txt", "mesh.txt", "val.txt"}), 1);
+    const std::string pair = " ***error in subroutine rough***\n ***loop encloses no area***\n";
+    EXPECT_NE(wf.stdout_text().find(pair), std::string::npos);
+    std::string log = wf.read("dm.log");
+    EXPECT_EQ(log.substr(log.size() - pair.size()), pair);
+}
+
+TEST(DelmeshRefuse, FilesAndCommandLine)
+{
+    WorkFolder wf;
+    EXPECT_EQ(wf.run("delmesh", {"dm.log", "in.txt", "mesh.txt"}), 1);
+    EXPECT_FALSE(wf.exists("dm.log"));
+    // A missing input is not created.
+    EXPECT_EQ(wf.run("delmesh", {"dm.log", "in.txt", "mesh.txt", "val.txt"}), 1);
+    EXPECT_FALSE(wf.exists("in.txt"));
+    EXPECT_NE(wf.read("dm.log").find("cannot open the input in.txt"), std::string::npos);
+    // A title alone ends silently: the banner is the whole log.
+    wf.write("in.txt", "title only\n");
+    EXPECT_EQ(wf.run("delmesh", {"dm.log", "in.txt", "mesh.txt", "val.txt"}), 1);
+    EXPECT_EQ(selka_test::lines_of(wf.read("dm.log")).size(), 4u);
+    EXPECT_EQ(wf.read("mesh.txt"), "");
+}
+
+TEST(DelmeshRefuse, NoLoopWritesTheEmptyMesh)
+{
+    WorkFolder wf;
+    wf.write("in.txt", "empty\n0 10\n2\n1 0 0\n2 1 1\n");
+    ASSERT_EQ(wf.run("delmesh", {"dm.log", "in.txt", "mesh.txt", "val.txt"}), 0);
+    Mesh m = read_mesh(wf.read("mesh.txt"));
+    EXPECT_TRUE(m.node.empty());
+    EXPECT_TRUE(m.elm.empty());
+    EXPECT_NE(wf.read("val.txt").find("GVAL\n   -1\nEVAL\n   -1\n"), std::string::npos);
+}
