@@ -11,7 +11,7 @@ std::string ViewErrorText(int code);
 
 // Icons and buttons of the view's message boxes; the GUI maps them.
 enum class MessageIcon { none, stop, exclamation, information, question };
-enum class MessageButtons { ok, yes_no, ok_cancel };
+enum class MessageButtons { ok, yes_no, ok_cancel, yes_no_cancel };
 
 inline constexpr int kAnswerOk = 1;
 inline constexpr int kAnswerCancel = 2;

@@ -94,3 +94,8 @@ void ViewModel::ArcCreateSet(int on, int method)
     }
     ReDraw(1);
 }
+
+bool ViewModel::AskSavePath(std::string&)
+{
+    return false;
+}

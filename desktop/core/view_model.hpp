@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "frame_data.hpp"
+#include "mesh_records.hpp"
 #include "model_records.hpp"
 #include "record_store.hpp"
 #include "view_messages.hpp"
@@ -86,6 +88,36 @@ public:
     // inside it, 0 when none does, -1 when memory fails.
     int OverLapCheck();
 
+    // Boundary check of the loop in m_SurfaceCreateList: 0 acceptable, 1 no
+    // closed chain, 2 the polygon touches itself, 3 no line shared with an
+    // existing surface, -1 memory (message 52).
+    int ConnectionCheck();
+
+    // Model CSV: read (0 read or stopped by a reported error, 1 file or
+    // header unreadable) and write back as the frame's flags say.
+    int ExcelFileRead(const std::string& path, int noRedraw);
+    void ExcelFileWriteExit();
+    // Number of the point at the arc position, 0 after appending a temporary
+    // point numbered highest + 1, -1 when memory fails (message 59).
+    int ExcelWritePoint(double cx, double cy, double radius, double angle, int highest);
+
+    // Mesh reading (mode 0 2-D, 1 3-D, 2 2-D before results): 0 success.
+    int SetupMeshRead(int mode, const std::string& path);
+    int ReadFilePM(int mode, const std::string& path);
+    void NodeNumberSearch(int number);
+    // 1 rebuilt, 0 failed.
+    int MeshTableRebuild();
+    int DuplicationLine(int row);
+    int DuplicationSurface(int row);
+    // Result file onto the mesh: 0 success, 1 failure (reported).
+    int ReadFileResult(const std::string& path);
+
+    // The frame's property box.
+    virtual void PropertyComboClear() {}
+    virtual void PropertyComboInit() {}
+    // Save dialog of the model writer: the chosen path, false on Cancel.
+    virtual bool AskSavePath(std::string& path);
+
     void LineCreateSet(int on);
     void SurfaceCreateSet(int on);
     void ArcCreateSet(int on, int method);
@@ -136,8 +168,32 @@ public:
     int m_PointLabel = 0, m_LineLabel = 0, m_SurfaceLabel = 0;
     int m_NodeResult = 0, m_ElementResult = 0;
     std::array<int, 3> AspectFactor{1, 1, 1};
-    int m_ModelFlag = 0;
+    std::array<int, 2> m_ModelFlag{1, 0};    // load kind, model flag
+    std::string m_LinkPath;      // the front end's model CSV, empty when none
+    std::string m_ModelPath;     // file last read or written
+    FrameData* m_Frame = nullptr;    // the main frame's flags and counters
     double m_DxfScale = 1.0;
+
+    // Mesh tables and the state mesh and result reads leave.
+    BlockTable<MeshNode> m_MeshNodes;
+    BlockTable<MeshElement> m_MeshElements;
+    long m_NodeCount = 0, m_ElementCount = 0;
+    MeshPos m_NodeLast = kNoMeshPos, m_ElementLast = kNoMeshPos;
+    MeshPos m_NodeFound = kNoMeshPos;
+    std::array<int, kMeshProperties> m_PropertyList{};
+    int m_PropertyCount = 0;    // -1 after a failed read
+    int m_MeshKind = 0;
+    int m_MeshModeSaved = 0;
+    int m_Loading = 0;          // busy screen of a mesh read
+    double m_MeshMinX = 0, m_MeshMaxX = 0, m_MeshMinY = 0, m_MeshMaxY = 0;
+    double m_MeshMinZ = 0, m_MeshMaxZ = 0;    // times 1000
+    double m_MeshCentreX = 0, m_MeshCentreY = 0, m_MeshCentreZ = 0;    // file units
+    std::vector<PropertyTable<EdgeEntry>> m_FreeEdges;
+    std::vector<PropertyTable<FreeFaceEntry>> m_FreeFaces;
+    int m_EdgeTableCount = 0, m_FaceTableCount = 0;
+    std::array<double, 6> m_ResultMin{}, m_ResultMax{};
+    // Test hook: fails the n-th mesh-table allocation from now when set.
+    AllocFault m_MeshAllocFault;
 
     // Test hook for allocation failures; empty in the program.
     AllocFault m_AllocFault;

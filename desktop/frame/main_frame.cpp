@@ -32,6 +32,7 @@ CMainFrame::CMainFrame(QWidget* parent) : GuiFrameBase(parent)
 {
     setWindowTitle(QStringLiteral("quarlo-gui"));
     m_View = new CQuarloGUIView(this);
+    m_View->m_Frame = this;
     setCentralWidget(m_View);
 
     m_Commands.dispatch = [this](int id) { OnCommand(id); };

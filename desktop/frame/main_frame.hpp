@@ -39,6 +39,8 @@ public:
     void MenuLockReset();
     bool MenuLocked() const { return m_MenuLocked; }
     int FrameErrorShow(int code);
+    // Command 57664 (the about box) runs handler.
+    void SetAboutHandler(std::function<void()> handler) { m_Handlers[57664] = std::move(handler); }
 
     CQuarloGUIView* View() const { return m_View; }
     QAction* Command(int id) const { return m_Commands.action(id); }

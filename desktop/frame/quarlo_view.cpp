@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include "gui_file_dialog.hpp"
 #include "gui_message.hpp"
 
 CQuarloGUIView::CQuarloGUIView(QWidget* parent) : GuiViewHost(parent)
@@ -34,11 +35,21 @@ int CQuarloGUIView::ShowMessage(const std::string& text, const char* caption, Me
     }
     GuiButtons gui_buttons = buttons == MessageButtons::yes_no      ? GuiButtons::yes_no
                              : buttons == MessageButtons::ok_cancel ? GuiButtons::ok_cancel
+                             : buttons == MessageButtons::yes_no_cancel ? GuiButtons::yes_no_cancel
                                                                     : GuiButtons::ok;
     return gui_message_box(this, text, caption, gui_icon, gui_buttons);
 }
 
 void CQuarloGUIView::ReDraw(int) { update(); }
+
+bool CQuarloGUIView::AskSavePath(std::string& path)
+{
+    auto chosen = gui_file_dialog(this, false, "CSV Data File(*.csv)| *.csv||", {}, "csv");
+    if (!chosen)
+        return false;
+    path = *chosen;
+    return true;
+}
 
 void CQuarloGUIView::ViewInitialize()
 {

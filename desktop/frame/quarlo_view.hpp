@@ -15,6 +15,7 @@ public:
     int ShowMessage(const std::string& text, const char* caption, MessageIcon icon,
                     MessageButtons buttons = MessageButtons::ok) override;
     void ReDraw(int kind) override;
+    bool AskSavePath(std::string& path) override;
 
 protected:
     void ViewInitialize() override;

@@ -42,7 +42,8 @@ int gui_message_box(QWidget* parent, const std::string& text, const std::string&
 {
     MessageScript& s = script();
     if (s.on) {
-        int answer = buttons == GuiButtons::yes_no ? kGuiYes : kGuiOk;
+        int answer =
+            buttons == GuiButtons::yes_no || buttons == GuiButtons::yes_no_cancel ? kGuiYes : kGuiOk;
         if (!s.answers.empty()) {
             answer = s.answers.front();
             s.answers.pop_front();
@@ -61,6 +62,9 @@ int gui_message_box(QWidget* parent, const std::string& text, const std::string&
         break;
     case GuiButtons::ok_cancel:
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case GuiButtons::yes_no_cancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
     switch (box.exec()) {

@@ -9,7 +9,7 @@
 class QWidget;
 
 enum class GuiIcon { none, stop, exclamation, information, question };
-enum class GuiButtons { ok, yes_no, ok_cancel };
+enum class GuiButtons { ok, yes_no, ok_cancel, yes_no_cancel };
 
 inline constexpr int kGuiOk = 1;
 inline constexpr int kGuiCancel = 2;

@@ -1,0 +1,46 @@
+#include "quarlo_app.hpp"
+
+#include <cstdlib>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "link_file.hpp"
+#include "main_frame.hpp"
+#include "quarlo_view.hpp"
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("100"));
+    setWindowTitle(QStringLiteral("バージョン情報 quarlo-gui"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("quarlo-gui Version 1.32"), this));
+    layout->addWidget(new QLabel(QStringLiteral("Quarlo Version 6.5"), this));
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("1"));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    layout->addWidget(ok);
+}
+
+CQuarloGUIApp::CQuarloGUIApp() = default;
+CQuarloGUIApp::~CQuarloGUIApp() = default;
+
+int CQuarloGUIApp::InitInstance(int argc, char** argv)
+{
+    m_Doc = std::make_unique<CQuarloGUIDoc>();
+    m_Frame = std::make_unique<CMainFrame>();
+    m_Frame->SetAboutHandler([this] { OnAppAbout(); });
+    std::string path = argc > 1 && argv[1] ? argv[1] : "";
+    if (LinkFileRead(*m_Frame->View(), *m_Frame, path) != 0)
+        std::exit(1);
+    m_Frame->show();
+    return 1;
+}
+
+void CQuarloGUIApp::OnAppAbout()
+{
+    CAboutDlg dlg(m_Frame.get());
+    dlg.exec();
+}
