@@ -13,41 +13,12 @@ namespace {
 constexpr const char* txt_file = "bh-table-data.txt";
 constexpr const char* tmp_file = "bh-table-data.tmp";
 constexpr double huge = 1e300;
-// Oersted in A/m with the suite's pi (1000 / (4 x 3.1415926)); gauss in T.
-constexpr double oersted = 79.57747290339302;
-constexpr double gauss = 0.0001;
 constexpr const char* txt_error = "      Error. in bh-table-data.txt(r).\n";
 
-struct bh_head {
-    int notbl = 0;
-    int type = 0;
-    int iswr = 0;
-    int unit = 0;
-    int isoi = 0;
-    int lnoi = 0;
-    int noic = 0;
-    int iswh = 0;
-};
-
-// Header line of 4 or 8 values; the closing line (table number 0) too.
-bh_head rd_head(FILE* txt, int maxprp, FILE* log)
+// The local system and the coefficient set belong to the three axes.
+bh_table_head rd_head(FILE* txt, int maxprp, FILE* log)
 {
-    t_param_line p;
-    int n = p.read(txt, log);
-    if (n != 4 && n != 8)
-        t_stop_param_count(p.line, log);
-    bh_head h;
-    h.notbl = p.get_int(1, 0, maxprp, log);
-    h.type = p.get_int(2, 0, 3, log);
-    h.iswr = p.get_int(3, 0, 1, log);
-    h.unit = p.get_int(4, 0, 1, log);
-    if (n == 8) {
-        h.isoi = p.get_int(5, 0, 1, log);
-        h.lnoi = p.get_int(6, 0, maxprp, log);
-        h.noic = p.get_int(7, 0, maxprp, log);
-        h.iswh = p.get_int(8, 0, 1, log);
-    }
-    // The local system and the coefficient set belong to the three axes.
+    bh_table_head h = bh_rd_table_head(txt, maxprp, log);
     if (h.isoi == 0) {
         h.lnoi = 0;
         h.noic = 0;
@@ -61,7 +32,7 @@ void wr_i32(FILE* tmp, std::int32_t v, const char* tag, FILE* log)
         t_fail(log, "      Error. in %s(w:%s).\n", tmp_file, tag);
 }
 
-void wr_head(FILE* tmp, const bh_head& h, FILE* log)
+void wr_head(FILE* tmp, const bh_table_head& h, FILE* log)
 {
     wr_i32(tmp, h.iswr, "iswr", log);
     wr_i32(tmp, h.isoi, "isoi", log);
@@ -70,24 +41,11 @@ void wr_head(FILE* tmp, const bh_head& h, FILE* log)
     wr_i32(tmp, h.iswh, "iswh", log);
 }
 
-// A block's error: its first line, the reason (may be empty), the table
-// and direction numbers and, when data is 1 or more, the point number.
-[[noreturn]] void fail_block(FILE* log, const char* first, const char* what, int notbl,
-                             int dir, int data = 0)
-{
-    std::fprintf(log, "%s%s", first, what);
-    std::fprintf(log, "             Table no. === %d \n", notbl);
-    std::fprintf(log, "             Direction no. ===%d \n", dir);
-    if (data >= 1)
-        std::fprintf(log, "             Data no. === %d \n", data);
-    t_exit_fatal();
-}
-
 // Point lines of block dir up to the one with point number 0, in file
 // order and in A/m and T; returns the number of points (at most
 // maxtdat - 1, the closing line counting against maxtdat).
 //   work: output, room for maxtdat points
-int rd_block(FILE* txt, const bh_head& h, int dir, int maxtdat, bh_point* work, FILE* log)
+int rd_block(FILE* txt, const bh_table_head& h, int dir, int maxtdat, bh_point* work, FILE* log)
 {
     t_param_line p;
     int count = 0;
@@ -101,44 +59,75 @@ int rd_block(FILE* txt, const bh_head& h, int dir, int maxtdat, bh_point* work, 
         if (id == 0)
             return count;
         if (h.unit == 1) {
-            pt.h *= oersted;
-            pt.b *= gauss;
+            pt.h *= bh_oersted;
+            pt.b *= bh_gauss;
         }
         work[count++] = pt;
     }
-    fail_block(log, txt_error,
+    bh_fail_table_block(log, txt_error,
                "             There is no end-data(id=0),\n"
                "             or, maxtdat is too small.\n",
                h.notbl, dir);
 }
 
 // At least two points, H and B strictly increasing.
-void check_block(const bh_head& h, int dir, int count, const bh_point* pts, FILE* log)
+void check_block(const bh_table_head& h, int dir, int count, const bh_point* pts, FILE* log)
 {
     if (count < 2)
-        fail_block(log, txt_error, "             No. of table data point too small.\n", h.notbl,
+        bh_fail_table_block(log, txt_error, "             No. of table data point too small.\n", h.notbl,
                    dir);
     for (int k = 2; k <= count; ++k) {
         const bh_point& prev = pts[k - 2];
         const bh_point& cur = pts[k - 1];
         if (prev.h >= cur.h || prev.b >= cur.b)
-            fail_block(log, txt_error, "             Table data is illegal.\n", h.notbl, dir, k);
+            bh_fail_table_block(log, txt_error, "             Table data is illegal.\n", h.notbl, dir, k);
     }
 }
 
-void wr_block(FILE* tmp, const bh_head& h, int dir, int count, const bh_point* pts, FILE* log)
+void wr_block(FILE* tmp, const bh_table_head& h, int dir, int count, const bh_point* pts, FILE* log)
 {
     if (!t_write_i32(tmp, count))
-        fail_block(log, "      Error. in bh-table-data.tmp(w:notd).\n", "", h.notbl, dir);
+        bh_fail_table_block(log, "      Error. in bh-table-data.tmp(w:notd).\n", "", h.notbl, dir);
     for (int k = 0; k < count; ++k) {
         const bh_point& pt = pts[k];
         if (!t_write_f64(tmp, pt.h) || !t_write_f64(tmp, pt.b) || !t_write_f64(tmp, pt.mu))
-            fail_block(log, "      Error. in bh-table-data.tmp(w:tabale data).\n", "", h.notbl,
+            bh_fail_table_block(log, "      Error. in bh-table-data.tmp(w:tabale data).\n", "", h.notbl,
                        dir, k + 1);
     }
 }
 
 } // namespace
+
+bh_table_head bh_rd_table_head(FILE* txt, int maxprp, FILE* log)
+{
+    t_param_line p;
+    int n = p.read(txt, log);
+    if (n != 4 && n != 8)
+        t_stop_param_count(p.line, log);
+    bh_table_head h;
+    h.notbl = p.get_int(1, 0, maxprp, log);
+    h.type = p.get_int(2, 0, 3, log);
+    h.iswr = p.get_int(3, 0, 1, log);
+    h.unit = p.get_int(4, 0, 1, log);
+    if (n == 8) {
+        h.isoi = p.get_int(5, 0, 1, log);
+        h.lnoi = p.get_int(6, 0, maxprp, log);
+        h.noic = p.get_int(7, 0, maxprp, log);
+        h.iswh = p.get_int(8, 0, 1, log);
+    }
+    return h;
+}
+
+void bh_fail_table_block(FILE* log, const char* first, const char* what, int notbl, int dir,
+                         int data)
+{
+    std::fprintf(log, "%s%s", first, what);
+    std::fprintf(log, "             Table no. === %d \n", notbl);
+    std::fprintf(log, "             Direction no. ===%d \n", dir);
+    if (data >= 1)
+        std::fprintf(log, "             Data no. === %d \n", data);
+    t_exit_fatal();
+}
 
 // Converts "bh-table-data.txt" into "bh-table-data.tmp": per table the
 // switches, then its point blocks (none for a hysteresis table, x, y, z for
@@ -157,7 +146,7 @@ void bh_rd_table_data(cntl c, FILE* txt, FILE* tmp, FILE* log)
     t_log_reading(log, txt_file);
 
     for (int n = 0; n < c.maxprp; ++n) {
-        bh_head h = rd_head(txt, c.maxprp, log);
+        bh_table_head h = rd_head(txt, c.maxprp, log);
         wr_i32(tmp, h.notbl, "not", log);
         if (h.notbl == 0)
             return;

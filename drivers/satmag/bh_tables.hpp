@@ -47,6 +47,31 @@ struct bh_aniso_store {
     std::vector<std::int32_t> nxacoef, nyacoef;
 };
 
+// A table header line (4 or 8 values; the closing one, table number 0,
+// too) as read: with 4 values isoi, lnoi, noic and iswh are 0. The
+// hysteresis tables of the time-stepping driver share the form.
+struct bh_table_head {
+    int notbl = 0;
+    int type = 0;
+    int iswr = 0;
+    int unit = 0;
+    int isoi = 0;
+    int lnoi = 0;
+    int noic = 0;
+    int iswh = 0;
+};
+bh_table_head bh_rd_table_head(FILE* txt, int maxprp, FILE* log);
+
+// Unit switch 1: oersted in A/m with the suite's pi (1000 / (4 x
+// 3.1415926)), gauss in T.
+inline constexpr double bh_oersted = 79.57747290339302;
+inline constexpr double bh_gauss = 0.0001;
+
+// A point block's error: its first line, the reason (may be empty), the
+// table and direction numbers and, when data is 1 or more, the point number.
+[[noreturn]] void bh_fail_table_block(FILE* log, const char* first, const char* what, int notbl,
+                                      int dir, int data = 0);
+
 // "bh-table-data.txt" (txt) to "bh-table-data.tmp" (tmp): unit conversion,
 // ordering checks, type-2 slope column. Uses maxprp, maxtdat, eps_zero.
 void bh_rd_table_data(cntl c, FILE* txt, FILE* tmp, FILE* log);
