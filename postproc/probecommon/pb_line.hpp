@@ -1,0 +1,40 @@
+// Text line reader of the probe tools: one line of at most 6000 characters,
+// at most 500 fields separated by runs of blanks and commas.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Thrown after an error message has been logged; the program ends with 1.
+struct PbStop : std::runtime_error {
+    PbStop() : std::runtime_error("probe tool stopped") {}
+};
+
+inline constexpr int pb_line_limit = 6000;
+inline constexpr int pb_field_limit = 500;
+
+struct PbLine {
+    std::string buf;                          // current line, line end dropped
+    std::vector<std::pair<int, int>> fields;  // 0-based start, end (inclusive)
+    int naprm = 0;
+};
+
+// Reads the next line of fp; returns its field count (0 for a "#" line).
+int rd_line(FILE* fp, PbLine& ln, FILE* log);
+// Field ip (1-based) as a double within [lo, hi].
+double get_param_dbl(const PbLine& ln, int ip, double lo, double hi, FILE* log);
+// Field ip as an int of at least lo and at most 1000000000.
+int get_param_int(const PbLine& ln, int ip, int lo, FILE* log);
+// Reads two-line records until a number line with -1: a number line
+// (number 1..limit, at most limit records, else the line "  Error. in
+// rd_pst ... <what>-format is illegal.") and a value line handed to values.
+void pb_rd_records(FILE* fp, PbLine& ln, int limit, const char* what, FILE* log,
+                   const std::function<void(int number)>& values);
+// Writes the current line after "at line : " and throws PbStop.
+[[noreturn]] void stop_at_line(const PbLine& ln, FILE* log);
+// Writes msg to the log and throws PbStop.
+[[noreturn]] void pb_fail(FILE* log, const char* msg);

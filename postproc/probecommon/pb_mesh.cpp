@@ -1,0 +1,185 @@
+#include "pb_mesh.hpp"
+
+#include <algorithm>
+
+#include "checked_size.hpp"
+#include "pb_line.hpp"
+
+static void skip_lines(FILE* fp, PbLine& ln, int n, FILE* log)
+{
+    for (int i = 0; i < n; ++i)
+        rd_line(fp, ln, log);
+}
+
+void pb_count_msh(FILE* fp, PbMesh& m, FILE* log)
+{
+    PbLine ln;
+    skip_lines(fp, ln, 5, log);
+    m.nnode = m.nelem = m.maxreg = 0;
+    for (;;) {
+        rd_line(fp, ln, log);
+        int nog = get_param_int(ln, 1, -1, log);
+        if (nog == -1)
+            break;
+        m.nnode = std::max(m.nnode, nog);
+    }
+    rd_line(fp, ln, log);
+    for (;;) {
+        rd_line(fp, ln, log);
+        int noe = get_param_int(ln, 1, -1, log);
+        if (noe == -1)
+            break;
+        get_param_int(ln, 2, 0, log);
+        m.maxreg = std::max(m.maxreg, get_param_int(ln, 3, 1, log));
+        m.nelem = std::max(m.nelem, noe);
+    }
+}
+
+void rd_msh(FILE* fp, PbMesh& m, FILE* log)
+{
+    PbLine ln;
+    skip_lines(fp, ln, 5, log);
+    const char* node_err = "   Error. in rd_msh ... node-format is illegal. \n";
+    const char* felm_err = "   Error. in rd_msh ... felm-format is illegal. \n";
+    int count = 0;
+    for (;;) {
+        rd_line(fp, ln, log);
+        int nog = get_param_int(ln, 1, -1, log);
+        if (nog == -1)
+            break;
+        // Node 0 has no record; a number above N means the file changed.
+        if (++count > m.nnode || nog < 1 || nog > m.nnode) {
+            std::fputs(node_err, log);
+            stop_at_line(ln, log);
+        }
+        PbNode& nd = m.nodes[static_cast<std::size_t>(nog - 1)];
+        nd.number = nog;
+        nd.x = get_param_dbl(ln, 2, -1e300, 1e300, log) * 0.001;
+        nd.y = get_param_dbl(ln, 3, -1e300, 1e300, log) * 0.001;
+        nd.z = get_param_dbl(ln, 4, -1e300, 1e300, log) * 0.001;
+    }
+    rd_line(fp, ln, log);
+    count = 0;
+    for (;;) {
+        rd_line(fp, ln, log);
+        int noe = get_param_int(ln, 1, -1, log);
+        if (noe == -1)
+            break;
+        if (++count > m.nelem || noe < 1 || noe > m.nelem) {
+            std::fputs(felm_err, log);
+            stop_at_line(ln, log);
+        }
+        PbElem& e = m.elems[static_cast<std::size_t>(noe - 1)];
+        e.number = noe;
+        e.type = get_param_int(ln, 2, 0, log);
+        e.region = get_param_int(ln, 3, 1, log);
+        e.nodes = {};
+        for (int k = 0; k < pb_node_count(e); ++k) {
+            int g = get_param_int(ln, 4 + k, 1, log);
+            // Every table is indexed by node number: refuse a node without a record.
+            if (g > m.nnode || m.nodes[static_cast<std::size_t>(g - 1)].number == 0) {
+                std::fputs("   Error. in rd_msh ... node of felm is not in grid. \n", log);
+                stop_at_line(ln, log);
+            }
+            e.nodes[static_cast<std::size_t>(k)] = g;
+        }
+    }
+    if (m.nelem == 0)
+        pb_fail(log, felm_err);
+    // The neighbour table has room for 2 N + 1 elements.
+    if (m.nelem > 2 * m.nnode + 1)
+        pb_fail(log, "   Error. in rd_msh ... no. of felm over the limit(2*nodes+1). \n");
+}
+
+void pb_build_tables(PbMesh& m, FILE* log)
+{
+    for (const PbElem& e : m.elems) {
+        if (e.number == 0)
+            continue;
+        for (int k = 0; k < pb_node_count(e); ++k) {
+            int g = e.nodes[static_cast<std::size_t>(k)];
+            if (g == 0) {
+                std::fputs("Error. in func list_nei\n", stdout);
+                throw PbStop();
+            }
+            int& n = m.jnb[static_cast<std::size_t>(g - 1)];
+            if (n >= pb_nei_limit) {
+                std::fprintf(log, "   Error. in func list_nei ... node %d in over %d felms.\n", g,
+                             pb_nei_limit);
+                std::fflush(log);
+                throw PbStop();
+            }
+            m.nei[static_cast<std::size_t>(g - 1) * pb_nei_limit + static_cast<std::size_t>(n)] =
+                e.number;
+            ++n;
+        }
+    }
+    for (const PbElem& a : m.elems) {
+        if (a.number == 0)
+            continue;
+        int nk = pb_node_count(a);
+        for (int k = 0; k < nk; ++k) {
+            int g = a.nodes[static_cast<std::size_t>(k)];
+            int h = a.nodes[static_cast<std::size_t>((k + 1) % nk)];
+            if (g == 0 || h == 0)
+                pb_fail(log, "   Error. in func list_jac(nog=0).\n");
+            std::size_t base = static_cast<std::size_t>(g - 1) * pb_nei_limit;
+            for (int i = 0; i < m.jnb[static_cast<std::size_t>(g - 1)]; ++i) {
+                int f = m.nei[base + static_cast<std::size_t>(i)];
+                if (f == a.number)
+                    continue;
+                const PbElem& ef = m.elems[static_cast<std::size_t>(f - 1)];
+                for (int j = 0; j < pb_node_count(ef); ++j) {
+                    int q = ef.nodes[static_cast<std::size_t>(j)];
+                    if (q != g && q == h)
+                        m.jac[static_cast<std::size_t>(a.number - 1)]
+                             [static_cast<std::size_t>((k + 2) % nk)] = f;
+                }
+            }
+        }
+    }
+}
+
+static void alloc_or_stop(bool ok, const char* name, FILE* log)
+{
+    if (!ok) {
+        std::fprintf(log, "      Error. Can't allocate (%s).\n", name);
+        std::fflush(log);
+        throw PbStop();
+    }
+}
+
+void pb_alloc_mesh(PbMesh& m, FILE* log)
+{
+    std::int64_t nei = 0;
+    alloc_or_stop(t_try_alloc(m.nodes, m.nnode), "nodes", log);
+    alloc_or_stop(t_try_alloc(m.elems, m.nelem), "elems", log);
+    alloc_or_stop(t_try_alloc(m.jnb, m.nnode), "jnb", log);
+    alloc_or_stop(t_size_mul(m.nnode, pb_nei_limit, nei) && t_try_alloc(m.nei, nei), "nei", log);
+    alloc_or_stop(t_try_alloc(m.jac, m.nelem), "jac", log);
+}
+
+void pb_load_mesh(const char* path, PbMesh& m, FILE* log)
+{
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1)
+            pb_alloc_mesh(m, log);
+        FILE* fp = std::fopen(path, "r");
+        if (!fp) {
+            std::fprintf(log, "   Error. Can't open Model.msh : %s.\n", path);
+            std::fflush(log);
+            throw PbStop();
+        }
+        try {
+            if (pass == 0)
+                pb_count_msh(fp, m, log);
+            else
+                rd_msh(fp, m, log);
+        } catch (...) {
+            std::fclose(fp);
+            throw;
+        }
+        std::fclose(fp);
+    }
+    pb_build_tables(m, log);
+}

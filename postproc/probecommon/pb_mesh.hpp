@@ -1,0 +1,61 @@
+// The mesh of the probe tools: "Model.msh" read in two passes, the tables
+// of elements around each node (jnb, nei) and of element neighbours (jac),
+// point location and interpolation of nodal values.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <vector>
+
+inline constexpr int pb_nei_limit = 50;
+
+struct PbNode {
+    int32_t number = 0;  // 0: no node
+    double x = 0.0, y = 0.0, z = 0.0;  // metres
+};
+
+struct PbElem {
+    int32_t number = 0;  // 0: no element
+    int32_t type = 0;    // 203 triangle, 204 quadrilateral
+    int32_t region = 0;
+    std::array<int32_t, 4> nodes{};
+};
+
+struct PbMesh {
+    int nnode = 0, nelem = 0, maxreg = 0;
+    std::vector<PbNode> nodes;   // by node number - 1
+    std::vector<PbElem> elems;   // by element number - 1
+    std::vector<int> jnb;        // per node
+    std::vector<int> nei;        // per node, pb_nei_limit places
+    std::vector<std::array<int, 4>> jac;  // per element, by edge slot
+};
+
+inline int pb_node_count(const PbElem& e) { return e.type == 204 ? 4 : 3; }
+
+// The count pass: N, E and the largest region.
+void pb_count_msh(FILE* fp, PbMesh& m, FILE* log);
+// Sizes the records and tables by the counts ("Can't allocate" on failure).
+void pb_alloc_mesh(PbMesh& m, FILE* log);
+// Fills the node and element records (sized by pb_alloc_mesh).
+void rd_msh(FILE* fp, PbMesh& m, FILE* log);
+// Fills jnb, nei and jac.
+void pb_build_tables(PbMesh& m, FILE* log);
+// Both passes over the named mesh file and the tables; errors name the file
+// as "Model.msh" does.
+void pb_load_mesh(const char* path, PbMesh& m, FILE* log);
+
+// Twice the signed area of a, b, P.
+double pb_edge_test(const PbNode& a, const PbNode& b, double px, double py);
+// True when P lies inside or on the element.
+bool pb_inside(const PbMesh& m, const PbElem& e, double px, double py);
+// The first element with a number (0 when none).
+int pb_first_elem(const PbMesh& m);
+// Updates cur (an element number) to the element holding P.
+void pb_locate(const PbMesh& m, double px, double py, bool walk, int& cur, FILE* log);
+
+// Interpolates ncol value columns at P in element noe: column c of node g is
+// vals[(g - 1) * stride + first + c].
+void pb_interpolate(const PbMesh& m, int noe, double px, double py, std::span<const double> vals,
+                    std::size_t stride, std::size_t first, int ncol, double* out, FILE* log);

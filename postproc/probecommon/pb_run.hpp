@@ -1,0 +1,29 @@
+// The frame both probe programs share: arguments, log, banner, file opens
+// and the end line.
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+
+struct PbRun {
+    FILE* log = nullptr;
+    std::chrono::steady_clock::time_point start;
+    bool walk = false;
+};
+
+// Opens path, naming it with label ("Model.pin", ...) in the error line.
+FILE* pb_open(const char* path, const char* mode, const char* label, FILE* log);
+
+// Opens the point file and creates the output (out_label names it in the
+// error lines), runs body on both and closes them, a failed close of the
+// output logged as an error.
+void pb_with_files(const char* pin_path, const char* out_path, const char* out_label, FILE* log,
+                   const std::function<void(FILE* pin, FILE* out)>& body);
+
+// Checks the six arguments, creates the log, writes the banner lines and the
+// start line, runs body and writes the end line naming end_name; returns the exit status
+// (0, or 1 after an error).
+int pb_main(int argc, char** argv, const char* banner, const char* program,
+            const char* end_name,
+            const std::function<void(char** argv, PbRun& run)>& body);

@@ -1,0 +1,121 @@
+// probeheat2: the nodal temperatures of every time step of "Temp.pst"
+// interpolated at the points of "Model.pin" into "Temp.field".
+#include <cstdio>
+#include <vector>
+
+#include "checked_size.hpp"
+#include "pb_line.hpp"
+#include "pb_mesh.hpp"
+#include "pb_run.hpp"
+
+namespace {
+
+constexpr int step_limit = 256;
+constexpr int point_limit = 10000;
+
+struct Point {
+    int number = 0;  // 0: unused
+    double x = 0.0, y = 0.0;
+    std::vector<double> temp;  // per step
+};
+
+// S and the nodes' temperatures (node-major, S per node).
+int rd_pst(const char* path, const PbMesh& m, std::vector<double>& temp, FILE* log)
+{
+    FILE* fp = pb_open(path, "r", "Temp.pst", log);
+    PbLine ln;
+    int steps = 0;
+    try {
+        rd_line(fp, ln, log);
+        rd_line(fp, ln, log);
+        steps = get_param_int(ln, 1, 0, log);
+        if (steps > step_limit) {
+            std::fprintf(log, "   Error. in rd_pst ... no. of steps over the limit(%d). \n",
+                         step_limit);
+            stop_at_line(ln, log);
+        }
+        std::int64_t size = 0;
+        if (!t_size_mul(m.nnode, steps, size) || !t_try_alloc(temp, size))
+            pb_fail(log, "      Error. Can't allocate (nodes).\n");
+        rd_line(fp, ln, log);
+        pb_rd_records(fp, ln, m.nnode, "node", log, [&](int nog) {
+            for (int s = 0; s < steps; ++s)
+                temp[static_cast<std::size_t>(nog - 1) * static_cast<std::size_t>(steps) +
+                     static_cast<std::size_t>(s)] = get_param_dbl(ln, s + 1, -1e300, 1e300, log);
+        });
+    } catch (...) {
+        std::fclose(fp);
+        throw;
+    }
+    std::fclose(fp);
+    return steps;
+}
+
+// The points by number; returns n, the count of point lines.
+int rd_pin(FILE* pin, std::vector<Point>& pts, int steps, FILE* log)
+{
+    PbLine ln;
+    int n = 0;
+    for (;;) {
+        rd_line(pin, ln, log);
+        int no = get_param_int(ln, 1, 0, log);
+        if (no == 0)
+            return n;
+        if (no > point_limit) {
+            std::fprintf(log, "   Error. in rd_pin ... point number over the limit(%d). \n",
+                         point_limit);
+            stop_at_line(ln, log);
+        }
+        Point& p = pts[static_cast<std::size_t>(no - 1)];
+        p.number = no;
+        p.x = get_param_dbl(ln, 2, -1e300, 1e300, log);
+        p.y = get_param_dbl(ln, 3, -1e300, 1e300, log);
+        p.temp.assign(static_cast<std::size_t>(steps), 0.0);
+        std::fprintf(log, "   補間算出点座標 = %15le %15le %15le \n", p.x, p.y, 0.0);
+        ++n;
+    }
+}
+
+void probeheat2(char** argv, PbRun& run)
+{
+    FILE* log = run.log;
+    PbMesh m;
+    pb_load_mesh(argv[3], m, log);
+    std::vector<double> temp;
+    int steps = rd_pst(argv[4], m, temp, log);
+    std::size_t stride = static_cast<std::size_t>(steps);
+
+    pb_with_files(argv[1], argv[2], "Temp.field", log, [&](FILE* pin, FILE* out) {
+        std::vector<Point> pts;
+        if (!t_try_alloc(pts, point_limit))
+            pb_fail(log, "      Error. Can't allocate (resls).\n");
+        int n = rd_pin(pin, pts, steps, log);
+        int cur = pb_first_elem(m);
+        // Only the first n places are visited: points must be numbered 1..n.
+        for (int i = 0; i < n; ++i) {
+            Point& p = pts[static_cast<std::size_t>(i)];
+            if (p.number == 0)
+                continue;
+            pb_locate(m, p.x, p.y, run.walk, cur, log);
+            std::fprintf(log, "   補間要素 = %d\n", cur);
+            for (int s = 0; s < steps; ++s)
+                pb_interpolate(m, cur, p.x, p.y, temp, stride, static_cast<std::size_t>(s), 1,
+                               &p.temp[static_cast<std::size_t>(s)], log);
+        }
+        for (int s = 0; s < steps; ++s)
+            for (int i = 0; i < n; ++i) {
+                const Point& p = pts[static_cast<std::size_t>(i)];
+                if (p.number != 0)
+                    std::fprintf(out, "%15le,%15le,%15le,%15le\n", p.x, p.y, 0.0,
+                                 p.temp[static_cast<std::size_t>(s)]);
+            }
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return pb_main(argc, argv, "\n  probeval2.exe  version 1.1.1 (2017/06/09) \n", "probeheat2",
+                   "probeheat.exe", probeheat2);
+}

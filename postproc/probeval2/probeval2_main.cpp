@@ -1,0 +1,107 @@
+// probeval2: the potential and the nodal averages of B, |B| and pj
+// interpolated at the points of "Model.pin" into "Model.field".
+#include <cstdio>
+#include <vector>
+
+#include "checked_size.hpp"
+#include "pb_line.hpp"
+#include "pb_mesh.hpp"
+#include "pb_run.hpp"
+
+namespace {
+
+constexpr std::size_t node_cols = 6;  // potential, Bx, By, Bz, |B|, pj
+constexpr std::size_t elem_cols = 9;  // Bx, By, Bz, |B|, cx, cy, cz, volume, pj
+
+void rd_pst(const char* path, const PbMesh& m, std::vector<double>& nval,
+            std::vector<double>& eval, FILE* log)
+{
+    FILE* fp = pb_open(path, "r", "Model.pst", log);
+    PbLine ln;
+    try {
+        rd_line(fp, ln, log);
+        pb_rd_records(fp, ln, m.nnode, "node", log, [&](int nog) {
+            nval[static_cast<std::size_t>(nog - 1) * node_cols] =
+                get_param_dbl(ln, 1, -1e300, 1e300, log);
+        });
+        rd_line(fp, ln, log);
+        pb_rd_records(fp, ln, m.nelem, "elem", log, [&](int noe) {
+            for (std::size_t c = 0; c < elem_cols; ++c)
+                eval[static_cast<std::size_t>(noe - 1) * elem_cols + c] =
+                    get_param_dbl(ln, static_cast<int>(c) + 1, -1e300, 1e300, log);
+        });
+    } catch (...) {
+        std::fclose(fp);
+        throw;
+    }
+    std::fclose(fp);
+}
+
+// Averages of Bx, By, Bz, |B| and pj over each node's elements; a node in
+// no element keeps 0.
+void calc_nresl(const PbMesh& m, std::vector<double>& nval, const std::vector<double>& eval,
+                FILE* log)
+{
+    static constexpr std::size_t from[5] = {0, 1, 2, 3, 8};
+    for (const PbNode& nd : m.nodes) {
+        if (nd.number == 0)
+            continue;
+        std::size_t g = static_cast<std::size_t>(nd.number - 1);
+        int n = m.jnb[g];
+        for (std::size_t c = 0; c < 5; ++c) {
+            double s = 0.0;
+            for (int i = 0; i < n; ++i) {
+                int e = m.nei[g * pb_nei_limit + static_cast<std::size_t>(i)];
+                if (e == 0)
+                    pb_fail(log, "   Error. in func calc_nresl.\n");
+                s += eval[static_cast<std::size_t>(e - 1) * elem_cols + from[c]];
+            }
+            nval[g * node_cols + 1 + c] = n > 0 ? s / n : 0.0;
+        }
+    }
+}
+
+void probeval2(char** argv, PbRun& run)
+{
+    FILE* log = run.log;
+    PbMesh m;
+    pb_load_mesh(argv[3], m, log);
+    std::vector<double> nval, eval;
+    std::int64_t nsize = 0, esize = 0;
+    if (!t_size_mul(m.nnode, node_cols, nsize) || !t_try_alloc(nval, nsize))
+        pb_fail(log, "      Error. Can't allocate (nodes).\n");
+    if (!t_size_mul(m.nelem, elem_cols, esize) || !t_try_alloc(eval, esize))
+        pb_fail(log, "      Error. Can't allocate (elems).\n");
+    rd_pst(argv[4], m, nval, eval, log);
+    calc_nresl(m, nval, eval, log);
+
+    pb_with_files(argv[1], argv[2], "Model.field", log, [&](FILE* pin, FILE* out) {
+        PbLine ln;
+        int cur = pb_first_elem(m);
+        for (;;) {
+            rd_line(pin, ln, log);
+            if (get_param_int(ln, 1, 0, log) == 0)
+                break;
+            double x = get_param_dbl(ln, 2, -1e300, 1e300, log);
+            double y = get_param_dbl(ln, 3, -1e300, 1e300, log);
+            std::fprintf(log, "   補間算出点座標 = %15le %15le %15le \n", x, y, 0.0);
+            pb_locate(m, x, y, run.walk, cur, log);
+            std::fprintf(log, "   補間要素 = %d\n", cur);
+            double pot, b[3], mag, pj;
+            pb_interpolate(m, cur, x, y, nval, node_cols, 0, 1, &pot, log);
+            pb_interpolate(m, cur, x, y, nval, node_cols, 1, 3, b, log);
+            pb_interpolate(m, cur, x, y, nval, node_cols, 4, 1, &mag, log);
+            pb_interpolate(m, cur, x, y, nval, node_cols, 5, 1, &pj, log);
+            std::fprintf(out, "%15le,%15le,%15le,%15le,%15le,%15le,%15le,%15le,%15le\n", x, y,
+                         0.0, b[0], b[1], b[2], mag, pj, pot);
+        }
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return pb_main(argc, argv, "\n  probeval2.exe  version 1.1.0 (2017/06/09) \n", "probeval2",
+                   "probeval.exe", probeval2);
+}
