@@ -87,6 +87,23 @@ inline trap_kind iccg_fault_of(int flags)
     return trap_kind::none;
 }
 
+// s = sum |v(i)|^2, entered by every thread: real systems share the sum;
+// in complex ones every thread forms it whole in a value of its own and one
+// thread stores it.
+template <class T>
+void iccg_norm2(const T* v, int n, double& s)
+{
+    if constexpr (iccg_is_complex<T>) {
+        const iccg_cplx local = pip_rc(v, v, n);
+#pragma omp single
+        s = local.real();
+    } else {
+#pragma omp single
+        s = 0.0;
+        pip(v, v, n, s);
+    }
+}
+
 template <class T>
 void biccg(const T* AD, const T* MVAL, const int* MCOL, const int* MPTR, const T* ALU,
            const int* LNT, const int* ROWPTR, int ND, int NS, T* X, const T* B, T* W, const T* P,
@@ -224,13 +241,7 @@ void biccg(const T* AD, const T* MVAL, const int* MCOL, const int* MPTR, const T
                 iccg_log_code('W', iccg_code_breakdown);
             bb = 0.0;
         }
-        if constexpr (cplx) {
-            const iccg_cplx local = pip_rc(P, P, ND);
-#pragma omp single
-            bb = local.real();
-        } else {
-            pip(P, P, ND, bb);
-        }
+        iccg_norm2(P, ND, bb);
         if (bb < 1e-24) {
             mine = iccg_code_small_reference;
 #pragma omp single
@@ -247,15 +258,7 @@ void biccg(const T* AD, const T* MVAL, const int* MCOL, const int* MPTR, const T
         // A start vector that already solves the system ends here: its
         // first step would divide 0 by 0.
         if (mine < 9999) {
-            if constexpr (cplx) {
-                const iccg_cplx local = pip_rc(W, W, ND);
-#pragma omp single
-                rr = local.real();
-            } else {
-#pragma omp single
-                rr = 0.0;
-                pip(W, W, ND, rr);
-            }
+            iccg_norm2(W, ND, rr);
 #pragma omp single
             converged = rr == 0.0;
         }
@@ -291,15 +294,7 @@ void biccg(const T* AD, const T* MVAL, const int* MCOL, const int* MPTR, const T
                 W[i] -= iccg_mul(alpha, q[i]);
                 X[i] += iccg_mul(alpha, p[i]);
             }
-            if constexpr (cplx) {
-                const iccg_cplx local = pip_rc(W, W, ND);
-#pragma omp single
-                rr = local.real();
-            } else {
-#pragma omp single
-                rr = 0.0;
-                pip(W, W, ND, rr);
-            }
+            iccg_norm2(W, ND, rr);
             double res = std::sqrt(rr / bb);
             if (res == 0.0)
                 res = 1e-300;
