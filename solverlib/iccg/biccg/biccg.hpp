@@ -78,12 +78,14 @@ inline void iccg_combine_codes(int& mine, int& n1080, int& n1070)
 
 inline trap_kind iccg_fault_of(int flags)
 {
-    if (flags & FE_INVALID)
-        return trap_kind::flt_invalid;
+    // A trap would have stopped at the first fault: an infinity comes
+    // before the invalid operations it leads to.
     if (flags & FE_DIVBYZERO)
         return trap_kind::flt_divide_by_zero;
     if (flags & FE_OVERFLOW)
         return trap_kind::flt_overflow;
+    if (flags & FE_INVALID)
+        return trap_kind::flt_invalid;
     return trap_kind::none;
 }
 
