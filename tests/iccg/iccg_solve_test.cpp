@@ -239,6 +239,9 @@ TEST(IccgSolve, StepLimitReturnsTheBestIterateAndWarns)
 
 TEST(IccgSolve, ShiftSearchSteps)
 {
+    // One thread: one block holds both rows (at two, each row is a block
+    // of its own and nothing breaks down).
+    omp_set_num_threads(1);
     // d2 = g - 1e4 / g < 1e-8 for every factor up to 10.1: no clean factor.
     auto m = to_upper<double>({1, 100, 100, 1}, 2);
     struct row { double ganma; double shift; };
