@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench_baselines.hpp"
+#include "bench_cgsolv.hpp"
 #include "bench_mesh.hpp"
 #include "bench_suite.hpp"
 
@@ -222,6 +223,24 @@ int main(int argc, char** argv)
                 base_res.push_back(
                     best_of(reps, [&] { return t_bench_run_baseline(b, o.eps, itmax); }));
                 print_row(m.name, t_bench_baseline_name(b), info.ndim, nnz, base_res.back(), "");
+            }
+
+            // The ICCG libraries at 1, 2, 4 and 8 threads: seconds per
+            // iteration against the first baseline, and the scaling.
+            double lib_one = 0.0;
+            for (int threads : {1, 2, 4, 8}) {
+                const t_bench_result r = best_of(reps, [&] {
+                    return t_bench_run_cgsolv(m.harmonic, threads, o.eps, itmax);
+                });
+                char name[48], ratios[96] = "";
+                std::snprintf(name, sizeof name, "%s %dt", m.harmonic ? "zcgsolv" : "dcgsolv", threads);
+                if (threads == 1 && r.ok)
+                    lib_one = r.total_s;
+                if (r.ok && per_iter(r) > 0.0 && per_iter(base_res[0]) > 0.0 && lib_one > 0.0)
+                    std::snprintf(ratios, sizeof ratios, "%s=%.2f  s/iter x%.2f  speed-up x%.2f",
+                                  t_bench_baseline_name(bases[0]), r.total_s / base_res[0].total_s,
+                                  per_iter(r) / per_iter(base_res[0]), lib_one / r.total_s);
+                print_row(m.name, name, info.ndim, nnz, r, ratios);
             }
 
             std::vector<t_bench_solver> solvers = {t_bench_solver::cg, t_bench_solver::iccg,

@@ -100,6 +100,8 @@ int ORX_RunEntry(const orx_entry_call& call)
     int seconds = watchdog_seconds;
     orx_errf(call.tag, -1, "Start watchdog timer : %d(sec)", seconds);
     SetWatchdog(&seconds);
+    if (call.armed != nullptr)
+        call.armed(call.ctx);
     if (ORXDAT.TESTCASE != 0)
         testcase_ftn(&ORXDAT.TESTCASE);
 

@@ -17,6 +17,7 @@ struct orx_entry_call {
     void (*defaults)(void* ctx);     // fill PARAMDEFAULT
     int (*solve)(void* ctx, orx_param_t* param);  // returns a status code
     void (*finish)(void* ctx);       // after the solve (time lines)
+    void (*armed)(void* ctx) = nullptr;  // after the watchdog starts
 };
 
 // Runs one call: clears the floating-point status, returns ERRORCODE at once

@@ -14,7 +14,9 @@ bool complex_road(t_solve_road road)
     return road == t_solve_road::harmonic_library || road == t_solve_road::harmonic_console;
 }
 
-using solver_fn = void (*)(cntl, FILE*, FILE*, FILE*, FILE*, FILE*);
+using solver_fn = t_solver_fn;
+
+solver_fn library_cg_solver = nullptr;
 
 // The skyline entries of the complex twin take whether ndim is limited.
 void cmplx_skylin1(cntl c, FILE* i, FILE* m, FILE* v, FILE* s, FILE* log)
@@ -36,12 +38,22 @@ solver_fn choose(const cntl& c, t_solve_road road)
         return cplx ? t_cmplx_mtsolv_iccg : t_real_mtsolv_iccg;
     case 2:
         return cplx ? nullptr : t_real_mtsolv_seidel;
+    case 3:
+        // The library build of harmsolv and transolv link no library.
+        if (c.iopt_solv == 1 && (road == t_solve_road::harmonic_console || road == t_solve_road::scalar))
+            return library_cg_solver;
+        return nullptr;
     default:
         return nullptr;
     }
 }
 
 } // namespace
+
+void t_set_library_cg_solver(t_solver_fn solve)
+{
+    library_cg_solver = solve;
+}
 
 void t_run_solve(const cntl& c, t_solve_road road, t_solve_pass pass, const char* vector,
                  const char* solution, FILE* log)

@@ -13,6 +13,13 @@ enum class t_solve_pass { main, unit_source };
 // Who runs the solve: the solver choices differ between the roads.
 enum class t_solve_road { harmonic_library, harmonic_console, transient, scalar };
 
+using t_solver_fn = void (*)(cntl, FILE*, FILE*, FILE*, FILE*, FILE*);
+
+// The library solver of choice 3 option 1, set by the program that links
+// its library (harmsolv console: ZCGSOLV, potsolv: DCGSOLV); without it the
+// choice runs none.
+void t_set_library_cg_solver(t_solver_fn solve);
+
 // Opens "t-matrix-index.tmp", the matrix file, `vector` and `solution`
 // (their names are for the open errors), runs the chosen solver, closes the
 // four files. A choice that runs no solver leaves the solution empty.

@@ -1,4 +1,6 @@
 #include "harmsolv_road.hpp"
+#include "mtsolv_cgsolv.hpp"
+#include "solve_steps.hpp"
 #include "program_args.hpp"
 
 namespace {
@@ -14,5 +16,6 @@ const char* const usage =
 int main(int argc, char** argv)
 {
     t_check_no_args(argc, argv, usage);
+    t_set_library_cg_solver(t_cmplx_mtsolv_cgsolv);
     return harmsolv_run(nullptr);
 }

@@ -1,0 +1,73 @@
+// The one algorithm of the two library wrappers (mtsolv_cgsolv.hpp), for
+// the value kind V and the library entry E.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "checked_size.hpp"
+#include "cntl.hpp"
+#include "insolv/matrix_index.hpp"
+#include "insolv/system_files.hpp"
+#include "insolv/work_alloc.hpp"
+#include "log_lines.hpp"
+
+template <class V>
+using t_cgsolv_entry = int (*)(V* X, double* Abrs, int* Nstp, V* AD, V* ALU, V* B,
+                               const int* LNT, const int* LND, int ND, int NS, int MSTEP,
+                               double EPS, int Lop1, int Lu0sw, double Ganma, int Colnum);
+
+template <class V>
+void t_mtsolv_cgsolv(const cntl& c, FILE* fp_index, FILE* fp_matrix, FILE* fp_vector,
+                     FILE* fp_solution, FILE* log, const char* name, t_cgsolv_entry<V> entry)
+{
+    t_log_in_func(log, name);
+    const std::int32_t ndim = t_rd_index_ndim(fp_index, log);
+    if (ndim < 1)
+        t_fail(log, "      Error. ndim <= 0.\n");
+    t_matrix_index idx;
+    t_rd_index_rows(fp_index, ndim, c.maxnzero, idx, log);
+    idx.ndim1 = ndim;
+    std::vector<V> rows, b;
+    t_rd_sys_matrix<V>(fp_matrix, idx, false, rows, log);
+    t_rd_sys_vector<V>(fp_vector, ndim, false, ndim, b, log);
+
+    // Half rows: the diagonal to AD, the columns greater than the row (the
+    // index's order) to ALU and LNT, counted from 1.
+    const std::int64_t ns64 = idx.nnz() - ndim;
+    if (ns64 > INT32_MAX)
+        t_fail(log, "      Error. Can't allocate (%s).\n", "alu");
+    const int ns = static_cast<int>(ns64);
+    std::vector<V> ad, alu, x;
+    std::vector<int> lnd, lnt;
+    t_alloc_or_fail(ad, ndim, "ad", log);
+    t_alloc_or_fail(alu, ns, "alu", log);
+    t_alloc_or_fail(x, ndim, "xvecr", log);
+    t_alloc_or_fail(lnd, ndim, "lnd", log);
+    t_alloc_or_fail(lnt, ns, "lnt", log);
+    std::int64_t m = 0;
+    for (std::int32_t r = 0; r < ndim; ++r) {
+        const std::int64_t s = idx.row_start[r];
+        ad[r] = rows[s];
+        lnd[r] = idx.nzero(r) - 1;
+        for (std::int64_t j = s + 1; j < idx.row_start[r + 1]; ++j, ++m) {
+            alu[m] = rows[j];
+            lnt[m] = idx.col[j] + 1;
+        }
+    }
+    std::vector<V>().swap(rows);
+
+    std::printf("        Dravik Solver-CGSOLV start\n");
+    std::fflush(stdout);
+    double abrs = 0.0;
+    int nstp = 0;
+    int icode = entry(x.data(), &abrs, &nstp, ad.data(), alu.data(), b.data(), lnt.data(),
+                      lnd.data(), ndim, ns, c.itmax_solv, c.eps_solv, c.lop1, c.lu0sw, 0.0, 0);
+    std::fprintf(log, "        icode  = %d  \n", icode);
+    std::fprintf(log, "        abrs   = %le \n", abrs);
+    std::fprintf(log, "        nstp   = %d  \n", nstp);
+    std::printf("        Dravik Solver-CGSOLV end\n");
+    std::fflush(stdout);
+    t_wr_sys_solution<V>(fp_solution, std::span<const V>(x), log);
+}
