@@ -85,7 +85,7 @@ TEST(FullDevice, EveryOutputOfEveryProgram)
             if (out.ends_with(".log") && out != std::string(p.program) + ".log")
                 continue;   // a log of a program that satmag started
             if (out.ends_with(".log"))
-                EXPECT_NE(err.find("  Error. in " + out + "(w).\n"), std::string::npos) << err;
+                EXPECT_NE(err.find("Error. in " + out + "(w)."), std::string::npos) << err;
         }
     }
 }

@@ -90,18 +90,8 @@ inline Model heated_slab(int n, double q, double distort = 0.0)
 inline int run_keeping_stderr(WorkFolder& wf, const std::string& program, std::string& err,
                               const std::vector<std::string>& args = {})
 {
-    std::string cmd = "exec \"$0\"";
-    for (std::size_t i = 0; i < args.size(); ++i)
-        cmd += " \"$" + std::to_string(i + 1) + "\"";
-    cmd += " 2>.stderr";
-    std::vector<std::string> argv{"-c", cmd,
-                                  program.find('/') == std::string::npos
-                                      ? (selka_test::bin_dir() / program).string()
-                                      : program};
-    argv.insert(argv.end(), args.begin(), args.end());
-    const int status = wf.run("/bin/sh", argv);
-    err = wf.read(".stderr");
-    std::filesystem::remove(wf.file(".stderr"));
+    const int status = wf.run(program, args);
+    err = wf.stderr_text();
     return status;
 }
 

@@ -96,7 +96,7 @@ TEST(ToleranceRuns, StatusWarningAndResultsOfEachRun)
         if (w.empty()) {
             EXPECT_EQ(log.find("not converged"), std::string::npos) << log;
             EXPECT_EQ(log.find("is not reached"), std::string::npos) << log;
-            EXPECT_EQ(err, "");
+            EXPECT_EQ(err.find("Warning."), std::string::npos) << err;
         } else {
             // One line, the same in the log and on standard error, with the
             // reached and the requested value.

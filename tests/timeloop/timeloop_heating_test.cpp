@@ -78,7 +78,11 @@ TEST(TimeloopHeating, DriverLinesInTheirOrder)
     // The struct files as the input splitter leaves them, by a converting run.
     wf.write("sc-cntl-data.txt", road_test::limits(m, true) + "1 1 0 0 0 0\n0 0\n" +
                                      road_test::iccg_lines);
-    ASSERT_EQ(wf.run("potsolv"), 0);
+    // A steady insulated body with a source has no solution, so this solve
+    // misses its tolerance (status 2); only the struct files it writes first
+    // are used.
+    const int status = wf.run("potsolv");
+    ASSERT_TRUE(status == 0 || status == 2) << wf.read("potsolv.log");
     write_model(wf, m, heating(), heat_dt);
     const std::string props = wf.read("sc-prop-struct.tmp");
     for (const char* name : {"sc-nresl-struct.tmp", "potsolv.log"})
