@@ -159,15 +159,7 @@ void check(void* ctx)
 void record(void* ctx)
 {
     auto& a = *static_cast<call_args*>(ctx);
-    ORXDAT.ND = a.ND;
-    ORXDAT.NS = a.NS;
-    ORXDAT.NBDUMP = a.ND;
-    ORXDAT.NXDUMP = 0;
-    ORXDAT.AD = a.AD;
-    ORXDAT.LND = a.LND;
-    ORXDAT.ALU = a.ALU;
-    ORXDAT.LNT = a.LNT;
-    ORXDAT.B = a.B;
+    orx_record_row_call(a);
 }
 
 void armed(void*)

@@ -114,3 +114,18 @@ int ORX_Init();
 
 // Clears the matrix fields ND to ELEN.
 void orx_clear_matrix_record();
+
+// Records the row-storage system of an entry's call for the dumps (kind 0).
+template <class Args>
+void orx_record_row_call(const Args& a)
+{
+    ORXDAT.ND = a.ND;
+    ORXDAT.NS = a.NS;
+    ORXDAT.NBDUMP = a.ND;
+    ORXDAT.NXDUMP = 0;
+    ORXDAT.AD = a.AD;
+    ORXDAT.LND = a.LND;
+    ORXDAT.ALU = a.ALU;
+    ORXDAT.LNT = a.LNT;
+    ORXDAT.B = a.B;
+}

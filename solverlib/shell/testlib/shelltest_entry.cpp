@@ -86,15 +86,7 @@ void record(void* ctx)
 {
     auto& a = *static_cast<call_args*>(ctx);
     ORXDAT.ELEMSIZE = 8;
-    ORXDAT.ND = a.ND;
-    ORXDAT.NS = a.NS;
-    ORXDAT.NBDUMP = a.ND;
-    ORXDAT.NXDUMP = 0;
-    ORXDAT.AD = a.AD;
-    ORXDAT.LND = a.LND;
-    ORXDAT.ALU = a.ALU;
-    ORXDAT.LNT = a.LNT;
-    ORXDAT.B = a.B;
+    orx_record_row_call(a);
 }
 
 int solve(void* ctx, orx_param_t*)
