@@ -11,27 +11,7 @@
 #include <cstring>
 #include <string>
 
-namespace {
-
-FILE* open_out(const char* name)
-{
-    FILE* fp = std::fopen(name, "w");
-    if (fp == nullptr) {
-        std::perror(name);
-        std::exit(1);
-    }
-    return fp;
-}
-
-void close_out(FILE* fp, const char* name)
-{
-    if (std::ferror(fp) != 0 || std::fclose(fp) != 0) {
-        std::fprintf(stderr, "selka_bench_model: writing %s failed\n", name);
-        std::exit(1);
-    }
-}
-
-} // namespace
+#include "bench_out.hpp"
 
 int main(int argc, char** argv)
 {
@@ -54,38 +34,38 @@ int main(int argc, char** argv)
     const double h = 1.0 / static_cast<double>(cells);
     auto node = [n](int i, int j) { return j * n + i + 1; };
 
-    FILE* fp = open_out("t-lcs-data.txt");
+    FILE* fp = bench_open_out("t-lcs-data.txt");
     std::fputs("0 0 0\n", fp);
-    close_out(fp, "t-lcs-data.txt");
+    bench_close_out(fp, "selka_bench_model", "t-lcs-data.txt");
 
-    fp = open_out("t-node-data.txt");
+    fp = bench_open_out("t-node-data.txt");
     for (int j = 0; j < ny; ++j)
         for (int i = 0; i < n; ++i)
             std::fprintf(fp, "%8d 0 % 1.7E % 1.7E % 1.7E\n", node(i, j), i * h, j * h, 0.0);
     std::fputs("0 0 0 0 0\n", fp);
-    close_out(fp, "t-node-data.txt");
+    bench_close_out(fp, "selka_bench_model", "t-node-data.txt");
 
-    fp = open_out("t-felm-data.txt");
+    fp = bench_open_out("t-felm-data.txt");
     int noe = 0;
     for (int j = 0; j + 1 < ny; ++j)
         for (int i = 0; i + 1 < n; ++i)
             std::fprintf(fp, "%8d%4d%6d\n%8d%8d%8d%8d\n", ++noe, 204, 1, node(i, j),
                          node(i + 1, j), node(i + 1, j + 1), node(i, j + 1));
     std::fputs("0 0 0\n", fp);
-    close_out(fp, "t-felm-data.txt");
+    bench_close_out(fp, "selka_bench_model", "t-felm-data.txt");
 
     const char* prefix = harm ? "as" : "sc";
     const std::string prop = std::string(prefix) + "-prop-data.txt";
-    fp = open_out(prop.c_str());
+    fp = bench_open_out(prop.c_str());
     if (harm)
         std::fputs("1 0 0 0 0 0\n1.2566370e-06 5.0000000e+06 0 0\n0 0 0 1 0 0\n0 0 0 1 0 0\n"
                    "0 0 0 1 1.0000000e+06 0\n0 0 0 0 0 0\n", fp);
     else
         std::fputs("1 0\n1.0 1.0e+03 0.0\n0 0 0 1 0\n0 0 0 1 0\n0 0\n", fp);
-    close_out(fp, prop.c_str());
+    bench_close_out(fp, "selka_bench_model", prop.c_str());
 
     const std::string fixc = std::string(prefix) + "-fixc-data.txt";
-    fp = open_out(fixc.c_str());
+    fp = bench_open_out(fixc.c_str());
     if (harm)
         std::fputs("0 0 0 0 0 0 0\n", fp);
     for (int j = 0; j < ny; ++j)
@@ -93,19 +73,19 @@ int main(int argc, char** argv)
             if (i == 0 || i == n - 1 || (ny > 2 && (j == 0 || j == ny - 1)))
                 std::fprintf(fp, harm ? "%d 0.0 0.0 0 1.0\n" : "%d 0.0 0 1.0\n", node(i, j));
     std::fputs(harm ? "0 0 0 0 0\n" : "0 0 0 0\n", fp);
-    close_out(fp, fixc.c_str());
+    bench_close_out(fp, "selka_bench_model", fixc.c_str());
 
     const std::string cntl = std::string(prefix) + "-cntl-data.txt";
-    fp = open_out(cntl.c_str());
+    fp = bench_open_out(cntl.c_str());
     if (harm)
         std::fprintf(fp, "%d %d 0 2 %d 40 2\n1 1 0 0 0 0 0\n0 0 50\n", maxnog, maxfelm, maxnog);
     else
         std::fprintf(fp, "%d %d 0 2 %d 40\n1 1 0 0 0 0\n0 0\n", maxnog, maxfelm, maxnog);
     std::fputs("1 1\n20000 1e-8 1.0\n0 0\n", fp);
-    close_out(fp, cntl.c_str());
+    bench_close_out(fp, "selka_bench_model", cntl.c_str());
 
-    fp = open_out("t-dimension-data.txt");
+    fp = bench_open_out("t-dimension-data.txt");
     std::fputs("0\n", fp);
-    close_out(fp, "t-dimension-data.txt");
+    bench_close_out(fp, "selka_bench_model", "t-dimension-data.txt");
     return 0;
 }

@@ -9,29 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench_out.hpp"
 #include "mt_fields.hpp"
-
-namespace {
-
-FILE* open_out(const char* name, const char* mode)
-{
-    FILE* fp = std::fopen(name, mode);
-    if (fp == nullptr) {
-        std::perror(name);
-        std::exit(1);
-    }
-    return fp;
-}
-
-void close_out(FILE* fp, const char* name)
-{
-    if (std::ferror(fp) != 0 || std::fclose(fp) != 0) {
-        std::fprintf(stderr, "selka_bench_msh: writing %s failed\n", name);
-        std::exit(1);
-    }
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -43,11 +22,11 @@ int main(int argc, char** argv)
     int n = static_cast<int>(std::sqrt(want / 2.0) + 0.5);
     int nnode = (n + 1) * (n + 1), nelem = 2 * n * n;
 
-    FILE* fp = open_out("Ana.csv", "w");
+    FILE* fp = bench_open_out("Ana.csv", "w");
     std::fprintf(fp, "bench\n2DIM\n2\n1,COIL,1,1,1,0\n2,BILL,2,2,0,1\n1,1\n1,1,100.0,50.0\n"
                      "50.0\n1\n10,1.0,0,1\n20.0,20.0\n0,0.8\n0\n1.0,100.0\n0.0\n");
-    close_out(fp, "Ana.csv");
-    fp = open_out("Prop.csv", "w");
+    bench_close_out(fp, "selka_bench_msh", "Ana.csv");
+    fp = bench_open_out("Prop.csv", "w");
     std::fprintf(fp, "2\n");
     for (int m = 1; m <= 2; ++m) {
         std::fprintf(fp, "%d,M%d,3,3,x\n", m, m);
@@ -58,9 +37,9 @@ int main(int argc, char** argv)
             std::fprintf(fp, "%d,%d.0,%g,%g,%g\n", i + 1, 100 * (i + 1), 0.5 * (i + 1),
                          0.45 * (i + 1), 0.4 * (i + 1));
     }
-    close_out(fp, "Prop.csv");
+    bench_close_out(fp, "selka_bench_msh", "Prop.csv");
 
-    fp = open_out("Model.msh", "w");
+    fp = bench_open_out("Model.msh", "w");
     mt_wr_keyword(fp, "TITL");
     mt_wr_title(fp, "bench");
     mt_wr_keyword(fp, "MSIZ");
@@ -83,11 +62,11 @@ int main(int argc, char** argv)
         }
     mt_wr_section_end(fp);
     std::fputc('\n', fp);
-    close_out(fp, "Model.msh");
+    bench_close_out(fp, "selka_bench_msh", "Model.msh");
 
     // The power record: element number, type, property, a reserved word,
     // then em, pm, pe, pj, p0.
-    fp = open_out("pw-eresl-struct.tmp", "wb");
+    fp = bench_open_out("pw-eresl-struct.tmp", "wb");
     for (int e = 1; e <= nelem + 1; ++e) {
         int head[4] = {e <= nelem ? e : 0, e <= nelem ? 203 : 0, 1, 0};
         double pj = e <= nelem ? 1.0e6 : 0.0;
@@ -95,7 +74,7 @@ int main(int argc, char** argv)
         double vals[5] = {0.0, 0.0, 0.0, pj, 0.0};
         std::fwrite(vals, sizeof vals, 1, fp);
     }
-    close_out(fp, "pw-eresl-struct.tmp");
+    bench_close_out(fp, "selka_bench_msh", "pw-eresl-struct.tmp");
     std::printf("%d %d\n", nelem, nnode);
     return 0;
 }
