@@ -1,5 +1,6 @@
-// The files of an electromagnetic run feed the input splitter and the
-// time-harmonic solver (with its circuit) as they stand.
+// The files of an electromagnetic run feed the input splitter, the
+// time-harmonic solver (with its circuit) and the loss step as they stand.
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "mp_fixture.hpp"
@@ -8,7 +9,7 @@ using namespace mp_test;
 
 namespace {
 
-TEST(ModelprepChain, InpsplitAndHarmsolvRunOnTheElectromagneticFiles)
+TEST(ModelprepChain, SplitterSolverAndLossStepRunOnTheElectromagneticFiles)
 {
     WorkFolder wf;
     std::vector<MshNode> nodes;
@@ -42,6 +43,30 @@ TEST(ModelprepChain, InpsplitAndHarmsolvRunOnTheElectromagneticFiles)
     EXPECT_EQ(wf.read("as-eresl-struct.tmp").size(), (elems.size() + 1) * 256);
     EXPECT_EQ(wf.read("as-nresl-struct.tmp").size() % 24, 0u);
     EXPECT_GE(wf.read("as-nresl-struct.tmp").size(), nodes.size() * 24);
+
+    // The loss step reads the preparer's power control files as they stand:
+    // one power record per element, the billet's the Joule density
+    // 0.5 Re(E conj J) of its field results (the coil adds the impressed
+    // field of its voltage), and the post file written.
+    ASSERT_EQ(wf.run("losscalc"), 0) << wf.log("losscalc.log");
+    ASSERT_EQ(wf.run("reswrite"), 0) << wf.stderr_text();
+    const std::string power = wf.read("pw-eresl-struct.tmp");
+    const std::string eresl = wf.read("as-eresl-struct.tmp");
+    ASSERT_EQ(power.size(), (elems.size() + 1) * 56);   // and the end record
+    double total = 0.0;
+    for (std::size_t e = 0; e < elems.size(); ++e) {
+        const double pj = selka_test::f64_at(power, e * 56 + 40);
+        const double want = 0.5 * (selka_test::f64_at(eresl, e * 256 + 240) *
+                                       selka_test::f64_at(eresl, e * 256 + 144) +
+                                   selka_test::f64_at(eresl, e * 256 + 248) *
+                                       selka_test::f64_at(eresl, e * 256 + 152));
+        if (elems[e].region == 2)
+            EXPECT_NEAR(pj, want, 1e-12 * std::abs(want) + 1e-300) << "element " << e + 1;
+        EXPECT_GE(pj, 0.0) << "element " << e + 1;
+        total += pj;
+    }
+    EXPECT_GT(total, 0.0);
+    EXPECT_FALSE(wf.read("Model_post.pst").empty());
 }
 
 } // namespace
