@@ -75,3 +75,62 @@ int pb_main(int argc, char** argv, const char* banner, const char* program,
     std::fclose(run.log);
     return status;
 }
+
+// Opens path with mode; "** error,can't open <what> file : <path>" and a
+// stop when it cannot.
+static PbFile open_or_stop(const char* path, const char* mode, const char* what, FILE* log)
+{
+    PbFile fp(std::fopen(path, mode));
+    if (!fp) {
+        std::fprintf(log, "** error,can't open %s file : %s\n", what, path);
+        std::fflush(log);
+        throw PbStop();
+    }
+    return fp;
+}
+
+PbFile pb_open_input(const char* path, FILE* log)
+{
+    return open_or_stop(path, "r", "input", log);
+}
+
+PbFile pb_open_output(const char* path, FILE* log)
+{
+    return open_or_stop(path, "w", "output", log);
+}
+
+void pb_close_output(PbFile& fp, const char* path, FILE* log)
+{
+    const bool bad = std::ferror(fp.get()) != 0;
+    if (std::fclose(fp.release()) != 0 || bad) {
+        std::fprintf(log, "** error,can't write output file : %s\n", path);
+        std::fflush(log);
+        throw PbStop();
+    }
+}
+
+int pb_main_paths(int argc, char** argv, int nargs, const char* usage, int log_arg,
+                  const std::function<void(FILE* log)>& body)
+{
+    if (argc < nargs + 1) {
+        std::printf("%s\n", usage);
+        return 1;
+    }
+    FILE* log = std::fopen(argv[log_arg], "w");
+    if (!log) {
+        std::printf("** error,can't open log file : %s\n", argv[log_arg]);
+        return 1;
+    }
+    int status = 0;
+    try {
+        body(log);
+    } catch (const PbStop&) {
+        status = 1;
+    } catch (const std::bad_alloc&) {
+        std::fputs("** error,memory allocation failed\n", log);
+        status = 1;
+    }
+    if (std::fclose(log) != 0)
+        status = 1;
+    return status;
+}

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "../probe_full/probe_full_fixture.hpp"
 #include "msh_fixture.hpp"
 #include "work_folder.hpp"
 
+using probe_full::numbers;
 using selka_test::lines_of;
 using selka_test::WorkFolder;
 
@@ -22,20 +24,6 @@ void write_mesh(WorkFolder& w)
     std::vector<selka_test::MshElem> elems;
     selka_test::msh_grid(2, 2, 10.0, false, [](int, int) { return 1; }, g_nodes, elems);
     w.write("Model.msh", selka_test::msh_text(g_nodes, elems));
-}
-
-std::vector<double> numbers(const std::string& line)
-{
-    std::vector<double> v;
-    std::size_t pos = 0;
-    while (pos < line.size()) {
-        std::size_t end = line.find(',', pos);
-        if (end == std::string::npos)
-            end = line.size();
-        v.push_back(std::stod(line.substr(pos, end - pos)));
-        pos = end + 1;
-    }
-    return v;
 }
 
 const std::vector<std::string> args6 = {"Model.pin", "out.field", "Model.msh", "post.pst",

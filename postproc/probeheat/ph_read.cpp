@@ -1,0 +1,149 @@
+// rdgeo, rdpos and rdpost: probeheat's geometry and post file in free
+// list form.
+#include <algorithm>
+#include <string>
+
+#include "freelist.hpp"
+#include "pb_line.hpp"
+#include "ph_geo.hpp"
+
+void ph_list_fail(const FreeList& fl, FILE* log)
+{
+    pb_fail(log, (fl.error() + "\n").c_str());
+}
+
+// Header records are whole lines: a blank title is a title, not a record
+// to pass over.
+void ph_skip(FreeList& fl, int k, FILE* log)
+{
+    std::string s;
+    for (int i = 0; i < k; ++i)
+        if (!fl.whole_line(s))
+            ph_list_fail(fl, log);
+}
+
+namespace {
+
+// The first value of the next record; false at -1 or the end of the file.
+bool first_int(FreeList& fl, int& v, FILE* log)
+{
+    if (!fl.begin_item())
+        return false;
+    const FreeList::Status st = fl.int_value(v);
+    if (st == FreeList::Status::end)
+        return false;
+    if (st == FreeList::Status::bad)
+        ph_list_fail(fl, log);
+    return v != -1;
+}
+
+void more_int(FreeList& fl, int& v, FILE* log)
+{
+    if (fl.int_value(v) != FreeList::Status::ok)
+        ph_list_fail(fl, log);
+}
+
+float more_real(FreeList& fl, FILE* log)
+{
+    double v = 0.0;
+    if (fl.real_value(v) != FreeList::Status::ok)
+        ph_list_fail(fl, log);
+    return static_cast<float>(v);
+}
+
+} // namespace
+
+void rdgeo(FILE* fp, const char* name, PhGeo& g, FILE* log)
+{
+    std::fputs("=== start rdgeo ===\n", log);
+    std::rewind(fp);
+    FreeList fl(fp, name);
+    g.map.assign(ph_node_limit + 1, -1);
+    ph_skip(fl, 5, log);
+    int nog = 0;
+    while (first_int(fl, nog, log)) {
+        if (static_cast<int>(g.x.size()) == ph_node_limit)
+            pb_fail(log, "** error,geom data over limit in rdgeo\n");
+        const float x = more_real(fl, log) * 0.001f;
+        const float y = more_real(fl, log) * 0.001f;
+        more_real(fl, log);   // the plane: z is 0
+        fl.end_item();
+        g.gmin = std::min({g.gmin, x, y, 0.0f});
+        g.gmax = std::max({g.gmax, x, y, 0.0f});
+        if (nog > ph_node_limit)
+            pb_fail(log, "** error,node number over limit in rdgeo\n");
+        if (nog < 1)
+            pb_fail(log, "** error,node number out of range in rdgeo\n");
+        g.map[static_cast<std::size_t>(nog)] = static_cast<int>(g.x.size());
+        g.x.push_back(x);
+        g.y.push_back(y);
+        g.z.push_back(0.0f);
+    }
+    fl.end_item();
+    ph_skip(fl, 1, log);
+    PhElem e;
+    while (first_int(fl, e.number, log)) {
+        if (static_cast<int>(g.elems.size()) == ph_elem_limit)
+            pb_fail(log, "** error,conc data over limit in rdgeo\n");
+        more_int(fl, e.type, log);
+        more_int(fl, e.region, log);
+        for (std::int32_t& n : e.nodes)
+            more_int(fl, n, log);
+        fl.end_item();
+        // Corners the search will look up must be nodes of the geometry.
+        const int t = e.type % 100;
+        if (t == 3 || t == 4)
+            for (int k = 0; k < t; ++k) {
+                const int n = e.nodes[static_cast<std::size_t>(k)];
+                if (n < 1 || n > ph_node_limit || g.node(n) < 0)
+                    pb_fail(log, "** error,element node not in geometry in rdgeo\n");
+            }
+        g.elems.push_back(e);
+    }
+    std::fprintf(log, " maxe,maxg,gmin,gmax=%12d%12d%15.7E%15.7E\n",
+                 static_cast<int>(g.elems.size()), static_cast<int>(g.x.size()),
+                 static_cast<double>(g.gmin), static_cast<double>(g.gmax));
+}
+
+int rdpos(FILE* fp, const char* name, FILE* log)
+{
+    std::fputs("=== start rdpos ===\n", log);
+    std::rewind(fp);
+    FreeList fl(fp, name);
+    ph_skip(fl, 1, log);
+    int nstep = 0;
+    if (!fl.begin_item())
+        ph_list_fail(fl, log);
+    more_int(fl, nstep, log);
+    if (nstep > ph_step_limit)
+        pb_fail(log, "** error,TimeStep data over limit in rdpos\n");
+    if (nstep < 0)
+        pb_fail(log, "** error,TimeStep data negative in rdpos\n");
+    return nstep;
+}
+
+void rdpost(FILE* fp, const char* name, int s, int nstep, PhGeo& g, FILE* log)
+{
+    std::fprintf(log, " === start rdpost at itstep ===%12d\n", s);
+    std::rewind(fp);
+    FreeList fl(fp, name);
+    ph_skip(fl, 3, log);
+    g.temp.assign(ph_node_limit, 0.0f);
+    int count = 0, id = 0;
+    while (first_int(fl, id, log)) {
+        fl.end_item();
+        if (count == ph_node_limit)
+            pb_fail(log, "** error,post data over limit in rdpost\n");
+        if (!fl.begin_item())
+            ph_list_fail(fl, log);
+        for (int k = 1; k <= nstep; ++k) {
+            const float t = more_real(fl, log);
+            if (k == s)
+                g.temp[static_cast<std::size_t>(count)] = t;
+        }
+        fl.end_item();
+        ++count;
+    }
+    if (count != static_cast<int>(g.x.size()))
+        pb_fail(log, "** error,different number of geom vs post data\n");
+}

@@ -1,0 +1,71 @@
+// probeheat: the temperatures of every time step of a node post file at
+// the points of a control file.
+#include "ph_run.hpp"
+
+#include "freelist.hpp"
+#include "pb_run.hpp"
+#include "ph_geo.hpp"
+
+namespace {
+
+// One step over the control points: locate, interpolate, write.
+void inter(FILE* ctl, const char* name, const PhGeo& g, FILE* out, FILE* log)
+{
+    std::fputs("=== start inter ===\n", log);
+    std::fputs("start new point\n", log);
+    std::rewind(ctl);
+    FreeList fl(ctl, name);
+    for (;;) {
+        if (!fl.begin_item())
+            return;
+        int id = 0;
+        const FreeList::Status st = fl.int_value(id);
+        if (st == FreeList::Status::end || (st == FreeList::Status::ok && id == 0))
+            return;
+        double x = 0.0, y = 0.0;
+        if (st != FreeList::Status::ok || fl.real_value(x) != FreeList::Status::ok ||
+            fl.real_value(y) != FreeList::Status::ok)
+            ph_list_fail(fl, log);
+        fl.end_item();
+        const std::array<float, 3> p = {static_cast<float>(x), static_cast<float>(y), 0.0f};
+        std::fprintf(log, "Search id,x,y,z=%6d%13.6E%13.6E%13.6E\n", id, double(p[0]),
+                     double(p[1]), double(p[2]));
+        PhRows rows;
+        search(p, g, rows, log);
+        const float t = matrix(p, rows, log);
+        std::fprintf(out, "%13.6E,%13.6E,%13.6E,%13.6E\n", double(p[0]), double(p[1]),
+                     double(p[2]), double(t));
+        std::fprintf(log, "Resul id,x,y,z,v=%6d%13.6E%13.6E%13.6E%13.6E\n", id, double(p[0]),
+                     double(p[1]), double(p[2]), double(t));
+        std::fputs("start new point\n", log);
+    }
+}
+
+void probeheat(char** argv, FILE* log)
+{
+    std::fputs("\n===      probeheat Version 1.2 (090307)    === \n"
+               "============================================= \n\n",
+               log);
+    PbFile ctl = pb_open_input(argv[1], log);
+    PbFile geo = pb_open_input(argv[3], log);
+    PbFile post = pb_open_input(argv[4], log);
+    PbFile out = pb_open_output(argv[2], log);
+    PhGeo g;
+    rdgeo(geo.get(), argv[3], g, log);
+    geo.reset();
+    const int nstep = rdpos(post.get(), argv[4], log);
+    for (int s = 1; s <= nstep; ++s) {
+        rdpost(post.get(), argv[4], s, nstep, g, log);
+        inter(ctl.get(), argv[1], g, out.get(), log);
+    }
+    std::fputs("\n===      program end                      === \n", log);
+    pb_close_output(out, argv[2], log);
+}
+
+} // namespace
+
+int probeheat_run(int argc, char** argv)
+{
+    return pb_main_paths(argc, argv, 5, "usage: probeheat control output geometry post log", 5,
+                         [&](FILE* log) { probeheat(argv, log); });
+}

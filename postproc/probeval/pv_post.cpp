@@ -1,0 +1,90 @@
+// rdpos1 and rdpost walk the post file with this one reader; the plan
+// sizes the twelve segments of the working storage.
+#include "pv_post.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "freelist.hpp"
+#include "pb_line.hpp"
+
+namespace {
+
+[[noreturn]] void list_fail(const FreeList& fl, FILE* log)
+{
+    pb_fail(log, (fl.error() + "\n").c_str());
+}
+
+// Reads the next id; false at the end of the file or the block.
+bool next_id(FreeList& fl, FILE* log)
+{
+    if (!fl.begin_item())
+        return false;
+    int id = 0;
+    const FreeList::Status st = fl.int_value(id);
+    if (st == FreeList::Status::end)
+        return false;
+    if (st == FreeList::Status::bad)
+        list_fail(fl, log);
+    fl.end_item();
+    return id != -1;
+}
+
+void values(FreeList& fl, int nvals, double* v, FILE* log)
+{
+    if (!fl.begin_item())
+        list_fail(fl, log);
+    for (int i = 0; i < nvals; ++i)
+        if (fl.real_value(v[i]) != FreeList::Status::ok)
+            list_fail(fl, log);
+    fl.end_item();
+}
+
+} // namespace
+
+std::int64_t pv_walk_post(FILE* fp, const char* name, int nvals, FILE* log,
+                          const std::function<void(const double* v)>& elem)
+{
+    std::rewind(fp);
+    FreeList fl(fp, name);
+    std::string skip;
+    if (!fl.whole_line(skip))
+        return 0;
+    double v[9];
+    while (next_id(fl, log))
+        values(fl, 1, v, log);
+    if (!fl.whole_line(skip))
+        return 0;
+    std::int64_t n = 0;
+    while (next_id(fl, log)) {
+        if (n == INT32_MAX)
+            pb_fail(log, "** error,post data over limit in rdpos1\n");
+        values(fl, nvals, v, log);
+        elem(v);
+        ++n;
+    }
+    return n;
+}
+
+PvPlan pv_memory_plan(std::int64_t maxb, std::int64_t maxe, std::int64_t ndatab,
+                      std::int64_t ndatae, std::int64_t maxlen, FILE* log)
+{
+    // Counts below 2^31 keep every sum far inside 64 bits.
+    for (int mswt = 0; mswt <= 5; ++mswt) {
+        const std::int64_t nb = ndatab / (mswt + 1), ne = ndatae / (mswt + 1);
+        const std::int64_t nmax = std::max(nb, ne);
+        const std::int64_t words = 3 * maxb + 3 * maxb + 6 * nb + nb + nb + 3 * maxe + 3 * maxe +
+                                   6 * ne + ne + ne + nmax + nmax;
+        const std::int64_t last = words + 1;
+        std::fprintf(log, "\n\n\n\n");
+        std::fprintf(log, " === memory switch............mswt   =%10d\n", mswt);
+        std::fprintf(log, " === memory required(words)...last   =%10lld\n",
+                     static_cast<long long>(last));
+        std::fprintf(log, " === memory assigned(words)...maxlen =%10lld\n",
+                     static_cast<long long>(maxlen));
+        if (last <= maxlen)
+            return {mswt, last};
+    }
+    return {};
+}

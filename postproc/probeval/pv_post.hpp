@@ -1,0 +1,25 @@
+// probeval's post file and its working-storage plan.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+
+inline constexpr std::int64_t pv_maxlen = 5000000;   // words of working storage
+
+// One pass over the post file from its start: the title, node pairs to -1,
+// one record, element pairs to -1 (the end of the file may stand for any
+// id). elem gets the first nvals values of each element in order; returns
+// the element count. A value group cut short or a bad number is logged
+// with the reader's message and stops (PbStop).
+std::int64_t pv_walk_post(FILE* fp, const char* name, int nvals, FILE* log,
+                          const std::function<void(const double* v)>& elem);
+
+// The memory plan: the first switch 0..5 whose segments fit maxlen words,
+// each attempt logged; -1 when none fits.
+struct PvPlan {
+    int mswt = -1;
+    std::int64_t last = 0;
+};
+PvPlan pv_memory_plan(std::int64_t maxb, std::int64_t maxe, std::int64_t ndatab,
+                      std::int64_t ndatae, std::int64_t maxlen, FILE* log);

@@ -1,0 +1,109 @@
+// probeval: flux density and loss value of an element result at the points
+// of a control file.
+#include "pv_run.hpp"
+
+#include <cmath>
+
+#include "checked_size.hpp"
+#include "ff_reader.hpp"
+#include "pb_line.hpp"
+#include "pb_run.hpp"
+#include "pv_field.hpp"
+#include "pv_post.hpp"
+
+namespace {
+
+void log_count(FILE* log, const char* label, std::int64_t n)
+{
+    std::fprintf(log, " %s%10lld\n", label, static_cast<long long>(n));
+}
+
+void alloc(std::vector<double>& v, std::int64_t n, FILE* log)
+{
+    std::int64_t words = 0;
+    if (!t_size_mul(n, 3, words) || !t_try_alloc(v, words))
+        pb_fail(log, "** error,can't allocate working storage\n");
+}
+
+void probeval(char** argv, std::int64_t maxlen, FILE* log)
+{
+    std::fputs("\n===      probeval Version 1.0    === \n"
+               "===================================== \n\n",
+               log);
+    PbFile ctl = pb_open_input(argv[1], log);
+    PbFile post = pb_open_input(argv[3], log);
+    PbFile out = pb_open_output(argv[2], log);
+
+    std::fputs("start read unit12 in rdpos1\n", log);
+    double vsum = 0.0;
+    const std::int64_t maxb =
+        pv_walk_post(post.get(), argv[3], 8, log, [&](const double* v) { vsum += v[7]; });
+    // One third held in single precision.
+    const double h = maxb > 0 ? std::pow(vsum / static_cast<double>(maxb),
+                                         static_cast<double>(1.0f / 3.0f))
+                              : 0.0;
+    const std::int64_t maxe = maxb, ndatab = maxb, ndatae = maxb;
+    std::fputs("1\n\n\n", log);
+    log_count(log, "=== number of magnetic field data ...maxb   =", maxb);
+    log_count(log, "=== number of magnetic field point...ndatab =", ndatab);
+    log_count(log, "=== number of electric field data ...maxe   =", maxe);
+    log_count(log, "=== number of electric field point...ndatae =", ndatae);
+
+    const PvPlan plan = pv_memory_plan(maxb, maxe, ndatab, ndatae, maxlen, log);
+    if (plan.mswt < 0) {
+        std::fputs("******you must increase memory*****\n", stdout);
+        std::fputs("** error,memory plan over limit\n", log);
+        throw PbStop();
+    }
+
+    FieldSet mag, ele;
+    alloc(mag.pos, maxb, log);
+    alloc(mag.vec, maxb, log);
+    alloc(ele.pos, maxe, log);
+    alloc(ele.vec, maxe, log);
+    std::fputs("start read unit12 in rdpost\n", log);
+    std::size_t i = 0;
+    pv_walk_post(post.get(), argv[3], 9, log, [&](const double* v) {
+        if (i >= mag.pos.size())
+            pb_fail(log, "** error,post data changed between passes in rdpost\n");
+        for (std::size_t c = 0; c < 3; ++c) {
+            const double x = v[4 + c];
+            mag.pos[i + c] = std::fabs(x) <= 1e-12 ? 0.0 : x;
+            mag.vec[i + c] = v[c];
+            ele.pos[i + c] = x;
+            ele.vec[i + c] = v[8];
+        }
+        i += 3;
+    });
+    post.reset();
+
+    for (FieldSet* set : {&mag, &ele}) {
+        set->h = h;
+        if (plan.mswt == 0) {
+            if (!t_try_alloc(set->records, set->count()))
+                pb_fail(log, "** error,can't allocate working storage\n");
+            for (std::int64_t k = 0; k < set->count(); ++k)
+                set->records[static_cast<std::size_t>(k)] = set->record(k);
+            set->stored = true;
+        }
+    }
+
+    ff_params<ff_std> prm;
+    while (rdprm(ctl.get(), prm) && prm.ival[0] != 0) {
+        const std::array<double, 3> p = {prm.rval[1], prm.rval[2], prm.rval[3]};
+        const std::array<double, 3> b = fldint(p, mag, log);
+        const std::array<double, 3> e = fldint(p, ele, log);
+        std::fprintf(out.get(), "%11.4E,%11.4E,%11.4E,%11.4E,%11.4E,%11.4E,%11.4E\n",
+                     p[0] * 1000.0, p[1] * 1000.0, p[2] * 1000.0, b[0], b[1],
+                     std::sqrt(b[0] * b[0] + b[1] * b[1]), e[0]);
+    }
+    pb_close_output(out, argv[2], log);
+}
+
+} // namespace
+
+int probeval_run(int argc, char** argv, std::int64_t maxlen)
+{
+    return pb_main_paths(argc, argv, 4, "usage: probeval control output post log", 4,
+                         [&](FILE* log) { probeval(argv, maxlen, log); });
+}

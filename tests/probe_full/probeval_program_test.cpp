@@ -1,0 +1,241 @@
+// probeval end to end: control lines and the output form, the log's counts
+// and memory plan, runs that must end, and refused inputs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "probe_full_fixture.hpp"
+#include "pv_run.hpp"
+#include "work_folder.hpp"
+
+using namespace probe_full;
+using selka_test::lines_of;
+using selka_test::WorkFolder;
+
+namespace {
+
+const std::vector<std::string> args = {"ctl.txt", "out.csv", "post.pst", "probeval.log"};
+
+// bx, by, pj bilinear in x and y (metres).
+double fbx(double x, double y) { return 0.5 + 10 * x - 4 * y + 300 * x * y; }
+double fby(double x, double y) { return -0.25 + 20 * y + 100 * x * y; }
+double fpj(double x, double y) { return 3 + 50 * x + 70 * y; }
+
+void bilinear(PostElem& e)
+{
+    e.bx = fbx(e.x, e.y);
+    e.by = fby(e.x, e.y);
+    e.pj = fpj(e.x, e.y);
+}
+
+std::string fmt(double v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%11.4E", v);
+    return buf;
+}
+
+// The output line of a point with the exact field.
+std::string exact_line(double x, double y)
+{
+    const double bx = fbx(x, y), by = fby(x, y);
+    return fmt(x * 1000) + "," + fmt(y * 1000) + "," + fmt(0.0) + "," + fmt(bx) + "," + fmt(by) +
+           "," + fmt(std::sqrt(bx * bx + by * by)) + "," + fmt(fpj(x, y));
+}
+
+std::string count_block(long long n)
+{
+    char buf[400];
+    std::snprintf(buf, sizeof buf,
+                  "1\n\n\n"
+                  " === number of magnetic field data ...maxb   =%10lld\n"
+                  " === number of magnetic field point...ndatab =%10lld\n"
+                  " === number of electric field data ...maxe   =%10lld\n"
+                  " === number of electric field point...ndatae =%10lld\n",
+                  n, n, n, n);
+    return buf;
+}
+
+std::string memory_block(int mswt, long long last)
+{
+    char buf[300];
+    std::snprintf(buf, sizeof buf,
+                  "\n\n\n\n"
+                  " === memory switch............mswt   =%10d\n"
+                  " === memory required(words)...last   =%10lld\n"
+                  " === memory assigned(words)...maxlen =%10d\n",
+                  mswt, last, 5000000);
+    return buf;
+}
+
+int run_in_process(WorkFolder& w, long long maxlen)
+{
+    std::vector<std::string> a = {"probeval"};
+    for (const std::string& s : args)
+        a.push_back(w.file(s).string());
+    std::vector<char*> argv;
+    for (std::string& s : a)
+        argv.push_back(s.data());
+    return probeval_run(static_cast<int>(argv.size()), argv.data(), maxlen);
+}
+
+} // namespace
+
+TEST(Probeval, ControlLinesOutputFormAndLog)
+{
+    WorkFolder w;
+    w.write("post.pst", post_text(grid_centres(6, 6, 0.01, bilinear)));
+    // Point 1 with a comma and blanks; a first field of 0.6 rounds to 1 (a
+    // point), one of 0.4 to 0 (the end of the list).
+    w.write("ctl.txt", "1, 0.01, 0.02\n2 0.0123 0.0271\n0.6 0.03 0.03 0.0 99\n"
+                       "0.4 0.01 0.01\n5 0.02 0.02\n");
+    w.write("out.csv", "old line\nold line\nold line\nold line\n");
+    ASSERT_EQ(w.run("probeval", args), 0) << w.read("probeval.log");
+    const std::vector<std::string> out = lines_of(w.read("out.csv"));
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0].substr(0, 36), " 1.0000E+01, 2.0000E+01, 0.0000E+00,");
+    EXPECT_EQ(out[0], exact_line(0.01, 0.02));
+    EXPECT_EQ(out[1], exact_line(0.0123, 0.0271));
+    EXPECT_EQ(out[2], exact_line(0.03, 0.03));
+
+    EXPECT_EQ(w.read("probeval.log"),
+              "\n===      probeval Version 1.0    === \n===================================== \n\n"
+              "start read unit12 in rdpos1\n" +
+                  count_block(36) + memory_block(0, 1 + 30 * 36) +
+                  "start read unit12 in rdpost\n");
+
+    // A last point line without a line end still counts.
+    w.write("ctl.txt", "1 0.01 0.02");
+    ASSERT_EQ(w.run("probeval", args), 0);
+    EXPECT_EQ(lines_of(w.read("out.csv")), std::vector<std::string>{exact_line(0.01, 0.02)});
+}
+
+TEST(Probeval, MemoryPlanOfOneThousandElements)
+{
+    WorkFolder w;
+    w.write("post.pst", post_text(grid_centres(40, 25, 0.001, bilinear)));
+    w.write("ctl.txt", "1 0.0123 0.0071\n0\n");
+    ASSERT_EQ(w.run("probeval", args), 0) << w.read("probeval.log");
+    const std::string log = w.read("probeval.log");
+    EXPECT_NE(log.find(count_block(1000) + memory_block(0, 30001) + "start read unit12 in rdpost\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(lines_of(w.read("out.csv")), std::vector<std::string>{exact_line(0.0123, 0.0071)});
+}
+
+TEST(Probeval, TwoHundredThousandElementsRebuildTheSameRecords)
+{
+    WorkFolder w;
+    w.write("post.pst", post_text(grid_centres(500, 400, 0.001, bilinear)));
+    // Inside, on a centre, beside the grid's left edge.
+    w.write("ctl.txt", "1 0.2123 0.1071\n2 0.0105 0.3995\n3 0.4444 0.0317\n4 -0.003 0.2001\n0\n");
+    ASSERT_EQ(w.run("probeval", args), 0) << w.read("probeval.log");
+    const std::string log = w.read("probeval.log");
+    EXPECT_NE(log.find(count_block(200000) + memory_block(0, 6000001) + memory_block(1, 4200001) +
+                       "start read unit12 in rdpost\n"),
+              std::string::npos)
+        << log;
+    const std::string switched = w.read("out.csv");
+    const std::vector<std::string> out = lines_of(switched);
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_EQ(out[0], exact_line(0.2123, 0.1071));
+    EXPECT_EQ(out[1], exact_line(0.0105, 0.3995));
+    EXPECT_EQ(out[2], exact_line(0.4444, 0.0317));
+
+    // Room for the stored records: one memory block, the same bytes.
+    ASSERT_EQ(run_in_process(w, 10000000), 0);
+    EXPECT_EQ(w.read("probeval.log").find("mswt   =         1"), std::string::npos);
+    EXPECT_EQ(w.read("out.csv"), switched);
+}
+
+TEST(Probeval, SmallSetsZeroSizeAndPointsOnCentresEnd)
+{
+    struct Case {
+        const char* name;
+        int nx, ny;
+        double vol;   // 0: h = 0
+        double x, y;
+    };
+    const Case cases[] = {
+        {"15 records", 5, 3, 1e-4, 0.0213, 0.0117},
+        {"a point on a centre", 6, 6, 1e-4, 0.025, 0.035},
+        {"zero volumes", 6, 6, 0.0, 0.0213, 0.0117},
+        {"a point on a centre of 15", 5, 3, 1e-4, 0.025, 0.015},
+    };
+    for (const Case& c : cases) {
+        WorkFolder w;
+        std::vector<PostElem> elems = grid_centres(c.nx, c.ny, 0.01, bilinear);
+        for (PostElem& e : elems)
+            e.vol = c.vol;
+        w.write("post.pst", post_text(elems));
+        w.write("ctl.txt", "1 " + num(c.x) + " " + num(c.y) + "\n0\n");
+        std::vector<std::string> a = {"20", (selka_test::bin_dir() / "probeval").string()};
+        a.insert(a.end(), args.begin(), args.end());
+        ASSERT_EQ(w.run("/usr/bin/timeout", a), 0) << c.name;
+        EXPECT_EQ(lines_of(w.read("out.csv")), std::vector<std::string>{exact_line(c.x, c.y)})
+            << c.name;
+    }
+}
+
+TEST(Probeval, RefusedAndEmptyInputs)
+{
+    struct Case {
+        const char* name;
+        const char* post;   // nullptr: missing
+        const char* ctl;    // nullptr: missing
+        const char* line;   // the log's last line
+    };
+    const Case cases[] = {
+        {"missing control file", "TITL\n-1\nEVAL\n-1\n", nullptr,
+         "** error,can't open input file : ctl.txt\n"},
+        {"missing post file", nullptr, "1 0 0\n0\n", "** error,can't open input file : post.pst\n"},
+        {"element values cut short", "TITL\n-1\nEVAL\n1\n1,2,3,4,5,6\n", "1 0 0\n0\n",
+         "post.pst, line 6: end of file\n"},
+        {"an id that is not a number", "TITL\n1\n0.5\nx\n", "1 0 0\n0\n",
+         "post.pst, line 4: \"x\" is not an integer\n"},
+    };
+    for (const Case& c : cases) {
+        WorkFolder w;
+        if (c.post)
+            w.write("post.pst", c.post);
+        if (c.ctl)
+            w.write("ctl.txt", c.ctl);
+        w.write("out.csv", "kept\n");
+        EXPECT_EQ(w.run("probeval", args), 1) << c.name;
+        const std::string log = w.read("probeval.log");
+        ASSERT_GE(log.size(), std::string(c.line).size()) << c.name;
+        EXPECT_EQ(log.substr(log.size() - std::string(c.line).size()), c.line) << c.name << log;
+        if (!c.post || !c.ctl) {
+            EXPECT_EQ(w.read("out.csv"), "kept\n") << c.name;
+        }
+    }
+
+    // An empty post file holds no element: zeros for the field values.
+    WorkFolder w;
+    w.write("post.pst", "");
+    w.write("ctl.txt", "1 0.01 0.02\n0\n");
+    ASSERT_EQ(w.run("probeval", args), 0);
+    EXPECT_EQ(w.read("out.csv"), " 1.0000E+01, 2.0000E+01, 0.0000E+00, 0.0000E+00, 0.0000E+00,"
+                                 " 0.0000E+00, 0.0000E+00\n");
+
+    EXPECT_EQ(w.run("probeval", {"ctl.txt", "out.csv", "post.pst"}), 1);
+    EXPECT_EQ(w.stdout_text(), "usage: probeval control output post log\n");
+}
+
+TEST(Probeval, NoPlanFitsTheStorage)
+{
+    WorkFolder w;
+    w.write("post.pst", post_text(grid_centres(4, 4, 0.01, bilinear)));
+    w.write("ctl.txt", "1 0.01 0.02\n0\n");
+    // 16 elements need 1 + 12 * 16 + 18 * (16 / 6) = 229 words at switch 5.
+    ASSERT_EQ(run_in_process(w, 228), 1);
+    const std::string log = w.read("probeval.log");
+    for (int mswt = 0; mswt <= 5; ++mswt)
+        EXPECT_NE(log.find("mswt   =         " + std::to_string(mswt) + "\n"), std::string::npos);
+    EXPECT_NE(log.find("last   =       229\n"), std::string::npos);
+    EXPECT_EQ(log.find("rdpost"), std::string::npos);
+    EXPECT_EQ(w.read("out.csv"), "");
+    ASSERT_EQ(run_in_process(w, 229), 0);
+}
