@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "view_display.hpp"
+
 // The frame part of a display snapshot, eighteen ints in this order.
 struct ControlState {
     std::int32_t view_ready;
@@ -26,9 +28,10 @@ static_assert(offsetof(ControlState, ticks) == 52);
 // Boxes of the drawing-control bar whose ticks the control state keeps.
 inline constexpr std::array<int, 5> kTickBoxes{1017, 1018, 1021, 1037, 1038};
 
-// The view's part (model and mesh display) follows with the load backup.
+// The frame's and the view's state around a load.
 struct DisplaySnapshot {
     ControlState control;
+    ViewDisplayState view;
 };
 
 // Selections of the drawing-control bar, kept even while the bar has no

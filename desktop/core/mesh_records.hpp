@@ -106,6 +106,9 @@ struct BlockTable {
     }
     // Blocks allocated so far (the high-water mark of the table).
     long allocated() const { return static_cast<long>(blocks.size()) * kMeshBlock; }
+    // Blocks of the load backup; exchanged whole with the working blocks.
+    std::vector<std::unique_ptr<Block>> twins;
+    void exchange_twins() { blocks.swap(twins); }
     // Sets records n to the end of n's block to value.
     void fill_block_rest(long n, const T& value)
     {

@@ -11,7 +11,10 @@
 #include "mesh_records.hpp"
 #include "model_records.hpp"
 #include "record_store.hpp"
+#include "view_display.hpp"
 #include "view_messages.hpp"
+
+class JournalFrame;
 
 // Picks collected for one open dialog; capacity covers the record count of
 // the store it names, in steps of 100 entries.
@@ -118,6 +121,21 @@ public:
     // Save dialog of the model writer: the chosen path, false on Cancel.
     virtual bool AskSavePath(std::string& path);
 
+    // Delete operations: records left in the store, -1 when memory fails
+    // (store unchanged, nothing recorded). Records still used are kept.
+    int DeletePointEdit(const std::vector<std::string>& list, int count);
+    int DeleteLineEdit(const std::vector<std::string>& list, int count);
+    int DeleteSurfaceEdit(const std::vector<std::string>& list, int count);
+    // Merges coincident points, duplicate lines and surfaces and fills the
+    // journal's pending merge entry, which the caller records: 1 done, 0
+    // when memory fails or a surface uses a degenerate line (nothing
+    // changed then).
+    int MargeAll();
+    // Load backup: the model, mesh and display state into the backup
+    // before a load; exchanged when the journal undoes (1) or redoes it.
+    void ClearWithBackUp();
+    void ExchangeBackUp(int undo);
+
     void LineCreateSet(int on);
     void SurfaceCreateSet(int on);
     void ArcCreateSet(int on, int method);
@@ -197,6 +215,10 @@ public:
 
     // Test hook for allocation failures; empty in the program.
     AllocFault m_AllocFault;
+
+    // The frame's journal; edits record nothing while it is unset.
+    JournalFrame* m_Journal = nullptr;
+    ViewCamera m_Camera;
 
     // Raises the list's capacity in hundreds until it covers `records`;
     // false (list unchanged) when memory fails.

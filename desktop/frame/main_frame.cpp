@@ -1,5 +1,7 @@
 #include "main_frame.hpp"
 
+#include <array>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -33,6 +35,8 @@ CMainFrame::CMainFrame(QWidget* parent) : GuiFrameBase(parent)
     setWindowTitle(QStringLiteral("quarlo-gui"));
     m_View = new CQuarloGUIView(this);
     m_View->m_Frame = this;
+    m_View->m_Journal = this;
+    m_JournalView = m_View;
     setCentralWidget(m_View);
 
     m_Commands.dispatch = [this](int id) { OnCommand(id); };
@@ -101,6 +105,8 @@ void CMainFrame::SetHandlers()
     m_Handlers[59393] = [this] { m_wndStatusBar->setVisible(!m_wndStatusBar->isVisible()); };
     m_Handlers[142] = [this] { m_wndDrawBar->setVisible(!m_wndDrawBar->isVisible()); };
     m_Handlers[144] = [this] { m_View->m_ZoomBoxMode = m_View->m_ZoomBoxMode ? 0 : 1; };
+    m_Handlers[57643] = [this] { OnEditUndo(); };
+    m_Handlers[143] = [this] { OnEditRedo(); };
 }
 
 void CMainFrame::OnCommand(int id)
@@ -192,6 +198,28 @@ void CMainFrame::ControlStateExchange(int direction)
     m_View->m_PointLabel = m_BarState.ticks[2] ? 1 : 0;
     m_View->m_NodeResult = m_BarState.ticks[3] ? 1 : 0;
     m_View->m_ElementResult = m_BarState.ticks[4] ? 1 : 0;
+}
+
+void CMainFrame::BarFollowView()
+{
+    for (int k = 0; k < 3; ++k) {
+        if (auto* spin = qobject_cast<QSpinBox*>(GetDlgItem(std::array{1005, 1006, 1027}[k])))
+            spin->setValue(static_cast<int>(static_cast<unsigned>(m_View->AspectFactor[k])));
+    }
+    if (auto* plane = qobject_cast<QComboBox*>(GetDlgItem(1025)))
+        plane->setCurrentIndex(m_View->m_Camera.plane_index[1]);
+}
+
+void CMainFrame::MeshControlsSet(bool shown)
+{
+    for (int id : {1007, 1009, 1010, 1015})
+        EnableControl(id, shown);
+    if (!shown)
+        EnableControl(1008, false);
+    for (int id : {1017, 1018, 1021})
+        EnableControl(id, !shown);
+    for (int id : {1037, 1038})
+        EnableControl(id, shown);
 }
 
 // While an editing dialog is open only the view and help menus stay; the

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "frame_data.hpp"
+#include "journal_frame.hpp"
 #include "gui_controls.hpp"
 #include "gui_resources.hpp"
 
@@ -18,7 +19,7 @@ class QLabel;
 class QStatusBar;
 class QToolBar;
 
-class CMainFrame : public GuiFrameBase, public FrameData {
+class CMainFrame : public GuiFrameBase, public JournalFrame {
 public:
     // Builds the window (the view, the bars, the menus), places it for the
     // primary screen and resets the control state for an empty model.
@@ -34,11 +35,13 @@ public:
     void UpdateCommandUI();
 
     void ControlStateReset();
-    void ControlStateExchange(int direction);
+    void ControlStateExchange(int direction) override;
     void MenuLockSet();
     void MenuLockReset();
     bool MenuLocked() const { return m_MenuLocked; }
-    int FrameErrorShow(int code);
+    int FrameErrorShow(int code) override;
+    void BarFollowView() override;
+    void MeshControlsSet(bool shown) override;
     // Command 57664 (the about box) runs handler.
     void SetAboutHandler(std::function<void()> handler) { m_Handlers[57664] = std::move(handler); }
 
