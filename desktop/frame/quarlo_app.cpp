@@ -1,14 +1,18 @@
 #include "quarlo_app.hpp"
 
 #include <cstdlib>
+#include <new>
 
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "frame_errors.hpp"
+#include "gui_message.hpp"
 #include "link_file.hpp"
 #include "main_frame.hpp"
 #include "quarlo_view.hpp"
+#include "view_messages.hpp"
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 {
@@ -30,7 +34,13 @@ CQuarloGUIApp::~CQuarloGUIApp() = default;
 int CQuarloGUIApp::InitInstance(int argc, char** argv)
 {
     m_Doc = std::make_unique<CQuarloGUIDoc>();
-    m_Frame = std::make_unique<CMainFrame>();
+    try {
+        m_Frame = std::make_unique<CMainFrame>();
+    } catch (const std::bad_alloc&) {
+        // Without its journal the frame cannot record an edit: give up.
+        gui_message_box(nullptr, FrameErrorText(0), kCaptionError, GuiIcon::stop);
+        std::exit(1);
+    }
     m_Frame->SetAboutHandler([this] { OnAppAbout(); });
     std::string path = argc > 1 && argv[1] ? argv[1] : "";
     if (LinkFileRead(*m_Frame->View(), *m_Frame, path) != 0)
