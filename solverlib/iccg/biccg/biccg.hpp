@@ -134,6 +134,7 @@ void biccg(const T* AD, const T* MVAL, const int* MCOL, const int* MPTR, const T
             RALU[j] = ALU[j].real();
     }
     double best = 10000.0;
+    bool improved = false;
     T* XBEST = iccg_alloc<T>(ND);
     if (!XBEST) {
         status = iccg_code_no_memory;
@@ -298,10 +299,15 @@ void biccg(const T* AD, const T* MVAL, const int* MCOL, const int* MPTR, const T
             {
                 iccg_log_step(k, iccg_elapsed(T0), std::log10(res));
                 Abrs = res;
-                if (res < best) {
+                improved = res < best;
+                if (improved)
                     best = res;
-                    std::memcpy(static_cast<void*>(XBEST), X, sizeof(T) * static_cast<std::size_t>(ND));
-                }
+            }
+            // Work-shared: a copy by one thread would serialise every step.
+            if (improved) {
+#pragma omp for schedule(static)
+                for (int i = 0; i < ND; ++i)
+                    XBEST[i] = X[i];
             }
             if (res < EPS) {
 #pragma omp single
