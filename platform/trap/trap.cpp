@@ -1,11 +1,14 @@
 #include "trap.hpp"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 
 #include <dlfcn.h>
 #include <execinfo.h>
 #include <pthread.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 namespace {
@@ -24,10 +27,20 @@ struct trap_state {
     stack_t previous_stack{};
     std::uintptr_t stack_low = 0;  // lowest address of the thread's stack
     std::uintptr_t stack_high = 0;
+    pthread_t owner{};  // the thread that installed the trap
 };
 trap_state state;
 trap_fault last;
 volatile sig_atomic_t simulated_kind = 0;
+
+// The region and abort path of faults no landing buffer may take.
+trap_abort_fn abort_hook = nullptr;
+std::atomic<bool> region_active{false};
+std::atomic<int> region_claim{0};
+trap_fault region_fault;
+std::atomic<int> abort_claim{0};
+std::atomic<bool> abort_done{false};
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
 int index_of(int sig)
 {
@@ -77,15 +90,89 @@ trap_kind classify(int sig, const siginfo_t* info)
     }
 }
 
-void on_signal(int sig, siginfo_t* info, void*)
+void record(trap_fault& f, int sig, const siginfo_t* info)
 {
-    last.signal = sig;
-    last.code = info->si_code;
-    last.address = info->si_addr;
-    last.simulated = info->si_code <= 0 && simulated_kind != 0;
-    last.kind = last.simulated ? static_cast<trap_kind>(simulated_kind) : classify(sig, info);
+    f.signal = sig;
+    f.code = info->si_code;
+    f.address = info->si_addr;
+    f.simulated = info->si_code <= 0 && simulated_kind != 0;
+    f.kind = f.simulated ? static_cast<trap_kind>(simulated_kind) : classify(sig, info);
     simulated_kind = 0;
-    last.nframes = backtrace(last.frames, trap_max_frames);
+    f.nframes = backtrace(f.frames, trap_max_frames);
+}
+
+bool float_fault(int sig, const siginfo_t* info)
+{
+    if (sig != SIGFPE || info->si_code <= 0)
+        return false;
+    switch (info->si_code) {
+    case FPE_FLTDIV:
+    case FPE_FLTOVF:
+    case FPE_FLTUND:
+    case FPE_FLTRES:
+    case FPE_FLTINV:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Masks every floating-point exception in the interrupted context: the
+// faulting instruction runs again on return and gives its default result.
+bool mask_in_context(void* context)
+{
+#if defined(__x86_64__)
+    auto* uc = static_cast<ucontext_t*>(context);
+    if (uc == nullptr || uc->uc_mcontext.fpregs == nullptr)
+        return false;
+    uc->uc_mcontext.fpregs->mxcsr |= 0x1F80u;
+    uc->uc_mcontext.fpregs->cwd |= 0x3Fu;
+    uc->uc_mcontext.fpregs->swd &= 0x7F00u;  // no x87 exception left pending
+    return true;
+#else
+    (void)context;
+    return false;
+#endif
+}
+
+// A fault inside a region or on another thread than the owner's.
+void on_foreign(int sig, siginfo_t* info, void* context)
+{
+    if (region_active.load() && float_fault(sig, info) && mask_in_context(context)) {
+        int none = 0;
+        if (region_claim.compare_exchange_strong(none, 1))
+            record(region_fault, sig, info);
+        return;
+    }
+    if (abort_claim.exchange(1) == 0) {
+        static trap_fault fault;
+        record(fault, sig, info);
+        if (abort_hook != nullptr)
+            abort_hook(fault);
+        abort_done.store(true);
+    } else {
+        // Another thread writes the report: let it finish (two seconds at
+        // most) before this fault ends the process.
+        const timespec ms{0, 1000000};
+        for (int i = 0; i < 2000 && !abort_done.load(); ++i)
+            nanosleep(&ms, nullptr);
+    }
+    // The host's handler, whatever the hook did: a real fault repeats when
+    // the instruction runs again, a raised one is raised again.
+    int i = index_of(sig);
+    if (i >= 0)
+        sigaction(sig, &state.previous[i], nullptr);
+    if (info->si_code <= 0)
+        raise(sig);
+}
+
+void on_signal(int sig, siginfo_t* info, void* context)
+{
+    if (region_active.load() || !pthread_equal(pthread_self(), state.owner)) {
+        on_foreign(sig, info, context);
+        return;
+    }
+    record(last, sig, info);
 
     sigjmp_buf* to = state.landing != nullptr ? state.landing() : nullptr;
     if (to != nullptr)
@@ -164,6 +251,10 @@ void trap_install(trap_landing_fn landing)
     for (int i = 0; i < nsignals; ++i)
         sigaction(trapped_signals[i], &act, &state.previous[i]);
     state.landing = landing;
+    state.owner = pthread_self();
+    region_active.store(false);
+    abort_claim.store(0);
+    abort_done.store(false);
     state.installed = true;
 }
 
@@ -173,13 +264,18 @@ void trap_uninstall()
         return;
     for (int i = 0; i < nsignals; ++i)
         sigaction(trapped_signals[i], &state.previous[i], nullptr);
-    // An alternate stack that was disabled before comes back disabled.
-    stack_t back = state.previous_stack;
-    if (back.ss_flags & SS_DISABLE) {
-        back = stack_t{};
-        back.ss_flags = SS_DISABLE;
+    // An alternate stack that was disabled before comes back disabled. It
+    // belongs to the owner's thread (the abort path may uninstall on
+    // another one).
+    if (pthread_equal(pthread_self(), state.owner)) {
+        stack_t back = state.previous_stack;
+        if (back.ss_flags & SS_DISABLE) {
+            back = stack_t{};
+            back.ss_flags = SS_DISABLE;
+        }
+        sigaltstack(&back, nullptr);
     }
-    sigaltstack(&back, nullptr);
+    region_active.store(false);
     state.landing = nullptr;
     state.installed = false;
 }
@@ -199,6 +295,32 @@ void trap_simulate(trap_kind kind)
     simulated_kind = static_cast<sig_atomic_t>(kind);
     raise(signal_of(kind));
     simulated_kind = 0;
+}
+
+void trap_set_abort(trap_abort_fn abort)
+{
+    abort_hook = abort;
+}
+
+void trap_region_begin()
+{
+    if (!state.installed)
+        return;
+    region_claim.store(0);
+    region_fault = trap_fault{};
+    region_active.store(true);
+}
+
+trap_kind trap_region_end()
+{
+    if (!region_active.exchange(false))
+        return trap_kind::none;
+    return region_claim.load() != 0 ? region_fault.kind : trap_kind::none;
+}
+
+const trap_fault& trap_region_fault()
+{
+    return region_fault;
 }
 
 void trap_pass_on(const trap_fault& fault)

@@ -62,6 +62,29 @@ const trap_fault& trap_last_fault();
 // disposition for the signal applies (by default the process ends).
 void trap_simulate(trap_kind kind);
 
+// Faults that no landing buffer may take: any fault inside a parallel
+// region (between trap_region_begin and trap_region_end, on every thread of
+// it) and any fault on a thread other than the one that installed the trap.
+// A jump would leave the other threads of the region waiting or land on
+// another thread's stack. Inside a region a floating-point fault is
+// recorded (the first of the region) and its thread goes on with the
+// floating-point exceptions masked, so the operation gives its default
+// non-finite result; every other such fault takes the abort path: the abort
+// hook runs on the faulting thread (it writes the report and puts the
+// host's handlers back, trap_uninstall), then the fault reaches the host.
+using trap_abort_fn = void (*)(const trap_fault& fault);
+void trap_set_abort(trap_abort_fn abort);
+
+// Opens and closes a region on the thread that installed the trap;
+// trap_region_end gives the kind of the floating-point fault recorded in
+// the region (trap_kind::none without one). Nothing happens while the trap
+// is not installed.
+void trap_region_begin();
+trap_kind trap_region_end();
+
+// The floating-point fault recorded by the last region.
+const trap_fault& trap_region_fault();
+
 // Hands a recorded fault on after trap_uninstall: raises its signal again
 // under the handlers of the host.
 void trap_pass_on(const trap_fault& fault);

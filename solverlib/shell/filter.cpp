@@ -17,6 +17,8 @@ trap_fp_env FPCTLWORD;
 // Set by the handler when a fault jumped to the retry point.
 volatile bool orx_fault_at_retry = false;
 
+void abort_path(const trap_fault& fault);
+
 struct exception_entry {
     trap_kind kind;
     const char* name;
@@ -96,6 +98,7 @@ int orx_exception_code(trap_kind kind)
 
 void orx_scope_begin()
 {
+    trap_set_abort(abort_path);
     trap_install(landing);
 }
 
@@ -105,10 +108,11 @@ void orx_scope_end()
         trap_uninstall();
 }
 
-int ORX_ExceptionFilter(const trap_fault& fault)
+namespace {
+
+// The report of a fault: banner, code, trace-back and dump.
+void report(const trap_fault& fault)
 {
-    if (ORXDAT.EXCEPTIONSW != 0)
-        return 0;
     ORXDAT.EXCEPTIONSW = 1;
     trap_fp_reset();
 
@@ -123,6 +127,41 @@ int ORX_ExceptionFilter(const trap_fault& fault)
     else
         ORX_LOG_C("** Could no tload ImageHlp.dll **");
     ORX_DataDump();
+}
+
+// The stop lines; the host gets its own floating-point settings and
+// handlers back before the fault reaches it.
+void stop()
+{
+    ORX_LOG_C("<<ORX ERROR STOP>>");
+    ORXDAT.STATE = orx_state_idle;
+    orx_logf("NCALL0:%d NCALL1:%d FIRST DATE:%6.6d TIME:%6.6d LAST DATE:%6.6d TIME:%6.6d",
+             ORXDAT.NCALL0, ORXDAT.NCALL1, ORXDAT.STAMP0[0], ORXDAT.STAMP0[1], ORXDAT.STAMP1[0],
+             ORXDAT.STAMP1[1]);
+    ORX_LOG_C(" !!! ABORT !!! ABORT !!! ABORT !!!\n");
+    trap_fp_restore(FPCTLWORD);
+    trap_uninstall();
+    orx_recover_set = false;
+    orx_retry_set = false;
+}
+
+// A fault that cannot jump back (inside the solver's parallel region or on
+// another thread): reported on the faulting thread and handed to the host.
+void abort_path(const trap_fault& fault)
+{
+    if (ORXDAT.EXCEPTIONSW != 0)
+        return;
+    report(fault);
+    stop();
+}
+
+} // namespace
+
+int ORX_ExceptionFilter(const trap_fault& fault)
+{
+    if (ORXDAT.EXCEPTIONSW != 0)
+        return 0;
+    report(fault);
 
     int state = ORXDAT.STATE;
     bool at_retry = orx_fault_at_retry;
@@ -139,18 +178,7 @@ int ORX_ExceptionFilter(const trap_fault& fault)
         ORX_LOG_C("ORX WILL JUMP TO RECOVERY ROUTINE......\n");
         return 1;
     }
-    ORX_LOG_C("<<ORX ERROR STOP>>");
-    ORXDAT.STATE = orx_state_idle;
-    orx_logf("NCALL0:%d NCALL1:%d FIRST DATE:%6.6d TIME:%6.6d LAST DATE:%6.6d TIME:%6.6d",
-             ORXDAT.NCALL0, ORXDAT.NCALL1, ORXDAT.STAMP0[0], ORXDAT.STAMP0[1], ORXDAT.STAMP1[0],
-             ORXDAT.STAMP1[1]);
-    ORX_LOG_C(" !!! ABORT !!! ABORT !!! ABORT !!!\n");
-    // The host gets its own floating-point settings and handlers back before
-    // the fault reaches it.
-    trap_fp_restore(FPCTLWORD);
-    trap_uninstall();
-    orx_recover_set = false;
-    orx_retry_set = false;
+    stop();
     return 0;
 }
 
@@ -174,6 +202,7 @@ void ORX_ErrorTrapOn()
     ORXDAT.EXCEPTIONSW = 0;
     LoadImageHlp();
     trap_fp_save(FPCTLWORD);
+    trap_set_abort(abort_path);
     trap_install(landing);
     trap_fp_enable_solve_traps();
 }

@@ -1,5 +1,6 @@
-// The one algorithm of the two library wrappers (mtsolv_cgsolv.hpp), for
-// the value kind V and the library entry E.
+// The one algorithm of the two half-row library wrappers (mtsolv_cgsolv.hpp),
+// for the value kind V and the library entry E, and the reading that the
+// full-row wrapper (mtsolv_amg.cpp) shares.
 #pragma once
 
 #include <cstdint>
@@ -18,20 +19,33 @@ using t_cgsolv_entry = int (*)(V* X, double* Abrs, int* Nstp, V* AD, V* ALU, V* 
                                const int* LNT, const int* LND, int ND, int NS, int MSTEP,
                                double EPS, int Lop1, int Lu0sw, double Ganma, int Colnum);
 
+// The steps of a library wrapper before the conversion: the "in func."
+// line, the index (ndim at least 1, every row's count within maxnzero), the
+// matrix rows in index order and the right-hand side; no trailer is read.
+// Every read error ends the run before the library is called.
 template <class V>
-void t_mtsolv_cgsolv(const cntl& c, FILE* fp_index, FILE* fp_matrix, FILE* fp_vector,
-                     FILE* fp_solution, FILE* log, const char* name, t_cgsolv_entry<V> entry)
+void t_mtsolv_rd_system(const cntl& c, FILE* fp_index, FILE* fp_matrix, FILE* fp_vector,
+                        FILE* log, const char* name, t_matrix_index& idx, std::vector<V>& rows,
+                        std::vector<V>& b)
 {
     t_log_in_func(log, name);
     const std::int32_t ndim = t_rd_index_ndim(fp_index, log);
     if (ndim < 1)
         t_fail(log, "      Error. ndim <= 0.\n");
-    t_matrix_index idx;
     t_rd_index_rows(fp_index, ndim, c.maxnzero, idx, log);
     idx.ndim1 = ndim;
-    std::vector<V> rows, b;
     t_rd_sys_matrix<V>(fp_matrix, idx, false, rows, log);
     t_rd_sys_vector<V>(fp_vector, ndim, false, ndim, b, log);
+}
+
+template <class V>
+void t_mtsolv_cgsolv(const cntl& c, FILE* fp_index, FILE* fp_matrix, FILE* fp_vector,
+                     FILE* fp_solution, FILE* log, const char* name, t_cgsolv_entry<V> entry)
+{
+    t_matrix_index idx;
+    std::vector<V> rows, b;
+    t_mtsolv_rd_system(c, fp_index, fp_matrix, fp_vector, log, name, idx, rows, b);
+    const std::int32_t ndim = idx.ndim;
 
     // Half rows: the diagonal to AD, the columns greater than the row (the
     // index's order) to ALU and LNT, counted from 1.

@@ -17,6 +17,7 @@ bool complex_road(t_solve_road road)
 using solver_fn = t_solver_fn;
 
 solver_fn library_cg_solver = nullptr;
+solver_fn library_amg_solver = nullptr;
 
 // The skyline entries of the complex twin take whether ndim is limited.
 void cmplx_skylin1(cntl c, FILE* i, FILE* m, FILE* v, FILE* s, FILE* log)
@@ -42,6 +43,8 @@ solver_fn choose(const cntl& c, t_solve_road road)
         // The library build of harmsolv and transolv link no library.
         if (c.iopt_solv == 1 && (road == t_solve_road::harmonic_console || road == t_solve_road::scalar))
             return library_cg_solver;
+        if (c.iopt_solv == 0 && road == t_solve_road::scalar)
+            return library_amg_solver;
         return nullptr;
     default:
         return nullptr;
@@ -53,6 +56,11 @@ solver_fn choose(const cntl& c, t_solve_road road)
 void t_set_library_cg_solver(t_solver_fn solve)
 {
     library_cg_solver = solve;
+}
+
+void t_set_library_amg_solver(t_solver_fn solve)
+{
+    library_amg_solver = solve;
 }
 
 void t_run_solve(const cntl& c, t_solve_road road, t_solve_pass pass, const char* vector,

@@ -20,6 +20,10 @@ using t_solver_fn = void (*)(cntl, FILE*, FILE*, FILE*, FILE*, FILE*);
 // choice runs none.
 void t_set_library_cg_solver(t_solver_fn solve);
 
+// The library solver of choice 3 option 0 on the scalar road (potsolv with
+// orxamgd: t_real_mtsolv_amg); without it the choice runs none.
+void t_set_library_amg_solver(t_solver_fn solve);
+
 // Opens "t-matrix-index.tmp", the matrix file, `vector` and `solution`
 // (their names are for the open errors), runs the chosen solver, closes the
 // four files. A choice that runs no solver leaves the solution empty.

@@ -20,9 +20,11 @@
 //                           met while the caller's traps were armed
 //                           (trap_kind::none otherwise)
 //
-// Floating-point traps are masked on every thread inside the region; a
-// fault the caller had armed ends the steps once it reaches the residual
-// and is handed back in `fault` for the trap's path after the region.
+// The caller's floating-point traps are armed on every thread of the
+// region; the trap records the first fault there and lets its thread go on
+// with a non-finite value (no jump leaves the region). Such a fault ends the
+// steps once it reaches the residual and is handed back in `fault` for the
+// trap's path after the region; any other fault in the region aborts.
 #pragma once
 
 #include <cfenv>
@@ -74,19 +76,6 @@ inline void iccg_combine_codes(int& mine, int& n1080, int& n1070)
         mine = iccg_code_negative_diagonal;
     else if (n1080 != 0)
         mine = iccg_code_breakdown;
-}
-
-inline trap_kind iccg_fault_of(int flags)
-{
-    // A trap would have stopped at the first fault: an infinity comes
-    // before the invalid operations it leads to.
-    if (flags & FE_DIVBYZERO)
-        return trap_kind::flt_divide_by_zero;
-    if (flags & FE_OVERFLOW)
-        return trap_kind::flt_overflow;
-    if (flags & FE_INVALID)
-        return trap_kind::flt_invalid;
-    return trap_kind::none;
 }
 
 // s = sum |v(i)|^2, entered by every thread: real systems share the sum;
@@ -145,6 +134,7 @@ void biccg(const T* AD, const T* MVAL, const int* MCOL, const int* MPTR, const T
             RALU[j] = ALU[j].real();
     }
     double best = 10000.0;
+    bool improved = false;
     T* XBEST = iccg_alloc<T>(ND);
     if (!XBEST) {
         status = iccg_code_no_memory;
@@ -165,8 +155,10 @@ void biccg(const T* AD, const T* MVAL, const int* MCOL, const int* MPTR, const T
     }
 
     const int incoming = status;
-    const int armed = trap_fp_enabled() & (FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
-    int flags_seen = 0;
+    // The caller's traps hold on every thread while the library's trap is
+    // installed; without it the region runs masked (values go non-finite).
+    const int armed =
+        trap_installed() ? trap_fp_enabled() & (FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) : 0;
     int region_status = incoming;
     bool converged = false;
     int n1080 = 0, n1070 = 0;
@@ -182,11 +174,14 @@ void biccg(const T* AD, const T* MVAL, const int* MCOL, const int* MPTR, const T
         return;
     }
 
+    trap_region_begin();
 #pragma omp parallel num_threads(maxthreads)
     {
         std::fenv_t saved_env;
         std::fegetenv(&saved_env);
         trap_fp_reset();
+        if (armed != 0)
+            feenableexcept(armed);
 
         const int n = omp_get_num_threads();
         const int t = omp_get_thread_num();
@@ -304,10 +299,15 @@ void biccg(const T* AD, const T* MVAL, const int* MCOL, const int* MPTR, const T
             {
                 iccg_log_step(k, iccg_elapsed(T0), std::log10(res));
                 Abrs = res;
-                if (res < best) {
+                improved = res < best;
+                if (improved)
                     best = res;
-                    std::memcpy(static_cast<void*>(XBEST), X, sizeof(T) * static_cast<std::size_t>(ND));
-                }
+            }
+            // Work-shared: a copy by one thread would serialise every step.
+            if (improved) {
+#pragma omp for schedule(static)
+                for (int i = 0; i < ND; ++i)
+                    XBEST[i] = X[i];
             }
             if (res < EPS) {
 #pragma omp single
@@ -319,17 +319,15 @@ void biccg(const T* AD, const T* MVAL, const int* MCOL, const int* MPTR, const T
             if (armed != 0 && !std::isfinite(res))
                 break;
         }
-        const int flags = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
-#pragma omp critical(iccg_flags)
-        flags_seen |= flags;
 #pragma omp barrier
 #pragma omp single
         region_status = mine;
+        trap_fp_reset();
         std::fesetenv(&saved_env);
     }
+    fault = trap_region_end();
 
     status = region_status;
-    fault = iccg_fault_of(flags_seen & armed);
     if (fault != trap_kind::none)
         return;
     if (!converged && status < 9999 && Nstp == 0) {

@@ -27,7 +27,6 @@ void pip(const T* x, const T* y, int n, T& s)
 #pragma omp critical(iccg_pip_r)
             s += part;
         }
-#pragma omp barrier
     }
 #pragma omp barrier
 }

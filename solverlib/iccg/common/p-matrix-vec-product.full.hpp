@@ -24,7 +24,10 @@ void pmvp(const T* D, const T* MVAL, const int* MCOL, const int* MPTR, int n, co
             y[i] = acc;
         }
     }
+    // The work-shared loop ends with its own barrier; an empty one needs one.
+    if (n < 1) {
 #pragma omp barrier
+    }
 }
 
 inline void pmvp_r(const double* D, const double* MVAL, const int* MCOL, const int* MPTR, int n,
