@@ -67,34 +67,32 @@ void cr_inf_ord8(const double* acore_, const int* iacore_, const int* jacore_,
     }
 }
 
-void test_ord8(const double* acore_, const int* iacore_, const int* jacore_, const int* iccore_,
-               const int* ircore_, const int* rowsrt_, const int* colsrt_, int ntot)
+namespace {
+
+// One family of lists of test_ord8: each list k must hold entries of k
+// (owner) in decreasing magnitude, within 1 %.
+void test_lists(one_based<const double> acore, one_based<const int> ptr,
+                one_based<const int> lists, one_based<const int> owner, int ntot)
 {
-    one_based acore{acore_}; one_based iacore{iacore_}; one_based jacore{jacore_};
-    one_based iccore{iccore_};
-    one_based ircore{ircore_}; one_based rowsrt{rowsrt_}; one_based colsrt{colsrt_};
-    for (int i = 1; i <= ntot; ++i) {
+    for (int k = 1; k <= ntot; ++k) {
         double prev = 2.0;
-        for (int p = iacore(i); p < iacore(i + 1); ++p) {
-            int e = rowsrt(p);
-            if (ircore(e) != i)
-                direct_logf(120, "Hernya s raspredeleniem ord_l: %d", i);
+        for (int p = ptr(k); p < ptr(k + 1); ++p) {
+            int e = lists(p);
+            if (owner(e) != k)
+                direct_logf(120, "Hernya s raspredeleniem ord_l: %d", k);
             double v = std::fabs(acore(e));
             if (v > 1.01 * prev)
-                direct_logf(120, "Hernya s uporyadocheniem ord_l: %d", i);
+                direct_logf(120, "Hernya s uporyadocheniem ord_l: %d", k);
             prev = v;
         }
     }
-    for (int j = 1; j <= ntot; ++j) {
-        double prev = 2.0;
-        for (int p = iccore(j); p < iccore(j + 1); ++p) {
-            int e = colsrt(p);
-            if (jacore(e) != j)
-                direct_logf(120, "Hernya s raspredeleniem ord_l: %d", j);
-            double v = std::fabs(acore(e));
-            if (v > 1.01 * prev)
-                direct_logf(120, "Hernya s uporyadocheniem ord_l: %d", j);
-            prev = v;
-        }
-    }
+}
+
+} // namespace
+
+void test_ord8(const double* acore, const int* iacore, const int* jacore, const int* iccore,
+               const int* ircore, const int* rowsrt, const int* colsrt, int ntot)
+{
+    test_lists(one_based{acore}, one_based{iacore}, one_based{rowsrt}, one_based{ircore}, ntot);
+    test_lists(one_based{acore}, one_based{iccore}, one_based{colsrt}, one_based{jacore}, ntot);
 }
