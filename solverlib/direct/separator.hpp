@@ -11,7 +11,8 @@
 
 // One cut: divinfo(3), (4) the end points on entry; on return the piece
 // table of svyaznost in divinfo and order(1..m), the separator laid out
-// last. w: 5 m ints of work; hist: refine_pass_count(m) + 1 ints.
+// last. divinfo: max(m + 2, 6) ints; w: 5 m ints of work; hist:
+// refine_pass_count(m) + 1 ints.
 void bunkatsu2(const int* ia, const int* ja, int m, int* divinfo, int* order, int* w, int* hist,
                int* snext, int* sprev, int* label);
 

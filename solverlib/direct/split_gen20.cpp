@@ -2,6 +2,7 @@
 // by a vertex separator laid out after its pieces, without recursion; the
 // blocks come out in post-order. Also the sub-domain graph, one
 // breadth-first search and the symmetry check.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -90,7 +91,9 @@ struct split_work {
                direct_alloc(kid_first, n) && direct_alloc(kid_count, n) &&
                direct_alloc(ia2, n + 1) && direct_alloc(ja2, nnz) && direct_alloc(mark, n) &&
                direct_alloc(newidx, n) && direct_alloc(list, n) && direct_alloc(order, n) &&
-               direct_alloc(divinfo, n + 2) && t_size_mul(9, n, w_size) &&
+               // The bisection state uses six entries, also for tiny graphs.
+               direct_alloc(divinfo, std::max<std::int64_t>(n + 2, 6)) &&
+               t_size_mul(9, n, w_size) &&
                direct_alloc(w, w_size);
     }
 };
@@ -100,6 +103,8 @@ struct split_work {
 int split_gen20(int* perm_, int* blklev_, int* blkf_, int* blkl_, const int* iasym,
                 const int* jasym, int* blkp_, int* blklist_, int ntot, int& ierr)
 {
+    if (ntot < 1)
+        return 0;
     split_work sw;
     if (!sw.allocate(ntot, iasym[ntot] - 1)) {
         direct_log_code(120, "split_gen20", direct_no_memory);

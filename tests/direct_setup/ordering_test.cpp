@@ -304,7 +304,7 @@ TEST(DirectSeparator, OneCutSeparatesAndLaysTheSeparatorLast)
 TEST(DirectSeparator, PathOfThreeAndThePassCounts)
 {
     graph g = path_graph(3);
-    ivec divinfo(5), order(3), w(15), hist(21, -1), snext(3), sprev(3), label(3);
+    ivec divinfo(6), order(3), w(15), hist(21, -1), snext(3), sprev(3), label(3);
     divinfo[2] = 1;
     divinfo[3] = 3;
     bunkatsu2(g.ia.data(), g.ja.data(), 3, divinfo.data(), order.data(), w.data(), hist.data(),
