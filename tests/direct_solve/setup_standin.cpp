@@ -1,0 +1,164 @@
+// Test-only stand-in for the set-up routines before the symbolic analysis,
+// linked until their implementations are merged: checks for zero and NaN
+// rows only, an extraction that extracts nothing, the scaled core, sorted
+// lists, every entry significant and one block. Delete this file when the
+// real routines are in solverlib/direct; the tests that need them run then.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+#include <vector>
+
+#include "orx_log.hpp"
+#include "setup_routines.hpp"
+
+bool direct_setup_standin = true;
+
+void bangou_seijou_ka(const int*, const int*, int, int&) {}
+
+void test_wosh(const double* AD, const double* ALU, const int* iptr, const int* LNT,
+               double* rowsum, double* colsum, int ND, int& info)
+{
+    std::fill(colsum, colsum + ND, 0.0);
+    for (int i = 1; i <= ND; ++i) {
+        rowsum[i - 1] = std::fabs(AD[i - 1]);
+        colsum[i - 1] += std::fabs(AD[i - 1]);
+        for (int k = iptr[i - 1]; k < iptr[i]; ++k) {
+            rowsum[i - 1] += std::fabs(ALU[k - 1]);
+            colsum[LNT[k - 1] - 1] += std::fabs(ALU[k - 1]);
+        }
+    }
+    for (int i = 1; i <= ND; ++i)
+        if (rowsum[i - 1] == 0.0) {
+            char line[111];
+            std::snprintf(line, sizeof line, " %d zero equation", i);
+            orx_dbg(line, 110);
+            info = 10;
+            return;
+        }
+    for (int i = 1; i <= ND; ++i)
+        if (std::isnan(rowsum[i - 1])) {
+            orx_dbg(" large (NaN) elements!!!", 110);
+            info = 50;
+            return;
+        }
+}
+
+void dir_tyushutsu(const double*, const double*, const int*, const int*, double*, double*,
+                   double*, int*, int*, int*, int*, int*, char*, int* prow, int* pcol,
+                   int* rowpos, int* colpos, double, int ND, int& count, int&)
+{
+    for (int i = 1; i <= ND; ++i)
+        prow[i - 1] = pcol[i - 1] = rowpos[i - 1] = colpos[i - 1] = i;
+    count = ND;
+}
+
+void rewrite_a(const double* AD, const double* ALU, const int* iptr, const int* LNT,
+               double* rowsum, double* colsum, double* acore, int* iacore, int* jacore,
+               const int* prow, const int* colpos, int ntot)
+{
+    int fill = 1;
+    iacore[0] = 1;
+    std::fill(colsum, colsum + ntot, 0.0);
+    for (int p = 1; p <= ntot; ++p) {
+        const int i = prow[p - 1];
+        const int start = fill;
+        auto add = [&](double v, int col) {
+            if (colpos[col - 1] > ntot)
+                return;
+            acore[fill - 1] = v;
+            jacore[fill - 1] = colpos[col - 1];
+            ++fill;
+        };
+        add(AD[i - 1], i);
+        for (int k = iptr[i - 1]; k < iptr[i]; ++k)
+            add(ALU[k - 1], LNT[k - 1]);
+        double sum = 0.0;
+        for (int e = start; e < fill; ++e)
+            sum += std::fabs(acore[e - 1]);
+        rowsum[p - 1] = sum;
+        for (int e = start; e < fill; ++e) {
+            acore[e - 1] /= sum;
+            colsum[jacore[e - 1] - 1] += std::fabs(acore[e - 1]);
+        }
+        iacore[p] = fill;
+    }
+}
+
+void cr_inf_ord8(const double* acore, const int* iacore, const int* jacore, const int* iccore,
+                 const int* ircore, int* rowsrt, int* colsrt, int ntot, int&)
+{
+    const int nnz = iacore[ntot] - 1;
+    std::vector<int> order(nnz);
+    std::iota(order.begin(), order.end(), 1);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return std::fabs(acore[a - 1]) > std::fabs(acore[b - 1]);
+    });
+    std::vector<int> rc(iacore, iacore + ntot), cc(iccore, iccore + ntot);
+    for (int e : order) {
+        rowsrt[rc[ircore[e - 1] - 1]++ - 1] = e;
+        colsrt[cc[jacore[e - 1] - 1]++ - 1] = e;
+    }
+}
+
+void mark_sgnf81(const double*, const int* iacore, const int*, const int*, const int*,
+                 const int*, const int*, const double*, int ntot, int*, double*, double*,
+                 double*, char* sgnf, double, int)
+{
+    std::fill(sgnf, sgnf + (iacore[ntot] - 1), '1');
+}
+
+namespace {
+// Union of the pattern and its transpose (counting only when jas is null).
+void symmetric(const int* ia, const int* ja, const char* sgnf, int* ias, int* jas, int n)
+{
+    std::vector<std::vector<int>> adj(n);
+    for (int i = 1; i <= n; ++i)
+        for (int e = ia[i - 1]; e < ia[i]; ++e) {
+            if (sgnf != nullptr && sgnf[e - 1] != '1')
+                continue;
+            adj[i - 1].push_back(ja[e - 1]);
+            adj[ja[e - 1] - 1].push_back(i);
+        }
+    ias[0] = 1;
+    for (int i = 1; i <= n; ++i) {
+        auto& a = adj[i - 1];
+        std::sort(a.begin(), a.end());
+        a.erase(std::unique(a.begin(), a.end()), a.end());
+        if (jas != nullptr)
+            std::copy(a.begin(), a.end(), jas + (ias[i - 1] - 1));
+        ias[i] = ias[i - 1] + static_cast<int>(a.size());
+    }
+}
+}  // namespace
+
+void calc_symm_max(const int* iacore, const int* jacore, int* iasym, int ntot, int&)
+{
+    symmetric(iacore, jacore, nullptr, iasym, nullptr, ntot);
+}
+
+void renew_lnts(const int* iacore, const int* jacore, const char* sgnf, int* iasym, int* jasym,
+                int ntot, int&)
+{
+    symmetric(iacore, jacore, sgnf, iasym, jasym, ntot);
+}
+
+int split_gen20(int* perm, int* blklev, int* blkf, int* blkl, const int*, const int*, int* blkp,
+                int*, int ntot, int&)
+{
+    for (int p = 1; p <= ntot; ++p)
+        perm[p - 1] = p;
+    blklev[0] = 1;
+    blkf[0] = 1;
+    blkl[0] = ntot;
+    blkp[0] = blkp[1] = 1;
+    return 1;
+}
+
+void form_gr_jun20(const int*, int* lev, int nlev, int nparts, int, int*, int*, int*, int*,
+                   int*, int&)
+{
+    lev[0] = 1;
+    for (int g = 1; g <= nlev; ++g)
+        lev[g] = nparts + 1;
+}
