@@ -30,8 +30,9 @@ inline bool standin_in_use()
 }
 
 #define SKIP_WITH_STANDIN()                                                      \
-    if (direct_test::standin_in_use())                                           \
-    GTEST_SKIP() << "needs the extraction and ordering routines"
+    if (direct_test::standin_in_use()) {                                         \
+        GTEST_SKIP() << "needs the extraction and ordering routines";           \
+    }
 
 // Dense solve with partial pivoting (row-major a of order n).
 inline std::vector<double> dense_solve(std::vector<double> a, int n, std::vector<double> b)

@@ -1,7 +1,8 @@
 // Test-only stand-in for the set-up routines before the symbolic analysis,
 // linked until their implementations are merged: checks for zero and NaN
 // rows only, an extraction that extracts nothing, the scaled core, sorted
-// lists, every entry significant and one block. Delete this file when the
+// lists, every entry significant and a plain nested dissection by
+// breadth-first levels. Delete this file when the
 // real routines are in solverlib/direct; the tests that need them run then.
 #include <algorithm>
 #include <cmath>
@@ -143,22 +144,150 @@ void renew_lnts(const int* iacore, const int* jacore, const char* sgnf, int* ias
     symmetric(iacore, jacore, sgnf, iasym, jasym, ntot);
 }
 
-int split_gen20(int* perm, int* blklev, int* blkf, int* blkl, const int*, const int*, int* blkp,
-                int*, int ntot, int&)
+namespace {
+
+// Nested dissection by breadth-first levels: the middle level of a search
+// from a far vertex separates the lower and the upper levels.
+struct nd_builder {
+    const int* ia;
+    const int* ja;
+    std::vector<int> mark, level, order;  // order: vertices in post-order
+    struct block {
+        int first, last, depth;
+        std::vector<int> kids;
+    };
+    std::vector<block> blocks;
+
+    std::vector<int> bfs(const std::vector<int>& set, int start, int tag, int& far, int& maxlev)
+    {
+        std::vector<int> queue = {start};
+        level[start - 1] = 0;
+        mark[start - 1] = tag + 1;
+        for (std::size_t h = 0; h < queue.size(); ++h) {
+            const int v = queue[h];
+            for (int e = ia[v - 1]; e < ia[v]; ++e) {
+                const int w = ja[e - 1];
+                if (mark[w - 1] == tag) {
+                    mark[w - 1] = tag + 1;
+                    level[w - 1] = level[v - 1] + 1;
+                    queue.push_back(w);
+                }
+            }
+        }
+        far = queue.back();
+        maxlev = level[far - 1];
+        for (int v : set)
+            mark[v - 1] = tag;
+        return queue;
+    }
+
+    int cut(std::vector<int> set, int depth, int& tag)
+    {
+        tag += 2;
+        const int t = tag;
+        for (int v : set)
+            mark[v - 1] = t;
+        int far = 0, maxlev = 0;
+        std::vector<int> reached;
+        if (set.size() > 8) {
+            bfs(set, set[0], t, far, maxlev);
+            reached = bfs(set, far, t, far, maxlev);
+        }
+        std::vector<int> kids;
+        std::vector<int> sep;
+        if (set.size() > 8 && maxlev >= 2) {
+            const int mid = maxlev / 2;
+            std::vector<int> lo, hi, inreach(0);
+            for (int v : reached)
+                mark[v - 1] = t + 1;
+            for (int v : set) {
+                if (mark[v - 1] != t + 1)
+                    hi.push_back(v);
+                else if (level[v - 1] < mid)
+                    lo.push_back(v);
+                else if (level[v - 1] > mid)
+                    hi.push_back(v);
+                else
+                    sep.push_back(v);
+            }
+            for (int v : set)
+                mark[v - 1] = 0;
+            for (auto* part : {&lo, &hi})
+                if (!part->empty())
+                    kids.push_back(cut(*part, depth + 1, tag));
+        } else {
+            sep = set;
+            for (int v : set)
+                mark[v - 1] = 0;
+        }
+        block b;
+        b.first = static_cast<int>(order.size()) + 1;
+        order.insert(order.end(), sep.begin(), sep.end());
+        b.last = static_cast<int>(order.size());
+        b.depth = depth;
+        b.kids = kids;
+        blocks.push_back(b);
+        return static_cast<int>(blocks.size());
+    }
+};
+
+}  // namespace
+
+int split_gen20(int* perm, int* blklev, int* blkf, int* blkl, const int* iasym,
+                const int* jasym, int* blkp, int* blklist, int ntot, int&)
 {
-    for (int p = 1; p <= ntot; ++p)
-        perm[p - 1] = p;
-    blklev[0] = 1;
-    blkf[0] = 1;
-    blkl[0] = ntot;
-    blkp[0] = blkp[1] = 1;
-    return 1;
+    nd_builder nd{iasym, jasym, std::vector<int>(ntot, 0), std::vector<int>(ntot, 0), {}, {}};
+    std::vector<int> all(ntot);
+    std::iota(all.begin(), all.end(), 1);
+    int tag = 0;
+    nd.cut(all, 1, tag);
+    std::copy(nd.order.begin(), nd.order.end(), perm);
+    int fill = 1;
+    blkp[0] = 1;
+    for (std::size_t k = 0; k < nd.blocks.size(); ++k) {
+        blklev[k] = nd.blocks[k].depth;
+        blkf[k] = nd.blocks[k].first;
+        blkl[k] = nd.blocks[k].last;
+        for (int c : nd.blocks[k].kids)
+            blklist[fill++ - 1] = c;
+        blkp[k + 1] = fill;
+    }
+    return static_cast<int>(nd.blocks.size());
 }
 
-void form_gr_jun20(const int*, int* lev, int nlev, int nparts, int, int*, int*, int*, int*,
-                   int*, int&)
+void form_gr_jun20(const int* blklev, int* lev, int nlev, int nparts, int ntot, int* perm,
+                   int* blkf, int* blkl, int* blkp, int* blklist, int&)
 {
+    std::vector<int> fillp(nlev), newnum(nparts), oldof(nparts), nperm(ntot), nf(nparts),
+        nl(nparts), np(nparts + 1), nlist;
     lev[0] = 1;
     for (int g = 1; g <= nlev; ++g)
-        lev[g] = nparts + 1;
+        lev[g] = 0;
+    for (int k = 0; k < nparts; ++k)
+        ++lev[nlev - blklev[k] + 1];
+    for (int g = 1; g <= nlev; ++g)
+        lev[g] += lev[g - 1];
+    std::copy(lev, lev + nlev, fillp.begin());
+    for (int k = 0; k < nparts; ++k) {
+        const int j = fillp[nlev - blklev[k]]++;
+        newnum[k] = j;
+        oldof[j - 1] = k + 1;
+    }
+    int q = 1;
+    np[0] = 1;
+    for (int j = 1; j <= nparts; ++j) {
+        const int k = oldof[j - 1];
+        nf[j - 1] = q;
+        for (int p = blkf[k - 1]; p <= blkl[k - 1]; ++p)
+            nperm[q++ - 1] = perm[p - 1];
+        nl[j - 1] = q - 1;
+        for (int c = blkp[k - 1]; c < blkp[k]; ++c)
+            nlist.push_back(newnum[blklist[c - 1] - 1]);
+        np[j] = static_cast<int>(nlist.size()) + 1;
+    }
+    std::copy(nperm.begin(), nperm.end(), perm);
+    std::copy(nf.begin(), nf.end(), blkf);
+    std::copy(nl.begin(), nl.end(), blkl);
+    std::copy(np.begin(), np.end(), blkp);
+    std::copy(nlist.begin(), nlist.end(), blklist);
 }

@@ -86,6 +86,8 @@ TEST(DirectSolve, AccuracyAgainstDenseLu)
         {"dominant unsymmetric 120", dominant_unsymmetric(120), 120, 1e-5},
         {"unsymmetric grid 12x12", grid_dense(12, 12, 0.5, 0.4), 144, 1e-5},
         {"Laplacian 16x16", grid_dense(16, 16, 0.01), 256, 1e-3},
+        // Small diagonal: pivots exchanged and delayed up the tree.
+        {"weak diagonal grid 11x11", grid_dense(11, 11, -3.7, 0.3), 121, 1e-3},
     };
     for (const solve_case& sc : cases) {
         SCOPED_TRACE(sc.name);
