@@ -152,25 +152,46 @@ TEST_F(lifecycle, EveryFailedAllocationOfASetUpReturns20200)
 
 TEST_F(lifecycle, CoresBelowFiftyTakeTheSmallPath)
 {
-    // An arrow: unknown 1 coupled to all. In its given order it fills
-    // completely; nested dissection puts it last and nothing fills.
-    auto arrow = [](int n) {
-        std::vector<double> a(n * n, 0.0);
+    // A path whose vertices are numbered at random: in the given order one
+    // dense front stores its whole envelope; ordered, a path hardly fills.
+    auto shuffled_path = [](int n, std::vector<double>& a) {
+        std::vector<int> label(n);
+        for (int i = 0; i < n; ++i)
+            label[i] = i;
+        unsigned seed = 12345u;
+        for (int i = n - 1; i > 0; --i) {
+            seed = seed * 1103515245u + 12345u;
+            std::swap(label[i], label[(seed >> 8) % (i + 1)]);
+        }
+        a.assign(n * n, 0.0);
         for (int i = 0; i < n; ++i) {
-            a[i * n + i] = 4.0 + n;
-            if (i > 0)
-                a[i] = a[i * n] = 1.0;
+            a[label[i] * n + label[i]] = 4.0;
+            if (i + 1 < n)
+                a[label[i] * n + label[i + 1]] = a[label[i + 1] * n + label[i]] = -1.0;
         }
         return to_ns22(a, n);
     };
-    const ns22 a49 = arrow(49), a50 = arrow(50);
-    ASSERT_EQ(call(a49, 1), 0);
-    EXPECT_EQ(info[2], 48 * 49);  // dense: one block in the given order
-    ASSERT_EQ(call(a49, 3), 0);
-    ASSERT_EQ(call(a50, 1), 0);
-    EXPECT_LE(info[2], 4 * 50);  // ordered: the hub eliminated last
+    // Values of one dense front without pivoting: each row of L from its
+    // first entry, each column of U likewise (the pattern is symmetric).
+    auto envelope = [](const std::vector<double>& a, int n) {
+        int count = 0;
+        for (int r = 0; r < n; ++r) {
+            int first = 0;
+            while (first < r && a[r * n + first] == 0.0)
+                ++first;
+            count += r - first;
+        }
+        return 2 * count;
+    };
+    std::vector<double> d49, d50;
+    const ns22 p49 = shuffled_path(49, d49), p50 = shuffled_path(50, d50);
+    ASSERT_EQ(call(p49, 1), 0);
+    EXPECT_EQ(info[2], envelope(d49, 49));
+    ASSERT_EQ(call(p49, 3), 0);
+    ASSERT_EQ(call(p50, 1), 0);
+    EXPECT_LT(info[2], envelope(d50, 50) / 3);
     b.assign(50, 1.0);
-    EXPECT_LE(solved(a50), 1e-12);
+    EXPECT_LE(solved(p50), 1e-12);
 }
 
 TEST_F(lifecycle, LargeGridSetsUpBeyondTheSquareRootOfTheIntRange)
