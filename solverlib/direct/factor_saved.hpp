@@ -1,0 +1,50 @@
+// The factor as stage 1 of factor_test_21 leaves it for the delivery
+// stages: segment lists in the order the blocks produced them, and their
+// single-precision values. One instance per library (not reentrant).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// One factor half: segment records and the value store. For L a segment is
+// a run of one row inside the columns of one block (line = row, from..to =
+// column positions); for U a run of one column inside the rows of a block.
+struct factor_half {
+    std::vector<int> line, from, to;
+    std::vector<std::int64_t> start;  // index (1-based) of the first value
+    std::int64_t nseg = 0;
+    std::vector<float> val;
+    std::int64_t nval = 0;
+
+    void clear();
+    // Room for `more` further segments (the four lists grow together).
+    bool reserve_segments(std::int64_t more);
+};
+
+struct factor_saved {
+    factor_half L, U;
+    std::vector<int> G;  // pointer work of the delivery stages
+    int nact = 0;
+    std::int64_t nsegments = 0;  // of the half being delivered
+};
+
+factor_saved& dir_factor_saved();
+
+// Numeric work of one block (front elimination with threshold pivoting),
+// called by stage 1; see front_elimination.cpp.
+struct front_block {
+    double* F;          // nrows x ncols by rows
+    unsigned char* on;  // presence flag of each value
+    int nrows, ncols, nc;
+    int* rows;          // row list (vertices), nrows
+    int* cols;          // column list (vertices), ncols
+    int* perm;          // perm(f..l) and perm2(f..l) at entry 1 of the block
+    int* perm2;
+    int e;              // pivots eliminated before the block
+    const double* s;    // row scales by vertex
+    int* work;          // ncols ints
+};
+
+// Eliminates the block; writes the packed orders at e+1.., Diag, the saved
+// segments; returns q, or -1 when a store could not grow.
+int dir_eliminate_front(front_block& b, int* packr, int* packc, float* Diag, factor_saved& fs);

@@ -1,0 +1,244 @@
+// Numeric factorisation: L and U rebuilt from the delivered segments
+// against the permuted matrix, the pivot rules of one front, delays up the
+// tree and deferral, and the triangular solve.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "direct_fixture.hpp"
+#include "factor_saved.hpp"
+
+using namespace direct_test;
+
+namespace {
+
+struct factor_case {
+    const char* name;
+    int nx, ny, leaf;  // leaf 0: one block
+    double shift, c;
+    bool dominant;
+};
+
+// A random sparse perturbation that keeps the grid pattern.
+std::vector<double> perturbed(std::vector<double> a, int n, unsigned seed)
+{
+    for (int i = 0; i < n * n; ++i)
+        if (a[i] != 0.0 && i / n != i % n) {
+            seed = seed * 1103515245u + 12345u;
+            a[i] *= 0.5 + static_cast<double>((seed >> 8) % 1000) / 1000.0;
+        }
+    return a;
+}
+
+}  // namespace
+
+TEST(DirectFactor, DeliveredFactorsRebuildThePermutedMatrix)
+{
+    const factor_case cases[] = {
+        {"one block", 8, 8, 0, 0.5, 0.0, true},
+        {"grid tree", 12, 12, 6, 0.5, 0.0, true},
+        {"unsymmetric tree", 11, 13, 5, 0.2, 0.4, true},
+        {"weak diagonal tree", 10, 10, 4, -3.9, 0.3, false},
+        {"indefinite one block", 7, 7, 0, -2.0, 0.2, false},
+    };
+    for (const factor_case& fc : cases) {
+        SCOPED_TRACE(fc.name);
+        const int n = fc.nx * fc.ny;
+        const csr m = to_csr(perturbed(grid_dense(fc.nx, fc.ny, fc.shift, fc.c), n, 7), n);
+        const block_tree t = fc.leaf == 0 ? one_block_tree(n) : grid_tree(fc.nx, fc.ny, fc.leaf);
+        const factor_result r = factorise(m, t);
+        ASSERT_EQ(r.ierr, 0);
+        EXPECT_LE(factor_error(m, r), 1e-6);
+        if (fc.dominant) {
+            // Strictly dominant rows: every diagonal is taken where it stands.
+            EXPECT_EQ(r.nact, n);
+            EXPECT_EQ(r.perm, t.perm);
+            EXPECT_EQ(r.perm2, t.perm);
+        } else {
+            EXPECT_GE(r.nact, n - 4);
+            EXPECT_NE(r.perm2, t.perm);  // pivots were exchanged
+        }
+        // Stored values within the counts of stage 1.
+        EXPECT_LE(r.Lpos.back() - 1, r.kinf[1]);
+        EXPECT_LE(r.Upos.back() - 1, r.kinf[3]);
+    }
+}
+
+TEST(DirectFactor, ZeroRowIsDelayedToTheRootAndDeferred)
+{
+    // Leaves {1} and {2}, root {3}; row 1 is zero in its explicit entries.
+    csr m;
+    m.n = 3;
+    m.ia = {1, 3, 5, 8};
+    m.ja = {1, 3, 2, 3, 1, 2, 3};
+    m.a = {0.0, 0.0, 4.0, 1.0, 1.0, 1.0, 4.0};
+    const block_tree t = two_leaves_tree({1, 2, 3});
+    const factor_result r = factorise(m, t);
+    ASSERT_EQ(r.ierr, 0);
+    EXPECT_EQ(r.kinf[4], 1);
+    EXPECT_EQ(r.nact, 2);
+    EXPECT_EQ(r.perm[2], 1);
+    EXPECT_EQ(r.perm2[2], 1);
+    // The root took row 3 with its largest column (3) after vertex 2.
+    EXPECT_EQ(r.perm[0], 2);
+    EXPECT_EQ(r.perm[1], 3);
+    EXPECT_EQ(r.perm2[1], 3);
+    EXPECT_FLOAT_EQ(r.Diag[1], 4.0f - 0.25f);
+    EXPECT_LE(factor_error(m, r), 1e-7);
+}
+
+TEST(DirectFactor, NothingEliminatedDeliversEmptyFactors)
+{
+    const int n = 4;
+    csr m = to_csr(std::vector<double>(n * n, 0.0), n);
+    const factor_result r = factorise(m, one_block_tree(n), false);
+    ASSERT_EQ(r.ierr, 0);
+    EXPECT_EQ(r.nact, 0);
+    EXPECT_EQ(r.Lptr, std::vector<int>{1});
+    EXPECT_EQ(r.Uptr, std::vector<int>{1});
+    EXPECT_TRUE(r.Lval.empty());
+    EXPECT_TRUE(r.Uval.empty());
+    // Deferred in reverse order at the highest positions.
+    EXPECT_EQ(r.perm, (std::vector<int>{4, 3, 2, 1}));
+}
+
+namespace {
+
+// One front eliminated on its own (nrows x ncols, nc fully summed).
+struct front_run {
+    std::vector<double> F;
+    std::vector<unsigned char> on;
+    std::vector<int> rows, cols, perm, perm2, packr, packc, work;
+    std::vector<double> s;
+    std::vector<float> Diag;
+    int q = 0;
+
+    front_run(int nrows, int ncols, int nc, std::vector<double> values)
+        : F(std::move(values)), packr(nrows), packc(ncols), work(ncols),
+          Diag(nc, -7.0f)
+    {
+        for (double v : F)
+            on.push_back(v != 0.0);
+        for (int r = 1; r <= nrows; ++r)
+            rows.push_back(r);
+        for (int c = 1; c <= ncols; ++c)
+            cols.push_back(c);
+        perm.assign(rows.begin(), rows.begin() + nc);
+        perm2.assign(cols.begin(), cols.begin() + nc);
+        for (int r = 0; r < nrows; ++r) {
+            double m = 0.0;
+            for (int c = 0; c < ncols; ++c)
+                m = std::max(m, std::fabs(F[r * ncols + c]));
+            s.push_back(m);
+        }
+        factor_saved& fs = dir_factor_saved();
+        fs.L.clear();
+        fs.U.clear();
+        front_block b{F.data(), on.data(), nrows, ncols, nc, rows.data(), cols.data(),
+                      perm.data(), perm2.data(), 0, s.data(), work.data()};
+        q = dir_eliminate_front(b, packr.data(), packc.data(), Diag.data(), fs);
+    }
+};
+
+}  // namespace
+
+TEST(DirectFrontPivoting, ChoiceOfPivotRowAndColumn)
+{
+    struct pivot_case {
+        const char* name;
+        std::vector<double> front;  // 3 x 3, two fully summed
+        int q, row1, col1;          // pivots taken, first pivot's row and column
+    };
+    const pivot_case cases[] = {
+        // Dominant diagonal: taken where it stands.
+        {"diagonal above 0.9", {4, 1, 1, 1, 4, 1, 1, 1, 4}, 2, 1, 1},
+        // Both rows have ratio 0.5: the earlier row wins, at its largest column.
+        {"equal ratios", {0, 0.5, 1, 0.5, 0, 1, 1, 1, 1}, 2, 1, 2},
+        // Equal maxima inside a row: the lower column.
+        {"equal maxima", {0.3, 0.3, 1, 0.2, 0.1, 1, 1, 1, 1}, 2, 1, 1},
+        // Row 1 below the threshold ratio, row 2 status 1: row 2 is the pivot.
+        {"status 1 after status 0", {1e-7, 0, 1, 0, 0.5, 1, 1, 1, 1}, 1, 2, 2},
+        // Row 2 ratio 0.5 beats row 1 ratio 0.2.
+        {"best ratio", {0.2, 0, 1, 0.5, 0, 1, 1, 1, 1}, 1, 2, 1},
+        // Largest values outside the summed part only: nothing eliminated.
+        {"all passed over", {1e-7, 0, 1, 0, 1e-8, 1, 1, 1, 1}, 0, 0, 0},
+    };
+    for (const pivot_case& pc : cases) {
+        SCOPED_TRACE(pc.name);
+        front_run fr(3, 3, 2, pc.front);
+        ASSERT_EQ(fr.q, pc.q);
+        if (pc.q == 0) {
+            // The front is its own contribution block; Diag untouched.
+            for (std::size_t i = 0; i < pc.front.size(); ++i)
+                EXPECT_EQ(fr.F[i], pc.front[i]);
+            EXPECT_EQ(fr.Diag[0], -7.0f);
+            EXPECT_EQ(dir_factor_saved().L.nseg + dir_factor_saved().U.nseg, 0);
+            continue;
+        }
+        EXPECT_EQ(fr.packr[0], pc.row1);
+        EXPECT_EQ(fr.packc[0], pc.col1);
+        EXPECT_EQ(fr.perm[0], pc.row1);
+        EXPECT_EQ(fr.perm2[0], pc.col1);
+    }
+}
+
+TEST(DirectFrontPivoting, DropThresholdsOfPivotRowAndMultipliers)
+{
+    // Pivot 1 with scaled row values 1e-16 (dropped) and 2e-16 (kept);
+    // multipliers against a row scale of 1: 1e-16 dropped, 3e-16 kept.
+    front_run fr(3, 3, 1, {1, 1e-16, 2e-16, 1e-16, 1, 0, 3e-16, 0, 1});
+    ASSERT_EQ(fr.q, 1);
+    // Contribution block of rows 2, 3 and columns 2, 3 at the front's start.
+    EXPECT_EQ(fr.on[0], 1);
+    EXPECT_EQ(fr.F[0], 1.0);  // row 2 not updated: its multiplier dropped
+    EXPECT_EQ(fr.F[1], 0.0);
+    EXPECT_EQ(fr.F[2], 0.0);  // row 3, column 2: pivot-row value absent, no fill
+    EXPECT_EQ(fr.on[2], 0);
+    EXPECT_DOUBLE_EQ(fr.F[3], 1.0 - 3e-16 * 2e-16);
+    const factor_saved& fs = dir_factor_saved();
+    // L: only row 3 has a segment (row 2's multiplier is an absent zero).
+    ASSERT_EQ(fs.L.nseg, 1);
+    EXPECT_EQ(fs.L.line[0], 3);
+    EXPECT_FLOAT_EQ(fs.L.val[0], 3e-16f);
+    // U: only column 3 (column 2's value was dropped).
+    ASSERT_EQ(fs.U.nseg, 1);
+    EXPECT_EQ(fs.U.line[0], 3);
+    EXPECT_FLOAT_EQ(fs.U.val[0], 2e-16f);
+}
+
+TEST(DirectTriangularSolve, SweepsOfTheDeliveredLayout)
+{
+    // n = 0 leaves w alone; no segments divide by the pivots.
+    std::vector<double> w = {3.0, -8.0, 5.0};
+    const std::vector<int> one = {1, 1, 1, 1};
+    const std::vector<int> none = {1};
+    solvelu21(nullptr, nullptr, nullptr, w.data(), one.data(), nullptr, nullptr, none.data(),
+              one.data(), nullptr, nullptr, none.data(), 0);
+    EXPECT_EQ(w, (std::vector<double>{3.0, -8.0, 5.0}));
+    const std::vector<float> diag = {2.0f, -4.0f, 0.5f};
+    solvelu21(nullptr, nullptr, diag.data(), w.data(), one.data(), nullptr, nullptr, none.data(),
+              one.data(), nullptr, nullptr, none.data(), 3);
+    EXPECT_EQ(w, (std::vector<double>{1.5, 2.0, 10.0}));
+
+    // A dense factor of order 20 (long segments through the unrolled loops)
+    // against the dense solve of the permuted matrix.
+    const int n = 20;
+    std::vector<double> a(n * n);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            a[i * n + j] = i == j ? 30.0 : std::sin(1.0 + i * 7 + j * 3);
+    const csr m = to_csr(a, n);
+    const factor_result r = factorise(m, one_block_tree(n));
+    ASSERT_EQ(r.nact, n);
+    std::vector<double> b(n), pa(n * n);
+    for (int i = 0; i < n; ++i) {
+        b[i] = std::cos(i * 0.3);
+        for (int j = 0; j < n; ++j)
+            pa[i * n + j] = a[(r.perm[i] - 1) * n + (r.perm2[j] - 1)];
+    }
+    std::vector<double> x = b;
+    solvelu21(r.Lval.data(), r.Uval.data(), r.Diag.data(), x.data(), r.Lptr.data(),
+              r.Lfirst.data(), r.Llast.data(), r.Lpos.data(), r.Uptr.data(), r.Ufirst.data(),
+              r.Ulast.data(), r.Upos.data(), n);
+    EXPECT_LE(rel_error(x, dense_solve(pa, n, b)), 1e-6);
+}
