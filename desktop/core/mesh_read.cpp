@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "mesh_shapes.hpp"
-#include "mt_scan.hpp"
+#include "mesh_scan.hpp"
 #include "view_model.hpp"
 
 namespace {
@@ -22,7 +22,7 @@ struct FileCloser {
 };
 
 // Skips tokens up to one equal to header; false at the end of the file.
-bool find_header(MtScan& scan, const char* header)
+bool find_header(MeshScan& scan, const char* header)
 {
     std::string token;
     while (scan.token(token)) {
@@ -117,7 +117,7 @@ int ViewModel::ReadFilePM(int mode, const std::string& path)
         m_PropertyCount = -1;
         return 1;
     }
-    MtScan scan(fp.get());
+    MeshScan scan(fp.get());
     bool error = false;     // message already shown
     int mismatch = 0;       // 1: 3-D element in a 2-D read, 2: the reverse
     long nodes = 0, elements = 0;
@@ -152,12 +152,16 @@ int ViewModel::ReadFilePM(int mode, const std::string& path)
                 alloc_error();
                 break;
             }
+            // The reference lists are read only up to their counts: left as
+            // they are, they spare a write of most of the record.
             MeshNode& node = m_MeshNodes.at(nodes++);
-            node = MeshNode{};
             node.number = number;
             node.x = x;
             node.y = y;
             node.z = z;
+            node.edge_stamp = node.face_stamp = node.ref_count = 0;
+            std::fill(std::begin(node.result_counts), std::end(node.result_counts), 0);
+            std::fill(std::begin(node.quantities), std::end(node.quantities), 0.0);
         }
         m_MeshNodes.fill_block_rest(nodes, MeshNode{});
     }

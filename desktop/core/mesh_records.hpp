@@ -7,8 +7,10 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 inline constexpr int kMeshBlock = 1000;
@@ -76,8 +78,14 @@ struct FreeFaceEntry {
 // Blocks of 1000 records, allocated on demand and kept for later reads.
 template <class T>
 struct BlockTable {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_default_constructible_v<T>);
     using Block = std::array<T, kMeshBlock>;
-    std::vector<std::unique_ptr<Block>> blocks;
+    // Blocks come zeroed from calloc: fresh pages are zero already, so a
+    // large mesh is not written twice.
+    struct BlockFree {
+        void operator()(Block* b) const { std::free(b); }
+    };
+    std::vector<std::unique_ptr<Block, BlockFree>> blocks;
 
     T& at(long n) { return (*blocks[n / kMeshBlock])[n % kMeshBlock]; }
     const T& at(long n) const { return (*blocks[n / kMeshBlock])[n % kMeshBlock]; }
@@ -98,7 +106,7 @@ struct BlockTable {
             return false;
         }
         if (!blocks[b]) {
-            blocks[b].reset(new (std::nothrow) Block{});
+            blocks[b].reset(static_cast<Block*>(std::calloc(1, sizeof(Block))));
             if (!blocks[b])
                 return false;
         }
