@@ -7,7 +7,7 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
+#include <cstddef>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -17,6 +17,10 @@ inline constexpr int kMeshBlock = 1000;
 inline constexpr int kNodeRefs = 51;          // reference list of a node
 inline constexpr int kMeshProperties = 1000;  // distinct property numbers
 inline constexpr long kMeshMaxRecords = 1000L * 1000L * 1000L;
+
+// Zeroed memory of bytes for one block, nullptr when none is left.
+void* MeshBlockAlloc(std::size_t bytes);
+void MeshBlockFree(void* p, std::size_t bytes);
 
 struct MeshPos {
     std::int16_t i, j, k;
@@ -80,10 +84,10 @@ template <class T>
 struct BlockTable {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_default_constructible_v<T>);
     using Block = std::array<T, kMeshBlock>;
-    // Blocks come zeroed from calloc: fresh pages are zero already, so a
-    // large mesh is not written twice.
+    // Blocks are mapped zeroed with their pages in place: a large mesh is
+    // then neither written twice nor faulted in page by page.
     struct BlockFree {
-        void operator()(Block* b) const { std::free(b); }
+        void operator()(Block* b) const { MeshBlockFree(b, sizeof(Block)); }
     };
     std::vector<std::unique_ptr<Block, BlockFree>> blocks;
 
@@ -106,7 +110,7 @@ struct BlockTable {
             return false;
         }
         if (!blocks[b]) {
-            blocks[b].reset(static_cast<Block*>(std::calloc(1, sizeof(Block))));
+            blocks[b].reset(static_cast<Block*>(MeshBlockAlloc(sizeof(Block))));
             if (!blocks[b])
                 return false;
         }
