@@ -11,6 +11,7 @@
 #include "mesh_records.hpp"
 #include "model_records.hpp"
 #include "record_store.hpp"
+#include "view_draw_state.hpp"
 #include "view_messages.hpp"
 
 // Picks collected for one open dialog; capacity covers the record count of
@@ -35,7 +36,7 @@ struct PreviewPoint {
 };
 inline constexpr int kPreviewEntries = 10000;
 
-class ViewModel {
+class ViewModel : public ViewDrawState {
 public:
     ViewModel() = default;
     virtual ~ViewModel() = default;
