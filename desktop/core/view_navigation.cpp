@@ -37,3 +37,26 @@ double WheelZoom(double zoom, int delta)
     zoom += zoom >= 0 ? delta / 40000.0 : delta / 20134.0;
     return ZoomLimit(zoom);
 }
+
+std::array<double, 4> ViewPlaneQuaternion(int plane)
+{
+    switch (plane) {
+    case 1:
+        return {0, 0, 1, 0};
+    case 2:
+        return {0, -1, 0, 0};
+    case 3:
+        return {0, 0, 0, 1};
+    default:
+        return {1, 0, 0, 0};
+    }
+}
+
+std::array<double, 16> QuatToMatrix(const std::array<double, 4>& q)
+{
+    auto [w, x, y, z] = q;
+    return {1 - 2 * y * y - 2 * z * z, 2 * w * z + 2 * x * y, 2 * x * z - 2 * w * y, 0,
+            2 * x * y - 2 * w * z, 1 - 2 * z * z - 2 * x * x, 2 * w * x + 2 * y * z, 0,
+            2 * w * y + 2 * x * z, 2 * y * z - 2 * w * x, 1 - 2 * x * x - 2 * y * y, 0,
+            0, 0, 0, 1};
+}

@@ -4,12 +4,14 @@
 // mesh layers).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "../deskfiles/mesh_fixture.hpp"
 #include "property_combo.hpp"
+#include "scale_box.hpp"
 #include "view_model.hpp"
 #include "view_navigation.hpp"
 #include "work_folder.hpp"
@@ -177,6 +179,51 @@ TEST_F(MeshReadView, FailedReadTakesTheBusyScreenDownInEveryMode)
     // Mode 2 keeps the busy screen for the result read after a good mesh.
     EXPECT_EQ(v.SetupMeshRead(2, two_properties()), 0);
     EXPECT_EQ(v.m_Loading, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScaleBox, ReadsUnsignedAndClampsToOneTo999)
+{
+    const struct {
+        const char* text;
+        int value;
+        bool rewrite;
+    } cases[] = {
+        {"0", 1, true},   {"", 1, true},    {"abc", 1, true},  {"1500", 999, true},
+        {"1000", 999, true}, {"999", 999, false}, {"1", 1, false}, {"12x", 12, false},
+        {"99999999999999999999", 999, true},
+    };
+    for (const auto& c : cases) {
+        bool rewrite = false;
+        EXPECT_EQ(ScaleBoxValue(c.text, rewrite), c.value) << c.text;
+        EXPECT_EQ(rewrite, c.rewrite) << c.text;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ViewPlanes, QuaternionsGiveTheMirroringDiagonals)
+{
+    const std::array<std::array<double, 3>, 4> diagonals{
+        {{1, 1, 1}, {-1, 1, -1}, {1, -1, -1}, {-1, -1, 1}}};
+    for (int plane = 0; plane < 4; ++plane) {
+        std::array<double, 16> m = QuatToMatrix(ViewPlaneQuaternion(plane));
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) {
+                double want = r != c ? 0 : r == 3 ? 1 : diagonals[plane][r];
+                EXPECT_NEAR(m[c * 4 + r], want, 1e-15) << plane << " " << r << c;
+            }
+    }
+    // A quarter turn about z takes x to y (first column the image of x).
+    double s = std::sqrt(0.5);
+    std::array<double, 16> m = QuatToMatrix({s, 0, 0, s});
+    EXPECT_NEAR(m[0], 0, 1e-15);
+    EXPECT_NEAR(m[1], 1, 1e-15);
 }
 
 }  // namespace
