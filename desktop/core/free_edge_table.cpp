@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "mesh_shapes.hpp"
+#include "node_lookup.hpp"
 #include "node_refs.hpp"
 #include "view_model.hpp"
 
@@ -15,11 +16,10 @@ constexpr int kErrCheckCount = 20;
 constexpr EdgeEntry kFreshEdge{0, kNoMeshPos, kNoMeshPos};
 
 // Positions of the element's nodes by slot; false when one is unknown.
-bool element_nodes(ViewModel& view, const MeshElement& e, int slots, std::array<long, 8>& pos)
+bool element_nodes(NodeLookup& lookup, const MeshElement& e, int slots, std::array<long, 8>& pos)
 {
     for (int s = 0; s < slots; ++s) {
-        view.NodeNumberSearch(e.nodes[s]);
-        pos[s] = MeshPosIndex(view.m_NodeFound);
+        pos[s] = lookup.find(e.nodes[s]);
         if (pos[s] < 0)
             return false;
     }
@@ -73,13 +73,14 @@ int ViewModel::DuplicationLine(int row)
     long write = -1;
     bool failed = false;
     RefCandidates cand;
+    NodeLookup lookup(*this);
     std::array<long, 8> pos{};
     for (long n = 0; n < m_ElementCount && !failed; ++n) {
         const MeshElement& e = m_MeshElements.at(n);
         if (e.property != property)
             continue;
         int slots = MeshTypeSlots(e.type);
-        if (!element_nodes(*this, e, slots, pos))
+        if (!element_nodes(lookup, e, slots, pos))
             continue;    // a node the mesh lacks gives no position to record
         auto edges = MeshTypeEdges(e.type);
         cand.clear();

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "mesh_shapes.hpp"
+#include "node_lookup.hpp"
 #include "node_refs.hpp"
 #include "view_model.hpp"
 
@@ -84,6 +85,7 @@ int ViewModel::DuplicationSurface(int row)
     long write = -1;
     bool failed = false;
     RefCandidates cand;
+    NodeLookup lookup(*this);
     std::array<long, 8> pos{};
     for (long n = 0; n < m_ElementCount && !failed; ++n) {
         const MeshElement& e = m_MeshElements.at(n);
@@ -92,8 +94,7 @@ int ViewModel::DuplicationSurface(int row)
         int slots = MeshTypeSlots(e.type);
         bool known = true;
         for (int s = 0; s < slots && known; ++s) {
-            NodeNumberSearch(e.nodes[s]);
-            pos[s] = MeshPosIndex(m_NodeFound);
+            pos[s] = lookup.find(e.nodes[s]);
             known = pos[s] >= 0;
         }
         if (!known)
@@ -168,11 +169,11 @@ int ViewModel::DuplicationSurface(int row)
             f.nodes[m] = kNoMeshPos;
             if (m >= count)
                 continue;
-            NodeNumberSearch(w.nodes[m]);
-            f.nodes[m] = m_NodeFound;
-            if (MeshPosIndex(m_NodeFound) < 0)
+            long at = lookup.find(w.nodes[m]);
+            f.nodes[m] = MeshPosOf(at);
+            if (at < 0)
                 continue;
-            const MeshNode& node = m_MeshNodes.at(m_NodeFound);
+            const MeshNode& node = m_MeshNodes.at(at);
             f.centre[0] += node.x * 1000.0;
             f.centre[1] += node.y * 1000.0;
             f.centre[2] += node.z * 1000.0;

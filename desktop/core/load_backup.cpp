@@ -81,10 +81,41 @@ void EachTwin(RecordStore<Rec>& store, F f)
     }
 }
 
+// The view draws from its drawing state; the snapshots keep the camera.
+// Quaternions: the camera's (x, y, z, w), the drawing state's (w, x, y, z).
+void CameraFromDraw(const ViewDrawState& s, ViewCamera& c)
+{
+    c.perspective = s.m_Zoom;
+    c.offset[0] = s.m_PanX;
+    c.offset[1] = s.m_PanY;
+    c.orthographic = s.m_Ortho;
+    c.background = s.m_WhiteBack;
+    c.zoom_distance = s.m_ViewSize;
+    c.property_selection = s.m_PropertySelect;
+    c.single_property = s.m_SingleProperty;
+    c.rotation = {s.m_Quat[1], s.m_Quat[2], s.m_Quat[3], s.m_Quat[0]};
+}
+
+void DrawFromCamera(const ViewCamera& c, ViewDrawState& s)
+{
+    s.m_Zoom = c.perspective;
+    s.m_PanX = c.offset[0];
+    s.m_PanY = c.offset[1];
+    s.m_Ortho = c.orthographic;
+    s.m_WhiteBack = c.background;
+    s.m_ViewSize = c.zoom_distance;
+    s.m_PropertySelect = c.property_selection;
+    s.m_SingleProperty = c.single_property;
+    s.m_Quat = {c.rotation[3], c.rotation[0], c.rotation[1], c.rotation[2]};
+    // Another model is shown: every cached drawing is out of date.
+    ListsStale(s, 0, kListSlots - 1);
+}
+
 ViewDisplayState CaptureDisplay(const ViewModel& v)
 {
     ViewDisplayState d;
     d.camera = v.m_Camera;
+    CameraFromDraw(v, d.camera);
     d.camera.plane_index[0] = v.m_Plane;
     d.mesh_mode = v.m_MeshMode;
     d.aspect = v.AspectFactor;
@@ -116,6 +147,7 @@ void RestoreDisplay(ViewModel& v, const ViewDisplayState& d)
 {
     v.m_Camera = d.camera;
     ViewCamera& c = v.m_Camera;
+    DrawFromCamera(c, v);
     c.view_half = static_cast<float>(c.zoom_distance) * (1.5f - static_cast<float>(c.perspective));
     c.eye = {c.offset[0], c.offset[1], 22};
     float bg = c.background == 1 ? 1.0f : 0.0f;
@@ -169,6 +201,7 @@ void ViewModel::ClearWithBackUp()
     m_MeshElements.exchange_twins();
 
     ViewCamera& c = m_Camera;
+    CameraFromDraw(*this, c);
     c.offset = {0, 0, 0};
     c.perspective = 0.59999996f;
     c.zoom_distance = 2.0;
@@ -181,6 +214,7 @@ void ViewModel::ClearWithBackUp()
     c.property_selection = 0;
     c.single_property = 0;
     c.plane_index = {0, 0};
+    DrawFromCamera(c, *this);
     AspectFactor = {1, 1, 1};
     m_MeshMode = -1;
     m_PointLabel = m_LineLabel = m_SurfaceLabel = 0;

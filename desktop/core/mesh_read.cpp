@@ -3,10 +3,11 @@
 // free-edge and free-face tables; finding a node by its number.
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <memory>
 
 #include "mesh_shapes.hpp"
-#include "mt_scan.hpp"
+#include "mesh_scan.hpp"
 #include "view_model.hpp"
 
 namespace {
@@ -22,7 +23,7 @@ struct FileCloser {
 };
 
 // Skips tokens up to one equal to header; false at the end of the file.
-bool find_header(MtScan& scan, const char* header)
+bool find_header(MeshScan& scan, const char* header)
 {
     std::string token;
     while (scan.token(token)) {
@@ -73,10 +74,18 @@ void mesh_extents(ViewModel& v, long nodes)
     v.m_MeshRadius = half * 1000;
 }
 
+// A stage of the read on the busy screen, drawn before the read goes on.
+void show_progress(ViewModel& v, const std::string& text)
+{
+    GLTextSet(v, kTextProgress, text);
+    v.ReDraw(0);
+}
+
 // Builds both tables of every property; false after a failure.
 bool build_property_tables(ViewModel& v)
 {
     for (int j = 0; j < v.m_PropertyCount; ++j) {
+        show_progress(v, std::to_string(j + 1) + "/" + std::to_string(v.m_PropertyCount) + " - 2/2");
         if (v.DuplicationLine(j) != 0 || v.DuplicationSurface(j) != 0)
             return false;
     }
@@ -90,6 +99,7 @@ int ViewModel::ReadFilePM(int mode, const std::string& path)
     zero_builder_counters(*this);
     m_PropertyCount = 0;
     m_PropertyList.fill(-1);
+    show_progress(*this, "1/2 - 1/2");
     auto fault = [this] { return m_MeshAllocFault && m_MeshAllocFault(); };
     try {
         m_FreeEdges.resize(kMeshProperties);
@@ -117,7 +127,7 @@ int ViewModel::ReadFilePM(int mode, const std::string& path)
         m_PropertyCount = -1;
         return 1;
     }
-    MtScan scan(fp.get());
+    MeshScan scan(fp.get());
     bool error = false;     // message already shown
     int mismatch = 0;       // 1: 3-D element in a 2-D read, 2: the reverse
     long nodes = 0, elements = 0;
@@ -152,16 +162,22 @@ int ViewModel::ReadFilePM(int mode, const std::string& path)
                 alloc_error();
                 break;
             }
+            // The reference lists are read only up to their counts: left as
+            // they are, they spare a write of most of the record.
             MeshNode& node = m_MeshNodes.at(nodes++);
-            node = MeshNode{};
             node.number = number;
             node.x = x;
             node.y = y;
             node.z = z;
+            node.edge_stamp = node.face_stamp = node.ref_count = 0;
+            std::fill(std::begin(node.result_counts), std::end(node.result_counts), 0);
+            std::fill(std::begin(node.quantities), std::end(node.quantities), 0.0);
         }
         m_MeshNodes.fill_block_rest(nodes, MeshNode{});
     }
 
+    if (!error)
+        show_progress(*this, "2/2 - 1/2");
     if (!error && !find_header(scan, "<t-felm-data.txt>"))
         read_error();
     if (!error) {
@@ -245,10 +261,17 @@ int ViewModel::ReadFilePM(int mode, const std::string& path)
 
 int ViewModel::SetupMeshRead(int mode, const std::string& path)
 {
+    // A new mesh is shown unrotated, unpanned and at the start zoom; the
+    // projection follows these values at the next frame.
+    TrackballInit(*this);
+    m_PanX = m_PanY = 0;
+    m_Zoom = kZoomStart;
     m_MeshMode = -3;
     m_Loading = 1;
+    GLTextSet(*this, kTextBusyTitle, "読込中");
+    GLTextSet(*this, kTextProgress, "0/2 - 1/2");
     m_EditBusy = 0;
-    ReDraw(10);
+    ReDraw(0);
     int result = ReadFilePM(mode == 2 ? 0 : mode, path);
     // Mode 2 leaves the busy screen to the result read, which only follows
     // a good mesh read.
@@ -256,7 +279,9 @@ int ViewModel::SetupMeshRead(int mode, const std::string& path)
         m_Loading = 0;
     if (result != 0)
         m_MeshMode = -1;
-    ReDraw(10);
+    for (int slot : {30, 33, 36, 39})
+        m_ListValid[slot] = 0;
+    ReDraw(0);
     return result;
 }
 

@@ -7,14 +7,20 @@
 
 #include <array>
 #include <cstdint>
+#include <cstddef>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 inline constexpr int kMeshBlock = 1000;
 inline constexpr int kNodeRefs = 51;          // reference list of a node
 inline constexpr int kMeshProperties = 1000;  // distinct property numbers
 inline constexpr long kMeshMaxRecords = 1000L * 1000L * 1000L;
+
+// Zeroed memory of bytes for one block, nullptr when none is left.
+void* MeshBlockAlloc(std::size_t bytes);
+void MeshBlockFree(void* p, std::size_t bytes);
 
 struct MeshPos {
     std::int16_t i, j, k;
@@ -76,8 +82,14 @@ struct FreeFaceEntry {
 // Blocks of 1000 records, allocated on demand and kept for later reads.
 template <class T>
 struct BlockTable {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_default_constructible_v<T>);
     using Block = std::array<T, kMeshBlock>;
-    std::vector<std::unique_ptr<Block>> blocks;
+    // Blocks are mapped zeroed with their pages in place: a large mesh is
+    // then neither written twice nor faulted in page by page.
+    struct BlockFree {
+        void operator()(Block* b) const { MeshBlockFree(b, sizeof(Block)); }
+    };
+    std::vector<std::unique_ptr<Block, BlockFree>> blocks;
 
     T& at(long n) { return (*blocks[n / kMeshBlock])[n % kMeshBlock]; }
     const T& at(long n) const { return (*blocks[n / kMeshBlock])[n % kMeshBlock]; }
@@ -98,7 +110,7 @@ struct BlockTable {
             return false;
         }
         if (!blocks[b]) {
-            blocks[b].reset(new (std::nothrow) Block{});
+            blocks[b].reset(static_cast<Block*>(MeshBlockAlloc(sizeof(Block))));
             if (!blocks[b])
                 return false;
         }
@@ -107,7 +119,7 @@ struct BlockTable {
     // Blocks allocated so far (the high-water mark of the table).
     long allocated() const { return static_cast<long>(blocks.size()) * kMeshBlock; }
     // Blocks of the load backup; exchanged whole with the working blocks.
-    std::vector<std::unique_ptr<Block>> twins;
+    std::vector<std::unique_ptr<Block, BlockFree>> twins;
     void exchange_twins() { blocks.swap(twins); }
     // Sets records n to the end of n's block to value.
     void fill_block_rest(long n, const T& value)

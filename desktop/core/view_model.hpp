@@ -12,6 +12,7 @@
 #include "model_records.hpp"
 #include "record_store.hpp"
 #include "view_display.hpp"
+#include "view_draw_state.hpp"
 #include "view_messages.hpp"
 
 class JournalFrame;
@@ -38,7 +39,7 @@ struct PreviewPoint {
 };
 inline constexpr int kPreviewEntries = 10000;
 
-class ViewModel {
+class ViewModel : public ViewDrawState {
 public:
     ViewModel() = default;
     virtual ~ViewModel() = default;

@@ -4,24 +4,32 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "draw_bar.hpp"
 #include "frame_errors.hpp"
 #include "frame_resources.hpp"
 #include "gui_message.hpp"
+#include "property_combo.hpp"
 #include "quarlo_view.hpp"
+#include "scale_box.hpp"
 #include "toolbar_icons.hpp"
 #include "view_messages.hpp"
+#include "view_navigation.hpp"
 
 namespace {
 
@@ -55,8 +63,115 @@ CMainFrame::CMainFrame(QWidget* parent) : GuiFrameBase(parent)
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
         PreCreateWindow(screen->availableGeometry().size());
+    m_View->m_Bar = this;
+    // The bar's set-up above raised no notification: its handlers come now.
+    ConnectDrawBar();
     ControlStateReset();
     UpdateCommandUI();
+}
+
+void CMainFrame::ConnectDrawBar()
+{
+    auto done = [this] { setFocus(); };
+    if (auto* c = qobject_cast<QComboBox*>(GetDlgItem(1015)))
+        connect(c, &QComboBox::activated, this, [this, done](int index) {
+            PropertyDisplaySet(*m_View, index);
+            done();
+        });
+    if (auto* c = qobject_cast<QComboBox*>(GetDlgItem(1025)))
+        connect(c, &QComboBox::activated, this, [this, done](int index) {
+            m_View->m_Plane = index;
+            done();
+        });
+    if (auto* c = qobject_cast<QComboBox*>(GetDlgItem(1036)))
+        connect(c, &QComboBox::activated, this, [this, done](int index) {
+            m_View->m_ResultIndex = index;
+            ListsStale(*m_View, 60, 62);
+            done();
+        });
+    if (auto* zoom = qobject_cast<QSlider*>(GetDlgItem(1016)))
+        connect(zoom, &QSlider::valueChanged, this, [this](int position) {
+            if (m_ViewReady == 1)
+                m_View->SliderPosSet(position);
+        });
+    // Ticking one label box unticks the other two: at most one kind of
+    // number is shown. The same for the two result boxes.
+    auto exclusive = [this, done](std::initializer_list<int> ids, int kind) {
+        std::vector<int> all(ids);
+        for (int id : all) {
+            auto* box = qobject_cast<QCheckBox*>(GetDlgItem(id));
+            if (!box)
+                continue;
+            connect(box, &QCheckBox::clicked, this, [this, all, id, kind, done](bool on) {
+                for (int other : all)
+                    if (other != id && on)
+                        CheckControl(other, false);
+                SetLabelFlags();
+                m_View->ReDraw(kind);
+                done();
+            });
+        }
+    };
+    exclusive({1017, 1018, 1021}, 9);
+    exclusive({1037, 1038}, 10);
+    const std::array<std::pair<int, int>, 3> scales{{{1005, 1019}, {1006, 1020}, {1027, 1028}}};
+    for (size_t axis = 0; axis < scales.size(); ++axis) {
+        auto [edit, spin] = scales[axis];
+        auto* box = qobject_cast<QLineEdit*>(GetDlgItem(edit));
+        if (!box)
+            continue;
+        connect(box, &QLineEdit::textChanged, this, [this, box, axis, spin, done](const QString& t) {
+            bool rewrite = false;
+            int value = ScaleBoxValue(t.toStdString(), rewrite);
+            m_View->AspectFactor[axis] = value;
+            if (rewrite) {
+                // The write comes back here with a valid value and redraws.
+                box->setText(QString::number(value));
+                if (auto* s = qobject_cast<QSpinBox*>(GetDlgItem(spin))) {
+                    QSignalBlocker quiet(s);
+                    s->setValue(value);
+                }
+                return;
+            }
+            m_View->ReDraw(1);
+            done();
+        });
+    }
+    for (int id : {1000, 1001, 1002, 1003, 1007, 1008, 1009, 1010, 1011, 1012, 1013, 1014, 1022, 1026}) {
+        auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(id));
+        if (!button)
+            continue;
+        connect(button, &QAbstractButton::clicked, this, [this, id] {
+            m_View->OnBarButton(id);
+            if (id == 1026) {
+                SliderZoomSet();
+                SpinScaleReset();
+            }
+        });
+    }
+}
+
+void CMainFrame::SetLabelFlags()
+{
+    m_View->m_LineLabel = IsControlChecked(1017) ? 1 : 0;
+    m_View->m_SurfaceLabel = IsControlChecked(1018) ? 1 : 0;
+    m_View->m_PointLabel = IsControlChecked(1021) ? 1 : 0;
+    m_View->m_NodeResult = IsControlChecked(1037) ? 1 : 0;
+    m_View->m_ElementResult = IsControlChecked(1038) ? 1 : 0;
+}
+
+void CMainFrame::SliderZoomSet()
+{
+    if (auto* zoom = qobject_cast<QSlider*>(GetDlgItem(1016))) {
+        QSignalBlocker quiet(zoom);
+        zoom->setValue(SliderPosGet(m_View->m_Zoom));
+    }
+}
+
+void CMainFrame::SpinScaleReset()
+{
+    for (int id : {1005, 1006, 1027})
+        SetControlText(id, "1");
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -94,7 +209,13 @@ void CMainFrame::OnCreateBars()
     m_wndDrawBar->setObjectName(QString::number(kDrawBar101));
     m_wndDrawBar->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     m_wndDrawBar->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetClosable);
-    m_wndDrawBar->setWidget(new QWidget(m_wndDrawBar));
+    // Scrolled, so that the bar never makes the frame taller than its place.
+    auto* scroll = new QScrollArea(m_wndDrawBar);
+    scroll->setWidget(DrawBarBuild(scroll, *this));
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMinimumWidth(scroll->widget()->sizeHint().width() + 20);
+    m_wndDrawBar->setWidget(scroll);
     addDockWidget(Qt::RightDockWidgetArea, m_wndDrawBar);
 }
 
@@ -208,6 +329,7 @@ void CMainFrame::BarFollowView()
     }
     if (auto* plane = qobject_cast<QComboBox*>(GetDlgItem(1025)))
         plane->setCurrentIndex(m_View->m_Camera.plane_index[1]);
+    SliderZoomSet();
 }
 
 void CMainFrame::MeshControlsSet(bool shown)

@@ -45,6 +45,10 @@ public:
     // Command 57664 (the about box) runs handler.
     void SetAboutHandler(std::function<void()> handler) { m_Handlers[57664] = std::move(handler); }
 
+    // Trackbar 1016 from the view's zoom; scale boxes back to 1.
+    void SliderZoomSet();
+    void SpinScaleReset();
+
     CQuarloGUIView* View() const { return m_View; }
     QAction* Command(int id) const { return m_Commands.action(id); }
     const GuiCommands& Commands() const { return m_Commands; }
@@ -58,6 +62,9 @@ protected:
 
 private:
     void OnCreateBars();
+    void ConnectDrawBar();
+    // The view's label and result flags from the bar's check boxes.
+    void SetLabelFlags();
     void SetHandlers();
     // Enables the bar's controls that fit the restored flags.
     void EnableBarForFlags();

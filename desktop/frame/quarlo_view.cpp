@@ -1,11 +1,16 @@
 #include "quarlo_view.hpp"
 
+#include <algorithm>
 #include <cstdlib>
+
+#include <QComboBox>
 
 #include <GL/gl.h>
 
 #include "gui_file_dialog.hpp"
 #include "gui_message.hpp"
+#include "property_combo.hpp"
+#include "view_navigation.hpp"
 
 CQuarloGUIView::CQuarloGUIView(QWidget* parent) : GuiViewHost(parent)
 {
@@ -40,7 +45,116 @@ int CQuarloGUIView::ShowMessage(const std::string& text, const char* caption, Me
     return gui_message_box(this, text, caption, gui_icon, gui_buttons);
 }
 
-void CQuarloGUIView::ReDraw(int) { update(); }
+void CQuarloGUIView::ReDraw(int kind)
+{
+    ReDrawStale(*this, kind);
+    // The mesh reader's stages are shown while it runs.
+    if (m_Loading)
+        repaint();
+    else
+        update();
+}
+
+void CQuarloGUIView::PropertyComboClear()
+{
+    m_PropertySelect = 0;
+    m_SingleProperty = 0;
+    if (auto* combo = m_Bar ? qobject_cast<QComboBox*>(m_Bar->GetDlgItem(1015)) : nullptr)
+        combo->clear();
+}
+
+void CQuarloGUIView::PropertyComboInit()
+{
+    std::vector<std::string> entries = PropertyComboSet(*this);
+    if (!m_Bar)
+        return;
+    if (auto* combo = qobject_cast<QComboBox*>(m_Bar->GetDlgItem(1015))) {
+        QSignalBlocker quiet(combo);
+        combo->clear();
+        for (const std::string& e : entries)
+            combo->addItem(QString::fromStdString(e));
+        combo->setCurrentIndex(0);
+    }
+    bool mesh = m_Frame && m_Frame->m_MeshLoaded[0] != 0;
+    bool results = m_Frame && m_Frame->m_MeshLoaded[1] != 0;
+    auto enable = [this](std::initializer_list<int> ids, bool on) {
+        for (int id : ids)
+            m_Bar->EnableControl(id, on);
+    };
+    if (results) {
+        enable({1015, 1036}, true);
+        enable({1007, 1008, 1009, 1010, 1017, 1018, 1021, 1037, 1038}, false);
+    } else if (mesh) {
+        enable({1015, 1007, 1009, 1010}, true);
+        m_Bar->CheckControl(1010, true);
+        if (m_Frame)
+            m_Frame->m_BarState.display_mode_button = 1010;
+        enable({1017, 1018, 1021, 1036}, false);
+        enable({1037, 1038}, true);
+    } else {
+        enable({1007, 1008, 1009, 1010, 1015, 1036, 1037, 1038}, false);
+        enable({1017, 1018, 1021}, true);
+    }
+    m_Bar->EnableControl(1008, false);    // free faces are never offered
+}
+
+void CQuarloGUIView::SliderPosSet(int position)
+{
+    m_Zoom = SliderZoom(position);
+    m_ListValid[2] = m_ListValid[13] = 0;
+    m_EditBusy = 0;
+    update();
+}
+
+void CQuarloGUIView::OnBarButton(int id)
+{
+    double step = HalfExtent(m_ViewSize, m_Zoom) / 25;
+    switch (id) {
+    case 1000:
+        m_PanX -= step;
+        break;
+    case 1001:
+        m_PanY += step;
+        break;
+    case 1002:
+        m_PanY -= step;
+        break;
+    case 1003:
+        m_PanX += step;
+        break;
+    case 1007:
+    case 1008:
+    case 1009:
+    case 1010:
+        if (m_MeshMode != -1)
+            m_MeshMode = m_MeshModeSaved = id == 1007 ? 0 : id == 1008 ? 2 : id == 1009 ? 1 : 3;
+        break;
+    case 1011:
+    case 1012:
+        m_Ortho = id == 1012 ? 1 : 0;
+        break;
+    case 1013:
+    case 1014:
+        m_WhiteBack = id == 1014 ? 1 : 0;
+        ListsStale(*this, 4, kListSlots - 1);
+        break;
+    case 1022:
+        m_Quat = ViewPlaneQuaternion(m_Plane);
+        m_PlaneApplied = m_Plane;
+        m_ListValid[2] = m_ListValid[3] = 0;
+        break;
+    case 1026:
+        AspectFactor = {1, 1, 1};
+        m_PanX = m_PanY = 0;
+        m_Zoom = kZoomStart;
+        m_ViewSize = kViewSizeStart;
+        ListsStale(*this, 0, 2);
+        break;
+    default:
+        return;
+    }
+    update();
+}
 
 bool CQuarloGUIView::AskSavePath(std::string& path)
 {
@@ -53,7 +167,10 @@ bool CQuarloGUIView::AskSavePath(std::string& path)
 
 void CQuarloGUIView::ViewInitialize()
 {
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    // A new context holds none of the cached drawings.
+    m_ListValid.fill(0);
+    m_TextStale.fill(1);
+    glClearDepth(1.0);
     glEnable(GL_DEPTH_TEST);
 }
 
@@ -61,5 +178,25 @@ void CQuarloGUIView::ViewResize(int w, int h) { glViewport(0, 0, w, h); }
 
 void CQuarloGUIView::ViewPaint()
 {
+    if (m_WhiteBack)
+        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    else
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The projection and the pan come from the view's state at every frame,
+    // so a rebuilt context draws as the old one did.
+    double w = std::max(1, width()), hgt = std::max(1, height());
+    double ax = w >= hgt ? w / hgt : 1.0, ay = w >= hgt ? 1.0 : hgt / w;
+    double h = HalfExtent(m_ViewSize, m_Zoom);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    if (m_Ortho)
+        glOrtho(-h * ax, h * ax, -h * ay, h * ay, 20, 1000);
+    else
+        glFrustum(-h * ax, h * ax, -h * ay, h * ay, 20, 1000);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslated(m_PanX, m_PanY, -22);
+    std::array<double, 16> orientation = QuatToMatrix(m_Quat);
+    glMultMatrixd(orientation.data());
 }

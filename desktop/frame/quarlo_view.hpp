@@ -3,6 +3,7 @@
 // class adds the window, message boxes and redraws.
 #pragma once
 
+#include "gui_controls.hpp"
 #include "gui_view_host.hpp"
 #include "view_model.hpp"
 
@@ -16,6 +17,16 @@ public:
                     MessageButtons buttons = MessageButtons::ok) override;
     void ReDraw(int kind) override;
     bool AskSavePath(std::string& path) override;
+    void PropertyComboClear() override;
+    void PropertyComboInit() override;
+
+    // Zoom from trackbar position p; the projection follows.
+    void SliderPosSet(int position);
+    // Buttons 1000 to 1003, 1007 to 1014, 1022 and 1026 of the bar.
+    void OnBarButton(int id);
+
+    // The frame's controls (the drawing-control bar); none in a bare view.
+    GuiControls* m_Bar = nullptr;
 
 protected:
     void ViewInitialize() override;

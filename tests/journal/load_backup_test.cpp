@@ -20,9 +20,11 @@ void LoadModel(Journal& j, int points, double x0)
 TEST(LoadBackup, ClearResetsTheDisplay)
 {
     Journal j;
-    j.view.m_Camera.offset = {3, 4, 0};
-    j.view.m_Camera.perspective = 0.9;
-    j.view.m_Camera.background = 1;
+    // The view draws from its drawing state.
+    j.view.m_PanX = 3;
+    j.view.m_PanY = 4;
+    j.view.m_Zoom = 0.9;
+    j.view.m_WhiteBack = 1;
     j.view.AspectFactor = {2, 3, 4};
     j.view.ClearWithBackUp();
     const ViewCamera& c = j.view.m_Camera;
@@ -34,19 +36,25 @@ TEST(LoadBackup, ClearResetsTheDisplay)
     EXPECT_EQ(c.background, 0);
     EXPECT_EQ(j.view.AspectFactor, (std::array<int, 3>{1, 1, 1}));
     EXPECT_EQ(j.view.m_MeshMode, -1);
+    EXPECT_EQ(j.view.m_PanX, 0.0);
+    EXPECT_EQ(j.view.m_PanY, 0.0);
+    EXPECT_EQ(j.view.m_Zoom, double(0.59999996f));
+    EXPECT_EQ(j.view.m_WhiteBack, 0);
 }
 
 TEST(LoadBackup, UndoAndRedoExchangeModelAndView)
 {
     Journal j;
     LoadModel(j, 3, 0);
-    j.view.m_Camera.offset = {5, 6, 0};
-    j.view.m_Camera.zoom_distance = 3.5;
+    j.view.m_PanX = 5;
+    j.view.m_PanY = 6;
+    j.view.m_ViewSize = 3.5;
     j.view.AspectFactor = {2, 1, 1};
-    j.view.m_Camera.background = 1;
+    j.view.m_WhiteBack = 1;
     ModelSnapshot model_a = Snap(j);
     LoadModel(j, 2, 100);
-    j.view.m_Camera.offset = {-1, -2, 0};
+    j.view.m_PanX = -1;
+    j.view.m_PanY = -2;
     j.view.AspectFactor = {7, 8, 9};
     ModelSnapshot model_b = Snap(j);
 
@@ -59,10 +67,15 @@ TEST(LoadBackup, UndoAndRedoExchangeModelAndView)
     EXPECT_EQ(j.view.m_Camera.clear_colour[0], 1.0f);
     EXPECT_EQ(j.view.AspectFactor, (std::array<int, 3>{2, 1, 1}));
     EXPECT_EQ(j.view.combo_inits, inits + 1);
+    EXPECT_EQ(j.view.m_PanX, 5.0);
+    EXPECT_EQ(j.view.m_ViewSize, 3.5);
+    EXPECT_EQ(j.view.m_WhiteBack, 1);
+    EXPECT_EQ(j.view.m_ListValid[30], 0);    // the other model's drawings are stale
 
     j.frame.OnEditRedo();
     EXPECT_EQ(Snap(j), model_b);
     EXPECT_EQ(j.view.m_Camera.offset, (std::array<double, 3>{-1, -2, 0}));
+    EXPECT_EQ(j.view.m_PanX, -1.0);
     EXPECT_EQ(j.view.AspectFactor, (std::array<int, 3>{7, 8, 9}));
 }
 
