@@ -3,8 +3,10 @@
 // of its elements where it is not on a region border.
 #include "dm_mesh.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 namespace {
 
@@ -52,29 +54,61 @@ void selection_sort(std::vector<int>& q, const std::vector<double>& meas)
     }
 }
 
-// Inserted after entries of equal measure.
-void queue_insert(std::vector<int>& q, const std::vector<double>& meas, int e)
-{
-    double m = meas[e];
-    int count = static_cast<int>(q.size());
-    if (count == 0 || m >= meas[q.front()]) {
-        q.insert(q.begin(), e);
-        return;
+// The queue of elements by decreasing measure. An insertion goes after
+// every entry of equal measure, except one at the front (a measure at least
+// the first one's), which goes before them. Ordered by (measure, rank) with
+// ranks handed out upward for the back and downward for the front, a tree
+// keeps that order with no shifting of entries.
+class FineQueue {
+public:
+    explicit FineQueue(std::size_t rows) : rank_(rows, 0), in_(rows, 0) {}
+
+    // The entries of a pass, already in order.
+    void start(const std::vector<int>& sorted, const std::vector<double>& meas)
+    {
+        set_.clear();
+        std::fill(in_.begin(), in_.end(), 0);
+        next_back_ = 0;
+        next_front_ = -1;
+        for (int e : sorted)
+            add(e, meas[e], next_back_++);
     }
-    if (m <= meas[q.back()]) {
-        q.push_back(e);
-        return;
-    }
-    int lo = 1, hi = count;
-    while (hi - lo > 1) {
-        int mid = (lo + hi) / 2;
-        if (m > meas[q[mid - 1]])
-            hi = mid;
+    bool empty() const { return set_.empty(); }
+    int front() const { return set_.begin()->e; }
+    void insert(int e, double m)
+    {
+        if (set_.empty() || m >= set_.begin()->m)
+            add(e, m, next_front_--);
         else
-            lo = mid;
+            add(e, m, next_back_++);
     }
-    q.insert(q.begin() + (hi - 1), e);
-}
+    // Drops e when queued; m is the measure it was queued with.
+    void drop(int e, double m)
+    {
+        if (!in_[e])
+            return;
+        set_.erase(Key{m, rank_[e], e});
+        in_[e] = 0;
+    }
+
+private:
+    struct Key {
+        double m;
+        long rank;
+        int e;
+        bool operator<(const Key& o) const { return m != o.m ? m > o.m : rank < o.rank; }
+    };
+    void add(int e, double m, long rank)
+    {
+        rank_[e] = rank;
+        in_[e] = 1;
+        set_.insert(Key{m, rank, e});
+    }
+    std::set<Key> set_;
+    std::vector<long> rank_;
+    std::vector<char> in_;
+    long next_back_ = 0, next_front_ = -1;
+};
 
 } // namespace
 
@@ -180,8 +214,8 @@ void fine(DmMesh& d)
     std::size_t rows = d.v.size();
     std::vector<double> meas(rows, 0.0);
     std::vector<int> sedge(rows, 0);
-    std::vector<char> keep(rows, 0);
     std::vector<int> q;
+    FineQueue queue(rows);
     const double guard = static_cast<double>(0.1f);
     for (;;) {
         almt /= 2;
@@ -202,10 +236,11 @@ void fine(DmMesh& d)
             dm_stop(" ***error in subroutine fine***", " ***no element inside the loops***");
         }
         selection_sort(q, meas);
-        while (!q.empty()) {
+        queue.start(q, meas);
+        while (!queue.empty()) {
             if (d.nnode >= d.ntotal)
                 return;
-            int e = q.front();
+            int e = queue.front();
             int k = sedge[e] - 1;
             int f = d.nb[e][k];
             if (f == 0)
@@ -234,19 +269,16 @@ void fine(DmMesh& d)
                 d.bflag[p] = 1;
             }
             for (int t : d.nel[p]) {
-                keep[t] = 1;
+                queue.drop(t, meas[t]);
                 meas[t] = 0;
                 sedge[t] = 0;
             }
-            std::erase_if(q, [&](int t) { return keep[t] != 0; });
-            for (int t : d.nel[p])
-                keep[t] = 0;
             for (int t : d.nel[p]) {
                 int r = d.reg[t];
                 if (r == 0 || area(d, t) < almt * d.sf[r - 1])
                     continue;
                 meas[t] = shape(d, t, sedge[t]);
-                queue_insert(q, meas, t);
+                queue.insert(t, meas[t]);
             }
         }
     }
