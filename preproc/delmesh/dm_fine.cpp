@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <set>
 
 namespace {
 
@@ -57,56 +56,92 @@ void selection_sort(std::vector<int>& q, const std::vector<double>& meas)
 // The queue of elements by decreasing measure. An insertion goes after
 // every entry of equal measure, except one at the front (a measure at least
 // the first one's), which goes before them. Ordered by (measure, rank) with
-// ranks handed out upward for the back and downward for the front, a tree
-// keeps that order with no shifting of entries.
+// ranks handed out upward for the back and downward for the front, a heap
+// with each element's place gives the same first entry and drops any entry
+// with no shifting of the others.
 class FineQueue {
 public:
-    explicit FineQueue(std::size_t rows) : rank_(rows, 0), in_(rows, 0) {}
+    explicit FineQueue(std::size_t rows) : m_(rows, 0), rank_(rows, 0), at_(rows, -1) {}
 
-    // The entries of a pass, already in order.
+    // The entries of a pass, already in order (which is a heap).
     void start(const std::vector<int>& sorted, const std::vector<double>& meas)
     {
-        set_.clear();
-        std::fill(in_.begin(), in_.end(), 0);
+        for (int e : heap_)
+            at_[e] = -1;
+        heap_.clear();
         next_back_ = 0;
         next_front_ = -1;
-        for (int e : sorted)
-            add(e, meas[e], next_back_++);
+        for (int e : sorted) {
+            m_[e] = meas[e];
+            rank_[e] = next_back_++;
+            at_[e] = static_cast<long>(heap_.size());
+            heap_.push_back(e);
+        }
     }
-    bool empty() const { return set_.empty(); }
-    int front() const { return set_.begin()->e; }
+    bool empty() const { return heap_.empty(); }
+    int front() const { return heap_.front(); }
     void insert(int e, double m)
     {
-        if (set_.empty() || m >= set_.begin()->m)
-            add(e, m, next_front_--);
-        else
-            add(e, m, next_back_++);
+        bool first = heap_.empty() || m >= m_[heap_.front()];
+        m_[e] = m;
+        rank_[e] = first ? next_front_-- : next_back_++;
+        at_[e] = static_cast<long>(heap_.size());
+        heap_.push_back(e);
+        up(at_[e]);
     }
-    // Drops e when queued; m is the measure it was queued with.
-    void drop(int e, double m)
+    void drop(int e)
     {
-        if (!in_[e])
+        long i = at_[e];
+        if (i < 0)
             return;
-        set_.erase(Key{m, rank_[e], e});
-        in_[e] = 0;
+        at_[e] = -1;
+        int last = heap_.back();
+        heap_.pop_back();
+        if (last == e)
+            return;
+        heap_[i] = last;
+        at_[last] = i;
+        up(i);
+        down(at_[last]);
     }
 
 private:
-    struct Key {
-        double m;
-        long rank;
-        int e;
-        bool operator<(const Key& o) const { return m != o.m ? m > o.m : rank < o.rank; }
-    };
-    void add(int e, double m, long rank)
+    bool before(int a, int b) const { return m_[a] != m_[b] ? m_[a] > m_[b] : rank_[a] < rank_[b]; }
+    void place(long i, int e)
     {
-        rank_[e] = rank;
-        in_[e] = 1;
-        set_.insert(Key{m, rank, e});
+        heap_[i] = e;
+        at_[e] = i;
     }
-    std::set<Key> set_;
+    void up(long i)
+    {
+        int e = heap_[i];
+        while (i > 0 && before(e, heap_[(i - 1) / 2])) {
+            place(i, heap_[(i - 1) / 2]);
+            i = (i - 1) / 2;
+        }
+        place(i, e);
+    }
+    void down(long i)
+    {
+        int e = heap_[i];
+        long n = static_cast<long>(heap_.size());
+        for (;;) {
+            long c = 2 * i + 1;
+            if (c >= n)
+                break;
+            if (c + 1 < n && before(heap_[c + 1], heap_[c]))
+                ++c;
+            if (!before(heap_[c], e))
+                break;
+            place(i, heap_[c]);
+            i = c;
+        }
+        place(i, e);
+    }
+    std::vector<int> heap_;
+    std::vector<double> m_;
     std::vector<long> rank_;
-    std::vector<char> in_;
+    std::vector<long> at_;
     long next_back_ = 0, next_front_ = -1;
 };
 
@@ -269,7 +304,7 @@ void fine(DmMesh& d)
                 d.bflag[p] = 1;
             }
             for (int t : d.nel[p]) {
-                queue.drop(t, meas[t]);
+                queue.drop(t);
                 meas[t] = 0;
                 sedge[t] = 0;
             }
