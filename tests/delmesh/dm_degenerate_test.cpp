@@ -3,6 +3,8 @@
 // run-to-run identity of a refined mesh.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "dm_fixture.hpp"
 #include "dm_mesh.hpp"
 #include "work_folder.hpp"
@@ -87,4 +89,26 @@ TEST(DelmeshDegenerate, RefinedMeshesAreIdenticalOnTwoRuns)
         EXPECT_TRUE(a.read("val.txt") == b.read("val.txt"));
         EXPECT_TRUE(a.read("dm.log") == b.read("dm.log"));
     }
+}
+
+TEST(DelmeshDegenerate, FullNodeCapacityMeshesValidly)
+{
+    // Four boundary nodes and the whole node capacity; refinement adds
+    // nodes on the boundary too, so the element count follows from the
+    // boundary edges of the result: T = 2 V - V_b - 2.
+    Input in = square(1, 1, dm_max_nodes, true);
+    WorkFolder wf;
+    wf.write("in.txt", in.text());
+    ASSERT_EQ(run_timed(wf, 120), 0) << wf.read("dm.log").substr(0, 2000);
+    Mesh m = read_mesh(wf.read("mesh.txt"));
+    EXPECT_EQ(m.node.size(), 50010u);
+    std::set<std::pair<int, int>> half;
+    for (const auto& e : m.elm)
+        for (int i = 0; i < 3; ++i)
+            half.insert({e[i], e[(i + 1) % 3]});
+    int vb = 0;
+    for (const auto& [u, w] : half)
+        vb += half.count({w, u}) ? 0 : 1;
+    EXPECT_EQ(static_cast<int>(m.elm.size()), 2 * 50010 - vb - 2);
+    expect_valid(in, m, 1e-9);
 }
