@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds selka_bench (installing Eigen and SuiteSparse when missing) and
 # prints the benchmark table. Options go to the program; --smoke is the
-# small run of CI (no timing checks).
+# small run of CI (no timing checks), with the smoke run of bench/delmesh.sh.
 #   bench/run.sh                 sizes 1e4, 1e5, 1e6 (two models at 1e6)
 #   bench/run.sh --smoke
 #   bench/run.sh --sizes=1e5 --models=s-pl-quad-s
@@ -27,4 +27,11 @@ cmake --build "$BUILD" --target selka_bench >/dev/null
 
 # Single-threaded baselines, as the suite's solvers are.
 export OMP_NUM_THREADS=1 OPENBLAS_NUM_THREADS=1
-exec "$BUILD/bin/selka_bench" "$@"
+"$BUILD/bin/selka_bench" "$@"
+# The smoke run also meshes once with delmesh and its baselines (no
+# installs there: the rows of a missing baseline are skipped).
+for a in "$@"; do
+    if [ "$a" = --smoke ]; then
+        BENCH_BUILD=$BUILD BENCH_NO_INSTALL=1 bash bench/delmesh.sh --smoke
+    fi
+done

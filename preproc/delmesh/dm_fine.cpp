@@ -3,6 +3,7 @@
 // of its elements where it is not on a region border.
 #include "dm_mesh.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -52,29 +53,97 @@ void selection_sort(std::vector<int>& q, const std::vector<double>& meas)
     }
 }
 
-// Inserted after entries of equal measure.
-void queue_insert(std::vector<int>& q, const std::vector<double>& meas, int e)
-{
-    double m = meas[e];
-    int count = static_cast<int>(q.size());
-    if (count == 0 || m >= meas[q.front()]) {
-        q.insert(q.begin(), e);
-        return;
+// The queue of elements by decreasing measure. An insertion goes after
+// every entry of equal measure, except one at the front (a measure at least
+// the first one's), which goes before them. Ordered by (measure, rank) with
+// ranks handed out upward for the back and downward for the front, a heap
+// with each element's place gives the same first entry and drops any entry
+// with no shifting of the others.
+class FineQueue {
+public:
+    explicit FineQueue(std::size_t rows) : m_(rows, 0), rank_(rows, 0), at_(rows, -1) {}
+
+    // The entries of a pass, already in order (which is a heap).
+    void start(const std::vector<int>& sorted, const std::vector<double>& meas)
+    {
+        for (int e : heap_)
+            at_[e] = -1;
+        heap_.clear();
+        next_back_ = 0;
+        next_front_ = -1;
+        for (int e : sorted) {
+            m_[e] = meas[e];
+            rank_[e] = next_back_++;
+            at_[e] = static_cast<long>(heap_.size());
+            heap_.push_back(e);
+        }
     }
-    if (m <= meas[q.back()]) {
-        q.push_back(e);
-        return;
+    bool empty() const { return heap_.empty(); }
+    int front() const { return heap_.front(); }
+    void insert(int e, double m)
+    {
+        bool first = heap_.empty() || m >= m_[heap_.front()];
+        m_[e] = m;
+        rank_[e] = first ? next_front_-- : next_back_++;
+        at_[e] = static_cast<long>(heap_.size());
+        heap_.push_back(e);
+        up(at_[e]);
     }
-    int lo = 1, hi = count;
-    while (hi - lo > 1) {
-        int mid = (lo + hi) / 2;
-        if (m > meas[q[mid - 1]])
-            hi = mid;
-        else
-            lo = mid;
+    void drop(int e)
+    {
+        long i = at_[e];
+        if (i < 0)
+            return;
+        at_[e] = -1;
+        int last = heap_.back();
+        heap_.pop_back();
+        if (last == e)
+            return;
+        heap_[i] = last;
+        at_[last] = i;
+        up(i);
+        down(at_[last]);
     }
-    q.insert(q.begin() + (hi - 1), e);
-}
+
+private:
+    bool before(int a, int b) const { return m_[a] != m_[b] ? m_[a] > m_[b] : rank_[a] < rank_[b]; }
+    void place(long i, int e)
+    {
+        heap_[i] = e;
+        at_[e] = i;
+    }
+    void up(long i)
+    {
+        int e = heap_[i];
+        while (i > 0 && before(e, heap_[(i - 1) / 2])) {
+            place(i, heap_[(i - 1) / 2]);
+            i = (i - 1) / 2;
+        }
+        place(i, e);
+    }
+    void down(long i)
+    {
+        int e = heap_[i];
+        long n = static_cast<long>(heap_.size());
+        for (;;) {
+            long c = 2 * i + 1;
+            if (c >= n)
+                break;
+            if (c + 1 < n && before(heap_[c + 1], heap_[c]))
+                ++c;
+            if (!before(heap_[c], e))
+                break;
+            place(i, heap_[c]);
+            i = c;
+        }
+        place(i, e);
+    }
+    std::vector<int> heap_;
+    std::vector<double> m_;
+    std::vector<long> rank_;
+    std::vector<long> at_;
+    long next_back_ = 0, next_front_ = -1;
+};
 
 } // namespace
 
@@ -180,8 +249,8 @@ void fine(DmMesh& d)
     std::size_t rows = d.v.size();
     std::vector<double> meas(rows, 0.0);
     std::vector<int> sedge(rows, 0);
-    std::vector<char> keep(rows, 0);
     std::vector<int> q;
+    FineQueue queue(rows);
     const double guard = static_cast<double>(0.1f);
     for (;;) {
         almt /= 2;
@@ -202,10 +271,11 @@ void fine(DmMesh& d)
             dm_stop(" ***error in subroutine fine***", " ***no element inside the loops***");
         }
         selection_sort(q, meas);
-        while (!q.empty()) {
+        queue.start(q, meas);
+        while (!queue.empty()) {
             if (d.nnode >= d.ntotal)
                 return;
-            int e = q.front();
+            int e = queue.front();
             int k = sedge[e] - 1;
             int f = d.nb[e][k];
             if (f == 0)
@@ -234,19 +304,16 @@ void fine(DmMesh& d)
                 d.bflag[p] = 1;
             }
             for (int t : d.nel[p]) {
-                keep[t] = 1;
+                queue.drop(t);
                 meas[t] = 0;
                 sedge[t] = 0;
             }
-            std::erase_if(q, [&](int t) { return keep[t] != 0; });
-            for (int t : d.nel[p])
-                keep[t] = 0;
             for (int t : d.nel[p]) {
                 int r = d.reg[t];
                 if (r == 0 || area(d, t) < almt * d.sf[r - 1])
                     continue;
                 meas[t] = shape(d, t, sedge[t]);
-                queue_insert(q, meas, t);
+                queue.insert(t, meas[t]);
             }
         }
     }

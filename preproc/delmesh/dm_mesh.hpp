@@ -41,6 +41,10 @@ struct DmMesh {
     std::vector<int> reg;
     int nelem = 0;
     std::vector<int> stack;                     // swap stack, 1-based
+    // Work marks of edge enforcement, one per element row, kept all zero
+    // between calls (each call clears only what it set).
+    std::vector<int> mark;
+    std::vector<char> cavity;
 };
 
 // Sizes the tables for `cap` nodes and clears them.

@@ -181,7 +181,7 @@ void pick(const DmMesh& d, int a, int b, const std::vector<int>& chain,
 
 std::vector<int> search(DmMesh& d, int cur, int b, int a)
 {
-    std::vector<int> mark(static_cast<std::size_t>(d.nelem) + 1, 0);
+    auto& mark = d.mark;
     std::vector<int> queue;
     std::size_t head = 0;
     int count = 0;
@@ -189,12 +189,27 @@ std::vector<int> search(DmMesh& d, int cur, int b, int a)
     int nfan = static_cast<int>(fan.size());
     for (int e : fan)
         mark[e] = ++count;
+    // Every marked element that is not on A's fan is queued, except the
+    // last one; they are unmarked on the way out.
+    int last_marked = 0;
+    auto unmark = [&]() {
+        for (int e : fan)
+            mark[e] = 0;
+        for (int e : queue)
+            mark[e] = 0;
+        mark[last_marked] = 0;
+    };
     auto enqueue = [&](int n) {
         mark[n] = ++count;
-        if (has_vertex(d, n, b))
+        if (has_vertex(d, n, b)) {
+            last_marked = n;
             return true;
-        if (static_cast<int>(queue.size() - head) >= d.cap)
+        }
+        if (static_cast<int>(queue.size() - head) >= d.cap) {
+            last_marked = n;
+            unmark();
             dm_stop(" ***error in subroutine search***", " ***queue overflow***");
+        }
         queue.push_back(n);
         return false;
     };
@@ -211,8 +226,10 @@ std::vector<int> search(DmMesh& d, int cur, int b, int a)
         }
     }
     while (f == 0) {
-        if (head == queue.size())
+        if (head == queue.size()) {
+            unmark();
             dm_stop(" ***error in subroutine search***", " ***istack is empty***");
+        }
         int e = queue[head++];
         for (int i = 0; i < 3 && f == 0; ++i) {
             int n = d.nb[e][i];
@@ -231,10 +248,13 @@ std::vector<int> search(DmMesh& d, int cur, int b, int a)
                 (best == 0 || mark[n] < mark[best]))
                 best = n;
         }
-        if (best == 0)
+        if (best == 0) {
+            unmark();
             dm_stop(" ***error in subroutine search***", " ***branch is closed***");
+        }
         chain.push_back(best);
     }
+    unmark();
     return chain;
 }
 
@@ -269,7 +289,7 @@ void poly(DmMesh& d, int a, int b, const std::vector<int>& chain)
         flip_two(d, a, b, chain[0], chain[1]);
         return;
     }
-    std::vector<char> cav(static_cast<std::size_t>(d.nelem) + 1, 0);
+    auto& cav = d.cavity;
     for (int e : chain) {
         cav[e] = 1;
         for (int node : d.v[e])
@@ -277,6 +297,8 @@ void poly(DmMesh& d, int a, int b, const std::vector<int>& chain)
     }
     std::vector<int> left, right;
     pick(d, a, b, chain, cav, left, right);
+    for (int e : chain)
+        cav[e] = 0;
     PolyTris lt = triang(d, left);
     PolyTris rt = triang(d, right);
     int nl = static_cast<int>(lt.v.size());

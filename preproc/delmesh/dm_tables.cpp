@@ -23,6 +23,8 @@ void dm_alloc(DmMesh& d, int cap)
     d.v.assign(rows, {0, 0, 0});
     d.nb.assign(rows, {0, 0, 0});
     d.reg.assign(rows, 0);
+    d.mark.assign(rows, 0);
+    d.cavity.assign(rows, 0);
     d.stack.assign(static_cast<std::size_t>(cap) + 2, 0);
     d.nnode = 0;
     d.nelem = 0;

@@ -265,3 +265,46 @@ Input ring_halves(int ntotal)
 }
 
 } // namespace dm_test
+
+#include "work_folder.hpp"
+
+namespace dm_test {
+
+int run_timed(selka_test::WorkFolder& wf, int seconds)
+{
+    std::string program = (selka_test::bin_dir() / "delmesh").string();
+    return wf.run("/usr/bin/timeout", {std::to_string(seconds), program, "dm.log", "in.txt", "mesh.txt", "val.txt"});
+}
+
+Input parse_input(const std::string& text)
+{
+    std::istringstream s(text);
+    Input in;
+    std::getline(s, in.title);
+    std::size_t nex = 0;
+    s >> nex >> in.ntotal;
+    in.loops.resize(nex);
+    for (auto& l : in.loops) {
+        std::size_t n = 0;
+        s >> n;
+        l.resize(n);
+    }
+    for (auto& l : in.loops)
+        for (int& n : l)
+            s >> n;
+    int npt = 0;
+    s >> npt;
+    for (int k = 0; k < npt; ++k) {
+        int n = 0;
+        Pt p{};
+        s >> n >> p.x >> p.y;
+        in.points[n] = p;
+    }
+    in.sf.resize(nex);
+    for (double& f : in.sf)
+        s >> f;
+    EXPECT_FALSE(s.fail()) << in.title;
+    return in;
+}
+
+} // namespace dm_test

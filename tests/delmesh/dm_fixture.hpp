@@ -55,3 +55,17 @@ Input two_squares(int ntotal, double sf2);
 Input ring_halves(int ntotal);
 
 } // namespace dm_test
+
+namespace selka_test {
+class WorkFolder;
+}
+
+namespace dm_test {
+
+// Runs delmesh on in.txt of the folder (outputs dm.log, mesh.txt, val.txt)
+// under a time limit; 124 when the limit ended it.
+int run_timed(selka_test::WorkFolder& wf, int seconds = 30);
+// The input text as the fixtures write it, read back.
+Input parse_input(const std::string& text);
+
+} // namespace dm_test

@@ -60,7 +60,7 @@ TEST(DelmeshRefuse, EachEndsWithItsMessageAndNoMesh)
         wf.write("in.txt", c.input);
         wf.write("mesh.txt", "old mesh\n");
         wf.write("val.txt", "old values\n");
-        EXPECT_EQ(wf.run("delmesh", {"dm.log", "in.txt", "mesh.txt", "val.txt"}), 1);
+        EXPECT_EQ(run_timed(wf), 1);
         EXPECT_NE(wf.read("dm.log").find(c.message), std::string::npos) << wf.read("dm.log");
         EXPECT_EQ(wf.read("mesh.txt"), "");
         EXPECT_EQ(wf.read("val.txt"), "");
