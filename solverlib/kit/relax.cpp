@@ -10,50 +10,9 @@
 
 using namespace selka::kit;
 
+#include "kit_sweep.hpp"
+
 namespace {
-
-template <class T>
-using acc_t = std::conditional_t<std::is_same_v<T, float>, double, long double>;
-
-// One row: r = B(i) - (AD(i) X(i) when AD is given) - entries; X(i) += f(i) r.
-// Adds r^2 to *res when res is given. `dir` is +1 forward, -1 backward from
-// the entry at `first`.
-template <class T>
-inline void update_row(T* X, const T* AD, const T* A, const T* DINV, const T* B, T omg, int i,
-                       int first, int n, int dir, const int* LNT, float* res, bool use_dinv)
-{
-    acc_t<T> r = B[i];
-    if (AD != nullptr)
-        r -= static_cast<acc_t<T>>(AD[i]) * X[i];
-    for (int m = 0, e = first; m < n; ++m, e += dir)
-        r -= static_cast<acc_t<T>>(A[e]) * X[LNT[e] - 1];
-    if (res != nullptr)
-        *res += static_cast<float>(r * r);
-    const acc_t<T> f = use_dinv ? static_cast<acc_t<T>>(omg) * DINV[i] : omg;
-    X[i] = static_cast<T>(X[i] + f * r);
-}
-
-template <class T>
-void forward(T* X, const T* AD, const T* A, const T* DINV, const T* B, T omg, int nd,
-             const int* LND, const int* LNT, float* res = nullptr, bool use_dinv = true)
-{
-    int first = 0;
-    for (int i = 0; i < nd; ++i) {
-        update_row(X, AD, A, DINV, B, omg, i, first, LND[i], 1, LNT, res, use_dinv);
-        first += LND[i];
-    }
-}
-
-// Rows ND..1, entries in reverse; `end` is one past the last entry of row ND.
-template <class T>
-void backward(T* X, const T* AD, const T* A, const T* DINV, const T* B, T omg, int nd,
-              const int* LND, const int* LNT, int end)
-{
-    for (int i = nd - 1; i >= 0; --i) {
-        update_row(X, AD, A, DINV, B, omg, i, end - 1, LND[i], -1, LNT, nullptr, true);
-        end -= LND[i];
-    }
-}
 
 template <class T>
 void clear(T* X, int nd)
