@@ -22,3 +22,15 @@ using RowSource = std::function<bool(T*)>;
 template <class T>
 void check_rows(T* RNORM, const T* x, const T* b, int n, const char* tag, RowSource<T>& rows);
 } // namespace selka::kit
+
+extern "C" {
+// A read from the row file NAME (its first min(L, NAMELEN) characters):
+// n framed records of n values each.
+void xchk_dns_out_s(float* RNORM, const float* X, const float* B, const int* N, const int* L,
+                    const char* NAME, const int* NAMELEN);
+void xchk_dns_out_d(double* RNORM, const double* X, const double* B, const int* N, const int* L,
+                    const char* NAME, const int* NAMELEN);
+void xchk_dns_out_c(std::complex<double>* RNORM, const std::complex<double>* X,
+                    const std::complex<double>* B, const int* N, const int* L, const char* NAME,
+                    const int* NAMELEN);
+}
