@@ -1,6 +1,6 @@
 // selka_bench: generates the benchmark models, builds and assembles them
 // with the suite's steps, solves them with the in-house solvers and the
-// baselines, and prints one table.
+// baselines, and prints one table; then the multigrid edge set-up.
 //
 //   selka_bench [--smoke] [--sizes=1e4,1e5] [--models=name,...] [--eps=1e-8]
 //               [--big-models=name,...] [--keep]
@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench_amg.hpp"
 #include "bench_baselines.hpp"
 #include "bench_cgsolv.hpp"
 #include "bench_mesh.hpp"
@@ -302,6 +303,7 @@ int main(int argc, char** argv)
     for (const step_times& s : steps)
         std::printf("%-12s %8d %8.3f %8.3f %9.3f %9.3f  %s\n", s.model.c_str(), s.n, s.gen,
                     s.index, s.assembly, s.solve, s.solver.c_str());
+    failed_runs += t_bench_amg_rows(o.sizes, o.models, o.smoke);
     if (!o.keep && chdir("/") == 0)
         std::filesystem::remove_all(dir);
     if (failed_runs > 0)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../solverlib/amg_edge_input.hpp"
 #include "../solverlib/amg_mesh.hpp"
 #include "../solverlib/amg_sparse.hpp"
 #include "amg.hpp"
@@ -75,21 +76,7 @@ struct edge_case {
     amg_setup& run(bool keep_maps = true)
     {
         s = amg_setup{};
-        s.ND = a.n;
-        s.NS = a.ns();
-        s.AD = a.ad.data();
-        s.ALU = a.alu.data();
-        s.LND = a.lnd.data();
-        s.LNT = a.lnt.data();
-        s.Nnode = mesh.nnode;
-        s.LH2GS = mesh.s.data();
-        s.LH2GE = mesh.e.data();
-        s.ADX = graph.adx.data();
-        s.ALUX = graph.alux.data();
-        s.LNTX = graph.lntx.data();
-        s.LNDX = graph.lndx.data();
-        s.LG2H = graph.lg2h.data();
-        s.param = param.data();
+        edge_input(s, mesh, a, graph, param.data());
         s.keep_maps = keep_maps;
         amgsetup_dns2(s);
         return s;
