@@ -50,15 +50,9 @@ void adjacency(const t_matrix& a, std::vector<int>& xadj, std::vector<int>& adj)
     }
 }
 
-// nnz(L) of CHOLMOD's simplicial analysis of a (upper part) on perm, or
-// with AMD when perm is null; seconds of the analysis into t.
-long long cholmod_fill(t_matrix& a, const int* perm, double& t)
+// CHOLMOD's view of a (its upper part), no copy.
+cholmod_sparse cholmod_view(t_matrix& a)
 {
-    cholmod_common c;
-    cholmod_start(&c);
-    c.nmethods = 1;
-    c.method[0].ordering = perm != nullptr ? CHOLMOD_GIVEN : CHOLMOD_AMD;
-    c.supernodal = CHOLMOD_SIMPLICIAL;
     cholmod_sparse m{};
     m.nrow = m.ncol = static_cast<std::size_t>(a.cols());
     m.nzmax = static_cast<std::size_t>(a.nonZeros());
@@ -71,6 +65,19 @@ long long cholmod_fill(t_matrix& a, const int* perm, double& t)
     m.dtype = CHOLMOD_DOUBLE;
     m.sorted = 1;
     m.packed = 1;
+    return m;
+}
+
+// nnz(L) of CHOLMOD's simplicial analysis of a (upper part) on perm, or
+// with AMD when perm is null; seconds of the analysis into t.
+long long cholmod_fill(t_matrix& a, const int* perm, double& t)
+{
+    cholmod_common c;
+    cholmod_start(&c);
+    c.nmethods = 1;
+    c.method[0].ordering = perm != nullptr ? CHOLMOD_GIVEN : CHOLMOD_AMD;
+    c.supernodal = CHOLMOD_SIMPLICIAL;
+    cholmod_sparse m = cholmod_view(a);
     const double t0 = t_bench_now();
     cholmod_factor* f = cholmod_analyze_p(&m, const_cast<int*>(perm), nullptr, 0, &c);
     t = t_bench_now() - t0;
@@ -184,18 +191,7 @@ t_bench_result t_bench_run_ordering(t_bench_ordering o)
         } else {
             cholmod_common c;
             cholmod_start(&c);
-            cholmod_sparse m{};
-            m.nrow = m.ncol = static_cast<std::size_t>(n);
-            m.nzmax = static_cast<std::size_t>(l.a.nonZeros());
-            m.p = l.a.outerIndexPtr();
-            m.i = l.a.innerIndexPtr();
-            m.x = l.a.valuePtr();
-            m.stype = 1;
-            m.itype = CHOLMOD_INT;
-            m.xtype = CHOLMOD_REAL;
-            m.dtype = CHOLMOD_DOUBLE;
-            m.sorted = 1;
-            m.packed = 1;
+            cholmod_sparse m = cholmod_view(l.a);
             const double t0 = t_bench_now();
             cholmod_amd(&m, nullptr, 0, perm.data(), &c);
             t_order = t_bench_now() - t0;
