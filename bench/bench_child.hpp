@@ -13,6 +13,10 @@ struct t_bench_result {
     double residual = -1.0; // true relative residual ||b - A x|| / ||b||
     double peak_mb = 0.0;   // peak resident set of the run
     double spread_s = 0.0;  // fastest to slowest of repeated set-up calls
+    double solve_s = 0.0;   // one solve of a factorised system
+    long long factor_nnz = -1; // stored factor values (direct methods)
+    double residual3 = -1.0;   // true residual after three corrections
+    int code = 0;              // a library's result code when not success
 };
 
 // Runs fn in a child inside the current folder; fn fills the result (ok is

@@ -3,9 +3,10 @@
 // baselines, and prints one table; then the multigrid edge set-up.
 //
 //   selka_bench [--smoke] [--sizes=1e4,1e5] [--models=name,...] [--eps=1e-8]
-//               [--big-models=name,...] [--keep]
+//               [--big-models=name,...] [--keep] [--direct]
 // --big-models limits the sizes of 1e6 and above to the named models; --keep
-// leaves the work folder with the last model's files (for profiling).
+// leaves the work folder with the last model's files (for profiling);
+// --direct runs only CHOLMOD and the direct solver's rows (scalar models).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "bench_amg.hpp"
 #include "bench_baselines.hpp"
 #include "bench_cgsolv.hpp"
+#include "bench_direct.hpp"
 #include "bench_mesh.hpp"
 #include "bench_suite.hpp"
 
@@ -31,6 +33,8 @@ struct options {
     double eps = 1e-8;
     bool smoke = false;
     bool keep = false;
+    bool direct_only = false; // --direct: CHOLMOD and the direct solver's rows
+    int direct_max = 200000;  // largest system of the direct solver's rows
 };
 
 std::vector<std::string> split(const char* s)
@@ -58,6 +62,8 @@ options parse(int argc, char** argv)
         if (std::strcmp(a, "--smoke") == 0) {
             o.smoke = true;
             o.sizes = {400};
+        } else if (std::strcmp(a, "--direct") == 0) {
+            o.direct_only = true;
         } else if (std::strcmp(a, "--keep") == 0) {
             o.keep = true;
         } else if (std::strncmp(a, "--sizes=", 8) == 0) {
@@ -154,6 +160,62 @@ t_bench_result best_of(int reps, F run)
     return best;
 }
 
+// The direct solver's ordering against METIS and AMD (fill of CHOLMOD's
+// symbolic analysis on each permutation), then its set-up and solves
+// against UMFPACK and the CHOLMOD row above.
+void print_direct_rows(const std::string& model, int n, long long nnz, const t_bench_result& chol)
+{
+    t_bench_result ord[3];
+    const t_bench_ordering kinds[3] = {t_bench_ordering::split_gen20, t_bench_ordering::metis,
+                                       t_bench_ordering::amd};
+    for (int k = 0; k < 3; ++k) {
+        char name[48];
+        std::snprintf(name, sizeof name, "order %s", t_bench_ordering_name(kinds[k]));
+        if (!t_bench_ordering_available(kinds[k])) {
+            std::printf("%-12s %-20s METIS not built in (libmetis-dev absent): no row\n",
+                        model.c_str(), name);
+            continue;
+        }
+        ord[k] = t_bench_run_ordering(kinds[k]);
+        char ratios[128] = "";
+        if (ord[k].ok)
+            std::snprintf(ratios, sizeof ratios, "nnz(L)=%lld", ord[k].factor_nnz);
+        print_row(model, name, n, nnz, ord[k], ratios);
+    }
+    if (ord[0].ok && ord[1].ok && ord[1].factor_nnz > 0 && ord[1].setup_s > 0.0)
+        std::printf("%-12s split_gen20 / METIS: fill x%.2f, ordering time x%.2f\n", model.c_str(),
+                    static_cast<double>(ord[0].factor_nnz) / ord[1].factor_nnz,
+                    ord[0].setup_s / ord[1].setup_s);
+    if (ord[0].ok && ord[2].ok && ord[2].factor_nnz > 0 && ord[2].setup_s > 0.0)
+        std::printf("%-12s split_gen20 / AMD: fill x%.2f, ordering time x%.2f\n", model.c_str(),
+                    static_cast<double>(ord[0].factor_nnz) / ord[2].factor_nnz,
+                    ord[0].setup_s / ord[2].setup_s);
+
+    const t_bench_result u = t_bench_run_umfpack();
+    char ratios[160] = "";
+    if (u.ok)
+        std::snprintf(ratios, sizeof ratios, "status %d nnz(L+U)=%lld solve_s=%.3e", u.code,
+                      u.factor_nnz, u.solve_s);
+    print_row(model, "UMFPACK", n, nnz, u, ratios);
+    const t_bench_result d = t_bench_run_bagration();
+    if (d.ok) {
+        char res3[16] = "-";
+        if (d.residual3 >= 0.0)
+            std::snprintf(res3, sizeof res3, "%.2e", d.residual3);
+        std::snprintf(ratios, sizeof ratios, "info(1)=%d info(3)=%lld solve_s=%.3e res+3corr=%s",
+                      d.code, d.factor_nnz, d.solve_s, res3);
+        if (d.code != 0 && d.code != 200)
+            ++failed_runs;
+    }
+    print_row(model, "bagration__22", n, nnz, d, ratios);
+    if (d.ok && u.ok && u.factor_nnz > 0 && u.setup_s > 0.0 && u.solve_s > 0.0 && u.peak_mb > 0.0)
+        std::printf("%-12s bagration__22 / UMFPACK: info(3) x%.2f, set-up x%.2f, solve x%.2f, "
+                    "peak x%.2f; set-up / CHOLMOD x%.2f\n",
+                    model.c_str(), static_cast<double>(d.factor_nnz) / u.factor_nnz,
+                    d.setup_s / u.setup_s, d.solve_s / u.solve_s, d.peak_mb / u.peak_mb,
+                    chol.ok && chol.setup_s > 0.0 ? d.setup_s / chol.setup_s : 0.0);
+}
+
 struct step_times {
     std::string model;
     int n = 0;
@@ -219,12 +281,22 @@ int main(int argc, char** argv)
             else
                 bases = {t_bench_baseline::eigen_cg_ic, t_bench_baseline::eigen_cg_diag,
                          t_bench_baseline::cholmod};
+            if (o.direct_only) {
+                if (m.harmonic)
+                    continue;
+                bases = {t_bench_baseline::cholmod};
+            }
             std::vector<t_bench_result> base_res;
             for (t_bench_baseline b : bases) {
                 base_res.push_back(
                     best_of(reps, [&] { return t_bench_run_baseline(b, o.eps, itmax); }));
                 print_row(m.name, t_bench_baseline_name(b), info.ndim, nnz, base_res.back(), "");
             }
+
+            if (!m.harmonic && info.ndim <= o.direct_max)
+                print_direct_rows(m.name, info.ndim, nnz, base_res.back());
+            if (o.direct_only)
+                continue;
 
             // The ICCG libraries at 1, 2, 4 and 8 threads: seconds per
             // iteration against the first baseline, and the scaling.

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds selka_bench (installing Eigen and SuiteSparse when missing) and
+# Builds selka_bench (installing Eigen, SuiteSparse and METIS when missing) and
 # prints the benchmark table. Options go to the program; --smoke is the
 # small run of CI (no timing checks), with the smoke run of bench/delmesh.sh.
 #   bench/run.sh                 sizes 1e4, 1e5, 1e6 (two models at 1e6)
@@ -13,6 +13,14 @@ if ! dpkg -s libeigen3-dev libsuitesparse-dev >/dev/null 2>&1; then
     [ "$(id -u)" = 0 ] || SUDO=sudo
     $SUDO apt-get install -y libeigen3-dev libsuitesparse-dev >/dev/null ||
         { $SUDO apt-get update >/dev/null && $SUDO apt-get install -y libeigen3-dev libsuitesparse-dev >/dev/null; }
+fi
+# METIS only adds the direct solver's comparison ordering: without it the
+# benchmark still builds and says so in that row.
+if ! dpkg -s libmetis-dev >/dev/null 2>&1; then
+    SUDO=""
+    [ "$(id -u)" = 0 ] || SUDO=sudo
+    $SUDO apt-get install -y libmetis-dev >/dev/null 2>&1 ||
+        echo "bench/run.sh: libmetis-dev not installed, no METIS ordering row" >&2
 fi
 
 # BENCH_BUILD names an existing build folder to reuse as it is configured
