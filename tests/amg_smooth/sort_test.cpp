@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kit_sort.hpp"
+#include "smooth_fixture.hpp"
 
 namespace {
 
@@ -155,7 +156,11 @@ TEST(Quicksort, DoubleKeysTieByCompanionAndNaNComesLast)
     std::vector<double> key{0.5, nan, 0.25, 0.5, -1.0, nan, 0.5, 0.25};
     std::vector<int> comp{8, 3, 2, 1, 5, 1, 4, 6};
     int lo = 1, hi = 8;
-    qsort_di(key.data(), comp.data(), &hi, &lo, &hi);
+    {
+        // Quiet comparisons: an armed invalid-operation trap stays silent.
+        smooth_test::armed_trap trap;
+        qsort_di(key.data(), comp.data(), &hi, &lo, &hi);
+    }
     const std::vector<double> k_ref{-1.0, 0.25, 0.25, 0.5, 0.5, 0.5};
     const std::vector<int> c_ref{5, 2, 6, 1, 4, 8, 1, 3};
     for (int i = 0; i < 6; ++i)
