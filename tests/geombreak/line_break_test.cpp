@@ -333,6 +333,32 @@ TEST(LineBreak, FailedPieceAppendLeavesStoreAndJournalInStep)
     EXPECT_EQ(j.view.m_Lines.size(), 9999);
 }
 
+// At 1000 entries the split's own pushes drop an older split group, whose
+// payload leaves the stack under the entry being filled.
+TEST(LineBreak, SplitRecordedWhileTheShiftDropsAnOlderSplit)
+{
+    Journal j;
+    TwoLines(j, {0, 5, 10, 5}, {5, 0, 5, 10});
+    ASSERT_EQ(j.view.BreakLineEdit(Texts({1, 2}), 0), 1);    // 2, 3, 3, 15, 19
+    j.point(100, 0);
+    j.point(100, 10);
+    j.point(95, 5);
+    j.point(105, 5);
+    j.line(6, 7);
+    j.line(8, 9);
+    for (int k = 0; j.h.top < kHistoryEntries; ++k)
+        j.point(k, 1000);
+    for (int k = 0; k < 7; ++k)    // the first split's 3, 3, 15, 19 lead now
+        j.point(k, 2000);
+    ASSERT_EQ(j.h.codes[0], kOpLine);
+    ASSERT_EQ(j.h.codes[2], kOpSplit);
+    ModelSnapshot before = Snap(j);
+    ASSERT_EQ(j.view.BreakLineEdit(Texts({5, 6}), 0), 1);
+    EXPECT_EQ(j.h.splits.count, 1);
+    EXPECT_EQ(j.h.splits.entries[0].a_index, 4);
+    ExpectOneStepRoundTrip(j, before, Snap(j));
+}
+
 class PickView : public JournalView {
 public:
     std::vector<int> redraws;
