@@ -141,6 +141,26 @@ public:
     void SurfaceCreateSet(int on);
     void ArcCreateSet(int on, int method);
 
+    // Line break and copies; records are named by decimal number strings.
+    // 1 split, 0 an append failed, -1 the merge failed, -2 nothing to split
+    // at, -3 a point, line or boundary limit (nothing split).
+    int BreakLineEdit(const std::vector<std::string>& numbers, int first_only);
+    // Pick state of the line-break dialog: mode 0 sets the flags to value
+    // (0 also empties the list), 2 empties the list, others remove entry
+    // value. Returns 1.
+    int BreakLineSet(int value, int mode);
+    // Copies of the listed records, moved by (a, b) (mode 1) or turned
+    // about (a, b) by d degrees, clockwise when c < 0 (mode 2), per copy.
+    // Records appended (points, lines, surfaces), -1 when nothing could be
+    // recorded.
+    int CopyPointEdit(const std::vector<std::string>& list, int count, double a, double b,
+                      double c, double d, int copies, int mode);
+    int CopyLineEdit(const std::vector<std::string>& list, int count, double a, double b,
+                     double c, double d, int copies, int mode);
+    int CopySurfaceEdit(const std::vector<std::string>& list, int count, double a, double b,
+                        double c, double d, int copies, int mode);
+    int m_LineBreakMode = 0;    // 1 while the line-break dialog is open
+
     // Stores.
     RecordStore<PointRecord> m_Points;
     RecordStore<LineRecord> m_Lines;

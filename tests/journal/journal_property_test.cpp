@@ -53,7 +53,7 @@ public:
     std::string act()
     {
         int pts = j.view.m_Points.size();
-        switch (pick(11)) {
+        switch (pick(13)) {
         case 0:
         case 1:
             j.point(coordinate(), coordinate());
@@ -110,6 +110,41 @@ public:
                 j.set_point_and_merge(random_point_number(), q.x, q.y);
             }
             return "set and merge";
+        case 11: {
+            // Copies of one kind, moved or turned a quarter.
+            int kind = pick(3);
+            const int sizes[] = {pts, j.view.m_Lines.size(), j.view.m_Surfaces.size()};
+            if (sizes[kind] == 0)
+                return "copy";
+            std::vector<std::string> list;
+            for (int k = 0, n = 1 + pick(2); k < n; ++k) {
+                int pos = pick(sizes[kind]);
+                int number = kind == 0   ? j.view.m_Points.at_pos(pos).number
+                             : kind == 1 ? j.view.m_Lines.at_pos(pos).number
+                                         : j.view.m_Surfaces.at_pos(pos).number;
+                list.push_back(std::to_string(number));
+            }
+            int mode = 1 + pick(2);
+            double a = coordinate(), b = coordinate();
+            double c = mode == 2 && pick(2) ? -1 : 1, d = mode == 2 ? 90 : 0;
+            int copies = 1 + pick(2), count = static_cast<int>(list.size());
+            int made = kind == 0   ? j.view.CopyPointEdit(list, count, a, b, c, d, copies, mode)
+                       : kind == 1 ? j.view.CopyLineEdit(list, count, a, b, c, d, copies, mode)
+                                   : j.view.CopySurfaceEdit(list, count, a, b, c, d, copies, mode);
+            copies_made += made > 0 ? 1 : 0;
+            return "copy";
+        }
+        case 12:
+            // A few pairs, since most meet at an end or nowhere.
+            for (int tries = 0; tries < 6 && j.view.m_Lines.size() >= 2; ++tries) {
+                std::vector<std::string> pair{std::to_string(random_line_number()),
+                                              std::to_string(random_line_number())};
+                int result = j.view.BreakLineEdit(pair, pick(2));
+                breaks += result == 1 ? 1 : 0;
+                if (result != -2)
+                    break;
+            }
+            return "break";
         default: {
             j.load_begin();
             int n = 1 + pick(4);
@@ -147,7 +182,7 @@ public:
             steps.back().snap = Snap(j);    // nothing recorded, nothing to undo
     }
 
-    int merges_with_deletes = 0, loads = 0;
+    int merges_with_deletes = 0, loads = 0, copies_made = 0, breaks = 0;
     std::mt19937 rng;
     Journal j;
     std::vector<Step> steps{{0, Snap(j), "start"}};
@@ -155,7 +190,7 @@ public:
 
 TEST(JournalProperty, UndoAllAndRedoAllMeetEverySnapshot)
 {
-    int merges_with_deletes = 0, loads = 0;
+    int merges_with_deletes = 0, loads = 0, copies_made = 0, breaks = 0;
     for (unsigned seed = 1; seed <= 40; ++seed) {
         Session s(seed);
         Journal& j = s.j;
@@ -194,10 +229,15 @@ TEST(JournalProperty, UndoAllAndRedoAllMeetEverySnapshot)
         ASSERT_EQ(at, steps.size() - 1);
         merges_with_deletes += s.merges_with_deletes;
         loads += s.loads;
+        copies_made += s.copies_made;
+        breaks += s.breaks;
     }
-    // The sessions reached the merge's deletes and the load exchange.
+    // The sessions reached the merge's deletes, the load exchange, copies
+    // that appended and splits that were made.
     EXPECT_GT(merges_with_deletes, 20);
     EXPECT_GT(loads, 20);
+    EXPECT_GT(copies_made, 20);
+    EXPECT_GT(breaks, 20);
 }
 
 }  // namespace
