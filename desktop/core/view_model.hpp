@@ -160,6 +160,63 @@ public:
     int CopySurfaceEdit(const std::vector<std::string>& list, int count, double a, double b,
                         double c, double d, int copies, int mode);
     int m_LineBreakMode = 0;    // 1 while the line-break dialog is open
+    // Repair, division and automatic surfaces (repair_edit, division_edit, auto_surface).
+    // Point moves keep attached arc lines whole and are taken back when a
+    // surface would break: 1 done, 0 taken back, -1 memory or merge failure.
+    // Modes: 1 set (x = a, y = b), 2 move by (a, b), 3 rotate about (a, b)
+    // by d degrees, clockwise when c < 0.
+    int RepairPointEdit(const std::vector<std::string>& list, int count, double a, double b,
+                        double c, double d, int mode);
+    // Arc-line steps of a point move (modes 1, 2) and of a rotation: 1, or
+    // 0 (nothing left changed) when a detaching point cannot be appended.
+    struct RepairArcStep;
+    int RepairPointArcMove(RepairArcStep& step);
+    int RepairPointArcRotate(RepairArcStep& step);
+    // Mode 1 move, 2 rotate, through the points of the listed records.
+    int RepairLineEdit(const std::vector<std::string>& list, int count, double a, double b,
+                       double c, double d, int mode);
+    int RepairSurfaceEdit(const std::vector<std::string>& list, int count, double a, double b,
+                          double c, double d, int mode);
+    // Surfaces renumbered 1 to n in list order: 1, or 0 when memory fails.
+    int RepairSurfaceLinkEdit(const std::vector<std::string>& list, int count);
+    // Pick state of the repair dialogs: mode 0 switches the list and the
+    // dialog's flag to value (0 also empties), 2 empties, others remove
+    // entry value. Return 1.
+    int RepairPointSet(int value, int mode);
+    int RepairLineSet(int value, int mode);
+    int RepairSurfaceSet(int value, int mode);
+    int RepairSurfaceLinkSet(int value, int mode);
+    // Select-all: every record into the pick list and the dialog's list.
+    void RepairPointAll();
+    void RepairLineAll();
+    void RepairSurfaceAll();
+    // The frame's feeders of the repair dialogs' list boxes.
+    virtual void PointRepairListAdd(int, int) {}
+    virtual void LineRepairListAdd(int, int) {}
+    virtual void SurfaceRepairListAdd(int, int) {}
+    // Every surface boundary through ConnectionCheck: 0 when all pass,
+    // else the first failing code; -1 (message error shown) when the
+    // boundary list cannot grow.
+    int SurfaceBoundaryCheckAll(int error);
+    // Arc division counts (2 to 240): 1, 0 withdrawn (a surface broke or
+    // the count is out of range), -1 memory. Density ratios (1 to 10000):
+    // 1, or 0 on failure. Nothing stays changed unless 1 is returned.
+    int DividedArcEdit(const std::vector<std::string>& list, int count, int division);
+    int DividedSurfaceEdit(const std::vector<std::string>& list, int count, int ratio);
+    // Surfaces for the faces the drawn lines close: 1 ran, 0 when memory
+    // or the journal failed before the search.
+    int AutoSurfaceEdit();
+    // One step of a face trace at point current; 0 after a memory failure.
+    // found is 101 on entry and the face's line count once one is accepted.
+    int AutoSurfaceEditFunc(int current, int previous, int start, int target, int depth,
+                            std::vector<int>& numbers, int& found,
+                            std::vector<std::string>& strings, int sense, int previous_count);
+    // OperationMode flags of the point, line and surface repair and the
+    // surface order dialogs.
+    int m_PointRepairMode = 0;
+    int m_LineRepairMode = 0;
+    int m_SurfaceRepairMode = 0;
+    int m_SurfaceOrderMode = 0;
 
     // Stores.
     RecordStore<PointRecord> m_Points;

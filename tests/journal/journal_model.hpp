@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -148,7 +149,26 @@ struct ModelSnapshot {
     std::vector<std::vector<double>> points, lines, surfaces;
     std::array<int, 4> counts{};
     std::array<int, 3> edit_state{};
-    bool operator==(const ModelSnapshot&) const = default;
+    // Moves and turns are recorded as the step taken, so their undo meets
+    // the old coordinates within rounding, not always to the bit.
+    bool operator==(const ModelSnapshot& o) const
+    {
+        auto near = [](const std::vector<std::vector<double>>& a,
+                       const std::vector<std::vector<double>>& b) {
+            if (a.size() != b.size())
+                return false;
+            for (std::size_t r = 0; r < a.size(); ++r) {
+                if (a[r].size() != b[r].size())
+                    return false;
+                for (std::size_t k = 0; k < a[r].size(); ++k)
+                    if (!(std::fabs(a[r][k] - b[r][k]) <= 1e-9 * (1 + std::fabs(a[r][k]))))
+                        return false;
+            }
+            return true;
+        };
+        return counts == o.counts && edit_state == o.edit_state && near(points, o.points) &&
+               near(lines, o.lines) && near(surfaces, o.surfaces);
+    }
 };
 
 inline ModelSnapshot Snap(const Journal& j)

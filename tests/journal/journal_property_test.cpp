@@ -53,7 +53,7 @@ public:
     std::string act()
     {
         int pts = j.view.m_Points.size();
-        switch (pick(13)) {
+        switch (pick(16)) {
         case 0:
         case 1:
             j.point(coordinate(), coordinate());
@@ -145,6 +145,68 @@ public:
                     break;
             }
             return "break";
+        case 13: {
+            // Points set or moved on the coordinate grid, so that merges and
+            // broken surfaces both happen. Turns stay out: their undo turns
+            // back and meets the old coordinates only within rounding.
+            if (pts == 0)
+                return "repair";
+            int kind = pick(3);
+            double a = coordinate() - 10, b = coordinate() - 10;
+            std::string first = std::to_string(random_point_number());
+            std::string second = std::to_string(random_point_number());
+            int r;
+            if (kind == 2 && j.view.m_Lines.size() > 0) {
+                std::string line = std::to_string(random_line_number());
+                r = j.view.RepairLineEdit({line}, 1, a, b, 0, 0, 1);
+            } else {
+                int mode = kind == 0 ? 1 : 2;
+                r = j.view.RepairPointEdit({first, second}, mode, a, b, 0, 0, mode);
+            }
+            if (r == 1) {
+                for (int k = 0; k < 3; ++k)
+                    j.frame.EditState[k] = j.frame.ModelCounts[k] > 0 ? 1 : 0;
+            }
+            repairs_taken_back += r == 0 ? 1 : 0;
+            return "repair";
+        }
+        case 14:
+            if (pick(2) == 0) {
+                // A half circle closed through a point just inside it, each
+                // part its own entry: two segments make B-D cross the arc's
+                // chord, so that count is withdrawn.
+                double ox = coordinate(), oy = coordinate();
+                int a = j.point(ox + 10, oy);
+                settle("crescent point");
+                int b = j.point(ox - 10, oy);
+                settle("crescent point");
+                int d = j.point(ox + 8, oy + 3);
+                settle("crescent point");
+                int arc = j.arc(ox, oy, 10, 0, 180, a, b);
+                settle("crescent arc");
+                int bd = j.line(b, d);
+                settle("crescent line");
+                int da = j.line(d, a);
+                settle("crescent line");
+                j.surface({arc, bd, da});
+                settle("crescent surface");
+                int r = j.view.DividedArcEdit({std::to_string(arc)}, 1, 2);
+                divisions_taken_back += r == 0 ? 1 : 0;
+            } else if (j.view.m_Lines.size() > 0) {
+                const int divisions[] = {2, 3, 10, 40};
+                std::string first = std::to_string(random_line_number());
+                std::string second = std::to_string(random_line_number());
+                int r = j.view.DividedArcEdit({first, second}, 2, divisions[pick(4)]);
+                divisions_taken_back += r == 0 ? 1 : 0;
+            }
+            return "divide";
+        case 15: {
+            int before = j.view.m_Surfaces.size();
+            j.view.AutoSurfaceEdit();
+            j.frame.EditState[2] = j.frame.ModelCounts[2] != 0 ? 1 : 0;
+            auto_surfaces += j.view.m_Surfaces.size() - before;
+            return "auto";
+        }
         default: {
             j.load_begin();
             int n = 1 + pick(4);
@@ -174,6 +236,9 @@ public:
         }
         if (action == "set and merge" && j.h.top > steps.back().top + 2)
             ++merges_with_deletes;
+        if (action == "repair" && j.h.top > steps.back().top + 2 &&
+            j.h.codes[steps.back().top] == kOpPoint)
+            ++repairs_detaching;
         if (action == "load")
             ++loads;
         if (j.h.top != steps.back().top)
@@ -183,6 +248,8 @@ public:
     }
 
     int merges_with_deletes = 0, loads = 0, copies_made = 0, breaks = 0;
+    int repairs_taken_back = 0, repairs_detaching = 0, divisions_taken_back = 0;
+    int auto_surfaces = 0;
     std::mt19937 rng;
     Journal j;
     std::vector<Step> steps{{0, Snap(j), "start"}};
@@ -191,6 +258,8 @@ public:
 TEST(JournalProperty, UndoAllAndRedoAllMeetEverySnapshot)
 {
     int merges_with_deletes = 0, loads = 0, copies_made = 0, breaks = 0;
+    int repairs_taken_back = 0, repairs_detaching = 0, divisions_taken_back = 0;
+    int auto_surfaces = 0;
     for (unsigned seed = 1; seed <= 40; ++seed) {
         Session s(seed);
         Journal& j = s.j;
@@ -231,6 +300,10 @@ TEST(JournalProperty, UndoAllAndRedoAllMeetEverySnapshot)
         loads += s.loads;
         copies_made += s.copies_made;
         breaks += s.breaks;
+        repairs_taken_back += s.repairs_taken_back;
+        repairs_detaching += s.repairs_detaching;
+        divisions_taken_back += s.divisions_taken_back;
+        auto_surfaces += s.auto_surfaces;
     }
     // The sessions reached the merge's deletes, the load exchange, copies
     // that appended and splits that were made.
@@ -238,6 +311,12 @@ TEST(JournalProperty, UndoAllAndRedoAllMeetEverySnapshot)
     EXPECT_GT(loads, 20);
     EXPECT_GT(copies_made, 20);
     EXPECT_GT(breaks, 20);
+    // Repairs that detached arc lines or were taken back, withdrawn arc
+    // divisions and automatic surfaces were all part of the sessions.
+    EXPECT_GT(repairs_taken_back, 10) << repairs_taken_back;
+    EXPECT_GT(repairs_detaching, 5) << repairs_detaching;
+    EXPECT_GT(divisions_taken_back, 20) << divisions_taken_back;
+    EXPECT_GT(auto_surfaces, 10) << auto_surfaces;
 }
 
 }  // namespace
