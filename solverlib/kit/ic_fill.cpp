@@ -23,7 +23,7 @@ ScaledRules threshold_rules(double tau, int mu)
     r.tau_fill = tau;
     r.tau_out = tau;
     r.grow_rooms = true;
-    r.capacity = mu;
+    r.capacity = mu > 0 ? mu : 0;
     return r;
 }
 
@@ -41,7 +41,7 @@ void mkic41(double* D, double* U, const double* AD, const double* ALU, double* G
     r.fill = ScaledRules::Fill::all;
     r.pivot_test = false;
     r.write_all = true;
-    r.capacity = *MU;
+    r.capacity = *MU > 0 ? *MU : 0;
     scaled_factor(args_of(D, U, AD, ALU, GANMA, LNT, LNTU, IPA, IPU, ND), r,
                   standard_schedule(*GANMA, 0.0, false, 1));
 }
