@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "kit_checks.hpp"
+#include "kit_cplx_sum.hpp"
 #include "kit_forms.hpp"
 #include "kit_residuals.hpp"
 #include "kit_work.hpp"
@@ -17,7 +18,7 @@ using namespace selka::kit;
 
 namespace {
 
-// sqrt|sum B^2| in long double; the complex member through pip_cns22.
+// sqrt|sum B^2| in long double; the complex member from its inner product.
 template <class T>
 long double norm_b(const T* B, int nd)
 {
@@ -29,9 +30,7 @@ long double norm_b(const T* B, int nd)
 
 long double norm_b(const cplx* B, int nd)
 {
-    cplx acc(0.0, 0.0);
-    pip_cns22(B, B, &nd, &acc);
-    return std::sqrt(std::fabs(static_cast<long double>(acc.real())));
+    return std::sqrt(std::fabs(static_cast<long double>(sum_of_squares(B, nd))));
 }
 
 // The normaliser with its floor; a NaN norm stays as it is.
@@ -152,6 +151,7 @@ void interp11_sns(float* V, const int* I0, const int* I1)
                              static_cast<float>(n + 1 - k) * V[i0 - 1]);
 }
 
+#ifndef SELKA_KIT_ZCGSOLV
 void mmry_chk(int* SIZE)
 {
     // Under overcommit a trial far past real memory still succeeds, so the
@@ -169,5 +169,7 @@ void mmry_chk(int* SIZE)
         return p != nullptr;
     });
 }
+
+#endif
 
 } // extern "C"

@@ -23,3 +23,17 @@ inline constexpr bool flag_set(int f) { return f != 0; }
 #endif
 
 } // namespace selka::kit
+
+namespace selka::kit {
+
+// Blanks between a banner's title and its closing asterisks in the
+// information files ("Solver Infomation" has its own run).
+#ifndef SELKA_KIT_ZCGSOLV
+inline constexpr int banner_gap = 1;
+inline constexpr int banner_gap_solver = 1;
+#else
+inline constexpr int banner_gap = 22;
+inline constexpr int banner_gap_solver = 12;
+#endif
+
+} // namespace selka::kit

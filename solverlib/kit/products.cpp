@@ -61,6 +61,11 @@ struct Span {
 
 inline int spans(int n, Span out[3])
 {
+    // An extent of 1 has neither neighbour (no reads beyond the array).
+    if (n <= 1) {
+        out[0] = {1, 1, false, false};
+        return n == 1 ? 1 : 0;
+    }
     out[0] = {1, 1, false, true};
     int c = 1;
     if (n > 2)

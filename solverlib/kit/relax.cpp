@@ -21,7 +21,7 @@ void clear(T* X, int nd)
         X[i] = T{};
 }
 
-int entries(const int* LND, int nd)
+[[maybe_unused]] int entries(const int* LND, int nd)
 {
     int s = 0;
     for (int i = 0; i < nd; ++i)
@@ -58,14 +58,17 @@ void sorin_sns(float* X, const float* A, const float* DINV, const float* B, cons
 }
 
 void sorin_dns(double* X, const double* A, const double* DINV, const double* B,
-               const double* OMG, const int* MD, const int* ND, const int* MS, const int* NS,
+               const double* OMG, const int*, const int* ND, const int*, const int*,
                const int* LND, const int* LNT, const int* NITR)
 {
     if (sorin_dns_clears_x)
         clear(X, *ND);
-    sorin2_dns(X, A, DINV, B, OMG, MD, ND, MS, NS, LND, LNT, NITR);
+    for (int it = 0; it < *NITR; ++it)
+        forward<double>(X, nullptr, A, DINV, B, *OMG, *ND, LND, LNT);
 }
 
+// The complex solver's build carries none of these five.
+#ifndef SELKA_KIT_ZCGSOLV
 void sorin2_dns(double* X, const double* A, const double* DINV, const double* B,
                 const double* OMG, const int*, const int* ND, const int*, const int*,
                 const int* LND, const int* LNT, const int* NITR)
@@ -140,6 +143,8 @@ void jcbin_dns(double* X, const double* A, const double* DINV, const double* B, 
     }
 }
 
+#endif
+
 void sorin_sns22(float* X, const float* AD, const float* ALU, const float* DINV, const float* B,
                  const float* OMG, const int*, const int* ND, const int*, const int*,
                  const int* LND, const int* LNT, const int* NITR)
@@ -156,6 +161,7 @@ void sorin_dns22(double* X, const double* AD, const double* ALU, const double* D
         forward<double>(X, AD, ALU, DINV, B, *OMG, *ND, LND, LNT);
 }
 
+#ifndef SELKA_KIT_ZCGSOLV
 void ssorin_dns22(double* X, const double* AD, const double* ALU, const double* DINV,
                   const double* B, const double* OMG, const int*, const int* ND, const int*,
                   const int*, const int* LND, const int* LNT, const int* NITR)
@@ -167,6 +173,8 @@ void ssorin_dns22(double* X, const double* AD, const double* ALU, const double* 
         backward<double>(X, AD, ALU, DINV, B, *OMG, *ND, LND, LNT, end);
     }
 }
+
+#endif
 
 void sorcor_sns(float* RES, float* X, const float* A, const float* DINV, const float* B,
                 const float* OMG, const int*, const int* ND, const int*, const int*,

@@ -2,6 +2,7 @@
 // failed work allocation leaves R and RNORM as passed.
 #include <cmath>
 
+#include "kit_cplx_sum.hpp"
 #include "kit_forms.hpp"
 #include "kit_products.hpp"
 #include "kit_residuals.hpp"
@@ -162,9 +163,7 @@ void mkres_cns22(cplx* R, cplx* RNORM, const cplx* X, const cplx* AD, const cplx
     adot4_cns22(w.get(), X, AD, ALU, MD, ND, MS, NS, LND, LNT);
     for (int i = 0; i < nd; ++i)
         R[i] -= w[i];
-    cplx acc(0.0, 0.0);
-    pip_cns22(R, R, ND, &acc);
-    const double s = acc.real();
+    const double s = sum_of_squares(R, nd);
     *RNORM = std::isnan(s) ? cplx(s, 0.0) : cplx(std::sqrt(std::fabs(s)), 0.0) / *BNORM;
 }
 
