@@ -5,6 +5,7 @@
 
 #include "gui_controls.hpp"
 #include "gui_view_host.hpp"
+#include "view_gl.hpp"
 #include "view_model.hpp"
 
 class CQuarloGUIView : public GuiViewHost, public ViewModel {
@@ -28,8 +29,16 @@ public:
     // The frame's controls (the drawing-control bar); none in a bare view.
     GuiControls* m_Bar = nullptr;
 
+    // Display lists, fonts, texts and tessellator of the current context.
+    ViewGL m_GL;
+
 protected:
     void ViewInitialize() override;
     void ViewResize(int w, int h) override;
     void ViewPaint() override;
+
+private:
+    // The context goes away (reparenting, shutdown): its lists with it.
+    void ContextLost();
+    void PaintBand();
 };
