@@ -22,6 +22,16 @@ void RenderLayer(ViewModel& v, ViewGL& gl, int slot, Build build)
     glCallList(id);
 }
 
+// A hover layer rebuilt at every frame that looks it up: drawn directly,
+// since compiling a new list per frame costs more than the drawing (the
+// GL may move every list's vertex store to make room).
+template <class Build>
+void RenderHoverLayer(ViewModel& v, int slot, Build build)
+{
+    build();
+    v.m_ListValid[slot] = 1;
+}
+
 // The window's black background (the dark colour column of the layers).
 inline bool SceneDark(const ViewModel& v, int print) { return !v.m_WhiteBack && !print; }
 

@@ -115,12 +115,11 @@ void mesh_edge_colour(const ViewModel& v, int print)
 }
 
 // The node and element under the cursor (slots 31 and 32).
-void mesh_hover(ViewModel& v, ViewGL& gl, const MeshMap& map, int print)
+void mesh_hover(ViewModel& v, const MeshMap& map, int print)
 {
     bool dark = SceneDark(v, print) != (v.m_MeshMode == 3);
     if (v.m_NodeResult) {
-        v.m_ListValid[31] = 0;
-        RenderLayer(v, gl, 31, [&] {
+        RenderHoverLayer(v, 31, [&] {
             long n = v.m_HoverNode;
             if (n < 0 || n >= v.m_NodeCount)
                 return;
@@ -132,8 +131,7 @@ void mesh_hover(ViewModel& v, ViewGL& gl, const MeshMap& map, int print)
         });
     }
     if (v.m_ElementResult) {
-        v.m_ListValid[32] = 0;
-        RenderLayer(v, gl, 32, [&] {
+        RenderHoverLayer(v, 32, [&] {
             long n = v.m_HoverElement;
             if (n < 0 || n >= v.m_ElementCount)
                 return;
@@ -167,7 +165,7 @@ void RenderMesh(ViewModel& v, ViewGL& gl, int print)
 {
     MeshMap map = mesh_map(v);
     glShadeModel(GL_FLAT);
-    mesh_hover(v, gl, map, print);
+    mesh_hover(v, map, print);
     int rows = property_rows(v);
     bool solid = v.m_MeshKind == 1;
     switch (v.m_MeshMode) {
@@ -244,7 +242,7 @@ void RenderResult(ViewModel& v, ViewGL& gl, int print)
     MeshMap map = mesh_map(v);
     int quantity = std::clamp(v.m_ResultIndex, 0, 5);
     bool dark = SceneDark(v, print);
-    mesh_hover(v, gl, map, print);
+    mesh_hover(v, map, print);
     glShadeModel(GL_SMOOTH);
     // Legend and colour bar: screen-fixed, in units of 3.3h * aspect / 6,
     // in front of the scene but inside the near plane (20 from the eye at 22).
