@@ -119,7 +119,7 @@ void blended(bool on)
 
 void surface_numbers(ViewModel& v, ViewGL& gl, int print)
 {
-    RenderLayer(v, gl, 13, [&] {
+    auto build = [&] {
         ModelMap map = model_map(v);
         double e = 1 - (v.m_Zoom - 0.6) / 0.9;
         glColor4d(0.9, 0, 0, 1);
@@ -147,7 +147,12 @@ void surface_numbers(ViewModel& v, ViewGL& gl, int print)
                 DrawBitmapText(gl.bitmap_font_gothic, text);
             }
         }
-    });
+    };
+    // Printed numbers make lists of their own: never inside another list.
+    if (print)
+        build();
+    else
+        RenderLayer(v, gl, 13, build);
 }
 
 }  // namespace
