@@ -58,4 +58,29 @@ void GLTextSet(ViewDrawState& s, int slot, const std::string& text)
     s.m_TextStale[slot] = 1;
 }
 
+bool ViewSizeSet(ViewDrawState& s, int cx, int cy)
+{
+    if (cx < 1 || cy < 1)
+        return false;
+    s.m_ClientWidth = cx;
+    s.m_ClientHeight = cy;
+    if (s.m_SizeCount < 2) {
+        s.m_RefWidth = cx;
+        s.m_RefHeight = cy;
+        ++s.m_SizeCount;
+    }
+    double ax = static_cast<double>(cx) / s.m_RefWidth;
+    double ay = static_cast<double>(cy) / s.m_RefWidth;
+    s.m_PixelScaleX = 1 / ax;
+    s.m_PixelScaleY = 1 / ay;
+    if (ax > ay) {
+        s.m_AspectX = ax / ay;
+        s.m_AspectY = 1;
+    } else {
+        s.m_AspectX = 1;
+        s.m_AspectY = ay / ax;
+    }
+    return true;
+}
+
 void TrackballInit(ViewDrawState& s) { s.m_Quat = {1, 0, 0, 0}; }

@@ -5,6 +5,7 @@
 
 #include "gui_controls.hpp"
 #include "gui_view_host.hpp"
+#include "view_gl.hpp"
 #include "view_model.hpp"
 
 class CQuarloGUIView : public GuiViewHost, public ViewModel {
@@ -12,6 +13,8 @@ public:
     // Sets up the model data; an allocation failure there ends the
     // program with exit status 1 after message 28.
     explicit CQuarloGUIView(QWidget* parent = nullptr);
+    // Frees the context's lists while this view still exists.
+    ~CQuarloGUIView() override;
 
     int ShowMessage(const std::string& text, const char* caption, MessageIcon icon,
                     MessageButtons buttons = MessageButtons::ok) override;
@@ -28,8 +31,16 @@ public:
     // The frame's controls (the drawing-control bar); none in a bare view.
     GuiControls* m_Bar = nullptr;
 
+    // Display lists, fonts, texts and tessellator of the current context.
+    ViewGL m_GL;
+
 protected:
     void ViewInitialize() override;
     void ViewResize(int w, int h) override;
     void ViewPaint() override;
+
+private:
+    // The context goes away (reparenting, shutdown): its lists with it.
+    void ContextLost();
+    void PaintBand();
 };
