@@ -10,12 +10,15 @@
 #include "gui_file_dialog.hpp"
 #include "gui_message.hpp"
 #include "property_combo.hpp"
+#include "view_gesture.hpp"
 #include "view_navigation.hpp"
 
 CQuarloGUIView::CQuarloGUIView(QWidget* parent) : GuiViewHost(parent)
 {
     if (!CreateModel())
         std::exit(1);
+    // The hover layers and the status pane follow the cursor.
+    setMouseTracking(true);
 }
 
 int CQuarloGUIView::ShowMessage(const std::string& text, const char* caption, MessageIcon icon,
@@ -144,10 +147,7 @@ void CQuarloGUIView::OnBarButton(int id)
         m_ListValid[2] = m_ListValid[3] = 0;
         break;
     case 1026:
-        AspectFactor = {1, 1, 1};
-        m_PanX = m_PanY = 0;
-        m_Zoom = kZoomStart;
-        m_ViewSize = kViewSizeStart;
+        ViewResetState(*this);
         ListsStale(*this, 0, 2);
         break;
     default:
