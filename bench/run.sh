@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds selka_bench (installing Eigen, SuiteSparse and METIS when missing) and
 # prints the benchmark table. Options go to the program; --smoke is the
-# small run of CI (no timing checks), with the smoke run of bench/delmesh.sh.
+# small run of CI (no timing checks), with the smoke runs of bench/delmesh.sh
+# and bench/view.sh.
 #   bench/run.sh                 sizes 1e4, 1e5, 1e6 (two models at 1e6)
 #   bench/run.sh --smoke
 #   bench/run.sh --sizes=1e5 --models=s-pl-quad-s
@@ -41,5 +42,6 @@ export OMP_NUM_THREADS=1 OPENBLAS_NUM_THREADS=1
 for a in "$@"; do
     if [ "$a" = --smoke ]; then
         BENCH_BUILD=$BUILD BENCH_NO_INSTALL=1 bash bench/delmesh.sh --smoke
+        BENCH_BUILD=$BUILD bash bench/view.sh --smoke
     fi
 done

@@ -63,6 +63,13 @@ struct ViewDrawState {
     PickEntry m_HoverSurface = kNoPick;
     long m_HoverNode = -1, m_HoverElement = -1;
     int m_Printing = 0;
+
+    // Ruler labels and what they were made from; the centre of what is
+    // drawn (model centre, or the mesh centre in millimetres).
+    std::array<std::string, 12> m_ScaleLabelX, m_ScaleLabelY;
+    std::array<int, 3> m_LabelAspect{1, 1, 1};
+    double m_LabelCentreX = 0, m_LabelCentreY = 0;
+    double m_DrawCentreX = 0, m_DrawCentreY = 0;
 };
 
 // Clears the valid flags of the slot group of a ReDraw kind (none for

@@ -21,8 +21,9 @@ DrawingScale DrawingScaleOf(const ViewModel& v)
     if (v.m_MeshMode == -1)
         return {v.m_ModelCentreX, v.m_ModelCentreY, v.m_ModelScale * v.AspectFactor[0],
                 v.m_ModelScale * v.AspectFactor[1]};
-    return {v.m_MeshCentreX * 1000, v.m_MeshCentreY * 1000, v.m_MeshRadius * v.AspectFactor[0],
-            v.m_MeshRadius * v.AspectFactor[1]};
+    double r = v.m_MeshRadius > 0 ? v.m_MeshRadius : 1;
+    return {v.m_MeshCentreX * 1000, v.m_MeshCentreY * 1000, r * v.AspectFactor[0],
+            r * v.AspectFactor[1]};
 }
 
 ModelPoint MouseToModel(const ViewModel& v, double px, double py)

@@ -4,6 +4,9 @@
 #include <cstdlib>
 
 #include <QComboBox>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QPainter>
 
 #include <GL/gl.h>
 
@@ -12,6 +15,7 @@
 #include "property_combo.hpp"
 #include "view_gesture.hpp"
 #include "view_navigation.hpp"
+#include "view_render.hpp"
 
 CQuarloGUIView::CQuarloGUIView(QWidget* parent) : GuiViewHost(parent)
 {
@@ -19,6 +23,13 @@ CQuarloGUIView::CQuarloGUIView(QWidget* parent) : GuiViewHost(parent)
         std::exit(1);
     // The hover layers and the status pane follow the cursor.
     setMouseTracking(true);
+    // A tessellator error leaves its surface unfilled; the box waits for
+    // the frame to end.
+    m_GL.tess.on_first_error = [this] {
+        QMetaObject::invokeMethod(
+            this, [] { gui_message_box(nullptr, "TessError", kCaptionError, GuiIcon::stop); },
+            Qt::QueuedConnection);
+    };
 }
 
 int CQuarloGUIView::ShowMessage(const std::string& text, const char* caption, MessageIcon icon,
@@ -170,33 +181,67 @@ void CQuarloGUIView::ViewInitialize()
     // A new context holds none of the cached drawings.
     m_ListValid.fill(0);
     m_TextStale.fill(1);
+    ViewGLCreate(m_GL);
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &CQuarloGUIView::ContextLost,
+            Qt::UniqueConnection);
+    glClearColor(0, 0, 0, 0);
     glClearDepth(1.0);
     glEnable(GL_DEPTH_TEST);
 }
 
-void CQuarloGUIView::ViewResize(int w, int h) { glViewport(0, 0, w, h); }
+void CQuarloGUIView::ContextLost()
+{
+    makeCurrent();
+    ViewGLRelease(m_GL);
+    doneCurrent();
+    m_ListValid.fill(0);
+    m_TextStale.fill(1);
+}
+
+void CQuarloGUIView::ViewResize(int w, int h)
+{
+    if (!ViewSizeSet(*this, w, h))
+        return;
+    qreal ratio = devicePixelRatioF();
+    glViewport(0, 0, static_cast<GLsizei>(w * ratio), static_cast<GLsizei>(h * ratio));
+    for (int slot : {2, 3, 13})
+        m_ListValid[slot] = 0;
+}
 
 void CQuarloGUIView::ViewPaint()
 {
-    if (m_WhiteBack)
+    if (m_EditBusy)
+        return;
+    // The painter of the band leaves its own GL state behind.
+    if (QOpenGLContext* c = QOpenGLContext::currentContext())
+        c->functions()->glUseProgram(0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_TEXTURE_2D);
+    if (m_WhiteBack || m_Printing)
         glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     else
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // The projection and the pan come from the view's state at every frame,
     // so a rebuilt context draws as the old one did.
-    double w = std::max(1, width()), hgt = std::max(1, height());
-    double ax = w >= hgt ? w / hgt : 1.0, ay = w >= hgt ? 1.0 : hgt / w;
-    double h = HalfExtent(m_ViewSize, m_Zoom);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    if (m_Ortho)
-        glOrtho(-h * ax, h * ax, -h * ay, h * ay, 20, 1000);
-    else
-        glFrustum(-h * ax, h * ax, -h * ay, h * ay, 20, 1000);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glTranslated(m_PanX, m_PanY, -22);
-    std::array<double, 16> orientation = QuatToMatrix(m_Quat);
-    glMultMatrixd(orientation.data());
+    SceneProjection(*this, width(), height());
+    glPushMatrix();
+    RenderScene(*this, m_GL, m_Printing ? 1 : 0);
+    glPopMatrix();
+    glFlush();
+    PaintBand();
+}
+
+void CQuarloGUIView::PaintBand()
+{
+    if (!m_BandShown)
+        return;
+    QPainter painter(this);
+    painter.setPen(QPen(m_WhiteBack ? Qt::black : Qt::white, 2, Qt::SolidLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(QPoint(m_Band.x0, m_Band.y0), QPoint(m_Band.x1, m_Band.y1)).normalized());
 }

@@ -5,6 +5,7 @@
 
 #include "gui_controls.hpp"
 #include "gui_view_host.hpp"
+#include "view_gl.hpp"
 #include "view_model.hpp"
 
 class CMainFrame;
@@ -46,6 +47,9 @@ public:
     // the cached frame, ruler and labels.
     void OnViewReset(bool stale_lists);
 
+    // Display lists, fonts, texts and tessellator of the current context.
+    ViewGL m_GL;
+
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -63,4 +67,7 @@ private:
     // Ends a band or a middle-button pan and puts the saved mesh modes back.
     void GestureEnd();
     void FrameSliderZoomSet();
+    // The context goes away (reparenting, shutdown): its lists with it.
+    void ContextLost();
+    void PaintBand();
 };
