@@ -32,6 +32,18 @@ CQuarloGUIView::CQuarloGUIView(QWidget* parent) : GuiViewHost(parent)
     };
 }
 
+CQuarloGUIView::~CQuarloGUIView()
+{
+    // The context outlives this part of the view: its destruction must not
+    // call back into it.
+    if (QOpenGLContext* c = context()) {
+        disconnect(c, nullptr, this, nullptr);
+        makeCurrent();
+        ViewGLRelease(m_GL);
+        doneCurrent();
+    }
+}
+
 int CQuarloGUIView::ShowMessage(const std::string& text, const char* caption, MessageIcon icon,
                                 MessageButtons buttons)
 {

@@ -15,6 +15,8 @@ public:
     // Sets up the model data; an allocation failure there ends the
     // program with exit status 1 after message 28.
     explicit CQuarloGUIView(QWidget* parent = nullptr);
+    // Frees the context's lists while this view still exists.
+    ~CQuarloGUIView() override;
 
     int ShowMessage(const std::string& text, const char* caption, MessageIcon icon,
                     MessageButtons buttons = MessageButtons::ok) override;
