@@ -14,6 +14,7 @@
 #include "view_display.hpp"
 #include "view_draw_state.hpp"
 #include "view_messages.hpp"
+#include "view_nav_state.hpp"
 
 class JournalFrame;
 
@@ -39,7 +40,7 @@ struct PreviewPoint {
 };
 inline constexpr int kPreviewEntries = 10000;
 
-class ViewModel : public ViewDrawState {
+class ViewModel : public ViewDrawState, public ViewNavState {
 public:
     ViewModel() = default;
     virtual ~ViewModel() = default;

@@ -43,6 +43,7 @@ CMainFrame::CMainFrame(QWidget* parent) : GuiFrameBase(parent)
     setWindowTitle(QStringLiteral("quarlo-gui"));
     m_View = new CQuarloGUIView(this);
     m_View->m_Frame = this;
+    m_View->m_MainFrame = this;
     m_View->m_Journal = this;
     m_JournalView = m_View;
     setCentralWidget(m_View);
@@ -58,7 +59,10 @@ CMainFrame::CMainFrame(QWidget* parent) : GuiFrameBase(parent)
 
     for (QMenu* menu : m_Commands.all_menus)
         connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommandUI(); });
-    connect(&m_ToolbarTimer, &QTimer::timeout, this, [this] { UpdateCommandUI(); });
+    connect(&m_ToolbarTimer, &QTimer::timeout, this, [this] {
+        UpdateCommandUI();
+        StatusPaneUpdate();
+    });
     m_ToolbarTimer.start(kToolbarUpdateMs);
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -124,17 +128,20 @@ void CMainFrame::ConnectDrawBar()
             bool rewrite = false;
             int value = ScaleBoxValue(t.toStdString(), rewrite);
             m_View->AspectFactor[axis] = value;
+            // The arrows step from the value typed.
+            if (auto* s = qobject_cast<QSpinBox*>(GetDlgItem(spin))) {
+                QSignalBlocker quiet(s);
+                s->setValue(value);
+            }
             if (rewrite) {
                 // The write comes back here with a valid value and redraws.
                 box->setText(QString::number(value));
-                if (auto* s = qobject_cast<QSpinBox*>(GetDlgItem(spin))) {
-                    QSignalBlocker quiet(s);
-                    s->setValue(value);
-                }
                 return;
             }
             m_View->ReDraw(1);
-            done();
+            // A box being typed in keeps the focus for the next digit.
+            if (!box->hasFocus())
+                done();
         });
     }
     for (int id : {1000, 1001, 1002, 1003, 1007, 1008, 1009, 1010, 1011, 1012, 1013, 1014, 1022, 1026}) {
@@ -143,6 +150,13 @@ void CMainFrame::ConnectDrawBar()
             continue;
         connect(button, &QAbstractButton::clicked, this, [this, id] {
             m_View->OnBarButton(id);
+            // The radio selections a load sets aside and brings back.
+            if (id >= 1007 && id <= 1010 && IsControlChecked(id))
+                m_BarState.display_mode_button = id;
+            else if ((id == 1011 || id == 1012) && IsControlChecked(id))
+                m_BarState.projection_button = id;
+            else if ((id == 1013 || id == 1014) && IsControlChecked(id))
+                m_BarState.background_button = id;
             if (id == 1026) {
                 SliderZoomSet();
                 SpinScaleReset();
@@ -158,6 +172,8 @@ void CMainFrame::SetLabelFlags()
     m_View->m_PointLabel = IsControlChecked(1021) ? 1 : 0;
     m_View->m_NodeResult = IsControlChecked(1037) ? 1 : 0;
     m_View->m_ElementResult = IsControlChecked(1038) ? 1 : 0;
+    for (size_t k = 0; k < kTickBoxes.size(); ++k)
+        m_BarState.ticks[k] = IsControlChecked(kTickBoxes[k]) ? 1 : 0;
 }
 
 void CMainFrame::SliderZoomSet()

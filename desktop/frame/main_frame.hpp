@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "frame_data.hpp"
+#include "view_gesture.hpp"
 #include "journal_frame.hpp"
 #include "gui_controls.hpp"
 #include "gui_resources.hpp"
@@ -48,6 +49,12 @@ public:
     // Trackbar 1016 from the view's zoom; scale boxes back to 1.
     void SliderZoomSet();
     void SpinScaleReset();
+    // Pane 129: the item or model position under the cursor.
+    void StatusPaneUpdate();
+    QLabel* StatusPane() const { return m_Pane129; }
+    // Enter in the view: runs the OK of dialog target and answers true when
+    // that dialog is open (set by the editing dialogs; none by default).
+    std::function<bool(EnterTarget)> m_EnterFeeder;
 
     CQuarloGUIView* View() const { return m_View; }
     QAction* Command(int id) const { return m_Commands.action(id); }

@@ -13,6 +13,7 @@
 #include "gui_file_dialog.hpp"
 #include "gui_message.hpp"
 #include "property_combo.hpp"
+#include "view_gesture.hpp"
 #include "view_navigation.hpp"
 #include "view_render.hpp"
 
@@ -20,6 +21,8 @@ CQuarloGUIView::CQuarloGUIView(QWidget* parent) : GuiViewHost(parent)
 {
     if (!CreateModel())
         std::exit(1);
+    // The hover layers and the status pane follow the cursor.
+    setMouseTracking(true);
     // A tessellator error leaves its surface unfilled; the box waits for
     // the frame to end.
     m_GL.tess.on_first_error = [this] {
@@ -167,10 +170,7 @@ void CQuarloGUIView::OnBarButton(int id)
         m_ListValid[2] = m_ListValid[3] = 0;
         break;
     case 1026:
-        AspectFactor = {1, 1, 1};
-        m_PanX = m_PanY = 0;
-        m_Zoom = kZoomStart;
-        m_ViewSize = kViewSizeStart;
+        ViewResetState(*this);
         ListsStale(*this, 0, 2);
         break;
     default:

@@ -8,6 +8,8 @@
 #include "view_gl.hpp"
 #include "view_model.hpp"
 
+class CMainFrame;
+
 class CQuarloGUIView : public GuiViewHost, public ViewModel {
 public:
     // Sets up the model data; an allocation failure there ends the
@@ -30,16 +32,43 @@ public:
 
     // The frame's controls (the drawing-control bar); none in a bare view.
     GuiControls* m_Bar = nullptr;
+    // The frame that owns the trackbar, the scale boxes, the status pane,
+    // the main menu and the dialogs' Enter; none in a bare view.
+    CMainFrame* m_MainFrame = nullptr;
+
+    // Mouse and keyboard (client positions in logical pixels).
+    void OnMouseMove(Qt::MouseButtons buttons, int x, int y);
+    void OnLButtonUp(int x, int y);
+    void OnRButtonDown(QPoint global);
+    void OnRButtonUp();
+    void OnMButtonUp();
+    void OnMouseWheel(int delta);
+    void OnKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void OnKeyUp(int key);
+    // Reset of the bar's button and of Ctrl+A; only the button rebuilds
+    // the cached frame, ruler and labels.
+    void OnViewReset(bool stale_lists);
 
     // Display lists, fonts, texts and tessellator of the current context.
     ViewGL m_GL;
 
 protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
     void ViewInitialize() override;
     void ViewResize(int w, int h) override;
     void ViewPaint() override;
 
 private:
+    // Ends a band or a middle-button pan and puts the saved mesh modes back.
+    void GestureEnd();
+    void FrameSliderZoomSet();
     // The context goes away (reparenting, shutdown): its lists with it.
     void ContextLost();
     void PaintBand();
