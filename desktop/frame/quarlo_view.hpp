@@ -7,6 +7,9 @@
 #include "gui_view_host.hpp"
 #include "view_model.hpp"
 
+class QImage;
+class QPrinter;
+
 class CQuarloGUIView : public GuiViewHost, public ViewModel {
 public:
     // Sets up the model data; an allocation failure there ends the
@@ -27,6 +30,21 @@ public:
 
     // The frame's controls (the drawing-control bar); none in a bare view.
     GuiControls* m_Bar = nullptr;
+
+    // Printing, the clipboard and image files (print_image.cpp).
+    int m_Printing = 0;    // 1 while the scene renders for the printer
+    // The scene rendered with the print flag into an offscreen image of
+    // w by h on a context shared with the view's; null on failure.
+    QImage RenderOffscreen(int w, int h);
+    // One page: the scene fitted onto the printer's page. False after a
+    // message when nothing could be drawn.
+    bool PrintView(QPrinter& printer, bool preview);
+    // The drawing area's picture onto the clipboard.
+    void OnEditCopy();
+    // A BMP or JPEG file of the drawing area, by the name's extension.
+    void WriteImageFile(const std::string& path);
+    // The drawing area's pixels, top row first; null when none can be read.
+    QImage ReadViewport();
 
 protected:
     void ViewInitialize() override;
