@@ -81,7 +81,8 @@ QImage CQuarloGUIView::RenderOffscreen(int w, int h)
             ViewPaint();
             m_Printing = 0;
             glFinish();
-            image = fbo->toImage();
+            // The paper shows through no pixel: alpha is not kept.
+            image = fbo->toImage().convertToFormat(QImage::Format_RGB32);
             fbo->release();
         }
         fbo.reset();
