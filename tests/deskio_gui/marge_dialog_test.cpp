@@ -1,6 +1,8 @@
 // The DXF import settings dialog: its defaults, check boxes, range checks.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QLineEdit>
 
 #include "gui_message.hpp"
@@ -15,24 +17,30 @@ protected:
     {
         gui_test_app();
         gui_script_messages();
+        dialog = std::make_unique<Marge>();
     }
-    void TearDown() override { gui_script_end(); }
-    Marge dialog;
+    void TearDown() override
+    {
+        dialog.reset();
+        gui_script_end();
+    }
+    // Made after the application: a widget needs it.
+    std::unique_ptr<Marge> dialog;
 };
 
 TEST_F(MargeDialog, SetAtOnceGivesTheDefaults)
 {
-    EXPECT_EQ(dialog.windowTitle().toStdString(), "DXF読込設定");
-    EXPECT_FALSE(dialog.IsControlEnabled(1005));
-    EXPECT_FALSE(dialog.IsControlEnabled(1006));
-    EXPECT_EQ(dialog.ControlText(1), "設定");
-    EXPECT_EQ(dialog.ControlText(1017), "マージ値変更");
-    EXPECT_EQ(dialog.ControlText(1018), "寸法倍率変更");
-    dialog.OnOK();
-    EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(dialog.m_MargeTolerance, 1e-7);
-    EXPECT_EQ(dialog.m_MargeScale, 1.0);
-    EXPECT_EQ(dialog.m_MargeDone, 1);
+    EXPECT_EQ(dialog->windowTitle().toStdString(), "DXF読込設定");
+    EXPECT_FALSE(dialog->IsControlEnabled(1005));
+    EXPECT_FALSE(dialog->IsControlEnabled(1006));
+    EXPECT_EQ(dialog->ControlText(1), "設定");
+    EXPECT_EQ(dialog->ControlText(1017), "マージ値変更");
+    EXPECT_EQ(dialog->ControlText(1018), "寸法倍率変更");
+    dialog->OnOK();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(dialog->m_MargeTolerance, 1e-7);
+    EXPECT_EQ(dialog->m_MargeScale, 1.0);
+    EXPECT_EQ(dialog->m_MargeDone, 1);
     EXPECT_TRUE(gui_recorded_messages().empty());
 }
 
@@ -69,26 +77,26 @@ TEST_F(MargeDialog, RefusedEntriesKeepTheDialogOpen)
 
 TEST_F(MargeDialog, UncheckingRestoresTheDefaultText)
 {
-    dialog.CheckControl(1018, true);
-    dialog.OnCheck1018();
-    dialog.SetControlText(1006, "25.4");
-    dialog.CheckControl(1018, false);
-    dialog.OnCheck1018();
-    EXPECT_EQ(dialog.ControlText(1006), "1.0");
-    EXPECT_FALSE(dialog.IsControlEnabled(1006));
-    dialog.CheckControl(1017, true);
-    dialog.OnCheck1017();
-    dialog.SetControlText(1005, "0");    // the range includes 0
-    dialog.CheckControl(1017, false);
-    dialog.OnCheck1017();
-    EXPECT_EQ(dialog.ControlText(1005), "1e-007");
-    dialog.CheckControl(1017, true);
-    dialog.OnCheck1017();
-    dialog.SetControlText(1005, "0");
-    dialog.OnOK();
-    EXPECT_EQ(dialog.m_MargeDone, 1);
-    EXPECT_EQ(dialog.m_MargeTolerance, 0.0);
-    EXPECT_EQ(dialog.m_MargeScale, 1.0);
+    dialog->CheckControl(1018, true);
+    dialog->OnCheck1018();
+    dialog->SetControlText(1006, "25.4");
+    dialog->CheckControl(1018, false);
+    dialog->OnCheck1018();
+    EXPECT_EQ(dialog->ControlText(1006), "1.0");
+    EXPECT_FALSE(dialog->IsControlEnabled(1006));
+    dialog->CheckControl(1017, true);
+    dialog->OnCheck1017();
+    dialog->SetControlText(1005, "0");    // the range includes 0
+    dialog->CheckControl(1017, false);
+    dialog->OnCheck1017();
+    EXPECT_EQ(dialog->ControlText(1005), "1e-007");
+    dialog->CheckControl(1017, true);
+    dialog->OnCheck1017();
+    dialog->SetControlText(1005, "0");
+    dialog->OnOK();
+    EXPECT_EQ(dialog->m_MargeDone, 1);
+    EXPECT_EQ(dialog->m_MargeTolerance, 0.0);
+    EXPECT_EQ(dialog->m_MargeScale, 1.0);
 }
 
 }  // namespace
