@@ -56,6 +56,7 @@ CMainFrame::CMainFrame(QWidget* parent) : GuiFrameBase(parent)
     for (int id : {59392, 142, 59393, 144})
         Command(id)->setCheckable(true);
     SetHandlers();
+    SetFileHandlers();
 
     for (QMenu* menu : m_Commands.all_menus)
         connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommandUI(); });
@@ -389,7 +390,7 @@ int CMainFrame::FrameErrorShow(int code)
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    if (m_MenuLocked) {
+    if (m_MenuLocked || !OnClose()) {
         event->ignore();
         return;
     }

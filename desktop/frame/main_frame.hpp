@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 #include <QTimer>
 
@@ -17,6 +18,7 @@
 class CQuarloGUIView;
 class QDockWidget;
 class QLabel;
+class QPrinter;
 class QStatusBar;
 class QToolBar;
 
@@ -64,6 +66,29 @@ public:
     // Commands that ran a handler, for the tests of the key table.
     int HandledCount() const { return m_Handled; }
 
+    // File, mesh and display commands (file_commands.cpp).
+    void OnFileNew();
+    void OnModelRead();
+    void OnDxfImport();
+    void OnMeshRead2D();
+    void OnMeshRead3D();
+    void OnResultRead();
+    void OnModelSaveAs();
+    void OnImageSave();
+    void OnMeshDelete();
+    void OnAutoSurface();
+    void OnDrawBarToggle();
+    void OnZoomBoxToggle();
+    void OnFilePrint();
+    void OnFilePrintPreview();
+    void OnFilePrintSetup();
+    // The close question: true when the window may go.
+    bool OnClose();
+    // Stands in for the view's automatic surface creation when set (tests).
+    std::function<void()> m_AutoSurfaceEdit;
+    // The printer the print, preview and setup commands share.
+    QPrinter& Printer();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -73,6 +98,9 @@ private:
     // The view's label and result flags from the bar's check boxes.
     void SetLabelFlags();
     void SetHandlers();
+    void SetFileHandlers();
+    // Before a load: backup, control state, unchanged, the load entry.
+    void LoadPrepare();
     // Enables the bar's controls that fit the restored flags.
     void EnableBarForFlags();
     void ApplyMenuLock(bool locked);
@@ -85,6 +113,7 @@ private:
     GuiCommands m_Commands;
     std::map<int, std::function<void()>> m_Handlers;
     QTimer m_ToolbarTimer;
+    std::shared_ptr<QPrinter> m_Printer;
     bool m_MenuLocked = false;
     int m_Handled = 0;
 };

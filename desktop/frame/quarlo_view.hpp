@@ -9,6 +9,8 @@
 #include "view_model.hpp"
 
 class CMainFrame;
+class QImage;
+class QPrinter;
 
 class CQuarloGUIView : public GuiViewHost, public ViewModel {
 public:
@@ -51,6 +53,20 @@ public:
 
     // Display lists, fonts, texts and tessellator of the current context.
     ViewGL m_GL;
+
+    // Printing, the clipboard and image files (print_image.cpp).
+    // The scene rendered with the print flag into an offscreen image of
+    // w by h on a context shared with the view's; null on failure.
+    QImage RenderOffscreen(int w, int h);
+    // One page: the scene fitted onto the printer's page. False after a
+    // message when nothing could be drawn.
+    bool PrintView(QPrinter& printer, bool preview);
+    // The drawing area's picture onto the clipboard.
+    void OnEditCopy();
+    // A BMP or JPEG file of the drawing area, by the name's extension.
+    void WriteImageFile(const std::string& path);
+    // The drawing area's pixels, top row first; null when none can be read.
+    QImage ReadViewport();
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;

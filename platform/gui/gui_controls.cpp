@@ -72,10 +72,7 @@ bool GuiDialogBase::UpdateData(bool save)
     return !dx.failed;
 }
 
-namespace {
-
-// Shows the check's message and returns the focus to the control.
-void fail(GuiDataExchange& dx, int id, const std::string& text)
+void gui_ddx_fail(GuiDataExchange& dx, int id, const std::string& text)
 {
     dx.failed = true;
     gui_message_box(dx.dialog, text, QCoreApplication::applicationName().toStdString(),
@@ -86,8 +83,6 @@ void fail(GuiDataExchange& dx, int id, const std::string& text)
             e->selectAll();
     }
 }
-
-}  // namespace
 
 void gui_ddx_int(GuiDataExchange& dx, int id, int& value)
 {
@@ -100,7 +95,7 @@ void gui_ddx_int(GuiDataExchange& dx, int id, int& value)
     bool ok = false;
     int v = QString::fromStdString(dx.dialog->ControlText(id)).trimmed().toInt(&ok, 10);
     if (!ok) {
-        fail(dx, id, "整数を入力してください。");
+        gui_ddx_fail(dx, id, "整数を入力してください。");
         return;
     }
     value = v;
@@ -122,5 +117,5 @@ void gui_ddv_int_range(GuiDataExchange& dx, int id, int value, int min, int max)
         return;
     char text[128];
     std::snprintf(text, sizeof text, "%d から %d までの整数を入力してください。", min, max);
-    fail(dx, id, text);
+    gui_ddx_fail(dx, id, text);
 }

@@ -55,6 +55,8 @@ protected:
     virtual void DoDataExchange(GuiDataExchange&) {}
 };
 
+// A failed check: its message, and the focus back on control id.
+void gui_ddx_fail(GuiDataExchange& dx, int id, const std::string& text);
 // Integer box: saving reads the text (a failure shows "整数を入力して
 // ください。"); loading writes the value.
 void gui_ddx_int(GuiDataExchange& dx, int id, int& value);

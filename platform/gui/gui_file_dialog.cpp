@@ -61,12 +61,13 @@ std::string gui_file_filter(const std::string& filter)
 
 std::optional<std::string> gui_file_dialog(QWidget* parent, bool open, const std::string& filter,
                                            const std::string& default_name,
-                                           const std::string& default_ext)
+                                           const std::string& default_ext,
+                                           const std::string& title)
 {
     FileScript& s = script();
     std::string path;
     if (s.on) {
-        s.asked.push_back({open, filter, default_name, default_ext});
+        s.asked.push_back({open, filter, default_name, default_ext, title});
         if (!s.answers.empty()) {
             path = s.answers.front();
             s.answers.pop_front();
@@ -74,8 +75,9 @@ std::optional<std::string> gui_file_dialog(QWidget* parent, bool open, const std
     } else {
         QString qfilter = QString::fromStdString(gui_file_filter(filter));
         QString name = QString::fromStdString(default_name);
-        QString chosen = open ? QFileDialog::getOpenFileName(parent, {}, name, qfilter)
-                              : QFileDialog::getSaveFileName(parent, {}, name, qfilter);
+        QString caption = QString::fromStdString(title);
+        QString chosen = open ? QFileDialog::getOpenFileName(parent, caption, name, qfilter)
+                              : QFileDialog::getSaveFileName(parent, caption, name, qfilter);
         path = chosen.toStdString();
     }
     if (path.empty())

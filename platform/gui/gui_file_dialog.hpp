@@ -14,13 +14,15 @@ struct GuiFileRequest {
     std::string filter;        // as given
     std::string default_name;
     std::string default_ext;
+    std::string title;
 };
 
 // The chosen path, or nothing when cancelled. A save adds the default
 // extension to a name that has none.
 std::optional<std::string> gui_file_dialog(QWidget* parent, bool open, const std::string& filter,
                                            const std::string& default_name = {},
-                                           const std::string& default_ext = {});
+                                           const std::string& default_ext = {},
+                                           const std::string& title = {});
 
 // "Name|*.ext|Other|*.o||" as Qt writes filters ("Name (*.ext);;Other (*.o)").
 std::string gui_file_filter(const std::string& filter);

@@ -103,7 +103,7 @@ TEST_F(MainFrame, AcceleratorTable)
     }
     // Keys without a handler reach the frame and do nothing.
     int before = frame->HandledCount();
-    for (int id : {57635, 57637, 57601, 57680, 57681, 172})
+    for (int id : {57635, 57637, 57601, 57680, 57681})
         frame->Command(id)->trigger();
     EXPECT_EQ(frame->HandledCount(), before);
     frame->Command(144)->trigger();
