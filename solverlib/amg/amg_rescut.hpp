@@ -7,6 +7,9 @@
 // travel in IERR (20200 no work vector, 10100 NaN residual: X set to 0).
 #pragma once
 
+// The code of a NaN residual after a step.
+constexpr int rescut_err_nan = 10100;
+
 // COEF(2..NUSE) that make A p of the new direction orthogonal to the NUSE - 1
 // stored products; DNRM's diagonal keeps their squared norms (LDAP rows).
 void rccoef_dns(double* COEF, double* DNRM, const double* RSD, const double* ADIR, int LDAP,

@@ -6,6 +6,8 @@
 // reference; codes travel in IERR (10000 or more: failure).
 #pragma once
 
+#include "amg_rescut.hpp"
+
 // Codes of these routines beside those of amg_work.hpp.
 constexpr int sor_warn_limit = 1000;        // step limit reached
 constexpr int sor_warn_stall = 1001;        // stalled residual-cutting step
@@ -16,7 +18,7 @@ constexpr int sor_err_nan_rhs = 10010;
 constexpr int sor_err_nan_ad = 10020;
 constexpr int sor_err_nan_alu = 10030;
 constexpr int sor_err_refused = 10040;      // the direct solver refused the matrix
-constexpr int sor_err_nan_step = 10100;
+constexpr int sor_err_nan_step = rescut_err_nan;
 
 // RDIAG = 1/AD; LOP1 2 scales the rows (ALU, B) by it, 3 scales the system
 // symmetrically to a unit diagonal (X becomes the scaled unknown), any other

@@ -2,6 +2,7 @@
 // an arrow system whose solution combines the stored corrections.
 #include <cmath>
 
+#include "kit_arrow.hpp"
 #include "kit_forms.hpp"
 #include "kit_products.hpp"
 #include "kit_rcut.hpp"
@@ -41,14 +42,7 @@ extern "C" {
 
 void slvflch_s(float* A, const int* LDA, const int* N, const int* S)
 {
-    const std::size_t lda = static_cast<std::size_t>(*LDA);
-    auto a = [&](int i, int j) -> float& { return A[(i - 1) + lda * (j - 1)]; };
-    double f = a(1, 1);
-    for (int i = 2; i <= *N; ++i)
-        f -= static_cast<double>(a(i, 1)) * a(1, i) / a(i, i);
-    a(1, *S) = static_cast<float>(a(1, *S) / f);
-    for (int i = 2; i <= *N; ++i)
-        a(i, *S) = -(a(1, *S) * a(i, 1)) / a(i, i);
+    arrow_solve(A, static_cast<std::size_t>(*LDA), *N, *S);
 }
 
 void rccoef2_sst(float* COEF, float* H, const float* RES, const float* W, const int* MDI,
