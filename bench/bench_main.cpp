@@ -3,10 +3,11 @@
 // baselines, and prints one table; then the multigrid edge set-up.
 //
 //   selka_bench [--smoke] [--sizes=1e4,1e5] [--models=name,...] [--eps=1e-8]
-//               [--big-models=name,...] [--keep] [--direct]
+//               [--big-models=name,...] [--keep] [--direct] [--amg]
 // --big-models limits the sizes of 1e6 and above to the named models; --keep
 // leaves the work folder with the last model's files (for profiling);
-// --direct runs only CHOLMOD and the direct solver's rows (scalar models).
+// --direct runs only CHOLMOD and the direct solver's rows (scalar models);
+// --amg only the multigrid rows (edge set-up, ORXAMG4ED against hypre).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include "bench_cgsolv.hpp"
 #include "bench_direct.hpp"
 #include "bench_mesh.hpp"
+#include "bench_orxamg4ed.hpp"
 #include "bench_suite.hpp"
 
 namespace {
@@ -34,6 +36,7 @@ struct options {
     bool smoke = false;
     bool keep = false;
     bool direct_only = false; // --direct: CHOLMOD and the direct solver's rows
+    bool amg_only = false;    // --amg: the multigrid rows
     int direct_max = 200000;  // largest system of the direct solver's rows
 };
 
@@ -62,6 +65,8 @@ options parse(int argc, char** argv)
         if (std::strcmp(a, "--smoke") == 0) {
             o.smoke = true;
             o.sizes = {400};
+        } else if (std::strcmp(a, "--amg") == 0) {
+            o.amg_only = true;
         } else if (std::strcmp(a, "--direct") == 0) {
             o.direct_only = true;
         } else if (std::strcmp(a, "--keep") == 0) {
@@ -240,6 +245,8 @@ int main(int argc, char** argv)
                 t_bench_resolution());
     std::vector<step_times> steps;
     for (double size : o.sizes) {
+        if (o.amg_only)
+            break;
         const auto target = static_cast<std::int64_t>(size);
         const bool big = target >= 1000000;
         std::printf("\n== about %lld unknowns ==\n", static_cast<long long>(target));
@@ -376,6 +383,7 @@ int main(int argc, char** argv)
         std::printf("%-12s %8d %8.3f %8.3f %9.3f %9.3f  %s\n", s.model.c_str(), s.n, s.gen,
                     s.index, s.assembly, s.solve, s.solver.c_str());
     failed_runs += t_bench_amg_rows(o.sizes, o.models, o.smoke);
+    failed_runs += t_bench_orxamg4ed_rows(o.sizes, o.eps, o.smoke);
     if (!o.keep && chdir("/") == 0)
         std::filesystem::remove_all(dir);
     if (failed_runs > 0)

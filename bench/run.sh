@@ -23,6 +23,15 @@ if ! dpkg -s libmetis-dev >/dev/null 2>&1; then
         echo "bench/run.sh: libmetis-dev not installed, no METIS ordering row" >&2
 fi
 
+# hypre (BoomerAMG-PCG) is the reference of the ORXAMG4ED rows; without it
+# those rows say so.
+if ! dpkg -s libhypre-dev >/dev/null 2>&1 && [ -z "${BENCH_NO_INSTALL:-}" ]; then
+    SUDO=""
+    [ "$(id -u)" = 0 ] || SUDO=sudo
+    $SUDO apt-get install -y libhypre-dev >/dev/null 2>&1 ||
+        echo "bench/run.sh: libhypre-dev not installed, no BoomerAMG rows" >&2
+fi
+
 # BENCH_BUILD names an existing build folder to reuse as it is configured
 # (CI: the tests' build); otherwise build-bench is made as a release build.
 BUILD=${BENCH_BUILD:-build-bench}

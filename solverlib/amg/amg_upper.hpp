@@ -3,6 +3,7 @@
 #pragma once
 
 #include "amg.hpp"
+#include "amg_cycle.hpp"
 
 inline void SRTALU_DNS(AMG_SRTALU_ARGS(double))
 {
@@ -71,4 +72,63 @@ inline void MKTFC(const double* TCFW, double* TFCW, const int* ITCF, int* ITFC,
                   const int* JTCF, int* JTFC, int N, int NC, int NF, const int* ICF, int& IERR)
 {
     mktfc(TCFW, TFCW, ITCF, ITFC, JTCF, JTFC, N, NC, NF, ICF, IERR);
+}
+
+// Smoothers and transfers of one level.
+inline void SWEEP(const double* AD, const double* ALU, double* X, const double* B,
+                  const float* DINV, const int* LNT, const int* LND, int N, int MSW, double OMG)
+{
+    sweep(AD, ALU, X, B, DINV, LNT, LND, N, MSW, OMG);
+}
+inline void SWEEPS(const double* AD, const double* ALU, double* X, const double* B,
+                   const float* DINV, const int* LNT, const int* LND, int N, int MSW, double OMG)
+{
+    sweeps(AD, ALU, X, B, DINV, LNT, LND, N, MSW, OMG);
+}
+inline void SWEEP4(const float* AD, const float* ALU, float* X, const float* B,
+                   const float* DINV, const int* LNT, const int* LND, int N, int MSW, double OMG)
+{
+    sweep4(AD, ALU, X, B, DINV, LNT, LND, N, MSW, OMG);
+}
+inline void SWEEP4S(const float* AD, const float* ALU, float* X, const float* B,
+                    const float* DINV, const int* LNT, const int* LND, int N, int MSW, double OMG)
+{
+    sweep4s(AD, ALU, X, B, DINV, LNT, LND, N, MSW, OMG);
+}
+inline void RESTR(const float* RV, const double* AD, const double* ALU, const double* X,
+                  float* BC, const double* B, float* RF, const int* RC, const int* RN,
+                  const int* LNT, const int* LND, int NDC, int NDF)
+{
+    restr(RV, AD, ALU, X, BC, B, RF, RC, RN, LNT, LND, NDC, NDF);
+}
+inline void RESTR4(const float* RV, const float* AD, const float* ALU, const float* X,
+                   float* BC, const float* B, float* RF, const int* RC, const int* RN,
+                   const int* LNT, const int* LND, int NDC, int NDF)
+{
+    restr4(RV, AD, ALU, X, BC, B, RF, RC, RN, LNT, LND, NDC, NDF);
+}
+inline void RESTR1(const float* RV, float* BC, const double* VF, const int* RC, const int* RN,
+                   int NDC, int NDF)
+{
+    restr1(RV, BC, VF, RC, RN, NDC, NDF);
+}
+inline void RESTR14(const float* RV, float* BC, const float* VF, const int* RC, const int* RN,
+                    int NDC, int NDF)
+{
+    restr14(RV, BC, VF, RC, RN, NDC, NDF);
+}
+inline void INTPL(const float* PV, double* XF, const float* XC, const int* PC, const int* PN,
+                  int NDF)
+{
+    intpl(PV, XF, XC, PC, PN, NDF);
+}
+inline void INTPL4(const float* PV, float* XF, const float* XC, const int* PC, const int* PN,
+                   int NDF)
+{
+    intpl4(PV, XF, XC, PC, PN, NDF);
+}
+inline void SCAL4(const float* AD, const float* ALU, float* X, const float* B, const int* LNT,
+                  const int* LND, int N, double& ALPHA)
+{
+    scal4(AD, ALU, X, B, LNT, LND, N, ALPHA);
 }

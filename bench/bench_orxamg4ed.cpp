@@ -1,0 +1,223 @@
+#include "bench_orxamg4ed.hpp"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <random>
+
+#include "../tests/solverlib/amg_edge_input.hpp"
+#include "../tests/solverlib/amg_mesh.hpp"
+#include "amg_cycle.hpp"
+#include "amg_param.hpp"
+#include "amg_setup.hpp"
+#include "bench_child.hpp"
+
+#ifdef SELKA_BENCH_HYPRE
+#include <HYPRE.h>
+#include <HYPRE_krylov.h>
+#include <HYPRE_parcsr_ls.h>
+#include <mpi.h>
+#endif
+
+namespace {
+
+struct edge_system {
+    amg_test::edge_mesh mesh;
+    amg_test::rows<double> a;
+    std::vector<double> b;
+};
+
+// A 2-D quad or 3-D hex mesh of at least target edges, sigma 1e-2.
+edge_system make_system(bool hex, long long target)
+{
+    int k = 1;
+    while ((hex ? 3LL * k * (k + 1) * (k + 1) : 2LL * k * (k + 1)) < target)
+        ++k;
+    std::mt19937 rng(1);
+    edge_system s;
+    s.mesh = hex ? amg_test::hex_mesh(k, k, k, &rng) : amg_test::plane_mesh(k, k, false, &rng);
+    s.a = amg_test::edge_system(s.mesh, 1e-2);
+    s.b.resize(s.a.n);
+    for (int i = 0; i < s.a.n; ++i)
+        s.b[i] = std::sin(0.37 * (i + 1)) + 0.5;
+    return s;
+}
+
+double true_residual(const amg_test::rows<double>& a, const std::vector<double>& b,
+                     const std::vector<double>& x)
+{
+    double rr = 0, bb = 0;
+    int pos = 0;
+    for (int i = 0; i < a.n; ++i) {
+        double r = b[i] - a.ad[i] * x[i];
+        for (int m = 0; m < a.lnd[i]; ++m, ++pos)
+            r -= a.alu[pos] * x[a.lnt[pos] - 1];
+        rr += r * r;
+        bb += b[i] * b[i];
+    }
+    return std::sqrt(rr / bb);
+}
+
+// The driver as the entry calls it (defaults of the entry, LOP1 1, zero
+// start); the set-up is timed on its own first, then the whole solve.
+void run_orxamg4ed(const edge_system& s, double eps, t_bench_result& r)
+{
+    const amg_test::node_graph g = amg_test::make_node_graph(s.mesh);
+    std::array<double, amg_nparam> param{};
+    amg_default_param(param.data(), 1000, 1, 1, 1, 0.2, 1.0, 0.0);
+    {
+        std::array<double, amg_nparam> p = param;
+        amg_setup st;
+        amg_test::edge_input(st, s.mesh, s.a, g, p.data());
+        const double t0 = t_bench_now();
+        amgsetup_dns2(st);
+        r.setup_s = t_bench_now() - t0;
+    }
+    t_bench_reset_peak();
+    amg_test::rows<double> a = s.a;
+    std::vector<double> b = s.b, x(a.n, 0.0);
+    double abrs = 0;
+    int nstp = 0, ierr = 0;
+    const double t0 = t_bench_now();
+    rcamgyon_dns(x.data(), abrs, a.ad.data(), a.alu.data(), b.data(), eps, param.data(),
+                 a.lnt.data(), a.lnd.data(), a.n, a.ns(), s.mesh.nnode, nstp, s.mesh.s.data(),
+                 s.mesh.e.data(), g.adx.data(), g.alux.data(), g.lntx.data(), g.lndx.data(),
+                 g.lg2h.data(), ierr);
+    r.total_s = t_bench_now() - t0;
+    r.peak_mb = t_bench_peak_mb();
+    r.iters = nstp;
+    r.code = ierr;
+    r.residual = true_residual(s.a, s.b, x);
+}
+
+#ifdef SELKA_BENCH_HYPRE
+// BoomerAMG-preconditioned CG of hypre, one rank, the same tolerance on the
+// unscaled system (relative residual 2-norm).
+void run_hypre(const edge_system& s, double eps, t_bench_result& r)
+{
+    int argc = 0;
+    char** argv = nullptr;
+    MPI_Init(&argc, &argv);
+    HYPRE_Init();
+    const int n = s.a.n;
+    t_bench_reset_peak();
+    HYPRE_IJMatrix A;
+    HYPRE_IJMatrixCreate(MPI_COMM_WORLD, 0, n - 1, 0, n - 1, &A);
+    HYPRE_IJMatrixSetObjectType(A, HYPRE_PARCSR);
+    HYPRE_IJMatrixInitialize(A);
+    int pos = 0;
+    std::vector<int> cols;
+    std::vector<double> vals;
+    for (int i = 0; i < n; ++i) {
+        cols.assign(1, i);
+        vals.assign(1, s.a.ad[i]);
+        for (int m = 0; m < s.a.lnd[i]; ++m, ++pos) {
+            cols.push_back(s.a.lnt[pos] - 1);
+            vals.push_back(s.a.alu[pos]);
+        }
+        int nc = static_cast<int>(cols.size());
+        HYPRE_IJMatrixSetValues(A, 1, &nc, &i, cols.data(), vals.data());
+    }
+    HYPRE_IJMatrixAssemble(A);
+    HYPRE_ParCSRMatrix pA;
+    HYPRE_IJMatrixGetObject(A, reinterpret_cast<void**>(&pA));
+    std::vector<int> rows(n);
+    for (int i = 0; i < n; ++i)
+        rows[i] = i;
+    std::vector<double> zero(n, 0.0);
+    HYPRE_IJVector B, X;
+    HYPRE_ParVector pB, pX;
+    auto make_vector = [&](HYPRE_IJVector& v, const double* data) {
+        HYPRE_IJVectorCreate(MPI_COMM_WORLD, 0, n - 1, &v);
+        HYPRE_IJVectorSetObjectType(v, HYPRE_PARCSR);
+        HYPRE_IJVectorInitialize(v);
+        HYPRE_IJVectorSetValues(v, n, rows.data(), data);
+        HYPRE_IJVectorAssemble(v);
+    };
+    make_vector(B, s.b.data());
+    make_vector(X, zero.data());
+    HYPRE_IJVectorGetObject(B, reinterpret_cast<void**>(&pB));
+    HYPRE_IJVectorGetObject(X, reinterpret_cast<void**>(&pX));
+    HYPRE_Solver pcg, amg;
+    HYPRE_ParCSRPCGCreate(MPI_COMM_WORLD, &pcg);
+    HYPRE_PCGSetMaxIter(pcg, 1000);
+    HYPRE_PCGSetTol(pcg, eps);
+    HYPRE_PCGSetTwoNorm(pcg, 1);
+    HYPRE_BoomerAMGCreate(&amg);
+    HYPRE_BoomerAMGSetMaxIter(amg, 1);
+    HYPRE_BoomerAMGSetTol(amg, 0.0);
+    HYPRE_PCGSetPrecond(pcg, reinterpret_cast<HYPRE_PtrToSolverFcn>(HYPRE_BoomerAMGSolve),
+                        reinterpret_cast<HYPRE_PtrToSolverFcn>(HYPRE_BoomerAMGSetup), amg);
+    double t0 = t_bench_now();
+    HYPRE_ParCSRPCGSetup(pcg, pA, pB, pX);
+    r.setup_s = t_bench_now() - t0;
+    HYPRE_ParCSRPCGSolve(pcg, pA, pB, pX);
+    r.total_s = t_bench_now() - t0;
+    r.peak_mb = t_bench_peak_mb();
+    HYPRE_PCGGetNumIterations(pcg, &r.iters);
+    std::vector<double> x(n);
+    HYPRE_IJVectorGetValues(X, n, rows.data(), x.data());
+    r.residual = true_residual(s.a, s.b, x);
+    HYPRE_BoomerAMGDestroy(amg);
+    HYPRE_ParCSRPCGDestroy(pcg);
+    HYPRE_IJMatrixDestroy(A);
+    HYPRE_IJVectorDestroy(B);
+    HYPRE_IJVectorDestroy(X);
+    HYPRE_Finalize();
+    MPI_Finalize();
+}
+#endif
+
+void print(const char* model, const char* solver, int n, const t_bench_result& r,
+           const t_bench_result* ref)
+{
+    if (r.ok == 0) {
+        std::printf("%-14s %-20s %8d  failed\n", model, solver, n);
+        return;
+    }
+    char ratio[16] = "-";
+    if (ref != nullptr && ref->ok != 0 && ref->total_s > 0)
+        std::snprintf(ratio, sizeof ratio, "%.2f", r.total_s / ref->total_s);
+    std::printf("%-14s %-20s %8d %6d %8.3f %8.3f %8.3f %9.2e %8.1f %6d %6s\n", model, solver, n,
+                r.iters, r.setup_s, r.total_s - r.setup_s, r.total_s, r.residual, r.peak_mb,
+                r.code, ratio);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int t_bench_orxamg4ed_rows(const std::vector<double>& sizes, double eps, bool smoke)
+{
+    std::printf("\n== ORXAMG4ED multigrid-PCG against hypre BoomerAMG-PCG (edge systems, "
+                "curl-curl + 1e-2 mass, one thread, eps %.0e) ==\n", eps);
+#ifndef SELKA_BENCH_HYPRE
+    std::printf("hypre (libhypre-dev) not found when built: no BoomerAMG rows, and no AMS "
+                "row (the specialised edge solver) either\n");
+#else
+    std::printf("hypre's AMS (the specialised edge reference) needs the discrete gradient "
+                "and coordinates: not run here\n");
+#endif
+    std::printf("ratio: ORXAMG4ED total over BoomerAMG-PCG total (goal at most 1.0)\n");
+    std::printf("%-14s %-20s %8s %6s %8s %8s %8s %9s %8s %6s %6s\n", "model", "solver",
+                "unknowns", "iters", "setup_s", "solve_s", "total_s", "true_res", "peak_MB",
+                "code", "ratio");
+    int failed = 0;
+    for (bool hex : {false, true})
+        for (double size : smoke ? std::vector<double>{400} : sizes) {
+            const edge_system s = make_system(hex, static_cast<long long>(size));
+            const char* model = hex ? "amg-3d-hex" : "amg-2d-quad";
+            t_bench_result ref;
+            const t_bench_result* refp = nullptr;
+#ifdef SELKA_BENCH_HYPRE
+            ref = t_bench_in_child([&](t_bench_result& r) { run_hypre(s, eps, r); });
+            print(model, "hypre BoomerAMG-PCG", s.a.n, ref, nullptr);
+            refp = &ref;
+#endif
+            const t_bench_result r =
+                t_bench_in_child([&](t_bench_result& out) { run_orxamg4ed(s, eps, out); });
+            print(model, "ORXAMG4ED", s.a.n, r, refp);
+            if (r.ok == 0 || r.code >= 10000)
+                ++failed;
+        }
+    return failed;
+}
