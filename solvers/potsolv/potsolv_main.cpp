@@ -4,6 +4,7 @@
 #include "assembly_steps.hpp"
 #include "result_steps.hpp"
 #include "solve_steps.hpp"
+#include "mtsolv_amg.hpp"
 #include "mtsolv_cgsolv.hpp"
 #include "program_args.hpp"
 #include "solver_frame.hpp"
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
 {
     t_check_no_args(argc, argv, usage);
     t_set_library_cg_solver(t_real_mtsolv_cgsolv);
+    t_set_library_amg_solver(t_real_mtsolv_amg);
     cntl c;
     FILE* log = t_frame_open(t_potsolv_build, c);
 
