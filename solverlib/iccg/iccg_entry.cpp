@@ -10,6 +10,7 @@
 // Result: the highest message code of the call.
 #include "blockiccg.hpp"
 #include "clock.hpp"
+#include "orx_checks.hpp"
 #include "orx_entry.hpp"
 #include "orx_log.hpp"
 #include "orx_util.hpp"
@@ -75,14 +76,7 @@ void start(void* ctx, unsigned fpstat)
 
 void first_checks(const call_args& a)
 {
-    if (a.X == nullptr) ORX_ERR_C(tag, 20030, "X=NULL");
-    if (a.Abrs == nullptr) ORX_ERR_C(tag, 20031, "Abrs=NULL");
-    if (a.Nstp == nullptr) ORX_ERR_C(tag, 20032, "Nstp=NULL");
-    if (a.AD == nullptr) ORX_ERR_C(tag, 20033, "AD=NULL");
-    if (a.ALU == nullptr) ORX_ERR_C(tag, 20034, "ALU=NULL");
-    if (a.B == nullptr) ORX_ERR_C(tag, 20035, "B=NULL");
-    if (a.LNT == nullptr) ORX_ERR_C(tag, 20036, "LNT=NULL");
-    if (a.LND == nullptr) ORX_ERR_C(tag, 20037, "LND=NULL");
+    orx_null_arguments(tag, a);
     if (a.ND < 1) ORX_ERR_C(tag, 20002, "ND<=0");
     if (a.NS < 1) ORX_ERR_C(tag, 20003, "NS<=0");
     if (a.MSTEP < 1) ORX_ERR_C(tag, 20004, "MSTEP<=0");

@@ -12,6 +12,7 @@
 
 #include "clock.hpp"
 #include "ns22_kernels.hpp"
+#include "orx_checks.hpp"
 #include "orx_arena.hpp"
 #include "orx_entry.hpp"
 #include "orx_log.hpp"
@@ -49,14 +50,7 @@ void check(void* ctx)
 {
     auto& a = *static_cast<call_args*>(ctx);
     const char* tag = orx_variant::module;
-    if (a.X == nullptr) ORX_ERR_C(tag, 20030, "X=NULL");
-    if (a.Abrs == nullptr) ORX_ERR_C(tag, 20031, "Abrs=NULL");
-    if (a.Nstp == nullptr) ORX_ERR_C(tag, 20032, "Nstp=NULL");
-    if (a.AD == nullptr) ORX_ERR_C(tag, 20033, "AD=NULL");
-    if (a.ALU == nullptr) ORX_ERR_C(tag, 20034, "ALU=NULL");
-    if (a.B == nullptr) ORX_ERR_C(tag, 20035, "B=NULL");
-    if (a.LNT == nullptr) ORX_ERR_C(tag, 20036, "LNT=NULL");
-    if (a.LND == nullptr) ORX_ERR_C(tag, 20037, "LND=NULL");
+    orx_null_arguments(tag, a);
     if (a.ND < 1) ORX_ERR_C(tag, 20002, "ND<=0");
     if (a.Abrs != nullptr) *a.Abrs = 0.0;
     if (a.Nstp != nullptr) *a.Nstp = 0;
