@@ -1,22 +1,13 @@
-// Default table of the parameter vector of the older build.
+// Default table of the parameter vector of the older build: the shared
+// table with three slots of its own.
 #include "amg_param.hpp"
 #include "amgd.hpp"
 
 void amgd_default_param(double* param, int MSTEP, int LOP1, int LU0SW, int LEPSSW, double RTO,
                         double OMG, double memlimit)
 {
-    static constexpr double constants[amg_nparam] = {
-        1, 40, 0, 0, 0, 0, 500, 10000, 0, 0,         // 1-10
-        1, 1, 1, 3e-05, 0, 0, 0, 0, 1, 0,            // 11-20
-        8, -2, 5, 0, 6, 100, 1, 0.8, -5, 0,          // 21-30
-        2, 2, 2, 13, 10, 0, 0, 0, 0, 0};             // 31-40
-    for (int k = 0; k < amg_nparam; ++k)
-        param[k] = constants[k];
-    param[2] = MSTEP;
-    param[3] = LOP1;
-    param[4] = LU0SW;
-    param[5] = LEPSSW;
-    param[19] = RTO;
-    param[23] = memlimit;
-    param[29] = OMG;
+    amg_default_param(param, MSTEP, LOP1, LU0SW, LEPSSW, RTO, OMG, memlimit);
+    param[20] = 8;     // slot 21
+    param[28] = -5;    // slot 29
+    param[34] = 10;    // slot 35
 }

@@ -16,6 +16,7 @@
 
 #include "../solverlib/amg_mesh.hpp"
 #include "amg_level.hpp"
+#include "log_mark.hpp"
 #include "work_folder.hpp"
 
 namespace amg4ed_test {
@@ -101,25 +102,9 @@ using entry_fn = int (*)(double*, double*, int*, double*, double*, double*, cons
 
 // The library loaded once per test program with ORX_LOG_FILE set; log()
 // gives what it wrote since the last mark().
-struct library {
+struct library : log_mark {
     void* handle = nullptr;
     entry_fn entry = nullptr;
-    std::string logfile;
-    std::size_t mark_at = 0;
-
-    void mark() { mark_at = whole_log().size(); }
-    std::string whole_log() const
-    {
-        std::ifstream in(logfile, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::string log() const
-    {
-        std::string all = whole_log();
-        return mark_at <= all.size() ? all.substr(mark_at) : all;
-    }
 };
 
 inline std::string library_path()

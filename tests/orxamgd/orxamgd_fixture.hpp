@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "log_mark.hpp"
 #include "work_folder.hpp"
 
 namespace amgd_test {
@@ -23,26 +24,10 @@ using entry2_fn = int (*)(double*, double*, int*, double*, double*, double*, int
 using entry1_fn = int (*)(double*, double*, int*, double*, double*, double*, int*, int*, int,
                           int, int, double, int, int, double);
 
-struct library {
+struct library : log_mark {
     void* handle = nullptr;
     entry2_fn two = nullptr;
     entry1_fn one = nullptr;
-    std::string logfile;
-    std::size_t mark_at = 0;
-
-    void mark() { mark_at = whole_log().size(); }
-    std::string whole_log() const
-    {
-        std::ifstream in(logfile, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::string log() const
-    {
-        std::string all = whole_log();
-        return mark_at <= all.size() ? all.substr(mark_at) : all;
-    }
 };
 
 inline library& lib()
