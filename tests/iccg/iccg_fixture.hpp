@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "log_mark.hpp"
 #include "work_folder.hpp"
 
 namespace iccg_test {
@@ -137,26 +138,10 @@ using orig_fn = int (*)(T*, double*, int*, T*, T*, T*, const int*, const int*, i
 // One library, loaded once per test program with ORX_LOG_FILE set; log()
 // gives what the library wrote since the last mark().
 template <class T>
-struct library {
+struct library : log_mark {
     void* handle = nullptr;
     qln_fn<T> qln = nullptr;
     orig_fn<T> orig = nullptr;
-    std::string logfile;
-    std::size_t mark_at = 0;
-
-    void mark() { mark_at = whole_log().size(); }
-    std::string whole_log() const
-    {
-        std::ifstream in(logfile, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::string log() const
-    {
-        std::string all = whole_log();
-        return mark_at <= all.size() ? all.substr(mark_at) : all;
-    }
 };
 
 template <class T>
