@@ -11,6 +11,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "log_mark.hpp"
@@ -37,6 +38,10 @@ inline library& lib()
         out.logfile = (std::filesystem::temp_directory_path() /
                        ("orxamgd-test-" + std::to_string(getpid()) + ".log"))
                           .string();
+        // A log left by an earlier process of the same id would be rotated
+        // (code 203) and change the first call's result.
+        std::error_code gone;
+        std::filesystem::remove(out.logfile, gone);
         setenv("ORX_LOG_FILE", out.logfile.c_str(), 1);
         out.handle = dlopen((selka_test::bin_dir() / "liborxamgd.so").string().c_str(),
                             RTLD_NOW | RTLD_LOCAL);
