@@ -48,12 +48,22 @@ inline int PickStateSet(ViewModel& v, PickList& list, int& flag, int value, int 
     return 1;
 }
 
+// The same for a dialog without a flag of its own (the delete dialogs).
+inline int PickStateSet(ViewModel& v, PickList& list, int value, int mode, int slot)
+{
+    int no_flag = 0;
+    return PickStateSet(v, list, no_flag, value, mode, slot);
+}
+
 // Every record in store order into the pick list, each number handed to
 // feed with its list position; the list grows when it must.
-template <class Rec, class Feed>
-void PickListAll(ViewModel& v, const RecordStore<Rec>& store, PickList& list, int slot, Feed feed)
+template <class Rec, class Feed, class Take>
+void PickListAll(ViewModel& v, const RecordStore<Rec>& store, PickList& list, int slot, Feed feed,
+                 Take take)
 {
     for (int pos = 0; pos < store.size(); ++pos) {
+        if (!take(store.at_pos(pos)))
+            continue;
         if (list.count >= static_cast<int>(list.entries.size()) &&
             !v.GrowPickList(list, list.count + 1))
             break;
@@ -62,6 +72,12 @@ void PickListAll(ViewModel& v, const RecordStore<Rec>& store, PickList& list, in
         ++list.count;
     }
     LayerRedraw(v, slot);
+}
+
+template <class Rec, class Feed>
+void PickListAll(ViewModel& v, const RecordStore<Rec>& store, PickList& list, int slot, Feed feed)
+{
+    PickListAll(v, store, list, slot, feed, [](const Rec&) { return true; });
 }
 
 // The record numbers of a dialog's list, ascending, each once.

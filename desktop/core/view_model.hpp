@@ -191,10 +191,52 @@ public:
     void RepairPointAll();
     void RepairLineAll();
     void RepairSurfaceAll();
-    // The frame's feeders of the repair dialogs' list boxes.
+    // The frame's feeders of the editing dialogs: a record number into the
+    // open dialog's list box at a position, a point into the creation
+    // dialogs' boxes. None while the view has no frame.
     virtual void PointRepairListAdd(int, int) {}
     virtual void LineRepairListAdd(int, int) {}
     virtual void SurfaceRepairListAdd(int, int) {}
+    virtual void PointCopyListAdd(int, int) {}
+    virtual void LineCopyListAdd(int, int) {}
+    virtual void SurfaceCopyListAdd(int, int) {}
+    virtual void PointDelListAdd(int, int) {}
+    virtual void LineDelListAdd(int, int) {}
+    virtual void SurfaceDelListAdd(int, int) {}
+    virtual void ArcDivideListAdd(int, int) {}
+    virtual void SurfaceDivideListAdd(int, int) {}
+    virtual void SurfaceLinkRepairListAdd(int, int) {}
+    virtual void SurfaceSetListAdd(int, int) {}
+    virtual void LineBreakListAdd(int, int) {}
+    // which 1 the start box, else the end box.
+    virtual void LineSetPointAdd(int, int) {}
+    // The coordinate pair written (1 to 3), 4 when none was.
+    virtual int ArcSetPointAdd(double, double, int) { return 4; }
+    // Pick state of the copy, delete and division dialogs, as the repair
+    // dialogs' above; select-all through the dialog's feeder
+    // (pick_state.cpp).
+    int CopyPointSet(int value, int mode);
+    int CopyLineSet(int value, int mode);
+    int CopySurfaceSet(int value, int mode);
+    int DeletePointSet(int value, int mode);
+    int DeleteLineSet(int value, int mode);
+    int DeleteSurfaceSet(int value, int mode);
+    int DividedArcSet(int value, int mode);
+    int DividedSurfaceSet(int value, int mode);
+    // Boundary list of surface creation: flag 0 removes entry index, else
+    // empties it. Returns 1.
+    int DeleteSurfaceList(int index, int flag);
+    void CopyPointAll();
+    void DeletePointAll();
+    void CopyLineAll();
+    void DeleteLineAll();
+    void DividedArcAll();    // arc lines only
+    void CopySurfaceAll();
+    void DeleteSurfaceAll();
+    void DividedSurfaceAll();
+    // OperationMode flags of arc and surface division.
+    int m_ArcDivideMode = 0;
+    int m_SurfaceDivideMode = 0;
     // Every surface boundary through ConnectionCheck: 0 when all pass,
     // else the first failing code; -1 (message error shown) when the
     // boundary list cannot grow.

@@ -57,6 +57,8 @@ CMainFrame::CMainFrame(QWidget* parent) : GuiFrameBase(parent)
         Command(id)->setCheckable(true);
     SetHandlers();
     SetFileHandlers();
+    m_Dialogs = MakeEditDialogs(this);
+    SetEditHandlers();
 
     for (QMenu* menu : m_Commands.all_menus)
         connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommandUI(); });

@@ -14,6 +14,7 @@
 #include "journal_frame.hpp"
 #include "gui_controls.hpp"
 #include "gui_resources.hpp"
+#include "point_dialogs.hpp"
 
 class CQuarloGUIView;
 class QDockWidget;
@@ -89,6 +90,66 @@ public:
     // The printer the print, preview and setup commands share.
     QPrinter& Printer();
 
+    // The nineteen editing commands (edit_commands.cpp): the first call
+    // opens the dialog, a call from the dialog's OK or Cancel reports.
+    void OnPointCreate();
+    void OnLineCreate();
+    void OnArcCreate1();
+    void OnArcCreate2();
+    void OnArcCreate3();
+    void OnSurfaceCreate();
+    void OnPointCopy();
+    void OnLineCopy();
+    void OnSurfaceCopy();
+    void OnPointRepair();
+    void OnLineRepair();
+    void OnLineBreak();
+    void OnSurfaceRepair();
+    void OnSurfaceLinkRepair();
+    void OnPointDelete();
+    void OnLineDelete();
+    void OnSurfaceDelete();
+    void OnArcDivide();
+    void OnSurfaceDivide();
+    // The editing dialogs, one instance each.
+    EditDialogSet& Dialogs() { return m_Dialogs; }
+
+    // Feeders of the open dialog (pick_feeders.cpp): a record number into
+    // its list box 1004 at position.
+    void PointCopyListAdd(int number, int position);
+    void LineCopyListAdd(int number, int position);
+    void SurfaceCopyListAdd(int number, int position);
+    void PointRepairListAdd(int number, int position);
+    void LineRepairListAdd(int number, int position);
+    void SurfaceRepairListAdd(int number, int position);
+    void PointDelListAdd(int number, int position);
+    void LineDelListAdd(int number, int position);
+    void SurfaceDelListAdd(int number, int position);
+    void ArcDivideListAdd(int number, int position);
+    void SurfaceDivideListAdd(int number, int position);
+    void SurfaceLinkRepairListAdd(int number, int position);
+    void SurfaceSetListAdd(int number, int position);
+    void LineBreakListAdd(int number, int position);
+    void LineSetPointAdd(int number, int which);
+    int ArcSetPointAdd(double x, double y, int method);
+    // Enter in the view: the dialog's OK.
+    void PointCopyEnter();
+    void LineCopyEnter();
+    void SurfaceCopyEnter();
+    void PointRepairEnter();
+    void LineRepairEnter();
+    void SurfaceRepairEnter();
+    void PointDelEnter();
+    void LineDelEnter();
+    void SurfaceDelEnter();
+    void ArcDivideEnter();
+    void SurfaceDivideEnter();
+    void SurfaceLinkRepairEnter();
+    void SurfaceSetEnter();
+    void LineBreakEnter();
+    void LineSetEnter();
+    void ArcSetEnter(int method);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -116,4 +177,6 @@ private:
     std::shared_ptr<QPrinter> m_Printer;
     bool m_MenuLocked = false;
     int m_Handled = 0;
+    EditDialogSet m_Dialogs;
+    void SetEditHandlers();
 };

@@ -1,0 +1,129 @@
+// The nine dialogs of the line and arc commands.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "arc_create.hpp"
+#include "edit_dialog.hpp"
+
+class ArcDivide : public EditDialog {
+public:
+    explicit ArcDivide(CMainFrame* frame);
+    int m_Division = 10;    // 2 to 240
+    void RunCommand() override;
+    void OnInitDialog() override;
+    void OnBnClickedOk() override;
+
+protected:
+    void DoDataExchange(GuiDataExchange& dx) override;
+};
+
+// ArcSet1 centre-start-end, ArcSet2 centre-start-angle, ArcSet3
+// start-end-radius.
+class ArcSetBase : public EditDialog {
+public:
+    ArcSetBase(CMainFrame* frame, int template_id, int method);
+    const int m_Method;
+    ArcPoints m_Points{};
+    FormulaWork m_Work;
+    // Texts of the formula boxes in declaration order.
+    std::array<std::string, 9> m_Texts;
+    void OnInitDialog() override;
+};
+
+class ArcSet1 : public ArcSetBase {
+public:
+    explicit ArcSet1(CMainFrame* frame);
+    void RunCommand() override;
+    void OnBnClickedOk() override;
+
+protected:
+    void DoDataExchange(GuiDataExchange& dx) override;
+};
+
+class ArcSet2 : public ArcSetBase {
+public:
+    explicit ArcSet2(CMainFrame* frame);
+    double m_Angle = 0;     // 0.001 to 359.999
+    void RunCommand() override;
+    void OnBnClickedOk() override;
+
+protected:
+    void DoDataExchange(GuiDataExchange& dx) override;
+};
+
+class ArcSet3 : public ArcSetBase {
+public:
+    explicit ArcSet3(CMainFrame* frame);
+    double m_Radius = 0;
+    void RunCommand() override;
+    void OnBnClickedOk() override;
+
+protected:
+    void DoDataExchange(GuiDataExchange& dx) override;
+};
+
+class LineBreak : public EditDialog {
+public:
+    explicit LineBreak(CMainFrame* frame);
+    void RunCommand() override;
+    void OnInitDialog() override;
+    void OnBnClickedOk() override;
+};
+
+// Base x, y, z, direction x, y, z, angle.
+using MoveValues = std::array<double, 7>;
+
+class LineCopy : public EditDialog {
+public:
+    explicit LineCopy(CMainFrame* frame);
+    int m_Copies = 1;       // 1 to 999
+    int m_Expected = 0;     // copies asked for
+    int m_Result = 0;       // copies made
+    MoveValues m_Values{};
+    FormulaWork m_Work;
+    std::array<std::string, 7> m_Texts;
+    void RunCommand() override;
+    void OnInitDialog() override;
+    void OnBnClickedOk() override;
+
+protected:
+    void DoDataExchange(GuiDataExchange& dx) override;
+};
+
+class LineDel : public EditDialog {
+public:
+    explicit LineDel(CMainFrame* frame);
+    int m_ListCount = 0;    // lines that were to be deleted
+    void RunCommand() override;
+    void OnInitDialog() override;
+    void OnBnClickedOk() override;
+};
+
+class LineRepair : public EditDialog {
+public:
+    explicit LineRepair(CMainFrame* frame);
+    MoveValues m_Values{};
+    FormulaWork m_Work;
+    std::array<std::string, 7> m_Texts;
+    void RunCommand() override;
+    void OnInitDialog() override;
+    void OnBnClickedOk() override;
+
+protected:
+    void DoDataExchange(GuiDataExchange& dx) override;
+};
+
+class LineSet : public EditDialog {
+public:
+    explicit LineSet(CMainFrame* frame);
+    int m_StartPoint = 0;
+    int m_EndPoint = 0;
+    void RunCommand() override;
+    void OnInitDialog() override;
+    void OnBnClickedOk() override;
+
+protected:
+    void DoDataExchange(GuiDataExchange& dx) override;
+};
