@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <utility>
+#include "../../tests/support/dense_solve.hpp"
 
 #define DOUBLE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -15,32 +16,7 @@ int answer_code = 0;
 bool answer_solve = true;
 std::string trace_file;
 
-std::vector<double> dense_solve(std::vector<double> a, int n, std::vector<double> b)
-{
-    for (int k = 0; k < n; ++k) {
-        int p = k;
-        for (int i = k + 1; i < n; ++i)
-            if (std::fabs(a[i * n + k]) > std::fabs(a[p * n + k]))
-                p = i;
-        for (int j = 0; j < n; ++j)
-            std::swap(a[k * n + j], a[p * n + j]);
-        std::swap(b[k], b[p]);
-        for (int i = k + 1; i < n; ++i) {
-            const double f = a[i * n + k] / a[k * n + k];
-            for (int j = k; j < n; ++j)
-                a[i * n + j] -= f * a[k * n + j];
-            b[i] -= f * b[k];
-        }
-    }
-    std::vector<double> x(n);
-    for (int i = n - 1; i >= 0; --i) {
-        double s = b[i];
-        for (int j = i + 1; j < n; ++j)
-            s -= a[i * n + j] * x[j];
-        x[i] = s / a[i * n + i];
-    }
-    return x;
-}
+using test_support::dense_solve;
 
 int answer(const char* entry, double* X, double* Abrs, int* Nstp, const double* AD,
            const double* ALU, const double* B, const int* LNT, const int* LND, int ND, int NS,

@@ -15,37 +15,14 @@
 #include "../shell/shell_fixture.hpp"
 #include "direct_solver.hpp"
 #include "factor_routines.hpp"
+#include "../support/dense_solve.hpp"
 
 namespace direct_test {
 
 using shell_test::ns22;
 using shell_test::to_ns22;
 
-// Dense solve with partial pivoting (row-major a of order n).
-inline std::vector<double> dense_solve(std::vector<double> a, int n, std::vector<double> b)
-{
-    for (int k = 0; k < n; ++k) {
-        int p = k;
-        for (int i = k + 1; i < n; ++i)
-            if (std::fabs(a[i * n + k]) > std::fabs(a[p * n + k]))
-                p = i;
-        for (int j = 0; j < n; ++j)
-            std::swap(a[k * n + j], a[p * n + j]);
-        std::swap(b[k], b[p]);
-        for (int i = k + 1; i < n; ++i) {
-            const double l = a[i * n + k] / a[k * n + k];
-            for (int j = k; j < n; ++j)
-                a[i * n + j] -= l * a[k * n + j];
-            b[i] -= l * b[k];
-        }
-    }
-    for (int i = n - 1; i >= 0; --i) {
-        for (int j = i + 1; j < n; ++j)
-            b[i] -= a[i * n + j] * b[j];
-        b[i] /= a[i * n + i];
-    }
-    return b;
-}
+using test_support::dense_solve;
 
 // A x - b through the row storage.
 inline std::vector<double> residual(const ns22& m, const std::vector<double>& x,

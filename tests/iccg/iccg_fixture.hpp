@@ -16,6 +16,7 @@
 
 #include "log_mark.hpp"
 #include "work_folder.hpp"
+#include "../support/dense_solve.hpp"
 
 namespace iccg_test {
 
@@ -87,30 +88,7 @@ std::vector<T> dense_product(const std::vector<T>& a, int n, const std::vector<T
     return y;
 }
 
-// Gaussian elimination with partial pivoting.
-template <class T>
-std::vector<T> dense_solve(std::vector<T> a, int n, std::vector<T> b)
-{
-    for (int k = 0; k < n; ++k) {
-        int p = k;
-        for (int i = k + 1; i < n; ++i)
-            if (std::abs(a[i * n + k]) > std::abs(a[p * n + k])) p = i;
-        for (int j = 0; j < n; ++j) std::swap(a[k * n + j], a[p * n + j]);
-        std::swap(b[k], b[p]);
-        for (int i = k + 1; i < n; ++i) {
-            T f = a[i * n + k] / a[k * n + k];
-            for (int j = k; j < n; ++j) a[i * n + j] -= f * a[k * n + j];
-            b[i] -= f * b[k];
-        }
-    }
-    std::vector<T> x(n);
-    for (int i = n - 1; i >= 0; --i) {
-        T s = b[i];
-        for (int j = i + 1; j < n; ++j) s -= a[i * n + j] * x[j];
-        x[i] = s / a[i * n + i];
-    }
-    return x;
-}
+using test_support::dense_solve;
 
 template <class T>
 double norm(const std::vector<T>& v)
