@@ -72,6 +72,14 @@ void amgslv_dns22(double* X, float* XC, const double* B, float* BC, const double
                   int LPRESW, int MPOST, int NLEV, const int* LNT, const int* LND, int ND,
                   const int* LVST, const double* param, int& IERR);
 
+// The same cycle with the smoother chosen: forward sweeps only (the older
+// build) or forward then backward.
+enum class amg_smooth { forward, symmetric };
+void amgslv_cycle(amg_smooth kind, double* X, float* XC, const double* B, float* BC,
+                  const double* AD, const float* DINV, const float* DINVC, const double* ALU,
+                  const amg_store& st, int LPRESW, int MPOST, int NLEV, const int* LNT,
+                  const int* LND, int ND, const int* LVST, const double* param, int& IERR);
+
 // Makes every diagonal entry positive (whole rows negated), rejects
 // |AD(i)| < 1e-100 (IERR 10000, " (rcamg_dns22) E10000; too small ad") and
 // scales by mode: 2 rows by 1/AD, 3 symmetric by 1/sqrt(AD) (X divided

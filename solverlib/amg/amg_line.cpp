@@ -1,6 +1,8 @@
 // Free-layout log lines of the multigrid routines.
 #include "amg_line.hpp"
 
+#include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -53,4 +55,19 @@ amg_free_line& amg_free_line::num(float v)
 void amg_free_line::log() const
 {
     orx_dbg(buf_, static_cast<int>(len_));
+}
+
+void amg_format_line(const char* format, ...)
+{
+    char text[128];
+    va_list ap;
+    va_start(ap, format);
+    std::vsnprintf(text, sizeof text, format, ap);
+    va_end(ap);
+    orx_dbg(text, static_cast<int>(std::strlen(text)));
+}
+
+double amg_log10(double v)
+{
+    return v == 0.0 ? -300.0 : std::log10(v);
 }

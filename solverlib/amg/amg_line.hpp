@@ -22,3 +22,8 @@ private:
     std::size_t cap_;
     std::size_t len_ = 0;
 };
+
+// One line formatted by printf rules (at most 127 characters), to orx_dbg.
+void amg_format_line(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// log10 with -300 for 0 (the trap would take log10(0)).
+double amg_log10(double v);

@@ -34,6 +34,31 @@ inline void SRTALUMX2_DNS(AMG_SRTALU_ARGS(double))
     srtalumx2_dns(THR, AD, ALU, LND, IA, LNT, NSTR, IST, NST, ND, IERR);
 }
 
+// The older build's transfers of its double-precision first level: the
+// same routine under its own tag.
+void MKWGHT2_DNS2(AMG_MKWGHT2_ARGS(double));
+inline void MKWGHT2_SDNS2(AMG_MKWGHT2_ARGS(float))
+{
+    mkwght2_sdns2(AD, ALU, PV, RV, param, LNT, LND, IA, PC, PN, RC, RN, ICF, NSTR, N, NC, NF,
+                  unused, NP, NR, SEL, IERR);
+}
+inline void MKAC2_SDNS(AMG_MKAC3_ARGS(double), const int* LCF, int& IERR)
+{
+    mkac2_sdns(AD, ALU, ADC, ALUC, PV, RV, LND, LNT, IA, LNDC, LNTC, PN, RN, PC, RC, ND, NC,
+               mmsw, LCF, IERR);
+}
+inline void MKAC2_SNS(AMG_MKAC3_ARGS(float), const int* LCF, int& IERR)
+{
+    mkac2_sns(AD, ALU, ADC, ALUC, PV, RV, LND, LNT, IA, LNDC, LNTC, PN, RN, PC, RC, ND, NC,
+              mmsw, LCF, IERR);
+}
+inline void REODER(double* AD, double* ALU, double* B, double* X, int* LNT, int* LND,
+                   int* LNEW, int* NDV, int* NDVP, int* NSV, int* NSVP, const int* LPV, int N,
+                   int NNZ, int NV, int& IERR)
+{
+    reoder(AD, ALU, B, X, LNT, LND, LNEW, NDV, NDVP, NSV, NSVP, LPV, N, NNZ, NV, IERR);
+}
+
 inline void PRCLR(double RATIO, int* ICF, const int* LND, const int* LNT, const int* IA,
                   const int* NSTR, const int* IST, int* NST, int ND, int& IERR)
 {

@@ -6,10 +6,16 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "amg.hpp"
+#include "amg_mlt.hpp"
 
 namespace {
 constexpr const char* core_tag = "AMGSETUPCORE_sDNS2";
+
+void galerkin(AMG_MKAC3_ARGS(float), const int*, int& IERR)
+{
+    mkac3_sns(AD, ALU, ADC, ALUC, PV, RV, LND, LNT, IA, LNDC, LNTC, PN, RN, PC, RC, ND, NC, mmsw,
+              IERR);
+}
 
 long long group_room(int NL, long long CAP, double p)
 {
@@ -24,13 +30,13 @@ long long group_room(int NL, long long CAP, double p)
 }
 }  // namespace
 
-void amgsetupcore_mlt_sdns2(const float* AD, float* ALU, float* ADC, float* ALUC, float* PV,
-                            float* RV, const double* param, int* LNT, const int* LND,
-                            int* LNTC, int* LNDC, int* PC, int* PN, int* RC, int* RN,
-                            int* IMARK, int ND, int& NDC, int unused, int& NSC, int& NP,
-                            int& NR, int NV, int* LPVP, int mmsw, int NPCAP, int& IERR)
+template <class V>
+void amgsetupcore_mlt(const amg_mlt_form<V>& form, const V* AD, V* ALU, float* ADC,
+                      float* ALUC, float* PV, float* RV, const double* param, int* LNT,
+                      const int* LND, int* LNTC, int* LNDC, int* PC, int* PN, int* RC, int* RN,
+                      int* IMARK, int ND, int& NDC, int& NSC, int& NP, int& NR, int NV,
+                      int* LPVP, int mmsw, int NPCAP, int& IERR)
 {
-    (void)unused;
     int maxnd = 0;
     std::int64_t maxns = 0;
     for (int g = 1; g <= NV; ++g) {
@@ -41,13 +47,13 @@ void amgsetupcore_mlt_sdns2(const float* AD, float* ALU, float* ADC, float* ALUC
             ns += LND[i - 1];
         maxns = std::max(maxns, ns);
     }
-    std::vector<float> ADw, ALUw;
+    std::vector<V> ADw, ALUw;
     std::vector<int> LNDw, LNTw, BS, ICF, NSTR, IA, CS;
     if (!amg_take(ADw, maxnd) || !amg_take(LNDw, maxnd) || !amg_take(ALUw, maxns) ||
         !amg_take(LNTw, maxns) || !amg_take(BS, ND + 1LL) || !amg_take(ICF, ND) ||
         !amg_take(NSTR, ND) || !amg_take(IA, ND + 1LL) || !amg_take(CS, NV + 1LL)) {
         IERR = amg_err_alloc;
-        amg_code_line(core_tag, IERR);
+        amg_code_line(form.tag, IERR);
         return;
     }
     IA[0] = 1;
@@ -82,7 +88,7 @@ void amgsetupcore_mlt_sdns2(const float* AD, float* ALU, float* ADC, float* ALUC
         for (int r = 0; r < NL; ++r)
             BS[r + 1] = BS[r] + LNDw[r];
         int ncb = 0;
-        srtandclr2_sns(ADw.data(), ALUw.data(), LNDw.data(), LNTw.data(), BS.data(), ICF.data(),
+        form.split(ADw.data(), ALUw.data(), LNDw.data(), LNTw.data(), BS.data(), ICF.data(),
                        NL, nsl, ncb, NSTR.data(), param, IERR);
         if (IERR >= amg_err_fatal)
             return;
@@ -107,11 +113,11 @@ void amgsetupcore_mlt_sdns2(const float* AD, float* ALU, float* ADC, float* ALUC
         if (!amg_take(gpv, gcap) || !amg_take(grv, gcap) || !amg_take(gpc, gcap) ||
             !amg_take(grc, gcap) || !amg_take(gpn, NL) || !amg_take(grn, ncb)) {
             IERR = amg_err_alloc;
-            amg_code_line(core_tag, IERR);
+            amg_code_line(form.tag, IERR);
             return;
         }
         int npg = static_cast<int>(cap), nrg = static_cast<int>(cap), nfg = 0;
-        mkwght2_sdns2(ADw.data(), ALUw.data(), gpv.data(), grv.data(), param, LNTw.data(),
+        form.weights(ADw.data(), ALUw.data(), gpv.data(), grv.data(), param, LNTw.data(),
                       LNDw.data(), BS.data(), gpc.data(), gpn.data(), grc.data(), grn.data(),
                       ICF.data(), NSTR.data(), NL, ncb, nfg, nsl, npg, nrg, SEL, IERR);
         // A failed weight driver leaves its counts unset: nothing of the
@@ -127,7 +133,11 @@ void amgsetupcore_mlt_sdns2(const float* AD, float* ALU, float* ADC, float* ALUC
         if (static_cast<std::int64_t>(NR) + nrg > NPCAP ||
             static_cast<std::int64_t>(NP) + npg > NPCAP) {
             IERR = amg_err_capacity;
-            amg_code_line(core_tag, IERR);
+            const long long needed = std::max<long long>(1LL * NR + nrg, 1LL * NP + npg);
+            if (form.room_line != nullptr)
+                form.room_line(needed, NPCAP);
+            else
+                amg_code_line(form.tag, IERR);
             return;
         }
         const int ndc0 = NDC, np0 = NP, nr0 = NR;
@@ -151,8 +161,8 @@ void amgsetupcore_mlt_sdns2(const float* AD, float* ALU, float* ADC, float* ALUC
         nfoff += nfg;
         NP = np0 + npg;
     }
-    mkac3_sns(AD, ALU, ADC, ALUC, PV, RV, LND, LNT, IA.data(), LNDC, LNTC, PN, RN, PC, RC, ND,
-              NDC, mmsw, IERR);
+    form.product(AD, ALU, ADC, ALUC, PV, RV, LND, LNT, IA.data(), LNDC, LNTC, PN, RN, PC, RC,
+                 ND, NDC, mmsw, IMARK, IERR);
     if (IERR >= amg_err_fatal)
         return;   // the counts of the unfinished rows are not set
     std::int64_t nsc = 0;
@@ -161,4 +171,25 @@ void amgsetupcore_mlt_sdns2(const float* AD, float* ALU, float* ADC, float* ALUC
     NSC = static_cast<int>(nsc);
     for (int g = 0; g <= NV; ++g)
         LPVP[g] = CS[g];
+}
+
+template void amgsetupcore_mlt<float>(const amg_mlt_form<float>&, const float*, float*, float*,
+                                      float*, float*, float*, const double*, int*, const int*,
+                                      int*, int*, int*, int*, int*, int*, int*, int, int&, int&,
+                                      int&, int&, int, int*, int, int, int&);
+template void amgsetupcore_mlt<double>(const amg_mlt_form<double>&, const double*, double*,
+                                       float*, float*, float*, float*, const double*, int*,
+                                       const int*, int*, int*, int*, int*, int*, int*, int*, int,
+                                       int&, int&, int&, int&, int, int*, int, int, int&);
+
+void amgsetupcore_mlt_sdns2(const float* AD, float* ALU, float* ADC, float* ALUC, float* PV,
+                            float* RV, const double* param, int* LNT, const int* LND,
+                            int* LNTC, int* LNDC, int* PC, int* PN, int* RC, int* RN,
+                            int* IMARK, int ND, int& NDC, int, int& NSC, int& NP, int& NR,
+                            int NV, int* LPVP, int mmsw, int NPCAP, int& IERR)
+{
+    static const amg_mlt_form<float> form{core_tag, srtandclr2_sns, mkwght2_sdns2, galerkin,
+                                          nullptr};
+    amgsetupcore_mlt(form, AD, ALU, ADC, ALUC, PV, RV, param, LNT, LND, LNTC, LNDC, PC, PN, RC,
+                     RN, IMARK, ND, NDC, NSC, NP, NR, NV, LPVP, mmsw, NPCAP, IERR);
 }

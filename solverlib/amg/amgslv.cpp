@@ -46,6 +46,18 @@ void amgslv_dns22(double* X, float* XC, const double* B, float* BC, const double
                   int LPRESW, int MPOST, int NLEV, const int* LNT, const int* LND, int ND,
                   const int* LVST, const double* param, int& IERR)
 {
+    amgslv_cycle(amg_smooth::symmetric, X, XC, B, BC, AD, DINV, DINVC, ALU, st, LPRESW, MPOST,
+                 NLEV, LNT, LND, ND, LVST, param, IERR);
+}
+
+void amgslv_cycle(amg_smooth kind, double* X, float* XC, const double* B, float* BC,
+                  const double* AD, const float* DINV, const float* DINVC, const double* ALU,
+                  const amg_store& st, int LPRESW, int MPOST, int NLEV, const int* LNT,
+                  const int* LND, int ND, const int* LVST, const double* param, int& IERR)
+{
+    const bool both = kind == amg_smooth::symmetric;
+    auto* const fine_sweep = both ? sweeps : sweep;
+    auto* const coarse_sweep = both ? sweep4s : sweep4;
     // Every coarse level is smaller than the fine one; the bound costs
     // nothing should a hierarchy say otherwise.
     int rows = ND;
@@ -67,7 +79,7 @@ void amgslv_dns22(double* X, float* XC, const double* B, float* BC, const double
     // Fine level down: with X zero its right-hand side is its residual.
     const amg_level& L1 = lev(1);
     if (LPRESW < 0) {
-        sweeps(AD, ALU, X, B, DINV, LNT, LND, ND, -LPRESW, OMG);
+        fine_sweep(AD, ALU, X, B, DINV, LNT, LND, ND, -LPRESW, OMG);
         restr(L1.RV.data(), AD, ALU, X, seg(BC, 1), B, work.data(), L1.RC.data(), L1.RN.data(),
               LNT, LND, L1.ND, ND);
         count(&amg_cycle_count::pre, 0, -LPRESW);
@@ -80,8 +92,8 @@ void amgslv_dns22(double* X, float* XC, const double* B, float* BC, const double
         const amg_level& L = lev(j);
         const amg_level& next = lev(j + 1);
         const int c = LPRESW < 0 ? -LPRESW : std::max(0, j - LPRESW);
-        sweep4s(L.AD.data(), L.ALU.data(), seg(XC, j), seg(BC, j), cseg(DINVC, j), L.LNT.data(),
-                L.LND.data(), L.ND, c, OMG);
+        coarse_sweep(L.AD.data(), L.ALU.data(), seg(XC, j), seg(BC, j), cseg(DINVC, j),
+                     L.LNT.data(), L.LND.data(), L.ND, c, OMG);
         count(&amg_cycle_count::pre, j, c);
         if (j > LPRESW + 1) {
             restr4(next.RV.data(), L.AD.data(), L.ALU.data(), seg(XC, j), seg(BC, j + 1),
@@ -104,8 +116,8 @@ void amgslv_dns22(double* X, float* XC, const double* B, float* BC, const double
             return;
         }
     } else {
-        sweep4s(C.AD.data(), C.ALU.data(), seg(XC, NLEV), seg(BC, NLEV), cseg(DINVC, NLEV),
-                C.LNT.data(), C.LND.data(), C.ND, MPOST, OMG);
+        coarse_sweep(C.AD.data(), C.ALU.data(), seg(XC, NLEV), seg(BC, NLEV), cseg(DINVC, NLEV),
+                     C.LNT.data(), C.LND.data(), C.ND, MPOST, OMG);
         count(&amg_cycle_count::post, NLEV, MPOST);
     }
     if (NLEV >= 2)
@@ -114,8 +126,8 @@ void amgslv_dns22(double* X, float* XC, const double* B, float* BC, const double
 
     for (int k = NLEV - 1; k >= 1; --k) {
         const amg_level& L = lev(k);
-        sweep4s(L.AD.data(), L.ALU.data(), seg(XC, k), seg(BC, k), cseg(DINVC, k), L.LNT.data(),
-                L.LND.data(), L.ND, MPOST, OMG);
+        coarse_sweep(L.AD.data(), L.ALU.data(), seg(XC, k), seg(BC, k), cseg(DINVC, k),
+                     L.LNT.data(), L.LND.data(), L.ND, MPOST, OMG);
         count(&amg_cycle_count::post, k, MPOST);
         if (k >= LPRESW) {
             double alpha = 1.0;
@@ -129,6 +141,6 @@ void amgslv_dns22(double* X, float* XC, const double* B, float* BC, const double
     }
 
     intpl(L1.PV.data(), X, seg(XC, 1), L1.PC.data(), L1.PN.data(), ND);
-    sweeps(AD, ALU, X, B, DINV, LNT, LND, ND, MPOST, OMG);
+    fine_sweep(AD, ALU, X, B, DINV, LNT, LND, ND, MPOST, OMG);
     count(&amg_cycle_count::post, 0, MPOST);
 }

@@ -116,3 +116,10 @@ void mkwght2_sdns2(AMG_MKWGHT2_ARGS(float))
     mkwght2<float>("mkwght2_sDNS2", "mkwght2_sDNS2", AD, ALU, PV, RV, param, LNT, LND, IA, PC,
                    PN, RC, RN, ICF, NSTR, N, NC, NF, NP, NR, SEL, IERR);
 }
+
+void MKWGHT2_DNS2(AMG_MKWGHT2_ARGS(double))
+{
+    (void)unused;
+    mkwght2<double>("mkwght2_DNS2", "mkwght2_DNS2", AD, ALU, PV, RV, param, LNT, LND, IA, PC,
+                    PN, RC, RN, ICF, NSTR, N, NC, NF, NP, NR, SEL, IERR);
+}

@@ -2,12 +2,12 @@
 // the coarse smoother weights, the diagonal-dominance figures, the start
 // measure of mknrlms and one progress line per step.
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "amg_cycle.hpp"
+#include "amg_line.hpp"
 #include "amg_work.hpp"
 #include "ns22_kernels.hpp"
 
@@ -17,23 +17,6 @@ constexpr const char* tag = "rcamg_dns22";
 constexpr int code_small_rhs = 1010;
 constexpr int code_coarse_diag = 1100;
 constexpr int code_nan_rhs = 10010;
-
-void line(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void line(const char* format, ...)
-{
-    char text[128];
-    va_list ap;
-    va_start(ap, format);
-    std::vsnprintf(text, sizeof text, format, ap);
-    va_end(ap);
-    amg_text_line(text);
-}
-
-// log10 with -300 for 0 (the trap would take log10(0)).
-double lg(double v)
-{
-    return v == 0.0 ? -300.0 : std::log10(v);
-}
 
 double sum_squares(const double* v, int n)
 {
@@ -53,7 +36,7 @@ double dot(const double* a, const double* b, int n)
 
 void stots_line(double v)
 {
-    line(" (mknrlms)           ; stots= %.6E", v);
+    amg_format_line(" (mknrlms)           ; stots= %.6E", v);
 }
 
 // The measures of param(6): reference stots of b, measure Abrs of r.
@@ -135,7 +118,7 @@ void select_measure(double& stots, double& Abrs, double rnrm2, const double* R,
         else
             Abrs = std::fabs(R[k]) / stots;
     } else {
-        line(" (mknrlms)           ; param(6) invalid value");
+        amg_format_line(" (mknrlms)           ; param(6) invalid value");
     }
 }
 
@@ -153,7 +136,7 @@ void mknrlms(double& stotl2, double& stots, double& rnrm2, double& Abrs, double*
         return;
     }
     stotl2 = std::sqrt(std::fabs(s));
-    line(" (mknrlms)           ; stotl2= %.6E", stotl2);
+    amg_format_line(" (mknrlms)           ; stotl2= %.6E", stotl2);
     if (std::isless(stotl2, 1e-12)) {
         stotl2 = std::sqrt(static_cast<double>(ND));
         IERR = code_small_rhs;
@@ -171,7 +154,7 @@ void rcamgsolve_dns22(double* X, double& Abrs, const double* AD, const float* DI
                       const double* param, double setup_time, const int* LNT, const int* LND,
                       int ND, int NS, int NLEV, int& Nstp, int& IERR)
 {
-    line(" rcamg_dns22; %10.3f%12.5f%12.5f%12.5f", setup_time, 0.0, 0.0, 0.0);
+    amg_format_line(" rcamg_dns22; %10.3f%12.5f%12.5f%12.5f", setup_time, 0.0, 0.0, 0.0);
     const double t0 = amg_cpu_seconds() - setup_time;
     int limit = 1000, LPRESW = 2, MPOST = 2;
     if (param[0] == 1.0) {
@@ -222,13 +205,13 @@ void rcamgsolve_dns22(double* X, double& Abrs, const double* AD, const float* DI
             total += DINVC[LVST[l - 1] - 1 + i] * row;
         }
         const double asp_av = L.ND == 0 ? 0.0 : total * (1.0 / L.ND);
-        line(" ig= %d   asp_av= %.6E", l, asp_av);
+        amg_format_line(" ig= %d   asp_av= %.6E", l, asp_av);
     }
 
     double stotl2 = 1.0, stots = 1.0, rnrm2 = 0.0;
     mknrlms(stotl2, stots, rnrm2, Abrs, r.data(), X, AD, ALU, B, LNT, LND, ND, param, IERR);
-    line(" rcamg_dns22; %10.3f%12.5f%12.5f%12.5f", amg_cpu_seconds() - t0, lg(Abrs), lg(rnrm2),
-         0.0);
+    amg_format_line(" rcamg_dns22; %10.3f%12.5f%12.5f%12.5f", amg_cpu_seconds() - t0,
+                    amg_log10(Abrs), amg_log10(rnrm2), 0.0);
 
     Nstp = 0;
     std::memcpy(r.data(), B, sizeof(double) * static_cast<std::size_t>(ND));
@@ -278,7 +261,7 @@ void rcamgsolve_dns22(double* X, double& Abrs, const double* AD, const float* DI
         }
         Nstp = it;
         Abrs = std::sqrt(std::fabs(rr)) / stotl2;
-        line(" sub amgcg_dns22;  %.6E  %.6E", amg_cpu_seconds() - t0, lg(Abrs));
+        amg_format_line(" sub amgcg_dns22;  %.6E  %.6E", amg_cpu_seconds() - t0, amg_log10(Abrs));
         if (std::islessequal(Abrs, EPS))
             break;
     }
