@@ -13,6 +13,7 @@
 #include "amgd.hpp"
 #include "direct_solver.hpp"
 #include "ns22_kernels.hpp"
+#include "pools.hpp"
 
 namespace {
 
@@ -31,6 +32,7 @@ struct driver_work {
     std::vector<double> AD, ALU, B, X, ADSAVE, ADINV;
     std::vector<float> DINV;
     amg_store store;
+    amgd_pools pools;
 };
 driver_work work;
 
@@ -246,8 +248,10 @@ void RCAMGNI_DNS(double* X, double& Abrs, double* AD, double* ALU, double* B, do
         repair_params(param, IERR);
         const double t0 = amg_cpu_seconds();
         const bool multigrid_size = std::isless(param[6], static_cast<double>(ND));
-        if (multigrid_size)
+        if (multigrid_size) {
             build_levels(ND, NS, NV, param, IERR);
+            amgd_fence_levels(w.pools, w.store, ND, NS, param, IERR);
+        }
         const double setup_time = amg_cpu_seconds() - t0;
         const int NLEV = w.store.NLEV;
         if (IERR >= amg_err_fatal) {
