@@ -205,6 +205,14 @@ void amgd_pools_place(const amgd_pools& p, amg_store& st, int ND, const double* 
     total_line("mscf2=", st.NPSUM, "  mmscf2=", p.mmscf2);
 }
 
+void amgd_trim_level(amg_level& L)
+{
+    for (auto* v : {&L.AD, &L.ALU, &L.PV, &L.RV})
+        v->shrink_to_fit();
+    for (auto* v : {&L.LND, &L.LNT, &L.PN, &L.PC, &L.RN, &L.RC})
+        v->shrink_to_fit();
+}
+
 void amgd_fence_levels(amgd_pools& p, amg_store& st, int ND, int NS, double* param, int& IERR)
 {
     if (IERR >= amg_err_fatal || st.NLEV < 1)

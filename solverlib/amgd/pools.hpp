@@ -52,6 +52,10 @@ bool amgd_pools_take(amgd_pools& p, int ND, int NS, const amg_store& st, double*
 void amgd_pools_place(const amgd_pools& p, amg_store& st, int ND, const double* param,
                       int& IERR);
 
+// Gives back the room a level's lists were made with beyond what they hold
+// (a list cut to its entries keeps its room otherwise).
+void amgd_trim_level(amg_level& L);
+
 // The three steps above in the order of the set-up, after level 1 and the
 // coarser levels are built.
 void amgd_fence_levels(amgd_pools& p, amg_store& st, int ND, int NS, double* param, int& IERR);

@@ -191,6 +191,7 @@ void build_levels(int ND, int NS, int NV, const double* param, int& IERR)
         c.RV.resize(nr);
         c.RC.resize(nr);
         c.RN.resize(ndc);
+        amgd_trim_level(c);
         st.level.push_back(std::move(c));
         st.NLEV = static_cast<int>(st.level.size());
         const amg_level& L = st.level.back();
