@@ -3,11 +3,12 @@
 // baselines, and prints one table; then the multigrid edge set-up.
 //
 //   selka_bench [--smoke] [--sizes=1e4,1e5] [--models=name,...] [--eps=1e-8]
-//               [--big-models=name,...] [--keep] [--direct] [--amg]
+//               [--big-models=name,...] [--keep] [--direct] [--amg] [--orxamgd]
 // --big-models limits the sizes of 1e6 and above to the named models; --keep
 // leaves the work folder with the last model's files (for profiling);
 // --direct runs only CHOLMOD and the direct solver's rows (scalar models);
-// --amg only the multigrid rows (edge set-up, ORXAMG4ED against hypre).
+// --amg only the multigrid rows (edge set-up, ORXAMG4ED and ORXAMGD against
+// hypre); --orxamgd only the ORXAMGD rows.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -24,6 +25,7 @@
 #include "bench_direct.hpp"
 #include "bench_mesh.hpp"
 #include "bench_orxamg4ed.hpp"
+#include "bench_orxamgd.hpp"
 #include "bench_suite.hpp"
 
 namespace {
@@ -37,6 +39,7 @@ struct options {
     bool keep = false;
     bool direct_only = false; // --direct: CHOLMOD and the direct solver's rows
     bool amg_only = false;    // --amg: the multigrid rows
+    bool orxamgd_only = false; // --orxamgd: the ORXAMGD rows
     int direct_max = 200000;  // largest system of the direct solver's rows
 };
 
@@ -67,6 +70,8 @@ options parse(int argc, char** argv)
             o.sizes = {400};
         } else if (std::strcmp(a, "--amg") == 0) {
             o.amg_only = true;
+        } else if (std::strcmp(a, "--orxamgd") == 0) {
+            o.orxamgd_only = true;
         } else if (std::strcmp(a, "--direct") == 0) {
             o.direct_only = true;
         } else if (std::strcmp(a, "--keep") == 0) {
@@ -245,7 +250,7 @@ int main(int argc, char** argv)
                 t_bench_resolution());
     std::vector<step_times> steps;
     for (double size : o.sizes) {
-        if (o.amg_only)
+        if (o.amg_only || o.orxamgd_only)
             break;
         const auto target = static_cast<std::int64_t>(size);
         const bool big = target >= 1000000;
@@ -382,8 +387,11 @@ int main(int argc, char** argv)
     for (const step_times& s : steps)
         std::printf("%-12s %8d %8.3f %8.3f %9.3f %9.3f  %s\n", s.model.c_str(), s.n, s.gen,
                     s.index, s.assembly, s.solve, s.solver.c_str());
-    failed_runs += t_bench_amg_rows(o.sizes, o.models, o.smoke);
-    failed_runs += t_bench_orxamg4ed_rows(o.sizes, o.eps, o.smoke);
+    if (!o.orxamgd_only) {
+        failed_runs += t_bench_amg_rows(o.sizes, o.models, o.smoke);
+        failed_runs += t_bench_orxamg4ed_rows(o.sizes, o.eps, o.smoke);
+    }
+    failed_runs += t_bench_orxamgd_rows(o.sizes, o.eps, o.smoke);
     if (!o.keep && chdir("/") == 0)
         std::filesystem::remove_all(dir);
     if (failed_runs > 0)

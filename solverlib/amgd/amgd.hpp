@@ -28,6 +28,13 @@ void amgd_check(const amgd_call& a);
 void amgd_default_param(double* param, int MSTEP, int LOP1, int LU0SW, int LEPSSW, double RTO,
                         double OMG, double memlimit);
 
+// The memory limit of a call in MB (slot 24) from the library's limit: a
+// negative limit is the used memory plus its magnitude.
+double amgd_memory_slot(double limit);
+// The first parameter-file entry of slot 24, when negative, converted once
+// by the same rule.
+void amgd_convert_file_limit();
+
 // The driver of one solve: grouping by variable, start vector, scaling,
 // the level hierarchy, the iteration or the relaxation solver; X in the
 // caller's order and the caller's arrays restored on every exit after the

@@ -57,7 +57,8 @@ void defaults(void* ctx)
 {
     auto& a = *static_cast<amgd_call*>(ctx);
     amgd_default_param(ORXDAT.PARAMDEFAULT, a.MSTEP, a.LOP1, a.LU0SW, a.LEPSSW, a.RTO, a.OMG,
-                       ORXDAT.MEMMAX);
+                       amgd_memory_slot(ORXDAT.MEMMAX));
+    amgd_convert_file_limit();
     orx_errf(tag, -1, "MSTEP:%d  LOP1:%d  LU0SW:%d  LEPSSW:%d  RTO:%g  OMG:%g  EPS:%e", a.MSTEP,
              a.LOP1, a.LU0SW, a.LEPSSW, a.RTO, a.OMG, a.EPS);
 }

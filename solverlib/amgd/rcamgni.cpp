@@ -17,6 +17,7 @@
 #include "amgd_numeric.hpp"
 #include "direct_solver.hpp"
 #include "ns22_kernels.hpp"
+#include "pools.hpp"
 
 namespace {
 
@@ -32,6 +33,7 @@ struct driver_work {
     std::vector<double> AD, ALU, B, X, ADSAVE, ADINV;
     std::vector<float> DINV;
     amg_store store;
+    amgd_pools pools;
 };
 driver_work work;
 
@@ -113,6 +115,7 @@ void build_levels(int ND, int NS, int NV, const double* param, int& IERR)
                  param, amgd_level1_mmsw(ND, NS, param), room, c, IERR);
     int n = ND;
     while (IERR < amg_err_fatal && c.ND >= 1 && c.ND < n) {
+        amgd_trim_level(c);
         st.level.push_back(std::move(c));
         st.NLEV = static_cast<int>(st.level.size());
         amg_level& L = st.level.back();
@@ -175,8 +178,10 @@ void RCAMGNI_DNS(double* X, double& Abrs, double* AD, double* ALU, double* B, do
         amgd_repair_params(param, IERR);
         const double t0 = amg_cpu_seconds();
         const bool multigrid_size = std::isless(param[6], static_cast<double>(ND));
-        if (multigrid_size)
+        if (multigrid_size) {
             build_levels(ND, NS, NV, param, IERR);
+            amgd_fence_levels(w.pools, w.store, ND, NS, param, IERR);
+        }
         const double setup_time = amg_cpu_seconds() - t0;
         const int NLEV = w.store.NLEV;
         if (IERR >= amg_err_fatal) {

@@ -94,8 +94,11 @@ int ORX_RunEntry(const orx_entry_call& call)
         p = orx_param_of(0.0);
     if (call.defaults != nullptr)
         call.defaults(call.ctx);
-    if (ORXDAT.DUMPCYCLE != 0 && ORXDAT.NCALL0 >= ORXDAT.DUMPCYCLE)
+    if (ORXDAT.DUMPCYCLE != 0 && ORXDAT.NCALL0 >= ORXDAT.DUMPCYCLE) {
         ORX_DataDump();
+        if (orx_variant::orxamgd)
+            ORX_ERR_C(call.tag, -1, "ORX will dump data of matrix to file");
+    }
     ORX_Set_Param(1, param);
     int seconds = watchdog_seconds;
     orx_errf(call.tag, -1, "Start watchdog timer : %d(sec)", seconds);

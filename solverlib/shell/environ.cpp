@@ -69,7 +69,8 @@ extern "C" void ORX_Read_Environ()
     if (const char* v = env("ORX_TESTCASE"))
         ORXDAT.TESTCASE = leading_int(v);
     if (orx_variant::multigrid) {
-        ORXDAT.MEMMAX = 0.0;
+        if (!orx_variant::orxamgd)
+            ORXDAT.MEMMAX = 0.0;
         if (const char* v = env("ORX_MEM_MAX"))
             ORXDAT.MEMMAX = memory_limit(v);
     }
@@ -82,4 +83,6 @@ extern "C" void ORX_Read_Environ()
     orx_errf("", -2, "DEBUG LEVEL    : %d", ORXDAT.DEBUGLEVEL);
     orx_errf("", -2, "DUMP CYCLE     : %d", ORXDAT.DUMPCYCLE);
     orx_errf("", -2, "TESTCASE       : %d", ORXDAT.TESTCASE);
+    if (orx_variant::orxamgd)
+        orx_errf("", -2, "MEMORY MAX     : %g", ORXDAT.MEMMAX);
 }

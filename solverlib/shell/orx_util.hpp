@@ -22,6 +22,7 @@ int isfperrs(const float* value);
 int isfperrd(const double* value);
 int ISFPERRD(const double* value);
 int isfperrcd(const double* value);
+// The searches read nothing for n <= 0 and give 0 then.
 void MinMaxInt(const int* values, const int* n, int* min, int* max);
 void MinMaxFloat(const float* values, const int* n, float* min, float* max);
 void MinMaxDouble(const double* values, const int* n, double* min, double* max);

@@ -55,6 +55,12 @@ constexpr int id = SELKA_SHELL_VARIANT;
 constexpr bool iccg = id == SELKA_SHELL_DCGSOLV || id == SELKA_SHELL_ZCGSOLV;
 constexpr bool multigrid = !iccg;
 constexpr bool complex_params = id == SELKA_SHELL_ZCGSOLV;
+// orxamgd's own rules: a memory limit of 1000 MB that an unset variable
+// keeps and that the environment report shows; used memory is the resident
+// set (the virtual size counts address space that was never touched); text
+// copies keep printable ASCII only; the float search compares magnitudes.
+constexpr bool orxamgd = id == SELKA_SHELL_ORXAMGD;
+constexpr double memmax_initial = orxamgd ? 1000.0 : 0.0;
 // The older writers (ICCG builds and orxamgd): errors from 1000 on, and
 // counted texts keep only printable ASCII.
 constexpr bool older_writers = id != SELKA_SHELL_ORXAMG4ED;

@@ -163,7 +163,7 @@ int ORX_Init()
     if (orx_variant::attach_elemsize != 0)
         ORXDAT.ELEMSIZE = orx_variant::attach_elemsize;
     orx_clear_matrix_record();
-    ORXDAT.MEMMAX = 0.0;
+    ORXDAT.MEMMAX = orx_variant::memmax_initial;
     ORXDAT.DLLHOME[0] = '\0';
     ORXDAT.EXEFILE[0] = '\0';
 

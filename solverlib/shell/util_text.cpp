@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "orx_util.hpp"
+#include "shell_variant.hpp"
 
 namespace {
 
@@ -84,12 +85,15 @@ int ORX_str_cmp(const char* a, const char* b)
 void ftnstrcpy(const char* text, int len, char* dest)
 {
     int n = 0;
-    int limit = len < 999 ? len : 999;
-    while (n < limit && text[n] != '\0') {
-        dest[n] = text[n];
-        ++n;
+    const int limit = len < 999 ? len : 999;
+    for (int k = 0; k < limit && text[k] != '\0'; ++k) {
+        const auto c = static_cast<unsigned char>(text[k]);
+        // orxamgd keeps printable ASCII only (tabs and bytes from 128 go).
+        if (orx_variant::orxamgd && (c < 32 || c > 127))
+            continue;
+        dest[n++] = text[k];
     }
-    while (n > 0 && (dest[n - 1] == ' ' || dest[n - 1] == '\t'))
+    while (n > 0 && (dest[n - 1] == ' ' || (!orx_variant::orxamgd && dest[n - 1] == '\t')))
         --n;
     dest[n] = '\0';
 }

@@ -7,6 +7,7 @@
 
 #include "clock.hpp"
 #include "orx_util.hpp"
+#include "shell_variant.hpp"
 
 namespace {
 
@@ -91,7 +92,7 @@ void GET_USED_MEMORY_SIZE(std::int64_t* bytes)
 {
     std::int64_t resident = 0, virt = 0;
     trap_memory_bytes(resident, virt);
-    *bytes = virt;
+    *bytes = orx_variant::orxamgd ? resident : virt;
 }
 
 void GET_REST_MEMORY_SIZE(std::int64_t* rest, const int* limit_mb)

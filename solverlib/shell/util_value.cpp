@@ -3,14 +3,20 @@
 #include <cmath>
 
 #include "orx_util.hpp"
+#include "shell_variant.hpp"
 
 namespace {
 
 // Smallest and largest key(v) over n values, both from values[0]; a bad
-// value ends the search with min and max set to it.
+// value ends the search with min and max set to it. No values: both 0, and
+// nothing is read.
 template <class T, class Key, class Bad>
 void min_max(const T* values, int n, T& min, T& max, Key key, Bad bad)
 {
+    if (n <= 0) {
+        min = max = T{};
+        return;
+    }
     min = max = key(values[0]);
     for (int i = 0; i < n; ++i) {
         if (bad(values[i])) {
@@ -56,7 +62,9 @@ void MinMaxInt(const int* values, const int* n, int* min, int* max)
 
 void MinMaxFloat(const float* values, const int* n, float* min, float* max)
 {
-    min_max(values, *n, *min, *max, [](float v) { return v; },
+    // orxamgd's search compares magnitudes, the others signed values.
+    min_max(values, *n, *min, *max,
+            [](float v) { return orx_variant::orxamgd ? std::fabs(v) : v; },
             [](const float& v) { return isfperrs(&v) != 0; });
 }
 
@@ -68,6 +76,10 @@ void MinMaxDouble(const double* values, const int* n, double* min, double* max)
 
 void MinMaxComplex(const double* values, const int* n, double* min, double* max)
 {
+    if (*n <= 0) {
+        min[0] = min[1] = max[0] = max[1] = 0.0;
+        return;
+    }
     min[0] = max[0] = values[0];
     min[1] = max[1] = values[1];
     for (int i = 0; i < *n; ++i) {

@@ -1,0 +1,184 @@
+#include "bench_orxamgd.hpp"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "bench_child.hpp"
+#include "bench_hypre.hpp"
+#include "bench_mesh.hpp"
+#include "bench_suite.hpp"
+#include "bench_system.hpp"
+
+namespace {
+
+// The limit every ORXAMGD row runs under (MB): its pools take what the
+// limit leaves, untouched.
+constexpr const char* mem_max = "2000";
+
+using orxamgd_fn = int (*)(double*, double*, int*, double*, double*, double*, int*, int*, int,
+                           int, int, double, int, int, double);
+
+// Full rows of the folder's system (stored as the upper triangle with the
+// diagonal first), columns ascending, 1-based.
+struct full_rows {
+    int n = 0;
+    std::vector<double> ad, alu, b;
+    std::vector<int> lnd, lnt;
+};
+
+full_rows read_full_rows()
+{
+    const t_bench_system<double> s = t_bench_rd_system<double>();
+    full_rows f;
+    f.n = s.idx.ndim;
+    f.b = s.b;
+    f.ad.resize(f.n);
+    f.lnd.assign(f.n, 0);
+    for (int i = 0; i < f.n; ++i)
+        for (auto e = s.idx.row_start[i] + 1; e < s.idx.row_start[i + 1]; ++e) {
+            ++f.lnd[i];
+            ++f.lnd[s.idx.col[e]];
+        }
+    std::vector<long long> at(static_cast<std::size_t>(f.n) + 1, 0);
+    for (int i = 0; i < f.n; ++i)
+        at[i + 1] = at[i] + f.lnd[i];
+    f.alu.resize(at[f.n]);
+    f.lnt.resize(at[f.n]);
+    // Row i gets the lower entries (j < i) in order of j, then its upper ones.
+    std::vector<long long> next(at.begin(), at.end() - 1);
+    for (int i = 0; i < f.n; ++i) {
+        f.ad[i] = s.val[s.idx.row_start[i]];
+        for (auto e = s.idx.row_start[i] + 1; e < s.idx.row_start[i + 1]; ++e) {
+            const int j = s.idx.col[e];
+            f.alu[next[j]] = s.val[e];
+            f.lnt[next[j]++] = i + 1;
+        }
+    }
+    for (int i = 0; i < f.n; ++i)
+        for (auto e = s.idx.row_start[i] + 1; e < s.idx.row_start[i + 1]; ++e) {
+            f.alu[next[i]] = s.val[e];
+            f.lnt[next[i]++] = s.idx.col[e] + 1;
+        }
+    return f;
+}
+
+double true_residual(const full_rows& f, const std::vector<double>& x)
+{
+    double rr = 0, bb = 0;
+    long long pos = 0;
+    for (int i = 0; i < f.n; ++i) {
+        double r = f.b[i] - f.ad[i] * x[i];
+        for (int m = 0; m < f.lnd[i]; ++m, ++pos)
+            r -= f.alu[pos] * x[f.lnt[pos] - 1];
+        rr += r * r;
+        bb += f.b[i] * f.b[i];
+    }
+    return std::sqrt(rr / bb);
+}
+
+// ORXAMGD as potsolv calls it (symmetric scaling, zero start, coarse ratio
+// 0.25), the library loaded in the child under the fixed limit.
+void run_orxamgd(double eps, t_bench_result& r)
+{
+    full_rows f = read_full_rows();
+    const std::string lib =
+        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "liborxamgd.so").string();
+    setenv("ORX_MEM_MAX", mem_max, 1);
+    void* h = dlopen(lib.c_str(), RTLD_NOW | RTLD_LOCAL);
+    auto entry = h != nullptr ? reinterpret_cast<orxamgd_fn>(dlsym(h, "ORXAMGD")) : nullptr;
+    if (entry == nullptr) {
+        std::fprintf(stderr, "selka_bench: %s\n", dlerror());
+        std::exit(1);
+    }
+    const full_rows kept = f;
+    std::vector<double> x(f.n, 0.0);
+    double abrs = 0.0;
+    int nstp = 0;
+    t_bench_reset_peak();
+    const double t0 = t_bench_now();
+    r.code = entry(x.data(), &abrs, &nstp, f.ad.data(), f.alu.data(), f.b.data(), f.lnt.data(),
+                   f.lnd.data(), f.n, static_cast<int>(f.alu.size()), 1000, eps, 3, 1, 0.25);
+    r.total_s = t_bench_now() - t0;
+    r.peak_mb = t_bench_peak_mb();
+    r.iters = nstp;
+    r.residual = true_residual(kept, x);
+}
+
+#ifdef SELKA_BENCH_HYPRE
+void run_hypre(double eps, t_bench_result& r)
+{
+    const full_rows f = read_full_rows();
+    std::vector<double> x;
+    t_bench_hypre_pcg(f.n, f.ad.data(), f.alu.data(), f.lnt.data(), f.lnd.data(), f.b.data(), eps,
+                      r, x);
+    r.residual = true_residual(f, x);
+}
+#endif
+
+void print(const char* model, const char* solver, int n, const t_bench_result& r,
+           const t_bench_result* ref)
+{
+    if (r.ok == 0) {
+        std::printf("%-12s %-20s %8d  failed\n", model, solver, n);
+        return;
+    }
+    char time_ratio[16] = "-", rss_ratio[16] = "-";
+    if (ref != nullptr && ref->ok != 0 && ref->total_s > 0 && ref->peak_mb > 0) {
+        std::snprintf(time_ratio, sizeof time_ratio, "%.2f", r.total_s / ref->total_s);
+        std::snprintf(rss_ratio, sizeof rss_ratio, "%.2f", r.peak_mb / ref->peak_mb);
+    }
+    std::printf("%-12s %-20s %8d %6d %8.3f %9.2e %8.1f %6d %6s %6s\n", model, solver, n,
+                r.iters, r.total_s, r.residual, r.peak_mb, r.code, time_ratio, rss_ratio);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int t_bench_orxamgd_rows(const std::vector<double>& sizes, double eps, bool smoke)
+{
+    std::printf("\n== ORXAMGD (orxamgd, ORX_MEM_MAX=%s) against hypre BoomerAMG-PCG (scalar "
+                "road, 1:1e3 jump, one thread, eps %.0e) ==\n", mem_max, eps);
+#ifndef SELKA_BENCH_HYPRE
+    std::printf("hypre (libhypre-dev) not found when built: no BoomerAMG rows\n");
+#endif
+    std::printf("ratios: ORXAMGD total and peak over BoomerAMG-PCG's (goals at most 1.0 and "
+                "2.0); ORXAMGD stops on its own scaled measure, the true residual is the "
+                "unscaled one\n");
+    std::printf("%-12s %-20s %8s %6s %8s %9s %8s %6s %6s %6s\n", "model", "solver", "unknowns",
+                "iters", "total_s", "true_res", "peak_MB", "code", "time", "peak");
+    const t_bench_model models[] = {{"s-pl-quad-s", false, false, false, false},
+                                    {"s-ax-quad-d", false, true, false, true}};
+    int failed = 0;
+    for (double size : smoke ? std::vector<double>{400} : sizes)
+        for (const t_bench_model& m : models) {
+            const t_bench_mesh_info info =
+                t_bench_write_model(m, t_bench_cells_for(static_cast<std::int64_t>(size)));
+            const cntl c = t_bench_cntl(m, info);
+            t_bench_result ri, ra;
+            t_bench_build_system(m, c, ri, ra);
+            if (!ri.ok || !ra.ok) {
+                std::printf("%-12s index or assembly failed\n", m.name.c_str());
+                ++failed;
+                continue;
+            }
+            t_bench_result ref;
+            const t_bench_result* refp = nullptr;
+#ifdef SELKA_BENCH_HYPRE
+            ref = t_bench_in_child([&](t_bench_result& r) { run_hypre(eps, r); });
+            print(m.name.c_str(), "hypre BoomerAMG-PCG", info.ndim, ref, nullptr);
+            refp = &ref;
+#endif
+            const t_bench_result r =
+                t_bench_in_child([&](t_bench_result& out) { run_orxamgd(eps, out); });
+            print(m.name.c_str(), "ORXAMGD", info.ndim, r, refp);
+            if (r.ok == 0 || r.code >= 10000)
+                ++failed;
+        }
+    return failed;
+}

@@ -1,0 +1,161 @@
+// potsolv with the library solvers of choice 3: orxamgd (option 0) and
+// dcgsolv (option 1) each keep their own log with their own environment
+// report and build data; the heat slab and a hollow cylinder solved through
+// ORXAMGD match the closed form and the in-house ICCG run.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <map>
+#include <string>
+
+#include "../solvers/road_fixture.hpp"
+#include "model_writer.hpp"
+#include "work_folder.hpp"
+
+using selka_test::Model;
+using selka_test::WorkFolder;
+using namespace road_test;
+
+namespace {
+
+// Solver lines: choice 3 with its option, or the in-house ICCG.
+std::string library_lines(int option)
+{
+    return "3 " + std::to_string(option) + "\n5000 1e-12 1.0\n0 0\n3 1 0.25\n";
+}
+
+struct run_result {
+    int rc = -1;
+    std::string log;
+    std::map<int, std::complex<double>> t;
+    std::map<std::string, std::string> logs;   // every orx.log* of the folder
+};
+
+run_result run_potsolv(const Model& m, int dim, const std::string& solver)
+{
+    WorkFolder wf;
+    selka_test::write_mesh(wf, m);
+    selka_test::write_props_and_fixc(wf, m, "sc");
+    wf.write("sc-cntl-data.txt", limits(m, true, 1) + "1 1 0 0 0 0\n0 0\n" + solver);
+    wf.write("t-dimension-data.txt", std::to_string(dim) + "\n");
+    run_result r;
+    r.rc = wf.run("potsolv", {}, {"OMP_NUM_THREADS=2", "ORX_LOG_FILE=orx.log"});
+    r.log = wf.read("potsolv.log");
+    if (wf.exists("sc-nresl-struct.tmp"))
+        r.t = read_nresl(wf.read("sc-nresl-struct.tmp"), false);
+    for (const std::string& f : wf.files())
+        if (f.rfind("orx.log", 0) == 0)
+            r.logs[f] = wf.read(f);
+    return r;
+}
+
+bool has(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// The log file holding the attach banner of `module`; empty when none.
+std::string log_of(const run_result& r, const std::string& module)
+{
+    std::string found;
+    for (const auto& [name, text] : r.logs)
+        if (has(text, "MODULE:" + module + " "))
+            found = name;
+    return found;
+}
+
+Model slab()
+{
+    // T(0) = 100, T(L) = 20 across distorted quadrilaterals: 624 unknowns,
+    // above the relaxation-solver size, so the multigrid iteration runs.
+    const double L = 0.3;
+    Model m = selka_test::grid_model(204, 40, 15, 0.0, L, 0.1, 0.2);
+    for (const auto& n : m.nodes)
+        if (n.x == 0.0 || n.x == L)
+            m.fixes.push_back({n.nog, n.x == 0.0 ? 100.0 : 20.0, 0.0});
+    return m;
+}
+
+constexpr double ra = 0.1, rb = 0.4, T1 = 100.0, T2 = 20.0;
+
+Model cylinder()
+{
+    // a < r < b, T(a) = T1, T(b) = T2: 611 unknowns.
+    Model m = selka_test::grid_model(204, 48, 12, ra, rb - ra, 0.05);
+    for (const auto& n : m.nodes)
+        if (n.x == ra || n.x == rb)
+            m.fixes.push_back({n.nog, n.x == ra ? T1 : T2, 0.0});
+    return m;
+}
+
+} // namespace
+
+TEST(OrxamgdPotsolvEnv, EachLibraryKeepsItsOwnReportAndBuildData)
+{
+    const Model m = slab();
+    for (int option : {0, 1}) {
+        SCOPED_TRACE(option);
+        const run_result r = run_potsolv(m, 0, library_lines(option));
+        ASSERT_EQ(r.rc, 0) << r.log;
+        const std::string amgd = log_of(r, "ORXAMGD"), dcg = log_of(r, "DCGSOLV");
+        ASSERT_FALSE(amgd.empty());
+        ASSERT_FALSE(dcg.empty());
+        EXPECT_NE(amgd, dcg);
+        const std::string& a = r.logs.at(amgd);
+        const std::string& d = r.logs.at(dcg);
+        for (const std::string* text : {&a, &d}) {
+            EXPECT_TRUE(has(*text, " (Read_Env   )       : ORX ENVIRONMENT VARIABLE\n"));
+            EXPECT_TRUE(has(*text, "                     : LOG FILE       : orx.log\n"));
+        }
+        EXPECT_TRUE(has(a, "+++ ORXAMGD  Ver.2.0.1.35")) << a;
+        EXPECT_TRUE(has(a, "compiled at Mar 22 2004 16:36:51")) << a;
+        EXPECT_TRUE(has(a, "                     : MEMORY MAX     : 1000\n")) << a;
+        EXPECT_TRUE(has(d, "+++ DCGSOLV  Ver.1.0.0.37")) << d;
+        EXPECT_TRUE(has(d, "compiled at Jan 18 2004 02:42:27")) << d;
+        EXPECT_FALSE(has(d, "MEMORY MAX")) << d;
+        // The call goes to the library of the option, and only there.
+        EXPECT_EQ(has(a, "<<< VERSION 1 TYPE CALL >>>"), option == 0) << a;
+        EXPECT_EQ(has(d, "NCALL:0001 DATE:") && !has(d, "NCALL:0001 DATE:000000"), option == 1)
+            << d;
+        const double L = 0.3;
+        for (const auto& n : m.nodes)
+            EXPECT_NEAR(r.t.at(n.nog).real(), 100.0 - 80.0 * n.x / L, 1e-8) << n.nog;
+    }
+}
+
+TEST(OrxamgdPotsolvEnv, SlabAndCylinderMatchTheClosedFormAndTheInHouseIccg)
+{
+    struct row {
+        const char* name;
+        Model m;
+        int dim;
+        std::function<double(double)> exact;
+        double tol;   // against the closed form
+    };
+    const row rows[] = {
+        // The linear profile is exact on any mesh.
+        {"slab", slab(), 0, [](double x) { return 100.0 - 80.0 * x / 0.3; }, 1e-8},
+        // ln r is not: the mesh's own error, about 0.5 (8 / 48)^2 of the drop.
+        {"cylinder", cylinder(), 1,
+         [](double r) { return T1 + (T2 - T1) * std::log(r / ra) / std::log(rb / ra); }, 0.03},
+    };
+    for (const row& c : rows) {
+        SCOPED_TRACE(c.name);
+        const run_result amg = run_potsolv(c.m, c.dim, library_lines(0));
+        const run_result iccg = run_potsolv(c.m, c.dim, iccg_lines);
+        ASSERT_EQ(amg.rc, 0) << amg.log;
+        ASSERT_EQ(iccg.rc, 0) << iccg.log;
+        EXPECT_TRUE(has(amg.log, "    === in func. t_real_mtsolv_amg ===")) << amg.log;
+        ASSERT_EQ(amg.t.size(), c.m.nodes.size());
+        ASSERT_EQ(iccg.t.size(), c.m.nodes.size());
+        // The multigrid path, not the relaxation solver of small systems.
+        const std::string a = amg.logs.at(log_of(amg, "ORXAMGD"));
+        EXPECT_FALSE(has(a, "Switch to rcsor")) << a;
+        for (const auto& n : c.m.nodes) {
+            const double t = amg.t.at(n.nog).real();
+            EXPECT_NEAR(t, c.exact(n.x), c.tol) << n.nog;
+            EXPECT_NEAR(t, iccg.t.at(n.nog).real(), 1e-8) << n.nog;
+        }
+    }
+}
