@@ -341,6 +341,8 @@ void CMainFrame::SetEditHandlers()
     m_Handlers[140] = [this] { OnSurfaceDelete(); };
     m_Handlers[156] = [this] { OnArcDivide(); };
     m_Handlers[135] = [this] { OnSurfaceDivide(); };
+    // Ctrl+S: the view writes the model back to the linked file.
+    m_Handlers[131] = [this] { m_View->ExcelFileWriteExit(); };
     SetEnterFeeder();
 }
 
