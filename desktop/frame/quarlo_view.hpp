@@ -59,6 +59,7 @@ public:
 
     // Mouse and keyboard (client positions in logical pixels).
     void OnMouseMove(Qt::MouseButtons buttons, int x, int y);
+    void OnLButtonDown(int x, int y);
     void OnLButtonUp(int x, int y);
     void OnRButtonDown(QPoint global);
     void OnRButtonUp();
