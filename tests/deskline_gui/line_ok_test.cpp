@@ -356,8 +356,9 @@ TEST_F(LineOk, ArcDialogsCreateTheTypedArc)
             EXPECT_NEAR(PointOf(arc.end).y, 10, 1e-9);
             EXPECT_EQ(d.ControlText(1033), "5");
         }
-        if (c.method == 3)
+        if (c.method == 3) {
             EXPECT_EQ(d.ControlText(1032), "1");
+        }
     }
 }
 
