@@ -23,10 +23,14 @@ using FormulaMessage = std::function<void(const std::string& text)>;
 std::string FormulaTextNormalize(const std::string& text);
 
 // Value of text. On success text becomes the formatted value; on an error
-// the message is shown, status becomes -1, text stays and previous comes
-// back.
+// (a token that is no number, a bad exponent, or a bad formula: operator
+// order, parentheses, unknown name, empty argument, argument out of a
+// function's range, division by 0, a value out of range) the message is
+// shown, status becomes -1, text stays and previous comes back. Angles of
+// sin, cos and tan are in degrees; asin, acos and atan give radians.
 double FormulaCalc(FormulaWork& work, std::string& text, double previous, int& status,
                    const FormulaMessage& show);
 
-// The shown text of a value: at most seven decimals, as few as it needs.
+// The shown text of a value: at most seven decimals, as few as it needs
+// (the seventh rounded up from the eighth for positive values only).
 std::string FormulaValueText(double value);

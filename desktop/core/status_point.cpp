@@ -1,8 +1,8 @@
 #include "status_point.hpp"
 
-#include <cstdarg>
-#include <cstdio>
 #include <vector>
+
+#include "printed_text.hpp"
 
 namespace {
 
@@ -39,22 +39,6 @@ bool SurfaceCreating(const ViewModel& v) { return v.m_SurfaceCreate || v.m_Surfa
 bool PointsPicked(const ViewModel& v)
 {
     return v.m_PointCreateMode || v.m_LineCreate || v.m_ArcCreate.active || v.m_PointPickList.active;
-}
-
-std::string Printed(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Printed(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    int n = std::vsnprintf(nullptr, 0, format, args);
-    va_end(args);
-    std::string out(n > 0 ? n : 0, '\0');
-    if (n > 0)
-        std::vsnprintf(out.data(), out.size() + 1, format, again);
-    va_end(again);
-    return out;
 }
 
 // No item kind asked for: the cursor's model position, number -1.
@@ -134,19 +118,19 @@ void StatusPointGet(const ViewModel& v, bool mesh, double& x, double& y, int& nu
 std::string StatusPaneText(const ViewModel& v, FrameData& frame)
 {
     if (frame.m_ViewReady != 1)
-        return Printed("X=% .4lf Y=% .4lf Z=% .4lf", 0.0, 0.0, 0.0);
+        return PrintedText("X=% .4lf Y=% .4lf Z=% .4lf", 0.0, 0.0, 0.0);
     bool mesh = frame.m_MeshLoaded[0] != 0;
     StatusPointGet(v, mesh, frame.m_StatusX, frame.m_StatusY, frame.m_StatusNumber);
     frame.m_StatusZ = 0;
     int n = frame.m_StatusNumber;
     double x = frame.m_StatusX, y = frame.m_StatusY, z = frame.m_StatusZ;
     if (n == -1)
-        return Printed("X=% .4lf Y=% .4lf Z=% .4lf", x, y, z);
+        return PrintedText("X=% .4lf Y=% .4lf Z=% .4lf", x, y, z);
     if (SurfaceCreating(v) || v.m_LinePickList.active || v.m_SurfacePickList.active)
-        return Printed("Num=%d Divide=% .1lf", n, x);
+        return PrintedText("Num=%d Divide=% .1lf", n, x);
     if (PointsPicked(v))
-        return Printed("Num=%d X=% .7lf Y=% .7lf Z=% .7lf", n, x, y, z);
+        return PrintedText("Num=%d X=% .7lf Y=% .7lf Z=% .7lf", n, x, y, z);
     if ((v.m_LineLabel || v.m_SurfaceLabel) && !mesh)
-        return Printed("Num=%d Divide=% .1lf", n, x);
-    return Printed("Num=%d X=% .7lf Y=% .7lf Z=% .7lf", n, x, y, z);
+        return PrintedText("Num=%d Divide=% .1lf", n, x);
+    return PrintedText("Num=%d X=% .7lf Y=% .7lf Z=% .7lf", n, x, y, z);
 }

@@ -234,6 +234,32 @@ public:
     void CopySurfaceAll();
     void DeleteSurfaceAll();
     void DividedSurfaceAll();
+    // Picking (pick_search.cpp, pick_click.cpp). The nearest item to the
+    // cursor (m_MouseX, m_MouseY) in model units, by store position; -1/-1
+    // when every item is excluded. Excluded are the picks already taken by
+    // the creation or dialog picking in force; the records' picked marks
+    // serve as scratch and are 0 again when a search returns.
+    void NearestPoint(int& block, int& index);
+    void NearestLine(int& block, int& index);
+    void NearestSurface(int& block, int& index);
+    // Over the property rows first to last: the end of a free edge whose
+    // node is nearest, and the free face whose centre is nearest (none in
+    // mesh mode 0 unless a property is isolated).
+    void NearestMeshNode(int first, int last, int& property, long& position, int& end);
+    void NearestMeshElement(int first, int last, int& property, long& position);
+    // The searches above at the cursor, as the hover layers and the status
+    // pane look them up, over the properties the mesh display shows.
+    void PickSearchesSet();
+    // Node and element table index under the cursor for the mesh hover
+    // layers, -1 for none.
+    long HoverMeshNode();
+    long HoverMeshElement();
+    // Left button down at (x, y): the nearest item into the creation picks
+    // or the open dialog's pick list and its feeder, then a redraw.
+    void LButtonPick(int x, int y);
+    // Band from (x0, y0) to (x1, y1) released in pick mode: every item
+    // inside into the open dialog's pick list and its feeder.
+    void BoxPick(int x0, int y0, int x1, int y1);
     // OperationMode flags of arc and surface division.
     int m_ArcDivideMode = 0;
     int m_SurfaceDivideMode = 0;

@@ -17,6 +17,8 @@ public:
 
 protected:
     void DoDataExchange(GuiDataExchange& dx) override;
+    int ListPickState(int value, int mode) override;
+    void ListSelectAll() override;
 };
 
 // ArcSet1 centre-start-end, ArcSet2 centre-start-angle, ArcSet3
@@ -30,6 +32,14 @@ public:
     // Texts of the formula boxes in declaration order.
     std::array<std::string, 9> m_Texts;
     void OnInitDialog() override;
+
+protected:
+    // The first `boxes` coordinate boxes (1005, 1006, 1027, 1029, ...)
+    // into m_Points, texts in box order.
+    void PointsExchange(GuiDataExchange& dx, int boxes);
+    // The OK of every arc dialog around its computation `create`.
+    template <class Create>
+    void ArcOk(Create create);
 };
 
 class ArcSet1 : public ArcSetBase {
@@ -70,10 +80,10 @@ public:
     void RunCommand() override;
     void OnInitDialog() override;
     void OnBnClickedOk() override;
-};
 
-// Base x, y, z, direction x, y, z, angle.
-using MoveValues = std::array<double, 7>;
+protected:
+    int ListPickState(int value, int mode) override;
+};
 
 class LineCopy : public EditDialog {
 public:
@@ -90,6 +100,8 @@ public:
 
 protected:
     void DoDataExchange(GuiDataExchange& dx) override;
+    int ListPickState(int value, int mode) override;
+    void ListSelectAll() override;
 };
 
 class LineDel : public EditDialog {
@@ -98,7 +110,14 @@ public:
     int m_ListCount = 0;    // lines that were to be deleted
     void RunCommand() override;
     void OnInitDialog() override;
+    // Closes the dialog after the command unless the list was empty.
     void OnBnClickedOk() override;
+    // Status -1: a status of 0 or more is the count of lines left.
+    void OnCancel() override;
+
+protected:
+    int ListPickState(int value, int mode) override;
+    void ListSelectAll() override;
 };
 
 class LineRepair : public EditDialog {
@@ -113,6 +132,8 @@ public:
 
 protected:
     void DoDataExchange(GuiDataExchange& dx) override;
+    int ListPickState(int value, int mode) override;
+    void ListSelectAll() override;
 };
 
 class LineSet : public EditDialog {

@@ -56,7 +56,7 @@ public:
     void StatusPaneUpdate();
     QLabel* StatusPane() const { return m_Pane129; }
     // Enter in the view: runs the OK of dialog target and answers true when
-    // that dialog is open (set by the editing dialogs; none by default).
+    // the view picks for that dialog (the frame sets the editing dialogs').
     std::function<bool(EnterTarget)> m_EnterFeeder;
 
     CQuarloGUIView* View() const { return m_View; }
@@ -179,4 +179,5 @@ private:
     int m_Handled = 0;
     EditDialogSet m_Dialogs;
     void SetEditHandlers();
+    void SetEnterFeeder();
 };

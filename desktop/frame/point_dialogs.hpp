@@ -7,39 +7,48 @@
 #include "edit_dialog.hpp"
 #include "line_dialogs.hpp"
 
-// Point and surface copy: as LineCopy's members.
-class PointCopy : public EditDialog {
+// The copy and repair dialogs: seven formula boxes (base or position x,
+// y, z, direction x, y, z, angle) and radio buttons from 1007 on.
+class MoveDialog : public EditDialog {
 public:
-    explicit PointCopy(CMainFrame* frame);
-    int m_Copies = 1;
-    int m_Expected = 0;
-    int m_Result = 0;
+    MoveDialog(CMainFrame* frame, int template_id, int radios);
     MoveValues m_Values{};
     FormulaWork m_Work;
     std::array<std::string, 7> m_Texts;
-    void RunCommand() override;
+
+protected:
+    // Status 1, values 0, texts "0.0", the list empty, the first radio
+    // button chosen.
+    void MoveInit();
+    void MoveExchange(GuiDataExchange& dx);
+    const int m_Radios;
+};
+
+// Point and surface copy: as LineCopy's members.
+class CopyDialog : public MoveDialog {
+public:
+    CopyDialog(CMainFrame* frame, int template_id);
+    int m_Copies = 1;
+    int m_Expected = 0;
+    int m_Result = 0;
     void OnInitDialog() override;
-    void OnBnClickedOk() override;
 
 protected:
     void DoDataExchange(GuiDataExchange& dx) override;
 };
 
-class SurfaceCopy : public EditDialog {
+class PointCopy : public CopyDialog {
+public:
+    explicit PointCopy(CMainFrame* frame);
+    void RunCommand() override;
+    void OnBnClickedOk() override;
+};
+
+class SurfaceCopy : public CopyDialog {
 public:
     explicit SurfaceCopy(CMainFrame* frame);
-    int m_Copies = 1;
-    int m_Expected = 0;
-    int m_Result = 0;
-    MoveValues m_Values{};
-    FormulaWork m_Work;
-    std::array<std::string, 7> m_Texts;
     void RunCommand() override;
-    void OnInitDialog() override;
     void OnBnClickedOk() override;
-
-protected:
-    void DoDataExchange(GuiDataExchange& dx) override;
 };
 
 class PointDel : public EditDialog {
@@ -62,26 +71,24 @@ public:
     void OnCancel() override;
 };
 
-class PointRepair : public EditDialog {
+// Radio buttons 1007 set coordinates, 1008 move, 1009 rotate.
+class PointRepair : public MoveDialog {
 public:
     explicit PointRepair(CMainFrame* frame);
-    MoveValues m_Values{};    // position x, y, z, direction x, y, z, angle
-    FormulaWork m_Work;
-    std::array<std::string, 7> m_Texts;
     void RunCommand() override;
     void OnInitDialog() override;
     void OnBnClickedOk() override;
+    // Radio 1007: only the position's x and y are used.
+    void SetModeEnable();
 
 protected:
     void DoDataExchange(GuiDataExchange& dx) override;
 };
 
-class SurfaceRepair : public EditDialog {
+// Radio buttons 1007 move, 1008 rotate.
+class SurfaceRepair : public MoveDialog {
 public:
     explicit SurfaceRepair(CMainFrame* frame);
-    MoveValues m_Values{};
-    FormulaWork m_Work;
-    std::array<std::string, 7> m_Texts;
     void RunCommand() override;
     void OnInitDialog() override;
     void OnBnClickedOk() override;

@@ -23,6 +23,7 @@ CQuarloGUIView::CQuarloGUIView(QWidget* parent) : GuiViewHost(parent)
         std::exit(1);
     // The hover layers and the status pane follow the cursor.
     setMouseTracking(true);
+    PickSearchesSet();
     // A tessellator error leaves its surface unfilled; the box waits for
     // the frame to end.
     m_GL.tess.on_first_error = [this] {

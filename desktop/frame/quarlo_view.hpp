@@ -38,8 +38,28 @@ public:
     // the main menu and the dialogs' Enter; none in a bare view.
     CMainFrame* m_MainFrame = nullptr;
 
+    // The picks into the frame's open dialog (view_feeders.cpp); nothing
+    // while the view has no frame.
+    void PointRepairListAdd(int number, int position) override;
+    void LineRepairListAdd(int number, int position) override;
+    void SurfaceRepairListAdd(int number, int position) override;
+    void PointCopyListAdd(int number, int position) override;
+    void LineCopyListAdd(int number, int position) override;
+    void SurfaceCopyListAdd(int number, int position) override;
+    void PointDelListAdd(int number, int position) override;
+    void LineDelListAdd(int number, int position) override;
+    void SurfaceDelListAdd(int number, int position) override;
+    void ArcDivideListAdd(int number, int position) override;
+    void SurfaceDivideListAdd(int number, int position) override;
+    void SurfaceLinkRepairListAdd(int number, int position) override;
+    void SurfaceSetListAdd(int number, int position) override;
+    void LineBreakListAdd(int number, int position) override;
+    void LineSetPointAdd(int number, int which) override;
+    int ArcSetPointAdd(double x, double y, int method) override;
+
     // Mouse and keyboard (client positions in logical pixels).
     void OnMouseMove(Qt::MouseButtons buttons, int x, int y);
+    void OnLButtonDown(int x, int y);
     void OnLButtonUp(int x, int y);
     void OnRButtonDown(QPoint global);
     void OnRButtonUp();

@@ -1,5 +1,5 @@
-// The view's mouse: the band of zoom-box and pick mode, the middle-button
-// pan, the wheel zoom and the right-button menu.
+// The view's mouse: picks by click and by band, the band of zoom-box
+// mode, the middle-button pan, the wheel zoom and the right-button menu.
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -18,8 +18,12 @@ void CQuarloGUIView::mouseMoveEvent(QMouseEvent* event)
 
 void CQuarloGUIView::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::RightButton)
+    if (event->button() == Qt::RightButton) {
         OnRButtonDown(event->globalPosition().toPoint());
+    } else if (event->button() == Qt::LeftButton) {
+        QPoint p = event->position().toPoint();
+        OnLButtonDown(p.x(), p.y());
+    }
     event->accept();
 }
 
@@ -85,8 +89,17 @@ void CQuarloGUIView::OnMouseMove(Qt::MouseButtons buttons, int x, int y)
         m_MainFrame->StatusPaneUpdate();
 }
 
+void CQuarloGUIView::OnLButtonDown(int x, int y)
+{
+    LButtonPick(x, y);
+    if (m_MainFrame)
+        m_MainFrame->StatusPaneUpdate();
+}
+
 void CQuarloGUIView::OnLButtonUp(int x, int y)
 {
+    if (m_PickMode && m_BoxDrag && PickingActive(*this))
+        BoxPick(m_Band.x0, m_Band.y0, x, y);
     if (m_ZoomBoxMode && m_BoxDrag && !PickingActive(*this) && !m_ContextMenu) {
         m_Band.x1 = x;
         m_Band.y1 = y;

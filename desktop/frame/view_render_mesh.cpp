@@ -119,6 +119,7 @@ void mesh_hover(ViewModel& v, const MeshMap& map, int print)
 {
     bool dark = SceneDark(v, print) != (v.m_MeshMode == 3);
     if (v.m_NodeResult) {
+        v.m_HoverNode = v.HoverMeshNode();
         RenderHoverLayer(v, 31, [&] {
             long n = v.m_HoverNode;
             if (n < 0 || n >= v.m_NodeCount)
@@ -131,6 +132,7 @@ void mesh_hover(ViewModel& v, const MeshMap& map, int print)
         });
     }
     if (v.m_ElementResult) {
+        v.m_HoverElement = v.HoverMeshElement();
         RenderHoverLayer(v, 32, [&] {
             long n = v.m_HoverElement;
             if (n < 0 || n >= v.m_ElementCount)

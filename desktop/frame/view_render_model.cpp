@@ -171,8 +171,11 @@ void RenderModel(ViewModel& v, ViewGL& gl, int print)
     bool point_look = v.m_PointCreateMode || v.m_LineCreate || v.m_PointPickList.active ||
                       (v.m_PointLabel && !v.m_SurfaceCreate && !v.m_LinePickList.active &&
                        !v.m_SurfacePickList.active);
-    if (point_look)
+    if (point_look) {
         v.m_ListValid[5] = 0;
+        if (!v.m_MiddlePan)
+            v.m_HoverPoint = v.m_Searches.point ? v.m_Searches.point() : kNoPick;
+    }
     RenderLayer(v, gl, 6, [&] {
         glPointSize(6);
         glColor3d(1, 0, 0);
@@ -210,8 +213,10 @@ void RenderModel(ViewModel& v, ViewGL& gl, int print)
     bool line_look = v.m_SurfaceCreate || v.m_LinePickList.active ||
                      (v.m_LineLabel && !v.m_PointCreateMode && !v.m_LineCreate &&
                       !v.m_PointPickList.active && !v.m_SurfacePickList.active);
-    if (line_look)
+    if (line_look) {
         v.m_ListValid[8] = 0;
+        v.m_HoverLine = v.m_Searches.line ? v.m_Searches.line() : kNoPick;
+    }
     RenderLayer(v, gl, 9, [&] {
         glLineWidth(3);
         glColor3d(1, 0, 0);
@@ -239,8 +244,10 @@ void RenderModel(ViewModel& v, ViewGL& gl, int print)
     bool surface_look = v.m_SurfacePickList.active ||
                         (v.m_SurfaceLabel && !create && !v.m_PointPickList.active &&
                          !v.m_LinePickList.active);
-    if (surface_look)
+    if (surface_look) {
         v.m_ListValid[11] = 0;
+        v.m_HoverSurface = v.m_Searches.surface ? v.m_Searches.surface() : kNoPick;
+    }
     RenderLayer(v, gl, 12, [&] {
         blended(true);
         glColor4d(0, 1, 0, 1);

@@ -1,0 +1,2 @@
+// The GUI tests' one application.
+#include "../desktop_gui/gui_test_app.cpp"
