@@ -5,6 +5,7 @@
 // (EditWorkflowUnderXvfb); the inner run does the clicking.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -80,8 +81,7 @@ protected:
         ASSERT_NE(button, nullptr) << id;
         QTest::mouseClick(button, Qt::LeftButton);
     }
-    // A left click in the view where model point (x, y) shows, then the
-    // frame window active again as after a click on it.
+    // A left click in the view where model point (x, y) shows.
     void click(double x, double y)
     {
         ModelPoint p = ModelToMouse(*view, x, y);
@@ -107,24 +107,13 @@ TEST_F(EditWorkflow, SquareSurfaceSavedToTheLinkedFile)
     PointSet* points = frame->Dialogs().point_set;
     ASSERT_TRUE(points->IsOpen());
     for (auto [x, y] : {std::pair{"0", "0"}, {"10", "0"}, {"10", "10"}, {"0", "10"}}) {
-        if (points->GetDlgItem(1005)) {
-            type(points, 1005, x);
-            type(points, 1006, y);
-            press(points, 1);
-        } else {
-            // A dialog without its boxes: the report its OK would make.
-            points->m_X = std::atof(x);
-            points->m_Y = std::atof(y);
-            points->m_Status = 1;
-            points->RunCommand();
-        }
+        type(points, 1005, x);
+        type(points, 1006, y);
+        press(points, 1);
     }
     EXPECT_TRUE(gui_recorded_messages().empty());
     ASSERT_EQ(frame->ModelCounts[kKindPoints], 4);
-    if (points->GetDlgItem(2))
-        press(points, 2);
-    else
-        points->OnCancel();
+    press(points, 2);
     ASSERT_FALSE(points->IsOpen());
     ASSERT_FALSE(frame->MenuLocked());
 
@@ -149,8 +138,6 @@ TEST_F(EditWorkflow, SquareSurfaceSavedToTheLinkedFile)
     frame->Command(134)->trigger();
     SurfaceSet* surface = frame->Dialogs().surface_set;
     ASSERT_TRUE(surface->IsOpen());
-    if (!surface->GetDlgItem(1004))
-        GTEST_SKIP() << "the surface dialog has no list box yet";
     for (auto [x, y] : {std::pair{5.0, 0.0}, {10.0, 5.0}, {5.0, 10.0}, {0.0, 5.0}})
         click(x, y);
     enter();
@@ -191,8 +178,7 @@ TEST(EditWorkflowUnderXvfb, EveryCasePasses)
                         {std::string(kInnerVariable) + "=1", "QT_QPA_PLATFORM=xcb"});
     std::string out = wf.stdout_text();
     ASSERT_EQ(status, 0) << out;
-    EXPECT_EQ(out.find("[  FAILED  ]"), std::string::npos) << out;
-    std::printf("%s\n", out.c_str());
+    EXPECT_NE(out.find("[  PASSED  ] 1 test."), std::string::npos) << out;
 }
 
 }  // namespace
