@@ -1,6 +1,7 @@
 // Real mouse events on the view of a main frame: a click picks the point
-// under it into the open dialog's pick list and redraws, a band in pick
-// mode takes every point inside it, and the status pane follows.
+// under it into the pick list of the dialog the frame's command opened, a
+// band in pick mode takes every point inside it, and the status pane
+// follows.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <memory>
 
 #include "../desktop_gui/gui_test_app.hpp"
+#include "edit_history.hpp"
 #include "gui_message.hpp"
 #include "main_frame.hpp"
 #include "quarlo_view.hpp"
@@ -28,6 +30,13 @@ protected:
         ASSERT_TRUE(ViewSizeSet(*view, 400, 300));
         for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}, {0.0, 10.0}})
             view->PointDataSet(x, y, 0, -1);
+        frame->ModelCounts[kKindPoints] = 4;
+        frame->EditState[kKindPoints] = 1;
+        // The point-delete command opens its dialog and point picking.
+        frame->OnCommand(138);
+        dialog = frame->Dialogs().point_del;
+        ASSERT_TRUE(dialog->IsOpen());
+        ASSERT_EQ(view->m_PointPickList.active, 1);
     }
     void TearDown() override
     {
@@ -56,26 +65,25 @@ protected:
 
     std::unique_ptr<CMainFrame> frame;
     CQuarloGUIView* view = nullptr;
+    EditDialog* dialog = nullptr;
 };
 
 TEST_F(ClickFeed, ClickPicksThePointUnderTheCursor)
 {
-    view->DeletePointSet(1, 0);
     view->m_ListValid.fill(1);
     QTest::mouseClick(view, Qt::LeftButton, {}, at(10.2, 9.7));
     EXPECT_EQ(listed(), (std::vector<int>{3}));
     EXPECT_EQ(view->m_ListValid[6], 0);
-    // The same place again takes the next nearest; the pane names the one
-    // the cursor would take next.
+    // The same place again takes the next nearest, (10, 0) before (0, 10).
     QTest::mouseClick(view, Qt::LeftButton, {}, at(10.2, 9.7));
-    EXPECT_EQ(listed().size(), 2u);
+    EXPECT_EQ(listed(), (std::vector<int>{3, 2}));
     EXPECT_TRUE(frame->StatusPane()->text().startsWith(QStringLiteral("Num=")));
     EXPECT_TRUE(gui_recorded_messages().empty());
+    EXPECT_TRUE(dialog->IsOpen());
 }
 
 TEST_F(ClickFeed, BandInPickModeTakesThePointsInside)
 {
-    view->DeletePointSet(1, 0);
     view->m_PickMode = 1;
     QTest::mouseClick(view, Qt::LeftButton, {}, at(0, 0));
     EXPECT_TRUE(listed().empty());    // pick mode: a click takes nothing
