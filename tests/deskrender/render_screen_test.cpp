@@ -90,6 +90,8 @@ struct Shown {
         frame.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&frame));
         v = frame.View();
+        // No hover highlight: the cursor the layers would follow is not moved.
+        v->m_Searches = {};
         EXPECT_TRUE(v->context() && v->context()->isValid());
     }
     QImage shot()
@@ -345,6 +347,7 @@ TEST(RenderGL, RedrawKindsRebuildTheirGroupAndANewContextEverything)
     gui_test_app();
     QWidget first, second;
     auto* view = new CQuarloGUIView(&first);
+    view->m_Searches = {};
     (new QVBoxLayout(&first))->addWidget(view);
     (new QVBoxLayout(&second))->addWidget(new QWidget(&second));
     first.resize(500, 400);
