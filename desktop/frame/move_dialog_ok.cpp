@@ -4,9 +4,7 @@
 #include <cstdint>
 
 #include "checked_size.hpp"
-#include "gui_message.hpp"
 #include "main_frame.hpp"
-#include "point_dialog_steps.hpp"
 #include "point_dialogs.hpp"
 #include "quarlo_view.hpp"
 
@@ -14,136 +12,89 @@ namespace {
 
 constexpr std::int64_t kRecordLimit = 9999;
 
-using CopyEdit = int (ViewModel::*)(const std::vector<std::string>&, int, double, double, double,
-                                    double, int, int);
-using RepairEdit = int (ViewModel::*)(const std::vector<std::string>&, int, double, double,
-                                      double, double, int);
-
-struct CopyRules {
-    int counter;              // index into the frame's model counts
-    const char* limit_text;   // shown when the copies would pass the limit; none when null
-    int error;
-    CopyEdit edit;
-};
-
-void CopyOk(CopyDialog& d, const CopyRules& rules)
-{
-    d.m_Status = 1;
-    if (!d.UpdateData(true)) {
-        d.m_Status = -1;
-        d.RunCommand();
-        return;
-    }
-    CQuarloGUIView* v = d.View();
-    v->m_EditBusy = 1;
-    int n = d.ListCount();
-    std::int64_t requested = 0, total = 0;
-    if (!t_size_mul(n, d.m_Copies, requested) ||
-        !t_size_add(requested, d.Frame()->ModelCounts[rules.counter], total) ||
-        total > kRecordLimit) {
-        if (rules.limit_text)
-            gui_message_box(&d, rules.limit_text, "エラー", GuiIcon::stop);
-        d.m_Status = -1;
-        v->m_EditBusy = 0;
-        d.RunCommand();
-        return;
-    }
-    d.m_Expected = static_cast<int>(requested);
-    d.m_Result = 0;
-    std::vector<std::string> texts;
-    if (n == 0) {
-        d.m_Status = -2;
-    } else if (!ListTextsCopy(d, rules.error, texts)) {
-        // Nothing to copy from: no operation runs.
-        d.m_Status = -4;
-    } else {
-        const MoveValues& m = d.m_Values;
-        int made = d.IsControlChecked(1007)
-                       ? (v->*rules.edit)(texts, n, m[3] - m[0], m[4] - m[1], 0, 0, d.m_Copies, 1)
-                       : (v->*rules.edit)(texts, n, m[0], m[1], m[5] - m[2], m[6], d.m_Copies, 2);
-        if (made == -1) {
-            d.m_Status = -4;
-        } else {
-            d.m_Result = made;
-            if (made != requested)
-                d.m_Status = -3;
-        }
-    }
-    v->m_EditBusy = 0;
-    d.ListReset();
-    d.UpdateData(false);
-    d.RunCommand();
-}
-
-struct RepairRules {
-    bool point;    // radio buttons set, move, rotate; else move, rotate
-    int error;
-    RepairEdit edit;
-    int invalid;   // status when a surface would break
-};
-
-void RepairOk(MoveDialog& d, const RepairRules& rules)
-{
-    d.m_Status = 1;
-    if (!d.UpdateData(true)) {
-        d.m_Status = -4;
-        d.RunCommand();
-        return;
-    }
-    CQuarloGUIView* v = d.View();
-    v->m_EditBusy = 1;
-    int n = d.ListCount();
-    // 1 set coordinates, 2 move, 3 rotate.
-    int mode = 3;
-    if (rules.point)
-        mode = d.IsControlChecked(1007) ? 1 : d.IsControlChecked(1008) ? 2 : 3;
-    else if (d.IsControlChecked(1007))
-        mode = 2;
-    std::vector<std::string> texts;
-    if (n == 0) {
-        d.m_Status = -1;
-    } else if (mode == 1 && n > 1) {
-        d.m_Status = -2;
-    } else if (!ListTextsCopy(d, rules.error, texts)) {
-        d.m_Status = -5;
-    } else {
-        const MoveValues& m = d.m_Values;
-        double a = m[0], b = m[1], c = 0, angle = 0;
-        if (mode == 2) {
-            a = m[3] - m[0];
-            b = m[4] - m[1];
-        } else if (mode == 3) {
-            c = m[5] - m[2];
-            angle = m[6];
-        }
-        int r = (v->*rules.edit)(texts, mode == 1 ? 1 : n, a, b, c, angle,
-                                 rules.point ? mode : mode - 1);
-        d.m_Status = r == 1 ? 1 : r == 0 ? rules.invalid : -5;
-    }
-    v->m_EditBusy = 0;
-    d.ListReset();
-    d.UpdateData(false);
-    d.RunCommand();
-}
+// Entries of the frame's dialog message table.
+constexpr int kErrPointCopyOk = 11;
+constexpr int kErrSurfaceCopyOk = 13;
+constexpr int kErrPointRepairOk = 14;
+constexpr int kErrSurfaceRepairOk = 16;
 
 }  // namespace
 
+void CopyDialog::CopyOk(CopyEdit edit, int counter, const char* limit_text, int error)
+{
+    if (!OkExchange(-1))
+        return;
+    CQuarloGUIView* view = View();
+    view->m_EditBusy = 1;
+    int n = ListCount();
+    std::int64_t wanted = 0, total = 0;
+    if (!t_size_mul(n, m_Copies, wanted) ||
+        !t_size_add(wanted, m_MainFrame->ModelCounts[counter], total) || total > kRecordLimit) {
+        if (limit_text)
+            ShowError(limit_text);
+        m_Status = -1;
+        view->m_EditBusy = 0;
+        RunCommand();
+        return;
+    }
+    m_Expected = static_cast<int>(wanted);
+    m_Result = 0;
+    // A list that cannot be copied ends here: no copy runs from it.
+    m_Status = OkOperate(
+        -2, [this, error] { m_MainFrame->FrameErrorShow(error); }, -4,
+        [&](const std::vector<std::string>& list, int count) {
+            bool move = IsControlChecked(1007);
+            std::array<double, 4> a = MoveArguments(m_Values, move);
+            int made = (view->*edit)(list, count, a[0], a[1], a[2], a[3], m_Copies, move ? 1 : 2);
+            if (made == -1)
+                return -4;
+            m_Result = made;
+            return made == m_Expected ? 1 : -3;
+        });
+    OkFinish(true);
+}
+
+void MoveDialog::RepairOk(RepairEdit edit, int way, int mode, int broken, int error)
+{
+    if (!OkExchange(-4))
+        return;
+    CQuarloGUIView* view = View();
+    view->m_EditBusy = 1;
+    if (way == 1 && ListCount() > 1) {
+        m_Status = -2;
+    } else {
+        m_Status = OkOperate(
+            -1, [this, error] { m_MainFrame->FrameErrorShow(error); }, -5,
+            [&](const std::vector<std::string>& list, int count) {
+                std::array<double, 4> a = MoveArguments(m_Values, way != 3);
+                if (way == 1)
+                    a = {m_Values[0], m_Values[1], 0, 0};
+                int result = (view->*edit)(list, count, a[0], a[1], a[2], a[3], mode);
+                return result == 1 ? 1 : result == 0 ? broken : -5;
+            });
+    }
+    OkFinish(true);
+}
+
 void PointCopy::OnBnClickedOk()
 {
-    CopyOk(*this, {0, "ポイント数は最大9999までです", kErrPointCopyOk, &ViewModel::CopyPointEdit});
+    CopyOk(&ViewModel::CopyPointEdit, kKindPoints, "ポイント数は最大9999までです",
+           kErrPointCopyOk);
 }
 
 void SurfaceCopy::OnBnClickedOk()
 {
-    CopyOk(*this, {2, nullptr, kErrSurfaceCopyOk, &ViewModel::CopySurfaceEdit});
+    CopyOk(&ViewModel::CopySurfaceEdit, kKindSurfaces, nullptr, kErrSurfaceCopyOk);
 }
 
 void PointRepair::OnBnClickedOk()
 {
-    RepairOk(*this, {true, kErrPointRepairOk, &ViewModel::RepairPointEdit, -3});
+    int way = IsControlChecked(1007) ? 1 : IsControlChecked(1008) ? 2 : 3;
+    RepairOk(&ViewModel::RepairPointEdit, way, way, -3, kErrPointRepairOk);
 }
 
 void SurfaceRepair::OnBnClickedOk()
 {
-    RepairOk(*this, {false, kErrSurfaceRepairOk, &ViewModel::RepairSurfaceEdit, -2});
+    bool move = IsControlChecked(1007);
+    RepairOk(&ViewModel::RepairSurfaceEdit, move ? 2 : 3, move ? 1 : 2, -2, kErrSurfaceRepairOk);
 }

@@ -3,31 +3,42 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "edit_dialog.hpp"
 #include "line_dialogs.hpp"
+
+class ViewModel;
 
 // The copy and repair dialogs: seven formula boxes (base or position x,
 // y, z, direction x, y, z, angle) and radio buttons from 1007 on.
 class MoveDialog : public EditDialog {
 public:
-    MoveDialog(CMainFrame* frame, int template_id, int radios);
+    using EditDialog::EditDialog;
     MoveValues m_Values{};
     FormulaWork m_Work;
     std::array<std::string, 7> m_Texts;
+    void OnInitDialog() override;
 
 protected:
-    // Status 1, values 0, texts "0.0", the list empty, the first radio
-    // button chosen.
-    void MoveInit();
-    void MoveExchange(GuiDataExchange& dx);
-    const int m_Radios;
+    void DoDataExchange(GuiDataExchange& dx) override;
+    // The view's copy or repair operation on the list. Copy: mode 1 move,
+    // 2 rotate. Repair: mode 1 to 3 for points, 1 and 2 for surfaces.
+    using CopyEdit = int (ViewModel::*)(const std::vector<std::string>&, int, double, double,
+                                        double, double, int, int);
+    using RepairEdit = int (ViewModel::*)(const std::vector<std::string>&, int, double, double,
+                                          double, double, int);
+    // OK of the repair dialogs: way 1 sets the one listed point to the
+    // position, 2 moves, 3 rotates, by the operation's mode; broken is the
+    // status when a surface would become invalid, error the frame's message
+    // of a failed list copy.
+    void RepairOk(RepairEdit edit, int way, int mode, int broken, int error);
 };
 
 // Point and surface copy: as LineCopy's members.
 class CopyDialog : public MoveDialog {
 public:
-    CopyDialog(CMainFrame* frame, int template_id);
+    CopyDialog(CMainFrame* frame, int template_id, const char* title);
     int m_Copies = 1;
     int m_Expected = 0;
     int m_Result = 0;
@@ -35,6 +46,9 @@ public:
 
 protected:
     void DoDataExchange(GuiDataExchange& dx) override;
+    // counter: the frame's model count the copies add to; limit_text the
+    // message when they would pass 9999 (none when null).
+    void CopyOk(CopyEdit edit, int counter, const char* limit_text, int error);
 };
 
 class PointCopy : public CopyDialog {
@@ -42,6 +56,10 @@ public:
     explicit PointCopy(CMainFrame* frame);
     void RunCommand() override;
     void OnBnClickedOk() override;
+
+protected:
+    int ListPickState(int value, int mode) override;
+    void ListSelectAll() override;
 };
 
 class SurfaceCopy : public CopyDialog {
@@ -49,26 +67,46 @@ public:
     explicit SurfaceCopy(CMainFrame* frame);
     void RunCommand() override;
     void OnBnClickedOk() override;
+
+protected:
+    int ListPickState(int value, int mode) override;
+    void ListSelectAll() override;
 };
 
-class PointDel : public EditDialog {
+// Point and surface delete: the dialog closes after a delete that ran or
+// failed, and stays while its list is empty.
+class DeleteDialog : public EditDialog {
+public:
+    DeleteDialog(CMainFrame* frame, int template_id, const char* title);
+    int m_ListCount = 0;    // records that were to be deleted
+    void OnInitDialog() override;
+    void OnCancel() override;    // status -1
+
+protected:
+    using DeleteEdit = int (ViewModel::*)(const std::vector<std::string>&, int);
+    void DeleteOk(DeleteEdit edit, int error);
+};
+
+class PointDel : public DeleteDialog {
 public:
     explicit PointDel(CMainFrame* frame);
-    int m_ListCount = 0;    // points that were to be deleted
     void RunCommand() override;
-    void OnInitDialog() override;
     void OnBnClickedOk() override;
-    void OnCancel() override;
+
+protected:
+    int ListPickState(int value, int mode) override;
+    void ListSelectAll() override;
 };
 
-class SurfaceDel : public EditDialog {
+class SurfaceDel : public DeleteDialog {
 public:
     explicit SurfaceDel(CMainFrame* frame);
-    int m_ListCount = 0;
     void RunCommand() override;
-    void OnInitDialog() override;
     void OnBnClickedOk() override;
-    void OnCancel() override;
+
+protected:
+    int ListPickState(int value, int mode) override;
+    void ListSelectAll() override;
 };
 
 // Radio buttons 1007 set coordinates, 1008 move, 1009 rotate.
@@ -76,13 +114,13 @@ class PointRepair : public MoveDialog {
 public:
     explicit PointRepair(CMainFrame* frame);
     void RunCommand() override;
-    void OnInitDialog() override;
     void OnBnClickedOk() override;
     // Radio 1007: only the position's x and y are used.
     void SetModeEnable();
 
 protected:
-    void DoDataExchange(GuiDataExchange& dx) override;
+    int ListPickState(int value, int mode) override;
+    void ListSelectAll() override;
 };
 
 // Radio buttons 1007 move, 1008 rotate.
@@ -90,11 +128,11 @@ class SurfaceRepair : public MoveDialog {
 public:
     explicit SurfaceRepair(CMainFrame* frame);
     void RunCommand() override;
-    void OnInitDialog() override;
     void OnBnClickedOk() override;
 
 protected:
-    void DoDataExchange(GuiDataExchange& dx) override;
+    int ListPickState(int value, int mode) override;
+    void ListSelectAll() override;
 };
 
 class PointSet : public EditDialog {
@@ -121,6 +159,8 @@ public:
 
 protected:
     void DoDataExchange(GuiDataExchange& dx) override;
+    int ListPickState(int value, int mode) override;
+    void ListSelectAll() override;
 };
 
 class SurfaceLinkRepair : public EditDialog {
@@ -129,14 +169,21 @@ public:
     void RunCommand() override;
     void OnInitDialog() override;
     void OnBnClickedOk() override;
+
+protected:
+    int ListPickState(int value, int mode) override;
 };
 
+// The list is the boundary in m_SurfaceCreateList.
 class SurfaceSet : public EditDialog {
 public:
     explicit SurfaceSet(CMainFrame* frame);
     void RunCommand() override;
     void OnInitDialog() override;
     void OnBnClickedOk() override;
+
+protected:
+    int ListPickState(int value, int mode) override;
 };
 
 // The nineteen instances the frame owns.
