@@ -23,6 +23,7 @@ namespace {
 constexpr int kListBox = 1004;
 constexpr int kPickModeButton = 1003;
 constexpr int kFormulaChars = 128;
+constexpr std::array<int, 7> kMoveBoxIds{1005, 1006, 1027, 1029, 1030, 1031, 1032};
 constexpr const char* kPickModeOff = "ピックモード";
 constexpr const char* kPickModeOn = "ピック中";
 
@@ -289,8 +290,8 @@ void EditDialog::FormulaExchange(GuiDataExchange& dx, int id, std::string& text,
 void EditDialog::MoveBoxesExchange(GuiDataExchange& dx, std::array<std::string, 7>& texts,
                                    MoveValues& values, FormulaWork& work)
 {
-    for (std::size_t k = 0; k < kMoveBoxes.size(); ++k)
-        FormulaExchange(dx, kMoveBoxes[k], texts[k], values[k], work);
+    for (std::size_t k = 0; k < kMoveBoxIds.size(); ++k)
+        FormulaExchange(dx, kMoveBoxIds[k], texts[k], values[k], work);
 }
 
 // ---- template building

@@ -30,7 +30,6 @@ class QRadioButton;
 // Boxes of the copy and repair dialogs: base (or position) x, y, z,
 // direction x, y, z, angle.
 using MoveValues = std::array<double, 7>;
-inline constexpr std::array<int, 7> kMoveBoxes{1005, 1006, 1027, 1029, 1030, 1031, 1032};
 
 // The four numbers of a copy or repair operation: the shift from base to
 // direction (move), or the centre, the turn's sign and the angle (rotate).
@@ -107,7 +106,8 @@ protected:
     void FormulaExchange(GuiDataExchange& dx, int id, std::string& text, double& value,
                          FormulaWork& work);
 
-    // The seven formula boxes of kMoveBoxes in order.
+    // The seven formula boxes 1005, 1006, 1027, 1029, 1030, 1031, 1032 in
+    // this order, into values.
     void MoveBoxesExchange(GuiDataExchange& dx, std::array<std::string, 7>& texts,
                            MoveValues& values, FormulaWork& work);
 

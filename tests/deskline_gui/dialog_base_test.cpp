@@ -192,12 +192,13 @@ TEST_F(LineDialogTest, SelectAllTakesTheStoreInOrder)
                           Case{s.line_del, {l1, a1, l2, a2}},
                           Case{s.line_repair, {l1, a1, l2, a2}}}) {
         SCOPED_TRACE(c.dialog->windowTitle().toStdString());
-        c.dialog->Open();
+        OpenByCommand(*c.dialog);
         PickLines(*c.dialog, {l2});
         c.dialog->OnListSelectAll();
         EXPECT_EQ(PickedLines(), c.expected);
+        EXPECT_EQ(c.dialog->ListTexts(), Texts(c.expected));
         c.dialog->OnListReset();
-        c.dialog->Close();
+        c.dialog->OnCancel();
     }
 }
 
@@ -240,7 +241,7 @@ protected:
     // The dialog open and active, the focus in box id.
     void OpenWithFocus(EditDialog& d, int id)
     {
-        d.Open();
+        OpenByCommand(d);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
         d.FocusBox(id);
         ASSERT_EQ(d.FocusId(), id);
@@ -251,9 +252,13 @@ TEST_F(LineDialogKeys, EnterInABoxRunsOk)
 {
     LineCopy& d = *frame->Dialogs().line_copy;
     OpenWithFocus(d, 1006);
+    Messages();
     QTest::keyClick(d.GetDlgItem(1006), Qt::Key_Return);
     EXPECT_EQ(d.m_Status, -2);    // the OK of an empty list
     EXPECT_TRUE(d.IsOpen());
+    std::vector<GuiMessageRecord> shown = Messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "ラインが選択されていないためコピーできません");
 }
 
 TEST_F(LineDialogKeys, EscapeCancels)
@@ -290,7 +295,7 @@ TEST_F(LineDialogKeys, TabFollowsTheTemplate)
     }
     EXPECT_EQ(visited, (std::vector<int>{1006, 1029, 1030, 1033, 1007, 1003}));
 
-    d.Close();
+    d.OnCancel();
 
     ArcSet1& a = *frame->Dialogs().arc_set1;
     OpenWithFocus(a, 1005);

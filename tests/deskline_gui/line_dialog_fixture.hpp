@@ -33,6 +33,13 @@ protected:
         gui_script_end();
     }
 
+    // The dialog opened by its editing command, as from the menu.
+    static void OpenByCommand(EditDialog& dialog)
+    {
+        dialog.RunCommand();
+        ASSERT_TRUE(dialog.IsOpen());
+    }
+
     // A point at (x, y), an existing one reused; the frame counts it.
     int Point(double x, double y)
     {

@@ -1,5 +1,6 @@
-// The OK handlers of the line dialogs on a small model: the statuses they
-// store, what they ask of the view and what they leave in the dialog.
+// The OK handlers of the line dialogs on a small model, each dialog opened
+// by its command: the statuses they store, what they ask of the view and
+// what they leave in the dialog.
 #include "line_dialog_fixture.hpp"
 
 namespace {
@@ -46,7 +47,7 @@ TEST_F(LineOk, LineCopyRefusesToPass9999Lines)
         std::vector<int> lines{Line(0, 0, 0, 1), Line(0, 1, 0, 2), Line(0, 2, 0, 3)};
         frame->ModelCounts[kKindLines] = c.counted;
         LineCopy& d = *frame->Dialogs().line_copy;
-        d.Open();
+        OpenByCommand(d);
         PickLines(d, lines);
         Type(d, 1029, "1");
         Type(d, 1033, "10");
@@ -79,9 +80,9 @@ TEST_F(LineOk, LineCopyMovesByDirectionMinusBase)
 {
     int l = Line(0, 0, 0, 1);
     LineCopy& d = *frame->Dialogs().line_copy;
-    d.Open();
+    OpenByCommand(d);
     PickLines(d, {l});
-    Type(d, 1005, " 2.50");
+    Type(d, 1005, " 1/4");
     Type(d, 1006, "1");
     Type(d, 1029, "5.5");
     Type(d, 1030, "1");
@@ -90,10 +91,10 @@ TEST_F(LineOk, LineCopyMovesByDirectionMinusBase)
     EXPECT_EQ(d.m_Status, 1);
     ASSERT_EQ(view->m_Lines.size(), 3);
     const LineRecord& last = LastLine();
-    EXPECT_NEAR(PointOf(last.start).x, 6, 1e-12);
-    EXPECT_NEAR(PointOf(last.end).x, 6, 1e-12);
+    EXPECT_NEAR(PointOf(last.start).x, 10.5, 1e-12);
+    EXPECT_NEAR(PointOf(last.end).x, 10.5, 1e-12);
     EXPECT_NEAR(PointOf(last.end).y, 1, 1e-12);
-    EXPECT_EQ(d.ControlText(1005), "2.5");
+    EXPECT_EQ(d.ControlText(1005), "0.25");
     EXPECT_EQ(d.ControlText(1029), "5.5");
     EXPECT_EQ(d.ControlText(1033), "2");
     EXPECT_EQ(d.ListCount(), 0);
@@ -105,7 +106,7 @@ TEST_F(LineOk, LineCopyRotatesAboutTheBase)
 {
     int l = Line(1, 0, 2, 0);
     LineCopy& d = *frame->Dialogs().line_copy;
-    d.Open();
+    OpenByCommand(d);
     PickLines(d, {l});
     qobject_cast<QAbstractButton*>(d.GetDlgItem(1008))->click();
     Type(d, 1031, "1");
@@ -123,17 +124,21 @@ TEST_F(LineOk, LineCopyStatuses)
 {
     int l = Line(0, 0, 0, 1);
     LineCopy& d = *frame->Dialogs().line_copy;
-    d.Open();
+    OpenByCommand(d);
     // Empty list.
     d.OnBnClickedOk();
     EXPECT_EQ(d.m_Status, -2);
     // Copies onto themselves exist already: none of the 3 is made.
     PickLines(d, {l});
     Type(d, 1033, "3");
+    Messages();
     d.OnBnClickedOk();
     EXPECT_EQ(d.m_Status, -3);
     EXPECT_EQ(d.m_Expected, 3);
     EXPECT_EQ(d.m_Result, 0);
+    std::vector<GuiMessageRecord> reported = Messages();
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].text, "3件中3件が重複ラインだったためコピーされませんでした");
     // Copy count outside 1 to 999: the range message, the list kept.
     PickLines(d, {l});
     Messages();
@@ -153,7 +158,7 @@ TEST_F(LineOk, BadFormulaStopsAtItsBox)
 {
     int l = Line(0, 0, 0, 1);
     LineCopy& d = *frame->Dialogs().line_copy;
-    d.Open();
+    OpenByCommand(d);
     PickLines(d, {l});
     Type(d, 1006, "y");
     Type(d, 1029, "z");
@@ -176,7 +181,7 @@ TEST_F(LineOk, ArcDivideChecksTheCount)
 {
     int arc = Arc(0, 0, 1, 0, 90);
     ArcDivide& d = *frame->Dialogs().arc_divide;
-    d.Open();
+    OpenByCommand(d);
     for (const char* refused : {"1", "241"}) {
         SCOPED_TRACE(refused);
         d.ListReset();
@@ -195,6 +200,7 @@ TEST_F(LineOk, ArcDivideChecksTheCount)
     Type(d, 1005, "240");
     d.OnBnClickedOk();
     EXPECT_EQ(d.m_Status, 1);
+    EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(LineOf(arc).division, 240);
     EXPECT_EQ(d.ListCount(), 0);
     EXPECT_EQ(view->m_EditBusy, 0);
@@ -210,7 +216,7 @@ TEST_F(LineOk, LineDelClosesAfterADeletion)
     int a = Line(0, 0, 1, 0), b = Line(1, 0, 1, 1);
     Line(1, 1, 0, 1);
     LineDel& d = *frame->Dialogs().line_del;
-    d.Open();
+    OpenByCommand(d);
     d.OnBnClickedOk();
     EXPECT_EQ(d.m_Status, -2);
     EXPECT_TRUE(d.IsOpen());
@@ -234,7 +240,7 @@ TEST_F(LineOk, LineBreakSplitsTwoLines)
         view = frame->View();
         int a = Line(0, 0, 2, 2), b = Line(0, 2, 2, 0);
         LineBreak& d = *frame->Dialogs().line_break;
-        d.Open();
+        OpenByCommand(d);
         PickLines(d, {a});
         d.OnBnClickedOk();
         EXPECT_EQ(d.m_Status, -1);
@@ -253,7 +259,7 @@ TEST_F(LineOk, LineRepairMovesTheLines)
 {
     int l = Line(0, 0, 1, 0);
     LineRepair& d = *frame->Dialogs().line_repair;
-    d.Open();
+    OpenByCommand(d);
     d.OnBnClickedOk();
     EXPECT_EQ(d.m_Status, -1);
     Type(d, 1030, "y");
@@ -269,30 +275,34 @@ TEST_F(LineOk, LineRepairMovesTheLines)
     EXPECT_EQ(d.ControlText(1030), "5");
 }
 
+// The line runs from the first box's point to the second's.
 TEST_F(LineOk, LineSetReadsThePointNumbers)
 {
+    int a = Point(0, 0), b = Point(3, 4);
     LineSet& d = *frame->Dialogs().line_set;
-    d.Open();
-    Type(d, 1005, "3");
-    Type(d, 1006, "7");
+    OpenByCommand(d);
+    Type(d, 1005, std::to_string(b));
+    Type(d, 1006, std::to_string(a));
     d.m_Status = 0;
     d.OnBnClickedOk();
     EXPECT_EQ(d.m_Status, 1);
-    EXPECT_EQ(d.m_StartPoint, 3);
-    EXPECT_EQ(d.m_EndPoint, 7);
+    ASSERT_EQ(view->m_Lines.size(), 1);
+    EXPECT_EQ(LastLine().start, b);
+    EXPECT_EQ(LastLine().end, a);
 }
 
 TEST_F(LineOk, ArcDialogsStopAtBadInput)
 {
     EditDialogSet& s = frame->Dialogs();
-    s.arc_set1->Open();
+    OpenByCommand(*s.arc_set1);
     Type(*s.arc_set1, 1030, "y");
     s.arc_set1->OnBnClickedOk();
     EXPECT_EQ(s.arc_set1->m_Status, -1);
     EXPECT_EQ(s.arc_set1->ControlText(1030), "y");
     EXPECT_EQ(s.arc_set1->FocusId(), 1030);
 
-    s.arc_set2->Open();
+    s.arc_set1->OnCancel();
+    OpenByCommand(*s.arc_set2);
     Type(*s.arc_set2, 1029, "10");
     Messages();
     for (const char* angle : {"0", "360"}) {
@@ -305,6 +315,51 @@ TEST_F(LineOk, ArcDialogsStopAtBadInput)
         EXPECT_EQ(shown[0].text, "0.001 から 359.999 までの数値を入力してください。");
     }
     EXPECT_EQ(view->m_Lines.size(), 0);
+}
+
+// The boxes reach the arc computation in their slots, and after OK show
+// what was typed, not the computed points.
+TEST_F(LineOk, ArcDialogsCreateTheTypedArc)
+{
+    struct Case {
+        int method;
+        std::vector<std::pair<int, const char*>> boxes;
+        double cx, cy, radius, a1, a2;
+    };
+    const std::vector<Case> cases{
+        {1, {{1029, "10"}, {1032, "0"}, {1033, "5"}}, 0, 0, 10, 0, 90},
+        {2, {{1005, "1"}, {1029, "11"}, {1032, "350"}}, 1, 0, 10, 0, 350},
+        {3, {{1005, "1"}, {1029, "0"}, {1030, "1"}, {1032, "2/2"}}, 0, 0, 1, 0, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        frame = std::make_unique<CMainFrame>();
+        view = frame->View();
+        EditDialogSet& s = frame->Dialogs();
+        EditDialog& d = c.method == 1   ? static_cast<EditDialog&>(*s.arc_set1)
+                        : c.method == 2 ? static_cast<EditDialog&>(*s.arc_set2)
+                                        : static_cast<EditDialog&>(*s.arc_set3);
+        OpenByCommand(d);
+        for (auto [id, text] : c.boxes)
+            Type(d, id, text);
+        d.OnBnClickedOk();
+        EXPECT_EQ(d.m_Status, 1);
+        ASSERT_EQ(view->m_Lines.size(), 1);
+        const LineRecord& arc = LastLine();
+        EXPECT_EQ(arc.kind, kLineArc);
+        EXPECT_NEAR(arc.centre_x, c.cx, 1e-9);
+        EXPECT_NEAR(arc.centre_y, c.cy, 1e-9);
+        EXPECT_NEAR(arc.radius, c.radius, 1e-9);
+        EXPECT_NEAR(arc.start_angle, c.a1, 1e-9);
+        EXPECT_NEAR(arc.end_angle, c.a2, 1e-9);
+        if (c.method == 1) {
+            EXPECT_NEAR(PointOf(arc.end).y, 10, 1e-9);
+            EXPECT_EQ(d.ControlText(1033), "5");
+        }
+        if (c.method == 3) {
+            EXPECT_EQ(d.ControlText(1032), "1");
+        }
+    }
 }
 
 // An allocation failure of the dialog's own list shows the dialog's
@@ -321,7 +376,7 @@ TEST_F(LineOk, AllocationFailuresShowTheDialogsMessage)
     EditDialogSet& s = frame->Dialogs();
     auto run = [&](EditDialog& d, std::vector<int> picks, const Case& c) {
         SCOPED_TRACE(c.text);
-        d.Open();
+        OpenByCommand(d);
         view->m_LinePickList.count = 0;
         PickLines(d, picks);
         Messages();
@@ -338,7 +393,8 @@ TEST_F(LineOk, AllocationFailuresShowTheDialogsMessage)
         EXPECT_EQ(view->m_Lines.size(), 3);
         EXPECT_EQ(LineOf(arc).division, 10);
         EXPECT_EQ(view->m_EditBusy, 0);
-        d.Close();
+        if (d.IsOpen())
+            d.OnCancel();
     };
     run(*s.arc_divide, {arc}, {"MallocErr-ArcDivide<OnBnClickedOk()>-", -4, true});
     run(*s.line_copy, {a}, {"MallocErr-LineCopy<OnBnClickedOk()>-", -4, true});
