@@ -109,4 +109,23 @@ TEST_F(PointDialogs, SurfaceRepairMovesOrRefusesABrokenNeighbour)
     EXPECT_DOUBLE_EQ(point_at(2).y, 0);
 }
 
+// The frame appends the point from the values the boxes' formulas give;
+// the dialog stays for the next one.
+TEST_F(PointDialogs, PointSetHandsTheValuesToTheFrame)
+{
+    PointSet* d = dialogs->point_set;
+    open(d);
+    type(d, 1005, "4/2");
+    type(d, 1006, "1.5*2");
+    d->OnBnClickedOk();
+    EXPECT_EQ(d->m_Status, 1);
+    EXPECT_DOUBLE_EQ(d->m_X, 2);
+    EXPECT_DOUBLE_EQ(d->m_Y, 3);
+    ASSERT_EQ(view->m_Points.size(), 1);
+    EXPECT_DOUBLE_EQ(view->m_Points.at_pos(0).x, 2);
+    EXPECT_DOUBLE_EQ(view->m_Points.at_pos(0).y, 3);
+    EXPECT_EQ(d->ControlText(1005), "2");
+    EXPECT_TRUE(d->IsOpen());
+}
+
 }  // namespace
