@@ -203,118 +203,29 @@ void LineBreak::OnBnClickedOk()
 
 // ---- LineCopy
 
-LineCopy::LineCopy(CMainFrame* frame) : EditDialog(frame, 176)
-{
-    setWindowTitle(QStringLiteral("ラインのコピー"));
-    AddListBlock({1002, 1000, 1001});
-    AddPointBoxes("基点座標", 1005, 1006, 1027);
-    AddPointBoxes("方向座標", 1029, 1030, 1031);
-    RowBegin();
-    GroupBegin("回転角度");
-    AddEditBox(1032, "", BoxKind::disabled);
-    BoxEnd();
-    GroupBegin("コピー回数");
-    AddEditBox(1033, "", BoxKind::number);
-    BoxEnd();
-    BoxEnd();
-    AddMoveRotate("指定方法", "移動コピー", "回転コピー");
-    AddListButton(1003);
-    AddOkCancel("コピー");
-}
+LineCopy::LineCopy(CMainFrame* frame) : CopyDialog(frame, 176, "ラインのコピー") {}
 
 void LineCopy::RunCommand() { m_MainFrame->OnLineCopy(); }
-
-void LineCopy::OnInitDialog()
-{
-    m_Status = 1;
-    m_Values = {};
-    m_Texts.fill(kZeroText);
-    m_Copies = 1;
-    CheckControl(1007, true);
-    EditDialog::OnInitDialog();
-}
-
-void LineCopy::DoDataExchange(GuiDataExchange& dx)
-{
-    MoveBoxesExchange(dx, m_Texts, m_Values, m_Work);
-    gui_ddx_int(dx, 1033, m_Copies);
-    gui_ddv_int_range(dx, 1033, m_Copies, 1, 999);
-}
-
 int LineCopy::ListPickState(int value, int mode) { return View()->CopyLineSet(value, mode); }
 void LineCopy::ListSelectAll() { View()->CopyLineAll(); }
 
 void LineCopy::OnBnClickedOk()
 {
-    if (!OkExchange(-1))
-        return;
-    CQuarloGUIView* view = View();
-    view->m_EditBusy = 1;
-    int n = ListCount();
-    m_Expected = n;
-    std::int64_t wanted = std::int64_t{n} * m_Copies;
-    if (wanted + m_MainFrame->ModelCounts[kKindLines] > kLineLimit) {
-        ShowError("最大ライン数は9999です");
-        m_Status = -1;
-        view->m_EditBusy = 0;
-        RunCommand();
-        return;
-    }
-    m_Status = OkOperate(
-        -2, [this] { m_MainFrame->FrameErrorShow(12); }, -4,
-        [&](const std::vector<std::string>& list, int) {
-            bool move = IsControlChecked(1007);
-            std::array<double, 4> a = MoveArguments(m_Values, move);
-            m_Result =
-                view->CopyLineEdit(list, n, a[0], a[1], a[2], a[3], m_Copies, MoveMode(move));
-            if (m_Result == -1)
-                return -4;
-            m_Expected = static_cast<int>(wanted);
-            return m_Result == m_Expected ? 1 : -3;
-        });
-    OkFinish(true);
+    CopyOk(&ViewModel::CopyLineEdit, kKindLines, "最大ライン数は9999です", 12);
 }
 
 // ---- LineDel
 
-LineDel::LineDel(CMainFrame* frame) : EditDialog(frame, 145)
-{
-    setWindowTitle(QStringLiteral("ラインの削除"));
-    AddListBlock({1002, 1000, 1001, 1003});
-    AddOkCancel("削除");
-}
+LineDel::LineDel(CMainFrame* frame) : DeleteDialog(frame, 145, "ラインの削除") {}
 
 void LineDel::RunCommand() { m_MainFrame->OnLineDelete(); }
-
-void LineDel::OnInitDialog()
-{
-    m_Status = 1;
-    EditDialog::OnInitDialog();
-}
-
-void LineDel::OnCancel() { CancelWith(-1); }
-
 int LineDel::ListPickState(int value, int mode) { return View()->DeleteLineSet(value, mode); }
 void LineDel::ListSelectAll() { View()->DeleteLineAll(); }
-
-void LineDel::OnBnClickedOk()
-{
-    m_Status = 1;
-    m_ListCount = ListCount();
-    m_Status = OkOperate(
-        -2, [this] { m_MainFrame->FrameErrorShow(5); }, -3,
-        [this](const std::vector<std::string>& list, int n) {
-            int left = View()->DeleteLineEdit(list, n);
-            return left == -1 ? -3 : left;
-        });
-    RunCommand();
-    if (m_Status != -2)
-        Close();
-}
+void LineDel::OnBnClickedOk() { DeleteOk(&ViewModel::DeleteLineEdit, 5); }
 
 // ---- LineRepair
 
-LineRepair::LineRepair(CMainFrame* frame) : EditDialog(frame, 148)
+LineRepair::LineRepair(CMainFrame* frame) : MoveDialog(frame, 148)
 {
     setWindowTitle(QStringLiteral("ライン位置の修正"));
     AddListBlock({1002, 1000, 1001});
@@ -329,38 +240,13 @@ LineRepair::LineRepair(CMainFrame* frame) : EditDialog(frame, 148)
 }
 
 void LineRepair::RunCommand() { m_MainFrame->OnLineRepair(); }
-
-void LineRepair::OnInitDialog()
-{
-    m_Status = 1;
-    m_Values = {};
-    m_Texts.fill(kZeroText);
-    CheckControl(1007, true);
-    EditDialog::OnInitDialog();
-}
-
-void LineRepair::DoDataExchange(GuiDataExchange& dx)
-{
-    MoveBoxesExchange(dx, m_Texts, m_Values, m_Work);
-}
-
 int LineRepair::ListPickState(int value, int mode) { return View()->RepairLineSet(value, mode); }
 void LineRepair::ListSelectAll() { View()->RepairLineAll(); }
 
 void LineRepair::OnBnClickedOk()
 {
-    if (!OkExchange(-4))
-        return;
-    View()->m_EditBusy = 1;
-    m_Status = OkOperate(
-        -1, [this] { m_MainFrame->FrameErrorShow(15); }, -5,
-        [this](const std::vector<std::string>& list, int n) {
-            bool move = IsControlChecked(1007);
-            std::array<double, 4> a = MoveArguments(m_Values, move);
-            int result = View()->RepairLineEdit(list, n, a[0], a[1], a[2], a[3], MoveMode(move));
-            return result == 0 ? -2 : result == -1 ? -5 : 1;
-        });
-    OkFinish(true);
+    bool move = IsControlChecked(1007);
+    RepairOk(&ViewModel::RepairLineEdit, move ? 2 : 3, move ? 1 : 2, -2, 15);
 }
 
 // ---- LineSet

@@ -6,6 +6,7 @@
 
 #include "arc_create.hpp"
 #include "edit_dialog.hpp"
+#include "move_dialogs.hpp"
 
 class ArcDivide : public EditDialog {
 public:
@@ -85,53 +86,36 @@ protected:
     int ListPickState(int value, int mode) override;
 };
 
-class LineCopy : public EditDialog {
+class LineCopy : public CopyDialog {
 public:
     explicit LineCopy(CMainFrame* frame);
-    int m_Copies = 1;       // 1 to 999
-    int m_Expected = 0;     // copies asked for
-    int m_Result = 0;       // copies made
-    MoveValues m_Values{};
-    FormulaWork m_Work;
-    std::array<std::string, 7> m_Texts;
     void RunCommand() override;
-    void OnInitDialog() override;
     void OnBnClickedOk() override;
 
 protected:
-    void DoDataExchange(GuiDataExchange& dx) override;
     int ListPickState(int value, int mode) override;
     void ListSelectAll() override;
 };
 
-class LineDel : public EditDialog {
+class LineDel : public DeleteDialog {
 public:
     explicit LineDel(CMainFrame* frame);
-    int m_ListCount = 0;    // lines that were to be deleted
     void RunCommand() override;
-    void OnInitDialog() override;
     // Closes the dialog after the command unless the list was empty.
     void OnBnClickedOk() override;
-    // Status -1: a status of 0 or more is the count of lines left.
-    void OnCancel() override;
 
 protected:
     int ListPickState(int value, int mode) override;
     void ListSelectAll() override;
 };
 
-class LineRepair : public EditDialog {
+class LineRepair : public MoveDialog {
 public:
     explicit LineRepair(CMainFrame* frame);
-    MoveValues m_Values{};
-    FormulaWork m_Work;
-    std::array<std::string, 7> m_Texts;
     void RunCommand() override;
-    void OnInitDialog() override;
     void OnBnClickedOk() override;
 
 protected:
-    void DoDataExchange(GuiDataExchange& dx) override;
     int ListPickState(int value, int mode) override;
     void ListSelectAll() override;
 };
