@@ -6,11 +6,18 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 std::vector<std::string>& log_names()
+{
+    static std::vector<std::string> names;
+    return names;
+}
+
+std::vector<std::string>& doomed_outputs()
 {
     static std::vector<std::string> names;
     return names;
@@ -79,6 +86,21 @@ std::string log_error(const std::string& name)
 }
 
 } // namespace
+
+void t_fatal_remove_output(const char* name)
+{
+    doomed_outputs().emplace_back(name);
+}
+
+void t_fatal_forget_output(const char* name)
+{
+    auto& names = doomed_outputs();
+    for (auto it = names.begin(); it != names.end(); ++it)
+        if (*it == name) {
+            names.erase(it);
+            return;
+        }
+}
 
 void t_fatal_push_log(const char* name)
 {
@@ -154,5 +176,10 @@ void t_exit_fatal(const char* error)
         line += " (log " + where + ")";
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(nullptr);
+    for (const std::string& name : doomed_outputs()) {
+        struct stat st{};
+        if (::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(name.c_str());
+    }
     std::exit(1);
 }
