@@ -52,6 +52,10 @@ std::string squeeze(const std::string& s)
 // to the end, on one line; the last non-blank line when none does.
 std::string log_error(const std::string& name)
 {
+    // A log linked to a device (/dev/full reads without end) holds no text.
+    struct stat st{};
+    if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
     FILE* fp = std::fopen(name.c_str(), "rb");
     if (fp == nullptr)
         return {};
