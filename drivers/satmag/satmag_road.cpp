@@ -72,10 +72,10 @@ void run_io_step(const char* name, const char* in_name, const char* in_mode,
 {
     t_log_func(log, name);
     FILE* in = t_open_or_fail(in_name, in_mode, log);
-    FILE* out = t_open_or_fail(out_name, "wb", log);
+    FILE* out = t_open_result(out_name, "wb", log);
     step(in, out);
     std::fclose(in);
-    t_close_written(out, out_name, log);
+    t_close_file(out, log);
 }
 
 // What the run writes, itself or through its solver, removed as soon as

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "log_lines.hpp"
+#include "written_files.hpp"
 #include "tl_settings.hpp"
 
 // A per-step name: `pattern` holds one "%05d", filled with isteps.
@@ -34,13 +35,14 @@ std::string tl_find_stale_props();
 void tl_note_stale_props(const std::string& newest, FILE* log);
 
 // Runs step(in, out) on `in_name` ("rb") and a new `out_name` ("wb"); a
-// missing file ends the run with its open error.
+// missing file ends the run with its open error, and an error of the step
+// leaves no part of `out_name`.
 template <class Step>
 void tl_copy_step(const std::string& in_name, const char* out_name, FILE* log, Step step)
 {
     FILE* in = t_open_or_fail(in_name.c_str(), "rb", log);
-    FILE* out = t_open_or_fail(out_name, "wb", log);
+    FILE* out = t_open_result(out_name, "wb", log);
     step(in, out);
     std::fclose(in);
-    t_close_written(out, out_name, log);
+    t_close_file(out, log);
 }

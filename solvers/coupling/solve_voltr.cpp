@@ -51,6 +51,8 @@ void rd_voltp(FILE* fp, const t_volt_system<double>& s, std::vector<double>& chg
     rd_voltp_count(fp, "r:nvoltv", "nvoltv", s.n.nvoltv, log);
     if (!t_read_array(fp, chg.data(), chg.size()))
         t_fail_struct_io(log, voltp_file, "r:chg_vlt");
+    if (!t_all_finite(chg.data(), chg.size()))
+        t_fail_not_finite(log, voltp_file, "r:chg_vlt");
 }
 
 int diode_row(const t_volt_system<double>& s, int novlt, FILE* log)
