@@ -196,9 +196,8 @@ void t_rd_volt2_diode(FILE* fp, int maxvlt, t_volt_diode& d, FILE* log)
             std::fprintf(log, "      Error. in %s(r:notable_diod).\n", file);
             t_fail(log, "             no. of table data over the limit. not_diod = %d \n", not_diod);
         }
-        const t_volt_vi* pts = &d.table_diod[at(not_diod, d.maxtdat_diod)];
-        check_read(t_read_volt2_table_points(fp, th, &d.table_diod[at(not_diod, d.maxtdat_diod)]),
-                   log);
+        t_volt_vi* pts = &d.table_diod[at(not_diod, d.maxtdat_diod)];
+        check_read(t_read_volt2_table_points(fp, th, pts), log);
         check_diode_points(not_diod, th.notable_diod, pts, log);
         d.notable_diod[at(not_diod, 1)] = th.notable_diod;
     }, log);
