@@ -35,7 +35,7 @@ tl_run tl_prepare(FILE* log)
     r.s = tl_rd_step_data(log);
     const tl_step_data& s = r.s;
     const std::string stale_props = s.convert == 0 ? tl_find_stale_props() : std::string();
-    tl_remove_stale_outputs(s, log);
+    tl_remove_stale_outputs(s);
     c.maxtdat = s.maxtdat;
     c.nsteps = s.nsteps;
     c.istep_restart = s.restart;

@@ -35,7 +35,7 @@ bool tl_become(const std::string& x, const std::string& y, FILE* log)
     return true;
 }
 
-void tl_remove_stale_outputs(const tl_step_data& s, FILE*)
+void tl_remove_stale_outputs(const tl_step_data& s)
 {
     static const char* const stems[] = {
         "sc-node-resl",      "sc-felm-resl",    "sc-nresl-struct", "sc-eresl-struct",

@@ -23,7 +23,7 @@ bool tl_become(const std::string& x, const std::string& y, FILE* log);
 // Removes what this run writes before it reads any further input: the
 // per-step copies of steps R + 1 .. R + nsteps, the step's time and the
 // struct files of the conversions this run makes.
-void tl_remove_stale_outputs(const tl_step_data& s, FILE* log);
+void tl_remove_stale_outputs(const tl_step_data& s);
 
 // The newest per-step node result of the folder when "sc-prop-struct.tmp"
 // is not newer than it ("" otherwise): the property file is then the last
