@@ -30,11 +30,6 @@ void circ_close_log(FILE* log)
     t_close_log(log);
 }
 
-void circ_close_written(FILE* fp, const char* file, FILE* log)
-{
-    t_close_written(fp, file, log);
-}
-
 circ_cntl circ_rd_cntl_data(circ_prog prog, FILE* log)
 {
     const char* name = "t-cntl-data.txt";

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "log_lines.hpp"
+#include "written_files.hpp"
 
 // Opens the log (replacing an earlier one) and writes the banner
 // "\n  KORU-SUITE and SELKA-SUITE  <prog> Mar.2005\n\n". A log that cannot be
@@ -31,17 +32,13 @@ struct circ_cntl {
 // circvec accept only the time-harmonic kind.
 circ_cntl circ_rd_cntl_data(circ_prog prog, FILE* log);
 
-// Closes a file that was written; a failed final flush ends the run with
-// "      Error. in <file>(w)." rather than leaving a short file behind.
-void circ_close_written(FILE* fp, const char* file, FILE* log);
-
 // Logs "    === Now, <verb> <file> ===", creates the file, calls write(fp, log)
-// and closes it with circ_close_written.
+// and closes it checked; a fatal end before the close removes the file.
 template <class Write>
 void circ_wr_file(const char* verb, const char* file, Write&& write, FILE* log)
 {
     std::fprintf(log, "    === Now, %s %s ===\n", verb, file);
-    FILE* fp = t_open_or_fail(file, "wb", log);
+    FILE* fp = t_open_result(file, "wb", log);
     write(fp, log);
-    circ_close_written(fp, file, log);
+    t_close_file(fp, log);
 }

@@ -68,6 +68,12 @@ bool rd_prop_branch(circdrv_tables& t, int nop, FILE* in, FILE* log)
     // Components near the top of their range overflow the sum of squares.
     double norm = std::isfinite(n2) ? std::sqrt(n2) : std::hypot(nx, ny, nz);
     double s = w / norm;
+    // A huge weight over a tiny direction overflows the scaled vector.
+    if (!std::isfinite(s * nx) || !std::isfinite(s * ny) || !std::isfinite(s * nz)) {
+        std::fprintf(log, "      Error. in t-volt-data1.tmp(w:nvect).\n"
+                          "             a value is not a finite number.\n");
+        t_fail(log, "             nop = %d   novlt = %d \n", nop, novlt);
+    }
     std::size_t k = t_volt_pb(t.maxvlt, nop, novlt);
     t.iswjh_prp[k] = iswjh;
     t.nvect_prp[k] = {s * nx, s * ny, s * nz, lnon, 0};

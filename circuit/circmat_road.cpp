@@ -7,6 +7,7 @@
 #include "circ_volt2.hpp"
 #include "circuit/alloc_or_fail.hpp"
 #include "log_lines.hpp"
+#include "written_files.hpp"
 
 namespace {
 
@@ -81,6 +82,7 @@ void wr_matrix(std::int64_t nvolt, const std::vector<double>& fmatr,
 int circmat_run()
 {
     FILE* log = circ_open_log("circmat.log", "circmat");
+    t_remove_stale("t-voltc-matrix.tmp");
     circ_cntl cc = circ_rd_cntl_data(circ_prog::circmat, log);
 
     circ_volt2 v;
@@ -89,6 +91,9 @@ int circmat_run()
     std::vector<double> fmatr;
     std::vector<double> fmati;
     set_matrix(v, cc.omega, cc.eps_zero, fmatr, fmati, log);
+    // omega L of huge constants overflows.
+    if (!t_all_finite(fmatr.data(), fmatr.size()) || !t_all_finite(fmati.data(), fmati.size()))
+        t_fail_not_finite(log, "t-voltc-matrix.tmp", "w:fmatr,fmati");
 
     circ_wr_file("writeing", "t-voltc-matrix.tmp", [&](FILE* fp, FILE* lg) {
         wr_matrix(v.nvolt, fmatr, fmati, fp, lg);

@@ -8,6 +8,7 @@
 #include "circ_volt2.hpp"
 #include "circuit/alloc_or_fail.hpp"
 #include "log_lines.hpp"
+#include "written_files.hpp"
 
 namespace {
 
@@ -49,6 +50,7 @@ void wr_vector(const std::vector<double>& fvecr, const std::vector<double>& fvec
 int circvec_run()
 {
     FILE* log = circ_open_log("circvecr.log", "circvec");
+    t_remove_stale("t-voltc-vector.tmp");
     circ_rd_cntl_data(circ_prog::circvec, log);
 
     circ_volt2 v;
@@ -57,6 +59,8 @@ int circvec_run()
     std::vector<double> fvecr;
     std::vector<double> fveci;
     set_vector(v, fvecr, fveci, log);
+    if (!t_all_finite(fvecr.data(), fvecr.size()) || !t_all_finite(fveci.data(), fveci.size()))
+        t_fail_not_finite(log, "t-voltc-vector.tmp", "w:fvecr,fveci");
 
     circ_wr_file("writeing", "t-voltc-vector.tmp", [&](FILE* fp, FILE* lg) {
         wr_vector(fvecr, fveci, fp, lg);

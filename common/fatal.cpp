@@ -6,11 +6,18 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 std::vector<std::string>& log_names()
+{
+    static std::vector<std::string> names;
+    return names;
+}
+
+std::vector<std::string>& doomed_outputs()
 {
     static std::vector<std::string> names;
     return names;
@@ -45,6 +52,10 @@ std::string squeeze(const std::string& s)
 // to the end, on one line; the last non-blank line when none does.
 std::string log_error(const std::string& name)
 {
+    // A log linked to a device (/dev/full reads without end) holds no text.
+    struct stat st{};
+    if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
     FILE* fp = std::fopen(name.c_str(), "rb");
     if (fp == nullptr)
         return {};
@@ -79,6 +90,21 @@ std::string log_error(const std::string& name)
 }
 
 } // namespace
+
+void t_fatal_remove_output(const char* name)
+{
+    doomed_outputs().emplace_back(name);
+}
+
+void t_fatal_forget_output(const char* name)
+{
+    auto& names = doomed_outputs();
+    for (auto it = names.begin(); it != names.end(); ++it)
+        if (*it == name) {
+            names.erase(it);
+            return;
+        }
+}
 
 void t_fatal_push_log(const char* name)
 {
@@ -154,5 +180,10 @@ void t_exit_fatal(const char* error)
         line += " (log " + where + ")";
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(nullptr);
+    for (const std::string& name : doomed_outputs()) {
+        struct stat st{};
+        if (::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(name.c_str());
+    }
     std::exit(1);
 }

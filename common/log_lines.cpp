@@ -1,5 +1,6 @@
 #include "log_lines.hpp"
 
+#include <cmath>
 #include <cstdarg>
 #include <ctime>
 
@@ -125,4 +126,25 @@ void t_close_written(FILE* fp, const char* name, FILE* log)
     const bool failed = std::ferror(fp) != 0;
     if (std::fclose(fp) != 0 || failed)
         t_fail(log, "      Error. in %s(w).\n", name);
+}
+
+void t_fail_not_finite(FILE* log, const char* file, const char* tag)
+{
+    t_fail(log, "      Error. in %s(%s).\n             a value is not a finite number.\n", file,
+           tag);
+}
+
+bool t_all_finite(const double* v, std::size_t n)
+{
+    for (std::size_t k = 0; k < n; ++k)
+        if (!std::isfinite(v[k]))
+            return false;
+    return true;
+}
+
+void t_check_finite_values(const double* v, std::size_t n, const char* file, const char* tag,
+                           FILE* log)
+{
+    if (!t_all_finite(v, n))
+        t_fail_not_finite(log, file, tag);
 }

@@ -3,6 +3,7 @@
 // that a long run shows where it is.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
 // Creates the program's log `name` (replacing an earlier one) for a fatal
@@ -34,6 +35,16 @@ void t_log_note_cant_open(FILE* log, const char* file);
 // A printf-style error body written as is, then the fatal end of the run.
 [[noreturn]] void t_fail(FILE* log, const char* fmt, ...)
     __attribute__((format(printf, 2, 3)));
+
+// "      Error. in <file>(<tag>)." and "             a value is not a finite
+// number." then the fatal end: a NaN or an infinity read from a file, or
+// computed from one, goes no further (tag: "r:<field>" or "w:<field>").
+[[noreturn]] void t_fail_not_finite(FILE* log, const char* file, const char* tag);
+// True when each of the n values at v is finite.
+bool t_all_finite(const double* v, std::size_t n);
+// t_fail_not_finite unless each of the n values at v is finite.
+void t_check_finite_values(const double* v, std::size_t n, const char* file, const char* tag,
+                           FILE* log);
 
 // Closes a file the step wrote; a write error seen by the stream or a failed
 // close (records lost on a full disk) logs "      Error. in <name>(w)." and

@@ -27,6 +27,13 @@ FILE* t_open_output(const char* name, const char* mode, FILE* log)
     return fp;
 }
 
+FILE* t_open_result(const char* name, const char* mode, FILE* log)
+{
+    FILE* fp = t_open_output(name, mode, log);
+    t_fatal_remove_output(name);
+    return fp;
+}
+
 void t_close_file(FILE* fp, FILE* log)
 {
     if (fp == nullptr)
@@ -41,6 +48,7 @@ void t_close_file(FILE* fp, FILE* log)
     const std::string name = std::move(it->second);
     outputs.erase(it);
     t_close_written(fp, name.c_str(), log);
+    t_fatal_forget_output(name.c_str());
 }
 
 void t_remove_stale(const char* name)
@@ -48,4 +56,53 @@ void t_remove_stale(const char* name)
     std::error_code ec;
     if (std::filesystem::is_regular_file(name, ec))
         std::remove(name);
+}
+
+void t_remove_stale_list(const char* const* names)
+{
+    for (; *names != nullptr; ++names)
+        t_remove_stale(*names);
+}
+
+namespace {
+
+// The step number of name when it is "<stem>-<digits><ext>", else -1.
+long long step_number(const std::string& name, const std::string& stem, const std::string& ext)
+{
+    const std::size_t head = stem.size() + 1;
+    if (name.size() <= head + ext.size() || name.compare(0, stem.size(), stem) != 0 ||
+        name[stem.size()] != '-' || !name.ends_with(ext))
+        return -1;
+    const std::string digits = name.substr(head, name.size() - head - ext.size());
+    if (digits.size() > 12)
+        return -1;
+    long long n = 0;
+    for (char ch : digits) {
+        if (ch < '0' || ch > '9')
+            return -1;
+        n = n * 10 + (ch - '0');
+    }
+    return n;
+}
+
+} // namespace
+
+void t_remove_stale_steps(const char* const* stems, const char* const* exts, long long first,
+                          long long last)
+{
+    std::error_code ec;
+    std::vector<std::string> doomed;
+    for (std::filesystem::directory_iterator it(".", ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        for (std::size_t k = 0; stems[k] != nullptr && exts[k] != nullptr; ++k) {
+            const long long n = step_number(name, stems[k], exts[k]);
+            if (n >= first && n <= last) {
+                doomed.push_back(name);
+                break;
+            }
+        }
+    }
+    for (const std::string& name : doomed)
+        t_remove_stale(name.c_str());
 }

@@ -9,6 +9,10 @@
 // Opens an output (mode "w" or "wb"); the open error ends the run.
 FILE* t_open_output(const char* name, const char* mode, FILE* log);
 
+// Opens a result as t_open_output does; a fatal end before its checked
+// close removes it (t_fatal_remove_output).
+FILE* t_open_result(const char* name, const char* mode, FILE* log);
+
 // Closes fp (nullptr is ignored). An output of t_open_output is checked;
 // any other stream is closed as it is.
 void t_close_file(FILE* fp, FILE* log);
@@ -18,3 +22,14 @@ void t_close_file(FILE* fp, FILE* log);
 // file (or a link to one) is removed: a link to a device or a pipe that the
 // user put in place of the result stays and is written through.
 void t_remove_stale(const char* name);
+
+// Removes each of the named results (t_remove_stale); the list ends with
+// nullptr.
+void t_remove_stale_list(const char* const* names);
+
+// Removes the per-step copies "<stem>-<digits><ext>" of the folder whose
+// number lies in first..last, the results a stepping run is about to write
+// again (regular files only, as t_remove_stale). stems and exts pair up;
+// both lists end with nullptr.
+void t_remove_stale_steps(const char* const* stems, const char* const* exts, long long first,
+                          long long last);

@@ -1,5 +1,7 @@
 #include "circuit/volt_data2.hpp"
 
+#include <cmath>
+
 #include "circuit/alloc_or_fail.hpp"
 #include "circuit/volt_list.hpp"
 #include "circuit/volt_log.hpp"
@@ -48,6 +50,24 @@ void rd_unknown_list(FILE* fp, const t_volt_list& list, const unknown_field& u,
         if (!table.empty())
             table[at(number, 1)] = iu;
     }, log);
+}
+
+// Both columns rise strictly, as circdrv requires of the text: two points
+// of one current (or one voltage) would make the slope of the diode's
+// straight line infinite.
+void check_diode_points(int not_diod, int count, const t_volt_vi* pts, FILE* log)
+{
+    for (int k = 0; k < count; ++k)
+        if (!std::isfinite(pts[k].v) || !std::isfinite(pts[k].i))
+            t_fail_not_finite(log, file, "r:v-i for diode");
+    for (int k = 1; k < count; ++k)
+        if (pts[k].v <= pts[k - 1].v || pts[k].i <= pts[k - 1].i)
+            t_fail(log,
+                   "      Error. in %s(r:v-i for diode).\n"
+                   "             Table data for diod is illegal.\n"
+                   "             Table no. === %d \n"
+                   "             Data no. === %d and %d \n",
+                   file, not_diod, k, k + 1);
 }
 
 } // namespace
@@ -110,6 +130,9 @@ void t_rd_volt2_edge_list(FILE* fp, const t_volt2_counts& n, const t_volt2_edge_
         t_volt2_edge_rec r{};
         r.novlt = novlt;
         check_read(t_read_volt2_edge_tail(fp, r), log);
+        // The constants enter the circuit matrix and vector.
+        if (!t_all_finite(r.constv, t_volt_nconst))
+            t_fail_not_finite(log, file, "r:constv");
         if (r.iuv < 0 || r.iuv > n.nvoltv)
             t_fail(log, "      Error. iuv over the limit.\n");
         t_log_volt_edge(log, r.novlt, r.iuv);
@@ -144,6 +167,8 @@ void t_rd_volt2_diode(FILE* fp, int maxvlt, t_volt_diode& d, FILE* log)
     d.maxtdat_diod = h.maxtdat_diod;
     d.itermax_diod = h.itermax_diod;
     d.eps_diod = h.eps_diod;
+    if (!std::isfinite(d.eps_diod))
+        t_fail_not_finite(log, file, "r:eps_diod");
     if (d.maxtdat_diod == 0)
         return;
 
@@ -171,8 +196,9 @@ void t_rd_volt2_diode(FILE* fp, int maxvlt, t_volt_diode& d, FILE* log)
             std::fprintf(log, "      Error. in %s(r:notable_diod).\n", file);
             t_fail(log, "             no. of table data over the limit. not_diod = %d \n", not_diod);
         }
-        check_read(t_read_volt2_table_points(fp, th, &d.table_diod[at(not_diod, d.maxtdat_diod)]),
-                   log);
+        t_volt_vi* pts = &d.table_diod[at(not_diod, d.maxtdat_diod)];
+        check_read(t_read_volt2_table_points(fp, th, pts), log);
+        check_diode_points(not_diod, th.notable_diod, pts, log);
         d.notable_diod[at(not_diod, 1)] = th.notable_diod;
     }, log);
 }

@@ -76,6 +76,8 @@ void bh_rd_anisocoef(bh_aniso_store& a, FILE* fp, FILE* log)
             t_fail_struct_io(log, aniso_file, "r3-hx");
         if (!t_read_array(fp, hy, static_cast<std::size_t>(ny)))
             t_fail_struct_io(log, aniso_file, "r3-hy");
+        t_check_finite_values(hx, static_cast<std::size_t>(nx), aniso_file, "r3-hx", log);
+        t_check_finite_values(hy, static_cast<std::size_t>(ny), aniso_file, "r3-hy", log);
         double* cx = a.cxacoef.data() + set * room * room;
         double* cy = a.cyacoef.data() + set * room * room;
         for (int iy = 0; iy < ny; ++iy)
@@ -83,6 +85,7 @@ void bh_rd_anisocoef(bh_aniso_store& a, FILE* fp, FILE* log)
                 double pair[2];
                 if (!t_read_array(fp, pair, 2))
                     t_fail_struct_io(log, aniso_file, "r4-cx,cy");
+                t_check_finite_values(pair, 2, aniso_file, "r4-cx,cy", log);
                 cx[ix * room + iy] = pair[0];
                 cy[ix * room + iy] = pair[1];
             }

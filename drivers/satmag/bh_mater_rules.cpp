@@ -66,6 +66,8 @@ void reference_field(int noe, const double* hl, FILE* org, double* hx, double* h
             t_fail_struct_io(log, "bh-anisocoef-hrefer.org", "r-hrefx");
         if (!t_read_f64(org, *hy))
             t_fail_struct_io(log, "bh-anisocoef-hrefer.org", "r-hrefy");
+        const double href[2] = {*hx, *hy};
+        t_check_finite_values(href, 2, "bh-anisocoef-hrefer.org", "r-hrefx,hrefy", log);
     }
     if (std::fabs(hl[0]) > std::fabs(*hx))
         *hx = hl[0];

@@ -134,4 +134,5 @@ void bh_rd_prop_iswtv(bh_prop_store& p, int maxprp, FILE* fp, FILE* log)
     read_i32s(fp, p.lnomprp, "r4", log);
     if (!t_read_array(fp, p.vecmprp.data(), p.vecmprp.size()))
         t_fail_struct_io(log, "bh-prop-iswtv.tmp", "r5");
+    t_check_finite_values(p.vecmprp.data(), p.vecmprp.size(), "bh-prop-iswtv.tmp", "r5", log);
 }

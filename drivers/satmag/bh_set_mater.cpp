@@ -108,6 +108,10 @@ void write_rens(FILE* fp, int noe, int isw, FILE* log)
 
 void write_tensor(FILE* fp, const as_proptv& r, int kind, FILE* log)
 {
+    // The solver takes the tensor as it stands: a NaN or an overflow of the
+    // update stops here.
+    if (!t_all_finite(&r.tens[0][0], 9) || !t_all_finite(r.vect, 3))
+        t_fail_not_finite(log, bh_proptv_file_name(kind), "w");
     if (!t_write_as_proptv(fp, r))
         t_fail_struct_io(log, bh_proptv_file_name(kind), "w");
 }

@@ -1,4 +1,5 @@
 #include <cassert>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -45,6 +46,14 @@ void rd_block(FILE* fp, int d, int notbl, int maxtdat, std::vector<bh_point>& li
     bh_point* at = list.data() + static_cast<std::size_t>(notbl - 1) * maxtdat;
     if (!t_read_array(fp, at, static_cast<std::size_t>(notd)))
         t_fail(log, "      Error. in %s(r:tabale data-%s).\n", tmp_file, axis_name[d]);
+    for (std::int32_t k = 0; k < notd; ++k)
+        if (!std::isfinite(at[k].h) || !std::isfinite(at[k].b) || !std::isfinite(at[k].mu)) {
+            std::fprintf(log, "      Error. in %s(r:tabale data-%s).\n", tmp_file, axis_name[d]);
+            t_fail(log,
+                   "             a value is not a finite number.\n"
+                   "             Table no. === %d \n",
+                   notbl);
+        }
     count = notd;
 }
 

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -96,6 +98,19 @@ void wr_block(FILE* tmp, const bh_table_head& h, int dir, int count, const bh_po
     }
 }
 
+// One note per table: a table typed in the other units than its flag says
+// (A/m and T under flag 1) shows as a largest B far from a tesla or two.
+void log_unit_note(const bh_table_head& h, int blocks, double bmax, FILE* log)
+{
+    const char* units = h.unit == 1 ? "oersted and gauss" : "A/m and T";
+    if (blocks == 0)
+        std::fprintf(log, "  Note. B-H table no. %d: unit flag %d (%s), hysteresis table.\n",
+                     h.notbl, h.unit, units);
+    else
+        std::fprintf(log, "  Note. B-H table no. %d: unit flag %d (%s), largest B = %le T.\n",
+                     h.notbl, h.unit, units, bmax);
+}
+
 } // namespace
 
 bh_table_head bh_rd_table_head(FILE* txt, int maxprp, FILE* log)
@@ -153,16 +168,24 @@ void bh_rd_table_data(cntl c, FILE* txt, FILE* tmp, FILE* log)
         wr_head(tmp, h, log);
 
         int blocks = h.iswh == 1 ? 0 : (h.isoi == 1 ? 3 : 1);
+        double bmax = 0.0;
         for (int dir = 1; dir <= blocks; ++dir) {
             int count = rd_block(txt, h, dir, c.maxtdat, work.data(), log);
             check_block(h, dir, count, work.data(), log);
+            bmax = std::max(bmax, std::fabs(work[count - 1].b));
+            bmax = std::max(bmax, std::fabs(work[0].b));
             if (h.type == 2) {
                 hs_set_dbdh_hys(count, work.data(), dbdh_tmp.data(), c.eps_zero, log);
                 for (int k = 0; k < count; ++k)
                     work[k].mu = dbdh_tmp[k];
             }
+            if (!t_all_finite(&work.data()->h, 3 * static_cast<std::size_t>(count)))
+                bh_fail_table_block(log, "      Error. in bh-table-data.tmp(w:tabale data).\n",
+                                    "             a value is not a finite number.\n", h.notbl,
+                                    dir);
             wr_block(tmp, h, dir, count, work.data(), log);
         }
+        log_unit_note(h, blocks, bmax, log);
     }
     t_fail_no_end_data(log, txt_file, "not", "maxprp");
 }

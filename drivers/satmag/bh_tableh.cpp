@@ -62,6 +62,8 @@ void bh_rd_tableh_data(int noe, int isoi, bh_tableh& th, int maxtdat, FILE* fp, 
                    tableh_file, axis_name[d], noe);
         if (!t_read_array(fp, th.pts[d].data(), static_cast<std::size_t>(notd)))
             t_fail(log, "      Error. in %s(r4-%s).\n", tableh_file, axis_name[d]);
+        t_check_finite_values(&th.pts[d].data()->h, 3 * static_cast<std::size_t>(notd), tableh_file,
+                              d == 0 ? "r4-x" : d == 1 ? "r4-y" : "r4-z", log);
         th.notd[d] = notd;
     }
 }

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "bh_prop_iswtv.hpp"
+#include "bh_set_mater.hpp"
 #include "bh_tables.hpp"
 #include "fatal.hpp"
 #include "log_lines.hpp"
@@ -71,10 +72,39 @@ void run_io_step(const char* name, const char* in_name, const char* in_mode,
 {
     t_log_func(log, name);
     FILE* in = t_open_or_fail(in_name, in_mode, log);
-    FILE* out = t_open_or_fail(out_name, "wb", log);
+    FILE* out = t_open_result(out_name, "wb", log);
     step(in, out);
     std::fclose(in);
-    t_close_written(out, out_name, log);
+    t_close_file(out, log);
+}
+
+// What the run writes, itself or through its solver, removed as soon as
+// the kind is known: a run that stops before its first solve leaves no
+// earlier run's results for the programs after it.
+void remove_stale_outputs(const cntl& c)
+{
+    static const char* const results[3][6] = {
+        {"sc-node-resl.txt", "sc-nresl-struct.tmp", "sc-felm-resl.txt", "sc-eresl-struct.tmp",
+         nullptr, nullptr},
+        {"at-node-resl.txt", "at-nresl-struct.tmp", "at-felm-resl.txt", "at-eresl-struct.tmp",
+         "t-voltr-result.txt", nullptr},
+        {"as-node-resl.txt", "as-nresl-struct.tmp", "as-felm-resl.txt", "as-eresl-struct.tmp",
+         "t-voltc-result.txt", nullptr},
+    };
+    static const char* const own[] = {"bh-prop-iswtv.tmp",       "bh-table-data.tmp",
+                                      "bh-rensmatr-switch.tmp",  "bh-anisocoef-hrefer.tmp",
+                                      "hs-fehys-hresl.tmp",      "t-felm-cntr.tmp",
+                                      nullptr};
+    t_remove_stale_list(results[c.isw_analysis]);
+    t_remove_stale_list(own);
+    t_remove_stale(bh_proptv_file_name(c.isw_analysis));
+    if (c.iswtxt == 1) {
+        static const char* const model[] = {"t-lcs-struct.tmp", "t-nodes-struct.tmp",
+                                            "t-felms-struct.tmp", nullptr};
+        t_remove_stale_list(model);
+        t_remove_stale(steps_of(c.isw_analysis).prop_tmp);
+        t_remove_stale(steps_of(c.isw_analysis).fixc_tmp);
+    }
 }
 
 } // namespace
@@ -89,6 +119,7 @@ int satmag_run(const satmag_solvers& solvers)
     c.rad = t_cntl_rad;
     int isw_nodal = 0;
     satmag_rd_bh_cntl(c, isw_nodal, log);
+    remove_stale_outputs(c);
     satmag_rd_kind_cntl(c, log);
     if (c.isproptv == 0)
         std::fputs("  Note. isproptv==0: Non-linear is not available. \n", log);

@@ -3,6 +3,7 @@
 
 #include "bh_set_mater.hpp"
 #include "log_lines.hpp"
+#include "written_files.hpp"
 #include "satmag_steps.hpp"
 
 namespace {
@@ -29,13 +30,6 @@ void close_if_open(FILE* fp)
         std::fclose(fp);
 }
 
-// A written file of the update, when it was opened.
-void close_written(FILE* fp, const char* name, FILE* log)
-{
-    if (fp != nullptr)
-        t_close_written(fp, name, log);
-}
-
 } // namespace
 
 double satmag_update(int iter, const cntl& c, satmag_optional& opt, FILE* log)
@@ -57,21 +51,19 @@ double satmag_update(int iter, const cntl& c, satmag_optional& opt, FILE* log)
             t_log_note_cant_open(log, "bh-anisocoef-hrefer.org");
         else
             iswref = 1;
-        f.href_tmp = t_open_or_fail("bh-anisocoef-hrefer.tmp", "wb", log);
+        f.href_tmp = t_open_result("bh-anisocoef-hrefer.tmp", "wb", log);
     }
     if (opt.iswflth == 1)
-        f.hys = t_open_or_fail("hs-fehys-hresl.tmp", "wb", log);
-    f.proptv = t_open_or_fail(bh_proptv_file_name(kind), "wb", log);
-    f.rens = t_open_or_fail("bh-rensmatr-switch.tmp", "wb", log);
+        f.hys = t_open_result("hs-fehys-hresl.tmp", "wb", log);
+    f.proptv = t_open_result(bh_proptv_file_name(kind), "wb", log);
+    f.rens = t_open_result("bh-rensmatr-switch.tmp", "wb", log);
 
     double eps_bh = 0.0;
     bh_set_mater(iter, &eps_bh, c, opt.iswflac, opt.iswflth, iswref, f, log);
 
     for (FILE* fp : {f.iswtv, f.table, f.elems, f.lcs, f.cntr, f.aniso, f.tableh, f.href_org})
         close_if_open(fp);
-    close_written(f.href_tmp, "bh-anisocoef-hrefer.tmp", log);
-    close_written(f.hys, "hs-fehys-hresl.tmp", log);
-    close_written(f.proptv, bh_proptv_file_name(kind), log);
-    close_written(f.rens, "bh-rensmatr-switch.tmp", log);
+    for (FILE* fp : {f.href_tmp, f.hys, f.proptv, f.rens})
+        t_close_file(fp, log);   // those opened; checked
     return eps_bh;
 }

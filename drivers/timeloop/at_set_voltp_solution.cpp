@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "at_tfunc.hpp"
 #include "log_lines.hpp"
 #include "struct_io.hpp"
@@ -17,6 +19,11 @@ void copy_counted(FILE* in, FILE* out, const char* count_tag, const char* values
         double v = 0.0;
         if (!t_read_f64(in, v))
             t_fail(log, "      Error. in t-voltr-solution.tmp(r:%s).\n", values_tag);
+        if (!std::isfinite(v))
+            t_fail(log,
+                   "      Error. in t-voltr-solution.tmp(r:%s).\n"
+                   "             a value is not a finite number.\n",
+                   values_tag);
         if (!t_write_f64(out, v))
             t_fail(log, "      Error. in t-voltp-solution.tmp(w:%s).\n", values_tag);
     }

@@ -77,4 +77,5 @@ void hs_rd_record_dir(FILE* org, int noe, int k, int max_nstep, std::vector<doub
     hh.resize(static_cast<std::size_t>(nstep));
     if (!t_read_array(org, hh.data(), hh.size()))
         fail_record(log, "      Error. in hs-record-data.org(r-hhstep).\n", nullptr, noe, k);
+    t_check_finite_values(hh.data(), hh.size(), "hs-record-data.org", "r-hhstep", log);
 }

@@ -45,6 +45,7 @@ void hs_renew_record_data(cntl c, FILE* org, FILE* hresl, FILE* fehys, FILE* rec
         if (!t_read_array(hresl, hvec, 3))
             t_fail(log, "      Error. in hs-fehys-hresl.tmp(r-hvecl).\n             noe = %d \n",
                    r.noe);
+        t_check_finite_values(hvec, 3, "hs-fehys-hresl.tmp", "r-hvecl", log);
         if (org != nullptr)
             hs_rd_record_noe(org, r.noe, log);
         wr_i32(rec, r.noe, "noe", log);

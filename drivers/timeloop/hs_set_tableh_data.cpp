@@ -51,6 +51,7 @@ void ld_func(const cntl& c, FILE* fp, func_store& f, FILE* log)
             rd_i32(fp, f.ndiv_min_func[d], "ndiv_min", log);
             if (!t_read_f64(fp, f.delth_min_func[d]))
                 t_fail(log, "      Error. in %s(r:delth_min).\n", func_file);
+            t_check_finite_values(&f.delth_min_func[d], 1, func_file, "r:delth_min", log);
             std::int32_t& notd = f.notable_func[d];
             rd_i32(fp, notd, "notd", log);
             if (notd < 2 || notd > c.maxtdat)
@@ -60,6 +61,7 @@ void ld_func(const cntl& c, FILE* fp, func_store& f, FILE* log)
                 double v[4];
                 if (!t_read_array(fp, v, 4))
                     t_fail(log, "      Error. in %s(r:tabale data).\n", func_file);
+                t_check_finite_values(v, 4, func_file, "r:tabale data", log);
                 pts[i] = {v[0], v[1], v[2], v[3]};
             }
         }

@@ -48,10 +48,13 @@ at_tfunc_table at_rd_tfunc_struct(const cntl& c, FILE* in, FILE* log)
                    nop);
         read_or_fail(t_read_array(in, &f.consts[5 * static_cast<std::size_t>(nop)], 5), "r3",
                      log);
+        t_check_finite_values(&f.consts[5 * static_cast<std::size_t>(nop)], 5, tfunc_tmp, "r3",
+                              log);
         std::vector<double>& pts = f.points[static_cast<std::size_t>(nop)];
         if (!t_try_alloc(pts, 3 * static_cast<std::int64_t>(notd)))
             t_fail(log, "      Error. Can't allocate (tfunc).\n");
         read_or_fail(t_read_array(in, pts.data(), pts.size()), "r4", log);
+        t_check_finite_values(pts.data(), pts.size(), tfunc_tmp, "r4", log);
         f.notd[static_cast<std::size_t>(nop)] = notd;
     }
 }
@@ -71,6 +74,8 @@ void st_renew_prop_step(double time, cntl c, FILE* tfunc, FILE* org, FILE* out, 
             const double s = at_tfunc_value(f, r.nop, time, c.eps_zero, log);
             for (double& h : r.h0)
                 h *= s;
+            // An overflow of the scaled field would reach potsolv's system.
+            t_check_finite_values(r.h0, std::size(r.h0), "sc-prop-struct.tmp", "w:h0", log);
         }
     });
 }

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "at_tfunc.hpp"
 #include "resl_records.hpp"
 #include "tl_list_copy.hpp"
@@ -7,5 +9,9 @@ void st_set_npresl_struct(cntl c, FILE* nresl, FILE* npresl, FILE* log)
     std::fputs("      === in func. st_set_npresl_struct ===\n", log);
     const tl_list_names n{"sc-nresl-struct.tmp", "sc-npresl-struct.tmp", "nog", "maxnog",
                           "      Error. node no. over the limit.\n"};
-    tl_copy_list(n, &sc_nresl::nog, c.maxnog, nresl, npresl, log, [](sc_nresl&) {});
+    // The previous-step values enter the next step's time term.
+    tl_copy_list(n, &sc_nresl::nog, c.maxnog, nresl, npresl, log, [&](sc_nresl& r) {
+        if (!std::isfinite(r.aval))
+            t_fail_not_finite(log, "sc-nresl-struct.tmp", "r:aval");
+    });
 }

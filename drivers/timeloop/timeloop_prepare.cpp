@@ -8,6 +8,7 @@
 #include "timeloop_road.hpp"
 #include "tl_files.hpp"
 #include "tl_hysteresis.hpp"
+#include "written_files.hpp"
 
 namespace {
 
@@ -33,6 +34,8 @@ tl_run tl_prepare(FILE* log)
     t_rd_dimension_data_or_3d(c, log);
     r.s = tl_rd_step_data(log);
     const tl_step_data& s = r.s;
+    const std::string stale_props = s.convert == 0 ? tl_find_stale_props() : std::string();
+    tl_remove_stale_outputs(s);
     c.maxtdat = s.maxtdat;
     c.nsteps = s.nsteps;
     c.istep_restart = s.restart;
@@ -63,10 +66,9 @@ tl_run tl_prepare(FILE* log)
                         "at-vfunc-data.tmp", log);
 
     std::fputs("    === set sc-prop-struct.org ===\n", log);
-    if (s.convert == 0)   // converted just now, it is fresh
-        tl_note_stale_props(log);
+    tl_note_stale_props(stale_props, log);   // converted just now, it is fresh
     tl_become("sc-prop-struct.tmp", "sc-prop-struct.org", log);
-    std::remove("sc-npresl-struct.tmp");
+    t_remove_stale("sc-npresl-struct.tmp");
 
     if (s.restart > 0) {
         std::fputs("    === set sc-npresl-struct.tmp ===\n", log);
@@ -77,9 +79,9 @@ tl_run tl_prepare(FILE* log)
     if (c.maxvlt > 0) {
         std::fputs("    === execute circmatr.exe ===\n", log);
         tl_start_program("circmatr.exe", log);
-        // Like the node values, a fresh start has no previous circuit state.
-        std::remove("t-voltp-solution.tmp");
+        // A fresh start keeps the initial charges circdrv wrote.
         if (s.restart > 0) {
+            std::remove("t-voltp-solution.tmp");
             std::fputs("    === set t-voltp-solution.tmp ===\n", log);
             tl_copy_step(tl_step_name("t-voltr-solution-%05d.tmp", s.restart),
                          "t-voltp-solution.tmp", log,

@@ -1,14 +1,10 @@
 #include "timeloop_road.hpp"
 
-#include "fatal.hpp"
+#include "log_lines.hpp"
 
 int timeloop_run()
 {
-    FILE* log = std::fopen("timeloop.log", "w");
-    if (log == nullptr) {
-        std::printf("  Error. Can't open timeloop.log.\n");
-        t_exit_fatal();
-    }
+    FILE* log = t_open_log("timeloop.log");
     std::fputs("\n Pellam   <timeloop>  Apr.2005\n\n"
                "   Pellam products are based on KORU-SUITE.\n",
                log);
@@ -16,6 +12,6 @@ int timeloop_run()
     for (int k = 1; k <= r.s.nsteps; ++k)
         tl_do_step(r, k, log);
     std::fputs("    === The end. ===\n", log);
-    std::fclose(log);
+    t_close_log(log);
     return 0;
 }

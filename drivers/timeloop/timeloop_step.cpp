@@ -12,6 +12,7 @@ namespace {
 void write_anatime(double time, FILE* log)
 {
     std::fputs("      === write t-anatime-struct.tmp ===\n", log);
+    t_check_finite_values(&time, 1, "t-anatime-struct.tmp", "w", log);
     FILE* out = t_open_or_fail("t-anatime-struct.tmp", "wb", log);
     if (!t_write_f64(out, time))
         t_fail_struct_io(log, "t-anatime-struct.tmp", "w");

@@ -6,6 +6,7 @@
 
 #include "log_lines.hpp"
 #include "run_program.hpp"
+#include "written_files.hpp"
 
 namespace fs = std::filesystem;
 
@@ -34,6 +35,31 @@ bool tl_become(const std::string& x, const std::string& y, FILE* log)
     return true;
 }
 
+void tl_remove_stale_outputs(const tl_step_data& s)
+{
+    static const char* const stems[] = {
+        "sc-node-resl",      "sc-felm-resl",    "sc-nresl-struct", "sc-eresl-struct",
+        "t-anatime-struct",  "potsolv",         "magfield3d",      "permiter",
+        "t-voltr-solution",  "t-voltr-result",  "hs-record-data",  "bh-anisocoef-hrefer",
+        nullptr};
+    static const char* const exts[] = {".txt", ".txt", ".tmp", ".tmp", ".tmp", ".log",
+                                       ".log", ".log", ".tmp", ".txt", ".org", ".org",
+                                       nullptr};
+    t_remove_stale_steps(stems, exts, static_cast<long long>(s.restart) + 1,
+                         static_cast<long long>(s.restart) + s.nsteps);
+    static const char* const always[] = {"t-anatime-struct.tmp", "t-voltr-solution.tmp",
+                                         "t-voltr-result.txt", nullptr};
+    t_remove_stale_list(always);
+    static const char* const converted[] = {"t-lcs-struct.tmp", "t-nodes-struct.tmp",
+                                            "t-felms-struct.tmp", "sc-prop-struct.tmp",
+                                            "sc-fixc-data.tmp", nullptr};
+    if (s.convert == 1)
+        t_remove_stale_list(converted);
+    static const char* const tfunc[] = {"at-tfunc-data.tmp", "at-vfunc-data.tmp", nullptr};
+    if (s.maxtdat > 0)
+        t_remove_stale_list(tfunc);
+}
+
 namespace {
 
 // "sc-nresl-struct-<digits>.tmp"
@@ -51,12 +77,12 @@ bool is_step_result(const std::string& name)
 
 } // namespace
 
-void tl_note_stale_props(FILE* log)
+std::string tl_find_stale_props()
 {
     std::error_code ec;
     const auto props = fs::last_write_time("sc-prop-struct.tmp", ec);
     if (ec)
-        return;
+        return {};
     std::optional<fs::file_time_type> newest;
     std::string newest_name;
     for (fs::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
@@ -70,9 +96,14 @@ void tl_note_stale_props(FILE* log)
             newest_name = name;
         }
     }
-    if (newest && props <= *newest)
+    return newest && props <= *newest ? newest_name : std::string();
+}
+
+void tl_note_stale_props(const std::string& newest, FILE* log)
+{
+    if (!newest.empty())
         std::fprintf(log,
                      "  Note. sc-prop-struct.tmp is not newer than %s:\n"
                      "        it may hold the scaled properties of an earlier step.\n",
-                     newest_name.c_str());
+                     newest.c_str());
 }

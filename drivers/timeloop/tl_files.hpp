@@ -5,6 +5,8 @@
 #include <string>
 
 #include "log_lines.hpp"
+#include "written_files.hpp"
+#include "tl_settings.hpp"
 
 // A per-step name: `pattern` holds one "%05d", filled with isteps.
 std::string tl_step_name(const char* pattern, int isteps);
@@ -18,19 +20,29 @@ void tl_start_program(const char* command, FILE* log);
 // Returns whether X existed.
 bool tl_become(const std::string& x, const std::string& y, FILE* log);
 
-// Logs a note when "sc-prop-struct.tmp" is not newer than the newest
-// per-step node result in the folder: it is then the last run's scaled
-// copy, and becomes the unscaled base of this run.
-void tl_note_stale_props(FILE* log);
+// Removes what this run writes before it reads any further input: the
+// per-step copies of steps R + 1 .. R + nsteps, the step's time and the
+// struct files of the conversions this run makes.
+void tl_remove_stale_outputs(const tl_step_data& s);
+
+// The newest per-step node result of the folder when "sc-prop-struct.tmp"
+// is not newer than it ("" otherwise): the property file is then the last
+// run's scaled copy, and becomes the unscaled base of this run. Looked up
+// before the stale step results are removed.
+std::string tl_find_stale_props();
+
+// Logs the note for tl_find_stale_props's name (nothing for "").
+void tl_note_stale_props(const std::string& newest, FILE* log);
 
 // Runs step(in, out) on `in_name` ("rb") and a new `out_name` ("wb"); a
-// missing file ends the run with its open error.
+// missing file ends the run with its open error, and an error of the step
+// leaves no part of `out_name`.
 template <class Step>
 void tl_copy_step(const std::string& in_name, const char* out_name, FILE* log, Step step)
 {
     FILE* in = t_open_or_fail(in_name.c_str(), "rb", log);
-    FILE* out = t_open_or_fail(out_name, "wb", log);
+    FILE* out = t_open_result(out_name, "wb", log);
     step(in, out);
     std::fclose(in);
-    t_close_written(out, out_name, log);
+    t_close_file(out, log);
 }

@@ -8,6 +8,7 @@
 #include "hs_tables.hpp"
 #include "log_lines.hpp"
 #include "tl_files.hpp"
+#include "written_files.hpp"
 
 namespace {
 
@@ -67,6 +68,10 @@ void tl_hys_prepare(const cntl& c, const tl_step_data& s, FILE* log)
         restore_org("bh-anisocoef-hrefer", s.restart, log);
     }
 
+    static const char* const outputs[] = {"bh-table-data.txt", "hs-tableh-switch.tmp",
+                                          "hs-tableh-func.tmp", "hs-fehys-switch.tmp",
+                                          "bh-tableh-data.tmp", nullptr};
+    t_remove_stale_list(outputs);
     t_log_now_reading(log, "hs-tableh-data.txt");
     FILE* txt = t_open_or_fail("hs-tableh-data.txt", "r", log);
     FILE* bh = t_open_or_fail("bh-table-data.txt", "w", log);

@@ -57,6 +57,7 @@ void t_solve_voltc(cntl c, int nvolte, FILE* data2, FILE* matrix, FILE* vector, 
         std::fputs("        renew fem-solution-vector(xvecr and xveci) ===\n", log);
         t_renew_fem_solution(s);
     }
+    t_check_volt_solution(s, "t-voltc-solution.tmp", log);
     std::fputs("        Now, rewriting t-femc-solution.tmp ===\n", log);
     t_wr_fem_solution(t_voltc_names, s, log);
     std::fputs("        Now, writing t-voltc-solution.tmp ===\n", log);

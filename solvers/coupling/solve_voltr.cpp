@@ -51,6 +51,8 @@ void rd_voltp(FILE* fp, const t_volt_system<double>& s, std::vector<double>& chg
     rd_voltp_count(fp, "r:nvoltv", "nvoltv", s.n.nvoltv, log);
     if (!t_read_array(fp, chg.data(), chg.size()))
         t_fail_struct_io(log, voltp_file, "r:chg_vlt");
+    if (!t_all_finite(chg.data(), chg.size()))
+        t_fail_not_finite(log, voltp_file, "r:chg_vlt");
 }
 
 int diode_row(const t_volt_system<double>& s, int novlt, FILE* log)
@@ -229,6 +231,11 @@ void t_solve_voltr(cntl c, int nvolte, FILE* data2, FILE* matrix, FILE* vector, 
         for (int m = 0; m < s.n.nvoltv; ++m)
             chg[static_cast<std::size_t>(m)] += s.b[static_cast<std::size_t>(s.n.nvoltg + m)] * c.delta_t;
     }
+    // A branch that drives no region would carry a NaN current and charge
+    // past the field solution's check.
+    t_check_volt_solution(s, solution_file, log);
+    if (!t_all_finite(chg.data(), chg.size()))
+        t_fail_not_finite(log, solution_file, "w:chg_vlt");
     std::fputs("        Now, rewriting t-femr-solution.tmp ===\n", log);
     t_wr_fem_solution(t_voltr_names, s, log);
     std::fputs("        Now, writing t-voltr-solution.tmp ===\n", log);

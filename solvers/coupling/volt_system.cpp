@@ -58,6 +58,8 @@ int rd_fem_vector(const cntl& c, const char* name, int expect, std::vector<V>& o
     }
     if (!t_read_array(fp, out.data(), static_cast<std::size_t>(ndim)))
         t_fail_struct_io(log, name, "r2");
+    if (t_first_not_finite(std::span<const V>(out.data(), static_cast<std::size_t>(ndim))) >= 0)
+        t_fail_not_finite(log, name, "r2");
     std::fclose(fp);
     return ndim;
 }
@@ -132,10 +134,14 @@ void t_rd_volt_system_fvec(const t_volt_names& nm, FILE* matrix, FILE* vector,
     rd_same_nvolt(matrix, nm.matrix, s.nvolt, log);
     if (!t_read_array(matrix, s.F.data(), s.F.size()))
         t_fail_struct_io(log, nm.matrix, nm.matrix_tag);
+    if (t_first_not_finite(std::span<const V>(s.F)) >= 0)
+        t_fail_not_finite(log, nm.matrix, nm.matrix_tag);
     std::fprintf(log, "        Now, reading %s ===\n", nm.vector);
     rd_same_nvolt(vector, nm.vector, s.nvolt, log);
     if (!t_read_array(vector, s.b.data(), s.b.size()))
         t_fail_struct_io(log, nm.vector, nm.vector_tag);
+    if (t_first_not_finite(std::span<const V>(s.b)) >= 0)
+        t_fail_not_finite(log, nm.vector, nm.vector_tag);
 }
 
 template <class V>
@@ -157,6 +163,8 @@ void t_add_volt_femdv(const t_volt_names& nm, FILE* femdv, V unit, t_volt_system
             t_fail_struct_io(log, nm.femdv, nm.diag_tag);
         if (!t_read_rec(femdv, fvaddr))
             t_fail_struct_io(log, nm.femdv, nm.const_tag);
+        if (!t_is_finite(fdiagr) || !t_is_finite(fvaddr))
+            t_fail_not_finite(log, nm.femdv, nm.diag_tag);
         s.f(u, u) += fdiagr;
         s.b[static_cast<std::size_t>(u)] += unit * s.fact_vlt[static_cast<std::size_t>(u)] * fvaddr;
     }
@@ -255,8 +263,16 @@ void t_wr_fem_solution(const t_volt_names& nm, const t_volt_system<V>& s, FILE* 
 }
 
 template <class V>
+void t_check_volt_solution(const t_volt_system<V>& s, const char* name, FILE* log)
+{
+    if (t_first_not_finite(std::span<const V>(s.b)) >= 0)
+        t_fail_not_finite(log, name, "w:fsolr");
+}
+
+template <class V>
 void t_wr_volt_solution(const t_volt_system<V>& s, FILE* fp, const char* name, FILE* log)
 {
+    t_check_volt_solution(s, name, log);
     if (!t_write_i32(fp, s.nvolt))
         t_fail_struct_io(log, name, "w:nvolt");
     if (!t_write_array(fp, s.b.data(), s.b.size()))
@@ -277,6 +293,7 @@ void t_wr_volt_solution(const t_volt_system<V>& s, FILE* fp, const char* name, F
     template void t_solve_volt_full<V>(t_volt_system<V>&, double, FILE*);                   \
     template void t_renew_fem_solution<V>(t_volt_system<V>&);                               \
     template void t_wr_fem_solution<V>(const t_volt_names&, const t_volt_system<V>&, FILE*); \
+    template void t_check_volt_solution<V>(const t_volt_system<V>&, const char*, FILE*);      \
     template void t_wr_volt_solution<V>(const t_volt_system<V>&, FILE*, const char*, FILE*);
 
 T_VOLT_SYSTEM_INSTANCES(double)

@@ -96,6 +96,11 @@ void t_renew_fem_solution(t_volt_system<V>& s);
 template <class V>
 void t_wr_fem_solution(const t_volt_names& nm, const t_volt_system<V>& s, FILE* log);
 
+// Stops the run when a value of the circuit solution y is not finite
+// ("(w:fsolr)" of `name`), before any file of the solve is written.
+template <class V>
+void t_check_volt_solution(const t_volt_system<V>& s, const char* name, FILE* log);
+
 // Writes int32 nvolt and the nvolt values of y to the circuit solution file
 // ("(w:nvolt)", "(w:fsolr)").
 template <class V>

@@ -136,8 +136,8 @@ void t_road_solve_voltc(const cntl& c, int nvolte, FILE* log)
     FILE* mat = t_open_or_fail("t-voltc-matrix.tmp", "rb", log);
     FILE* vec = t_open_or_fail("t-voltc-vector.tmp", "rb", log);
     FILE* femdv = nvolte > 0 ? t_open_or_fail("t-voltc-femdv.tmp", "rb", log) : nullptr;
-    FILE* sol = t_open_output("t-voltc-solution.tmp", "wb", log);
-    FILE* res = t_open_output("t-voltc-result.txt", "w", log);
+    FILE* sol = t_open_result("t-voltc-solution.tmp", "wb", log);
+    FILE* res = t_open_result("t-voltc-result.txt", "w", log);
     t_solve_voltc(c, nvolte, d2, mat, vec, femdv, sol, res, log);
     t_close_step_files({d2, mat, vec, femdv, sol, res}, log);
 }
@@ -152,8 +152,8 @@ void t_road_solve_voltr(const cntl& c, int nvolte, FILE* log)
     FILE* vec = t_open_or_fail("t-voltr-vector.tmp", "rb", log);
     FILE* femdv = nvolte > 0 ? t_open_or_fail("t-voltr-femdv.tmp", "rb", log) : nullptr;
     FILE* voltp = t_open_or_fail("t-voltp-solution.tmp", "rb", log);
-    FILE* sol = t_open_output("t-voltr-solution.tmp", "wb", log);
-    FILE* res = t_open_output("t-voltr-result.txt", "w", log);
+    FILE* sol = t_open_result("t-voltr-solution.tmp", "wb", log);
+    FILE* res = t_open_result("t-voltr-result.txt", "w", log);
     t_solve_voltr(c, nvolte, d2, mat, vec, femdv, voltp, sol, res, log);
     t_close_step_files({d2, mat, vec, femdv, voltp, sol, res}, log);
 }

@@ -1,5 +1,9 @@
 #include "solver_frame.hpp"
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "fatal.hpp"
 #include "log_lines.hpp"
 #include "warning.hpp"
@@ -19,8 +23,47 @@ const char* const sc_results[] = {"sc-node-resl.txt", "sc-nresl-struct.tmp",
 
 void remove_stale_results(const char* const* names)
 {
-    for (; *names != nullptr; ++names)
-        t_remove_stale(*names);
+    t_remove_stale_list(names);
+}
+
+// The intermediate files the run writes, removed once the control record
+// says which it writes, before any other input is read: a run that fails
+// early leaves none of an earlier run's for the next program to take. The
+// files it reads (the struct files of a run without conversion or
+// numbering, the circuit inputs) stay.
+void remove_stale_outputs(const t_solver_build& build, const cntl& c)
+{
+    const std::string k = build.kind == t_cntl_kind::harmonic    ? "as"
+                          : build.kind == t_cntl_kind::transient ? "at"
+                                                                 : "sc";
+    const std::string sys = build.kind == t_cntl_kind::harmonic ? "t-femc" : "t-femr";
+    std::vector<std::string> names = {k + "-felm-struct.tmp", "t-felm-vole.tmp",
+                                      sys + "-matrix.tmp",    sys + "-vector.tmp",
+                                      sys + "-solution.tmp"};
+    if (c.iswtxt == 1)
+        for (const char* f : {"t-lcs-struct.tmp", "t-nodes-struct.tmp", "t-felms-struct.tmp"})
+            names.emplace_back(f);
+    if (c.iswtxt == 1) {
+        names.push_back(k + "-prop-struct.tmp");
+        names.push_back(k + "-fixc-data.tmp");
+    }
+    if (c.iswnumb == 1) {
+        names.push_back(k + "-node-struct.tmp");
+        names.emplace_back("t-matrix-index.tmp");
+        names.emplace_back("t-felm-cntr.tmp");
+    }
+    if (build.eddy) {
+        const std::string circ = build.kind == t_cntl_kind::harmonic ? "t-voltc" : "t-voltr";
+        names.push_back(k + "-felm-struct.org");
+        names.push_back(circ + "-femdv.tmp");
+        names.push_back(circ + "-solution.tmp");
+        const std::string vec = sys + "-vector", sol = sys + "-solution";
+        const char* const stems[] = {vec.c_str(), sol.c_str(), nullptr};
+        const char* const exts[] = {".tmp", ".tmp", nullptr};
+        t_remove_stale_steps(stems, exts, 1, INT32_MAX);
+    }
+    for (const std::string& name : names)
+        t_remove_stale(name.c_str());
 }
 
 } // namespace
@@ -56,6 +99,7 @@ FILE* t_frame_open(const t_solver_build& build, cntl& c)
         c.isw_variant = 0;
     }
     t_rd_cntl_data(build.kind, c, log);
+    remove_stale_outputs(build, c);
     return log;
 }
 

@@ -4,9 +4,10 @@
 namespace {
 
 const char* const usage =
-    "Two-dimensional transient eddy-current analysis of the model in the current\n"
-    "folder: reads \"at-cntl-data.txt\", \"at-step-data.txt\" and the model files,\n"
-    "writes the results of every step and the log \"transolv.log\".\n"
+    "One time step of the two-dimensional transient eddy-current analysis of the\n"
+    "model in the current folder: reads \"at-cntl-data.txt\", the model files and the\n"
+    "previous step's \"at-npresl-struct.tmp\", writes \"at-node-resl.txt\",\n"
+    "\"at-felm-resl.txt\", \"at-nresl-struct.tmp\" and the log \"transolv.log\".\n"
     "Takes no arguments. Files: solvers/transolv/README.md.\n";
 
 } // namespace

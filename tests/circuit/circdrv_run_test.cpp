@@ -146,7 +146,8 @@ TEST(CircdrvRun, NoUnknownsStopsAfterTheRegionFile)
     setup(wf, kind(2), "100\n5 0 0\n0 0 0\n" + end_branches);
     EXPECT_EQ(wf.run("circdrv"), 1);
     EXPECT_EQ(wf.read("t-volt-data1.tmp"), bytes().i32(100).i32(0).s);
-    EXPECT_EQ(wf.read("t-volt-data2.tmp"), bytes().i32(100).i32(0).i32(0).i32(0).i32(0).s);
+    // The unknown file stopped after its counts: no solver may take it.
+    EXPECT_FALSE(wf.exists("t-volt-data2.tmp"));
     std::string log = wf.log("circdrv.log");
     EXPECT_TRUE(has(log, "        +++ nvolt   = 0 ...\n      Error. nvolt <= 0.\n")) << log;
     EXPECT_FALSE(has(log, "The end."));

@@ -163,9 +163,10 @@ TEST(BhAnisocoef, LookupErrors)
         {"reference not a number", set_bytes(grid) + end, 2, {not_a_number, 1},
          get_error + "             coefficient is not a number, noic = 2 \n"
                      "             hrefx = nan \n             hrefy = 1.000000e+00 \n"},
+        // A grid value that is not a number stops where it is read.
         {"grid value not a number", set_bytes(bad_coef) + end, 2, {40, 200},
-         get_error + "             coefficient is not a number, noic = 2 \n"
-                     "             hrefx = 4.000000e+01 \n             hrefy = 2.000000e+02 \n"},
+         "      Error. in bh-anisocoef-data.tmp(r4-cx,cy).\n"
+         "             a value is not a finite number.\n"},
     };
     for (const Case& k : cases) {
         Outcome o = load_and_get(k.bytes, k.noic, {k.ref});

@@ -2,6 +2,7 @@
 // of "bh-table-data.tmp".
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,13 @@ Outcome load(const std::string& bytes, int maxprp, int maxtdat, int iswflac = 1,
             std::fprintf(log, "\n");
         }
     });
+}
+
+// Table notbl of two points, the second one p.
+std::string with_point(int notbl, const Pt& p)
+{
+    Bytes b;
+    return block_bytes(head_bytes(b, notbl, 0, 0, 0, 0, 0), {{0, 0, 0.1}, p}).s;
 }
 
 } // namespace
@@ -140,6 +148,13 @@ TEST(BhTableLoad, Errors)
              "             Table no. === 2 \n"},
         {"iswr -1", Bytes().i32(1).i32(-1).s, 3, 1, 1,
          e + "(r:iswr).\n             iswr over the limit. === -1 \n"
+             "             Table no. === 1 \n"},
+        // A point that is not a finite number never reaches a lookup.
+        {"H not a number", with_point(3, {std::nan(""), 1, 0.2}), 3, 1, 1,
+         e + "(r:tabale data-x).\n             a value is not a finite number.\n"
+             "             Table no. === 3 \n"},
+        {"infinite mu", with_point(1, {1, 1, HUGE_VAL}), 3, 1, 1,
+         e + "(r:tabale data-x).\n             a value is not a finite number.\n"
              "             Table no. === 1 \n"},
     };
     for (const Case& k : cases) {

@@ -44,6 +44,22 @@ const std::vector<Pt> two = {{0, 0.5, 1e-3}, {10, 0.6, 2e-3}};
 const std::vector<Pt> two_b = {{-5, -1, 3e-3}, {5, 1, 4e-3}};
 const std::vector<Pt> two_c = {{1, 2, 5e-3}, {3, 4, 6e-3}};
 
+// The log without the unit notes of the tables read before an error.
+std::string without_notes(const std::string& log)
+{
+    std::string out;
+    std::size_t at = 0;
+    while (at < log.size()) {
+        std::size_t end = log.find('\n', at);
+        end = end == std::string::npos ? log.size() : end + 1;
+        const std::string line = log.substr(at, end - at);
+        if (line.rfind("  Note. B-H table no. ", 0) != 0)
+            out += line;
+        at = end;
+    }
+    return out;
+}
+
 } // namespace
 
 // Four tables at the limits (maxprp 5 headers with the closing one, blocks
@@ -62,7 +78,16 @@ TEST(BhTableText, HeaderFormsAndTheirBytes)
             "0 0 0 0 0 0 0 0" + e;
         Conv r = convert(text, table_limits(5, 3));
         ASSERT_EQ(r.o.status, 0) << r.o.log;
-        EXPECT_EQ(r.o.log, opening);
+        // One note per table names its unit flag and its largest B in tesla.
+        EXPECT_EQ(r.o.log,
+                  opening +
+                      "  Note. B-H table no. 1: unit flag 1 (oersted and gauss), largest B = "
+                      "2.000000e+00 T.\n"
+                      "  Note. B-H table no. 2: unit flag 0 (A/m and T), largest B = "
+                      "6.000000e-01 T.\n"
+                      "  Note. B-H table no. 3: unit flag 0 (A/m and T), largest B = "
+                      "4.000000e+00 T.\n"
+                      "  Note. B-H table no. 4: unit flag 0 (A/m and T), hysteresis table.\n");
 
         Bytes want;
         head_bytes(want, 1, 0, 0, 0, 0, 0);
@@ -138,7 +163,7 @@ TEST(BhTableText, ErrorsOfTheText)
     for (const Case& k : cases) {
         Conv r = convert(k.text, k.c);
         EXPECT_EQ(r.o.status, 1) << k.what;
-        EXPECT_EQ(after(r.o.log, opening), k.log) << k.what;
+        EXPECT_EQ(without_notes(after(r.o.log, opening)), k.log) << k.what;
     }
 }
 

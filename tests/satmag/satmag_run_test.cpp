@@ -125,6 +125,7 @@ TEST(SatmagRun, DriverLinesInTheirOrder)
                       "    === func. sc_rd_fixc_data ===\n"
                       "    === func. bh_rd_prop_struct ===\n"
                       "    === func. bh_rd_table_data ===\n"
+                      "  Note. B-H table no. 1: unit flag 0 (A/m and T), largest B = 1.600000e+00 T.\n"
                       "    === func. t_set_felm_cntr ===\n"
                       "    === func. bh_set_mater ===\n"
                       "  Note. Can't open bh-anisocoef-data.tmp.\n"

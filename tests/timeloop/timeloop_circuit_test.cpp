@@ -55,15 +55,16 @@ TEST(TimeloopCircuit, StateIsHandedOnFromStepToStepAndAcrossARestart)
     Programs p;
     write_doubles(p);
     setup(wf, 0, 2);
-    wf.write("t-voltp-solution.tmp", "left by an earlier run");
+    // The initial state circdrv wrote (no charges here).
+    wf.write("t-voltp-solution.tmp", voltr(0));
     ASSERT_EQ(p.run(wf), 0) << wf.read("timeloop.log");
 
     EXPECT_EQ(wf.read("calls.txt"), "circmatr\ncircvecr\ncircvecr\n");
     // circvecr sees the time of its own step.
     EXPECT_EQ(read_double(wf.read("time-1.bin")), 1.0);
     EXPECT_EQ(read_double(wf.read("time-2.bin")), 2.0);
-    // Step 1 of a fresh start has no previous circuit state; step 2 has step 1's.
-    EXPECT_FALSE(wf.exists("seen-1.bin"));
+    // Step 1 of a fresh start starts from the initial state; step 2 from step 1's.
+    EXPECT_EQ(wf.read("seen-1.bin"), voltr(0));
     EXPECT_EQ(wf.read("seen-2.bin"), voltr(1));
     EXPECT_EQ(wf.read("t-voltp-solution.tmp"), voltr(2));
     EXPECT_EQ(wf.read("t-voltr-solution-00001.tmp"), voltr(1));

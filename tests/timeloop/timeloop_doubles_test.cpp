@@ -135,15 +135,15 @@ TEST(TimeloopDoubles, NonlinearStepsRunPermiterAndKeepBothLogs)
 TEST(TimeloopDoubles, PerStepCopiesAreNeverLostNorSilentlyMissing)
 {
     {
-        // A step without element text keeps the copy made earlier under
-        // that step's name instead of deleting it.
+        // A step without element text leaves nothing under that step's
+        // name: an earlier run's copy is gone before the run starts.
         WorkFolder wf;
         Programs p;
         p.script("potsolv", "\"$REAL/potsolv\" || exit 1\nrm -f sc-felm-resl.txt\n");
         write_heating(wf, 1);
         wf.write("sc-felm-resl-00001.txt", "earlier\n");
         ASSERT_EQ(p.run(wf), 0) << wf.read("timeloop.log");
-        EXPECT_EQ(wf.read("sc-felm-resl-00001.txt"), "earlier\n");
+        EXPECT_FALSE(wf.exists("sc-felm-resl-00001.txt"));
         EXPECT_TRUE(wf.exists("sc-node-resl-00001.txt"));
     }
     {

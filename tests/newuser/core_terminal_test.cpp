@@ -1,0 +1,117 @@
+// The terminal contract of the field solvers, the circuit programs and the
+// analysis drivers, timeloop among them: usage for any argument with the
+// folder untouched; a missing input and a malformed line each give one
+// standard-error line naming the program, the error, the file and line of
+// the reader and the log, and the folder then holds only the inputs and
+// the log.
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "work_folder.hpp"
+
+using selka_test::WorkFolder;
+
+namespace {
+
+struct Program {
+    const char* name;
+    const char* log;
+    const char* first_open;   // the input it reads first
+    const char* bad_text;     // that input with a malformed line
+    const char* bad_error;    // the error and where, as standard error has it
+};
+
+const Program programs[] = {
+    {"timeloop", "timeloop.log", "sc-cntl-data.txt", "1 1x 1 1 1 1\n",
+     "illegal integer parameter. ip = 2 at sc-cntl-data.txt, line 1: 1 1x 1 1 1 1"},
+    {"harmsolv", "harmsolv.log", "as-cntl-data.txt", "1 1x\n",
+     "no. of parameters is illegal. at as-cntl-data.txt, line 1: 1 1x"},
+    {"transolv", "transolv.log", "at-cntl-data.txt", "1 1x\n",
+     "no. of parameters is illegal. at at-cntl-data.txt, line 1: 1 1x"},
+    {"potsolv", "potsolv.log", "sc-cntl-data.txt", "1 1 1 1 1 1\n1 1x 1 1 1 1\n",
+     "illegal integer parameter. ip = 2 at sc-cntl-data.txt, line 2: 1 1x 1 1 1 1"},
+    {"satmag", "satmag.log", "bh-cntl-data.txt", "1 1x\n",
+     "no. of parameters is illegal. at bh-cntl-data.txt, line 1: 1 1x"},
+    {"satmag-n1", "satmag.log", "bh-cntl-data.txt", "1 1x\n",
+     "no. of parameters is illegal. at bh-cntl-data.txt, line 1: 1 1x"},
+    {"inpsplit", "inpsplit.log", "t-cntl-data.txt", "2 1\n10 1x 0 0 2 2\n",
+     "illegal integer parameter. ip = 2 at t-cntl-data.txt, line 2: 10 1x 0 0 2 2"},
+    {"circdrv", "circdrv.log", "t-cntl-data.txt", "2 1\n100 200 0 0 1x 1\n",
+     "illegal integer parameter. ip = 5 at t-cntl-data.txt, line 2: 100 200 0 0 1x 1"},
+    {"circmat", "circmat.log", "t-cntl-data.txt", "2x 0\n",
+     "illegal integer parameter. ip = 1 at t-cntl-data.txt, line 1: 2x 0"},
+    {"circvec", "circvecr.log", "t-cntl-data.txt", "2 1\n100 200 0 0 10 1 7\n",
+     "no. of parameters is illegal. at t-cntl-data.txt, line 2: 100 200 0 0 10 1 7"},
+};
+
+std::map<std::string, std::string> contents(const WorkFolder& wf)
+{
+    std::map<std::string, std::string> m;
+    for (const std::string& f : wf.files())
+        m[f] = wf.read(f);
+    return m;
+}
+
+} // namespace
+
+TEST(CoreTerminal, ArgumentsPrintUsageAndTouchNothing)
+{
+    for (const Program& p : programs)
+        for (const char* arg : {"--help", "--verbose"}) {
+            SCOPED_TRACE(std::string(p.name) + " " + arg);
+            WorkFolder wf;
+            wf.write(p.log, "old log\n");
+            wf.write(p.first_open, p.bad_text);
+            const auto before = contents(wf);
+            EXPECT_EQ(wf.run(p.name, {arg}), 1);
+            const std::string& err = wf.stderr_text();
+            EXPECT_EQ(err.rfind(std::string("usage: ") + p.name + "\n", 0), 0u) << err;
+            EXPECT_NE(err.find("Takes no arguments. Files: "), std::string::npos) << err;
+            EXPECT_EQ(err.find(std::string(p.name) + ": unknown argument --verbose\n") !=
+                          std::string::npos,
+                      std::string(arg) == "--verbose")
+                << err;
+            EXPECT_EQ(wf.stdout_text(), "");
+            EXPECT_EQ(contents(wf), before);
+        }
+}
+
+TEST(CoreTerminal, MissingAndMalformedInputsNameFileLineAndLog)
+{
+    for (const Program& p : programs) {
+        SCOPED_TRACE(p.name);
+        {
+            WorkFolder wf;
+            EXPECT_EQ(wf.run(p.name), 1);
+            EXPECT_EQ(wf.stderr_text(), std::string(p.name) + ": Error. Can't open " +
+                                            p.first_open + ". (log " + p.log + ")\n");
+            EXPECT_EQ(wf.files(), (std::set<std::string>{p.log}));
+        }
+        {
+            WorkFolder wf;
+            wf.write(p.first_open, p.bad_text);
+            EXPECT_EQ(wf.run(p.name), 1);
+            EXPECT_EQ(wf.stderr_text(), std::string(p.name) + ": Error. " + p.bad_error +
+                                            " (log " + p.log + ")\n")
+                << wf.read(p.log);
+            EXPECT_EQ(wf.files(), (std::set<std::string>{p.first_open, p.log}));
+            EXPECT_EQ(wf.read(p.first_open), p.bad_text);
+        }
+    }
+}
+
+// A log on a full device: the run cannot report through it, so the one
+// line on standard error says so, and the run fails.
+TEST(CoreTerminal, LogOnAFullDeviceFails)
+{
+    for (const Program& p : programs) {
+        SCOPED_TRACE(p.name);
+        WorkFolder wf;
+        wf.write(p.first_open, p.bad_text);
+        std::filesystem::create_symlink("/dev/full", wf.file(p.log));
+        EXPECT_EQ(wf.run(p.name), 1);
+        EXPECT_NE(wf.stderr_text().find(std::string(p.name) + ": "), std::string::npos);
+    }
+}
