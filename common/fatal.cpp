@@ -16,6 +16,12 @@ std::vector<std::string>& log_names()
     return names;
 }
 
+std::vector<void (*)()>& exit_hooks()
+{
+    static std::vector<void (*)()> hooks;
+    return hooks;
+}
+
 std::string& input_note()
 {
     static std::string note;
@@ -79,6 +85,14 @@ std::string log_error(const std::string& name)
 }
 
 } // namespace
+
+void t_fatal_on_exit(void (*fn)())
+{
+    for (void (*h)() : exit_hooks())
+        if (h == fn)
+            return;
+    exit_hooks().push_back(fn);
+}
 
 void t_fatal_push_log(const char* name)
 {
@@ -154,5 +168,7 @@ void t_exit_fatal(const char* error)
         line += " (log " + where + ")";
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(nullptr);
+    for (void (*h)() : exit_hooks())
+        h();
     std::exit(1);
 }

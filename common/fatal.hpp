@@ -11,6 +11,10 @@
 // created).
 [[noreturn]] void t_exit_fatal(const char* error = nullptr);
 
+// Runs fn on every fatal end, after the streams are flushed and before the
+// exit (hooks in the order registered; one registration per function).
+void t_fatal_on_exit(void (*fn)());
+
 // The log a fatal end names. A library build run in process opens its own
 // log inside its caller's: the names stack, the innermost counts.
 void t_fatal_push_log(const char* name);
