@@ -139,6 +139,18 @@ bool next_region(MtScan& scan, long& region)
     return true;
 }
 
+// The next whole record; false at the end of the file. A record cut short
+// is an input error, not the end: its copy would pass for a whole file.
+bool next_record(FILE* in, pw_eresl& rec, long long record)
+{
+    const std::size_t got = std::fread(&rec, 1, sizeof rec, in);
+    if (got == sizeof rec)
+        return true;
+    if (got != 0)
+        fail("in pw-eresl-structd.tmp(r). record = " + std::to_string(record));
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -155,7 +167,7 @@ int main(int argc, char** argv)
     FILE* out = t_open_result("pw-eresl-struct.tmp", "wb", nullptr);
     bool at_end_line = false;
     pw_eresl rec;
-    for (long long record = 1; t_read_rec(in, rec); ++record) {
+    for (long long record = 1; next_record(in, rec, record); ++record) {
         if (at_end_line)
             fail("pw-eresl-structd.tmp holds more records than Model.msh elements.");
         if (!pw_eresl_finite(rec))
