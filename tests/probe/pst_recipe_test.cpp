@@ -190,27 +190,24 @@ TEST(PstRecipe, TempPstFromTheNodeTablesOfTwoRuns)
                                     "probe.log", "1"}),
               0)
         << wf.stderr_text();
-    const std::vector<std::string> field = lines_of(wf.read("Temp.field"));
-    ASSERT_EQ(field.size(), 6u);
-    for (int s = 1; s <= 2; ++s)
-        for (int p = 0; p < 3; ++p) {
-            const std::vector<double> v = numbers(field[static_cast<std::size_t>((s - 1) * 3 + p)]);
-            ASSERT_EQ(v.size(), 4u);
-            EXPECT_NEAR(v[3], exact(s, pts[p][0]), 1e-5 * exact(s, len / 2))
-                << "step " << s << " point " << p;
-        }
+    // Both tools write the points of step 1, then of step 2: x, y, 0, T.
+    auto check_steps = [&](const std::string& text) {
+        const std::vector<std::string> lines = lines_of(text);
+        ASSERT_EQ(lines.size(), 6u);
+        for (int s = 1; s <= 2; ++s)
+            for (int p = 0; p < 3; ++p) {
+                const std::vector<double> v =
+                    numbers(lines[static_cast<std::size_t>((s - 1) * 3 + p)]);
+                ASSERT_EQ(v.size(), 4u);
+                EXPECT_NEAR(v[3], exact(s, pts[p][0]), 1e-5 * exact(s, len / 2))
+                    << "step " << s << " point " << p;
+            }
+    };
+    check_steps(wf.read("Temp.field"));
 
     // probeheat (32-bit) reads the same file in the geometry's node order.
     wf.write("ctl.txt", "1 0.05 0.013\n2 0.1 0.171\n3 0.15 0.0\n0\n");
     ASSERT_EQ(wf.run("probeheat", {"ctl.txt", "out.csv", "Model.msh", "Temp.pst", "ph.log"}), 0)
         << wf.stderr_text();
-    const std::vector<std::string> out = lines_of(wf.read("out.csv"));
-    ASSERT_EQ(out.size(), 6u);
-    for (int s = 1; s <= 2; ++s)
-        for (int p = 0; p < 3; ++p) {
-            const std::vector<double> v = numbers(out[static_cast<std::size_t>((s - 1) * 3 + p)]);
-            ASSERT_EQ(v.size(), 4u);
-            EXPECT_NEAR(v[3], exact(s, pts[p][0]), 1e-5 * exact(s, len / 2))
-                << "step " << s << " point " << p;
-        }
+    check_steps(wf.read("out.csv"));
 }
