@@ -225,11 +225,14 @@ TEST(NonFinitePost, StopsWhereReadOrBeforeWritten)
         for (const std::string& f : c.absent)
             EXPECT_FALSE(wf.exists(f)) << f;
         // No text result carries a NaN or an infinity on.
-        for (const std::string& f : wf.files())
+        for (const std::string& f : wf.files()) {
             if (!f.ends_with(".tmp") && !f.ends_with(".log") && f != "ctl.txt" &&
-                f != "Temp.pst" && f != "Model.pst" && f != "Model.msh" && f != "AnaP.csv")
+                f != "Temp.pst" && f != "Model.pst" && f != "Model.msh" && f != "AnaP.csv") {
                 EXPECT_FALSE(holds_not_finite_text(wf.read(f))) << f << ": " << wf.read(f);
-        if (std::string(c.program) == "coilcalc")
+            }
+        }
+        if (std::string(c.program) == "coilcalc") {
             EXPECT_EQ(wf.read("fort.17"), "");
+        }
     }
 }
