@@ -58,20 +58,32 @@ bool finite3(const std::complex<double>* v)
     return pw_all_finite(reinterpret_cast<const double*>(v), 6);
 }
 
-// The three analyses: record types and file prefixes. ok_*: the values a
-// reader takes from a record are finite.
+// The values a reader takes from its records are finite: j0 of an element
+// record, b and h of a result record (and je and e of the first set).
+template <class Felm>
+bool finite_j0(const Felm& f)
+{
+    if constexpr (requires { f.j0; })
+        return finite3(f.j0);
+    return true;
+}
+
+template <class Eresl>
+bool finite_fields(const Eresl& r, bool second)
+{
+    bool ok = finite3(r.b) && finite3(r.h);
+    if constexpr (requires { r.e; })
+        ok = ok && (second || (finite3(r.e) && finite3(r.j)));
+    return ok;
+}
+
+// The three analyses: record types and file prefixes.
 struct harmonic {
     using felm = as_felm;
     using nresl = as_nresl;
     using eresl = as_eresl;
     static constexpr const char* felm_file = "as-felm-struct.tmp";
     static void j0(coil_elem& e, const felm& f) { put3(e.jc, e.jc_im, f.j0); }
-    static bool ok_j0(const felm& f) { return finite3(f.j0); }
-    static bool ok_first(const eresl& r)
-    {
-        return finite3(r.b) && finite3(r.h) && finite3(r.e) && finite3(r.j);
-    }
-    static bool ok_second(const eresl& r) { return finite3(r.b) && finite3(r.h); }
     static void first(coil_elem& e, const eresl& r)
     {
         put3(e.b, e.b_im, r.b);
@@ -92,12 +104,6 @@ struct transient {
     using eresl = at_eresl;
     static constexpr const char* felm_file = "at-felm-struct.tmp";
     static void j0(coil_elem& e, const felm& f) { put3(e.jc, f.j0); }
-    static bool ok_j0(const felm& f) { return finite3(f.j0); }
-    static bool ok_first(const eresl& r)
-    {
-        return finite3(r.b) && finite3(r.h) && finite3(r.e) && finite3(r.j);
-    }
-    static bool ok_second(const eresl& r) { return finite3(r.b) && finite3(r.h); }
     static void first(coil_elem& e, const eresl& r)
     {
         put3(e.b, r.b);
@@ -118,9 +124,6 @@ struct scalar {
     using eresl = sc_eresl;
     static constexpr const char* felm_file = "sc-felm-struct.tmp";
     static void j0(coil_elem&, const felm&) {}
-    static bool ok_j0(const felm&) { return true; }
-    static bool ok_first(const eresl& r) { return finite3(r.b) && finite3(r.h); }
-    static bool ok_second(const eresl& r) { return ok_first(r); }
     static void first(coil_elem& e, const eresl& r)
     {
         put3(e.b, r.b);
@@ -229,7 +232,7 @@ void coil_read(const reader_spec& s, coil_tables& t)
         coil_elem& e = coil_grow(t, f.noe, log);
         e.type = f.itype;
         if (!s.second) {
-            if (!K::ok_j0(f))
+            if (!finite_j0(f))
                 pw_fail_not_finite(log, "a value of", K::felm_file,
                                    pw_record_read(fp, sizeof f), f.noe);
             K::j0(e, f);
@@ -243,7 +246,7 @@ void coil_read(const reader_spec& s, coil_tables& t)
     const t_list_spec eresl_spec{s.eresl_file, "noe", "maxfelm", elem_range, coil_limit};
     t_rd_list(fp, eresl_spec, &K::eresl::noe, log, [&](const typename K::eresl& r) {
         coil_elem* e = coil_find(t, r.noe);
-        if (!(s.second ? K::ok_second(r) : K::ok_first(r)))
+        if (!finite_fields(r, s.second))
             pw_fail_not_finite(log, "a value of", s.eresl_file, pw_record_read(fp, sizeof r),
                                r.noe);
         if (s.second) {
