@@ -22,7 +22,7 @@ TEST(FullDevicePost, EveryOutputOfEveryProgram)
             EXPECT_EQ(wf.run(p.program, p.args), 1);
             const std::string& err = wf.stderr_text();
             EXPECT_EQ(err.rfind(std::string(p.program) + ": ", 0), 0u) << err;
-            // losssum's log line spells its output as the Part does.
+            // losssum's log line spells its output as it always has.
             const std::string named =
                 out == "pw-eresl2-struct.tmp" ? "pw-ersl2-struct.tmp" : out;
             EXPECT_NE(err.find(named), std::string::npos) << err;
