@@ -17,10 +17,10 @@ std::vector<std::string>& log_names()
     return names;
 }
 
-std::vector<std::string>& doomed_outputs()
+std::vector<void (*)()>& exit_hooks()
 {
-    static std::vector<std::string> names;
-    return names;
+    static std::vector<void (*)()> hooks;
+    return hooks;
 }
 
 std::string& input_note()
@@ -91,19 +91,12 @@ std::string log_error(const std::string& name)
 
 } // namespace
 
-void t_fatal_remove_output(const char* name)
+void t_fatal_on_exit(void (*fn)())
 {
-    doomed_outputs().emplace_back(name);
-}
-
-void t_fatal_forget_output(const char* name)
-{
-    auto& names = doomed_outputs();
-    for (auto it = names.begin(); it != names.end(); ++it)
-        if (*it == name) {
-            names.erase(it);
+    for (void (*h)() : exit_hooks())
+        if (h == fn)
             return;
-        }
+    exit_hooks().push_back(fn);
 }
 
 void t_fatal_push_log(const char* name)
@@ -180,10 +173,7 @@ void t_exit_fatal(const char* error)
         line += " (log " + where + ")";
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(nullptr);
-    for (const std::string& name : doomed_outputs()) {
-        struct stat st{};
-        if (::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-            ::unlink(name.c_str());
-    }
+    for (void (*h)() : exit_hooks())
+        h();
     std::exit(1);
 }

@@ -11,18 +11,16 @@
 // created).
 [[noreturn]] void t_exit_fatal(const char* error = nullptr);
 
+// Runs fn on every fatal end, after the streams are flushed and before the
+// exit (hooks in the order registered; one registration per function).
+void t_fatal_on_exit(void (*fn)());
+
 // The log a fatal end names. A library build run in process opens its own
 // log inside its caller's: the names stack, the innermost counts.
 void t_fatal_push_log(const char* name);
 void t_fatal_pop_log();
 // The innermost log's name ("" when none is open).
 const char* t_fatal_log_name();
-
-// A file being written that a fatal end removes, so that an output cut
-// short by an error cannot pass for a complete one; t_fatal_forget_output
-// drops the name once the file is complete. Only a regular file is removed.
-void t_fatal_remove_output(const char* name);
-void t_fatal_forget_output(const char* name);
 
 // The text input whose current line a reader error concerns; at_eof: the
 // error is the end of the file where a line was due. Called on the fatal

@@ -65,14 +65,12 @@ void t_log_note_cant_open(FILE* log, const char* file)
 
 void t_fail_cant_open(FILE* log, const char* file)
 {
-    std::fprintf(log, "  Error. Can't open %s.\n", file);
-    t_exit_fatal();
+    t_fail(log, "  Error. Can't open %s.\n", file);
 }
 
 void t_fail_struct_io(FILE* log, const char* file, const char* tag)
 {
-    std::fprintf(log, "      Error. in %s(%s).\n", file, tag);
-    t_exit_fatal();
+    t_fail(log, "      Error. in %s(%s).\n", file, tag);
 }
 
 void t_fail_no_end_data(FILE* log, const char* file, const char* counter,
@@ -88,6 +86,13 @@ void t_fail(FILE* log, const char* fmt, ...)
 {
     va_list ap;
     va_start(ap, fmt);
+    if (log == nullptr) {
+        // A program without a log: the error goes to standard error alone.
+        char text[1024];
+        std::vsnprintf(text, sizeof text, fmt, ap);
+        va_end(ap);
+        t_exit_fatal(text);
+    }
     std::vfprintf(log, fmt, ap);
     va_end(ap);
     t_exit_fatal();

@@ -33,6 +33,8 @@ void t_log_note_cant_open(FILE* log, const char* file);
 [[noreturn]] void t_fail_no_end_data(FILE* log, const char* file,
                                      const char* counter, const char* limit);
 // A printf-style error body written as is, then the fatal end of the run.
+// Every t_fail... takes a null log for a program that keeps none: the body
+// then goes to standard error alone (the fatal end's one line).
 [[noreturn]] void t_fail(FILE* log, const char* fmt, ...)
     __attribute__((format(printf, 2, 3)));
 

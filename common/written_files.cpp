@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "fatal.hpp"
@@ -11,11 +10,24 @@
 
 namespace {
 
+struct open_output {
+    FILE* fp;
+    std::string name;
+    bool result;   // removed by a fatal end while open
+};
+
 // The outputs open now; a run holds a handful at a time.
-std::vector<std::pair<FILE*, std::string>>& open_outputs()
+std::vector<open_output>& open_outputs()
 {
-    static std::vector<std::pair<FILE*, std::string>> outputs;
+    static std::vector<open_output> outputs;
     return outputs;
+}
+
+void remove_partial_results()
+{
+    for (const open_output& o : open_outputs())
+        if (o.result)
+            t_remove_stale(o.name.c_str());
 }
 
 } // namespace
@@ -23,32 +35,50 @@ std::vector<std::pair<FILE*, std::string>>& open_outputs()
 FILE* t_open_output(const char* name, const char* mode, FILE* log)
 {
     FILE* fp = t_open_or_fail(name, mode, log);
-    open_outputs().emplace_back(fp, name);
+    open_outputs().push_back({fp, name, false});
     return fp;
 }
 
 FILE* t_open_result(const char* name, const char* mode, FILE* log)
 {
-    FILE* fp = t_open_output(name, mode, log);
-    t_fatal_remove_output(name);
+    t_remove_stale(name);
+    FILE* fp = t_open_or_fail(name, mode, log);
+    t_watch_result(fp, name);
     return fp;
 }
 
+void t_watch_result(FILE* fp, const char* name)
+{
+    t_fatal_on_exit(remove_partial_results);
+    open_outputs().push_back({fp, name, true});
+}
+
 void t_close_file(FILE* fp, FILE* log)
+{
+    t_close_file(fp, log, nullptr);
+}
+
+void t_close_file(FILE* fp, FILE* log, const char* error_line)
 {
     if (fp == nullptr)
         return;
     auto& outputs = open_outputs();
     auto it = std::find_if(outputs.begin(), outputs.end(),
-                           [fp](const auto& o) { return o.first == fp; });
+                           [fp](const open_output& o) { return o.fp == fp; });
     if (it == outputs.end()) {
         std::fclose(fp);
         return;
     }
-    const std::string name = std::move(it->second);
+    const open_output o = *it;
     outputs.erase(it);
-    t_close_written(fp, name.c_str(), log);
-    t_fatal_forget_output(name.c_str());
+    const bool failed = std::ferror(fp) != 0;
+    if (std::fclose(fp) != 0 || failed) {
+        if (o.result)
+            t_remove_stale(o.name.c_str());
+        if (error_line != nullptr)
+            t_fail(log, "%s", error_line);
+        t_fail(log, "      Error. in %s(w).\n", o.name.c_str());
+    }
 }
 
 void t_remove_stale(const char* name)

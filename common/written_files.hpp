@@ -9,13 +9,22 @@
 // Opens an output (mode "w" or "wb"); the open error ends the run.
 FILE* t_open_output(const char* name, const char* mode, FILE* log);
 
-// Opens a result as t_open_output does; a fatal end before its checked
-// close removes it (t_fatal_remove_output).
+// Opens a result of the run as t_open_output does, an earlier file of the
+// name removed first (t_remove_stale). Until t_close_file has closed it
+// whole, a fatal end removes it again: a failed run leaves no partial
+// result that could pass for a finished one.
 FILE* t_open_result(const char* name, const char* mode, FILE* log);
 
-// Closes fp (nullptr is ignored). An output of t_open_output is checked;
-// any other stream is closed as it is.
+// Takes an output the program opened itself (with its own open error) as a
+// result of the run, as t_open_result does.
+void t_watch_result(FILE* fp, const char* name);
+
+// Closes fp (nullptr is ignored). An output of t_open_output or
+// t_open_result is checked; any other stream is closed as it is.
 void t_close_file(FILE* fp, FILE* log);
+// The same with the program's own log line for a failed close (written as
+// is) in place of "      Error. in <name>(w).".
+void t_close_file(FILE* fp, FILE* log, const char* error_line);
 
 
 // Removes a result of an earlier run before it is rewritten. Only a regular

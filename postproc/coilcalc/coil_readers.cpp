@@ -10,6 +10,7 @@
 #include "log_lines.hpp"
 #include "model/felm_cntr_record.hpp"
 #include "model/nodes_record.hpp"
+#include "pw_finite.hpp"
 #include "resl_records.hpp"
 
 namespace {
@@ -45,6 +46,35 @@ void add3(double* re, double* im, const std::complex<double>* v)
         re[k] += v[k].real();
         im[k] += v[k].imag();
     }
+}
+
+bool finite3(const double* v)
+{
+    return pw_all_finite(v, 3);
+}
+
+bool finite3(const std::complex<double>* v)
+{
+    return pw_all_finite(reinterpret_cast<const double*>(v), 6);
+}
+
+// The values a reader takes from its records are finite: j0 of an element
+// record, b and h of a result record (and je and e of the first set).
+template <class Felm>
+bool finite_j0(const Felm& f)
+{
+    if constexpr (requires { f.j0; })
+        return finite3(f.j0);
+    return true;
+}
+
+template <class Eresl>
+bool finite_fields(const Eresl& r, bool second)
+{
+    bool ok = finite3(r.b) && finite3(r.h);
+    if constexpr (requires { r.e; })
+        ok = ok && (second || (finite3(r.e) && finite3(r.j)));
+    return ok;
 }
 
 // The three analyses: record types and file prefixes.
@@ -149,6 +179,8 @@ void read_cntr(coil_tables& t, FILE* log)
             t_fail(log, "%s", elem_range);
         if (io == t_felm_cntr_io::coords)
             t_fail_struct_io(log, file, "r2");
+        if (!pw_all_finite({rec.x, rec.y, rec.z}))
+            pw_fail_not_finite(log, "a value of", file, i + 1, rec.noe);
         if (coil_elem* e = coil_find(t, rec.noe)) {
             e->cntr[0] = rec.x;
             e->cntr[1] = rec.y;
@@ -175,6 +207,8 @@ void read_vole(coil_tables& t, FILE* log)
         double v = 0.0;
         if (!t_read_f64(fp, v))
             t_fail_struct_io(log, file, "r2");
+        if (!pw_all_finite({v}))
+            pw_fail_not_finite(log, "a value of", file, i + 1, noe);
         if (coil_elem* e = coil_find(t, noe))
             e->vole = v;
     }
@@ -185,11 +219,7 @@ template <class K>
 void coil_read(const reader_spec& s, coil_tables& t)
 {
     const std::string log_name = std::string(s.name) + ".log";
-    FILE* log = std::fopen(log_name.c_str(), "w");
-    if (log == nullptr) {
-        std::printf("  Error. Can't open %s.\n", log_name.c_str());
-        t_exit_fatal();
-    }
+    FILE* log = t_open_log(log_name.c_str());
     std::fprintf(log, "  %s : Pellam Post Program \n%s\n", s.name, s.version);
     std::fprintf(log, "             Copyright (c) Pellam, all rights reserved.\n");
     std::fprintf(log, "\n           in func. %s \n", s.step);
@@ -201,8 +231,12 @@ void coil_read(const reader_spec& s, coil_tables& t)
     t_rd_list(fp, felm_spec, &K::felm::noe, log, [&](const typename K::felm& f) {
         coil_elem& e = coil_grow(t, f.noe, log);
         e.type = f.itype;
-        if (!s.second)
+        if (!s.second) {
+            if (!finite_j0(f))
+                pw_fail_not_finite(log, "a value of", K::felm_file,
+                                   pw_record_read(fp, sizeof f), f.noe);
             K::j0(e, f);
+        }
     });
     std::fclose(fp);
 
@@ -212,6 +246,9 @@ void coil_read(const reader_spec& s, coil_tables& t)
     const t_list_spec eresl_spec{s.eresl_file, "noe", "maxfelm", elem_range, coil_limit};
     t_rd_list(fp, eresl_spec, &K::eresl::noe, log, [&](const typename K::eresl& r) {
         coil_elem* e = coil_find(t, r.noe);
+        if (!finite_fields(r, s.second))
+            pw_fail_not_finite(log, "a value of", s.eresl_file, pw_record_read(fp, sizeof r),
+                               r.noe);
         if (s.second) {
             if (e != nullptr)
                 K::second(*e, r);
@@ -227,7 +264,7 @@ void coil_read(const reader_spec& s, coil_tables& t)
 
     read_cntr(t, log);
     read_vole(t, log);
-    std::fclose(log);
+    t_close_log(log);
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "coil_sums.hpp"
 
+#include <cmath>
+
 #include "coil_readers.hpp"
 #include "ff_reader.hpp"
+#include "log_lines.hpp"
 
 coil_params coil_params_of(const ff_line& line)
 {
@@ -41,7 +44,7 @@ void coil_read_results(const coil_params& p, coil_tables& t)
         second(t);
 }
 
-coil_result coil_sums(const coil_params& p, const coil_tables& t)
+coil_result coil_sums(const coil_params& p, const coil_tables& t, FILE* log)
 {
     constexpr double pi = 3.141592653589793;
     constexpr double sqrt2 = static_cast<double>(1.4142135f);
@@ -66,6 +69,12 @@ coil_result coil_sums(const coil_params& p, const coil_tables& t)
             tj *= 0.5;
         joule += w * tj;
         energy += w * u;
+        if (!std::isfinite(joule) || !std::isfinite(energy))
+            t_fail(log,
+                   "  Error. The Joule or energy sum is not a finite number.\n"
+                   "         from element noe = %d (t-felm-vole.tmp, t-felm-cntr.tmp and the "
+                   "results) \n",
+                   static_cast<int>(&e - t.elem.data()) + 1);
     }
     const double i2 = p.current * p.current;
     coil_result r{p.current, joule * (2.0 * p.scale / i2), energy * (p.scale / i2), 0.0};
@@ -74,5 +83,10 @@ coil_result coil_sums(const coil_params& p, const coil_tables& t)
         r.l /= sqrt2;
         r.x /= sqrt2;
     }
+    if (!std::isfinite(r.r) || !std::isfinite(r.l) || !std::isfinite(r.x))
+        t_fail(log,
+               "  Error. R, L or X is not a finite number (I = %E, scale = %E, factor = %E of "
+               "fort.15).\n",
+               p.current, p.scale, p.xfactor);
     return r;
 }

@@ -1,6 +1,8 @@
 // The parameter line of "fort.15" and the four results of one coil.
 #pragma once
 
+#include <cstdio>
+
 #include "coil_tables.hpp"
 #include "ff_line.hpp"
 
@@ -26,5 +28,7 @@ struct coil_result {
 // R = 2 s / I^2 times the Joule sum, L = s / I^2 times the energy sum, both
 // weighted by element volume (times 2 pi x when axisymmetric); X = L times
 // the factor. A time-harmonic L and X are divided by the single-precision
-// 1.4142135 (amplitudes in, effective values out), R is not.
-coil_result coil_sums(const coil_params& p, const coil_tables& t);
+// 1.4142135 (amplitudes in, effective values out), R is not. An element
+// term or a result that is not finite (an overflow of huge inputs) is
+// logged and ends the run.
+coil_result coil_sums(const coil_params& p, const coil_tables& t, FILE* log);

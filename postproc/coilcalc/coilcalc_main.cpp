@@ -8,18 +8,31 @@
 #include "coil_sums.hpp"
 #include "fatal.hpp"
 #include "log_lines.hpp"
+#include "program_args.hpp"
+#include "written_files.hpp"
 
-int main()
+namespace {
+
+const char* const usage =
+    "The current, resistance, inductance and reactance of a coil from the element\n"
+    "results of the current folder: reads the parameter line of \"fort.15\" and the\n"
+    "result files of its analysis kind, writes \"fort.16\", \"fort.17\" and the logs.\n"
+    "Takes no arguments. Files: postproc/coilcalc/README.md.\n";
+
+} // namespace
+
+int main(int argc, char** argv)
 {
-    FILE* log = std::fopen("coilcalc.log", "w");
-    if (log == nullptr) {
-        std::printf("  Error. Can't open coilcalc.log.\n");
-        t_exit_fatal();
-    }
+    t_check_no_args(argc, argv, usage);
+    FILE* log = t_open_log("coilcalc.log");
+    // Nothing of an earlier run stays beside this one's, whichever reader runs.
+    for (const char* name : {"fort.16", "fort.17", "linstatc.log", "lintranc.log", "lineddyc.log",
+                             "nonstatc.log", "nontranc.log", "noneddyc.log"})
+        t_remove_stale(name);
     // A missing parameter file is an error, not an empty run.
     FILE* f15 = t_open_or_fail("fort.15", "r", log);
-    FILE* f16 = t_open_or_fail("fort.16", "w", log);
-    FILE* f17 = t_open_or_fail("fort.17", "w", log);
+    FILE* f16 = t_open_output("fort.16", "w", log);
+    FILE* f17 = t_open_output("fort.17", "w", log);
     coil_wr_banner(log);
     coil_wr_banner(f16);
 
@@ -27,18 +40,20 @@ int main()
     if (ff_read_line(f15, line)) {
         const coil_params p = coil_params_of(line);
         // R and L are per ampere squared: a zero current would write inf or NaN.
-        if (p.current * p.current == 0.0)
+        if (p.current * p.current == 0.0) {
+            t_fatal_note_input(f15, false);
             t_fail(log, "  Error. The current in fort.15 is zero (I = %E).\n", p.current);
+        }
         coil_tables t;
         coil_read_results(p, t);
-        const coil_result r = coil_sums(p, t);
+        const coil_result r = coil_sums(p, t, log);
         coil_wr_fort16(f16, r);
         coil_wr_fort17(f17, r);
     }
 
     std::fclose(f15);
-    t_close_written(f16, "fort.16", log);
-    t_close_written(f17, "fort.17", log);
-    t_close_written(log, "coilcalc.log", stdout);
+    t_close_file(f16, log);
+    t_close_file(f17, log);
+    t_close_log(log);
     return 0;
 }

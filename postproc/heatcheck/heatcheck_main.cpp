@@ -8,11 +8,29 @@
 
 #include "log_lines.hpp"
 #include "param_line.hpp"
+#include "program_args.hpp"
 #include "resl_records.hpp"
+#include "written_files.hpp"
 
 namespace {
 
 constexpr std::int32_t max_nodes = 5000000;
+
+const char* const usage =
+    "The convergence test of the coupling loop: compares \"sc-nresl-struct.tmp\" with\n"
+    "\"sc-nresl0-struct.tmp\" of the current folder and, when the largest change is\n"
+    "below the tolerance of \"heatcheck.inp\", writes \"endflg.dat\"; the log is\n"
+    "\"heatcheck.log\".\n"
+    "Takes no arguments. Files: postproc/heatcheck/README.md.\n";
+
+void check_finite(const sc_nresl& rec, const char* file, std::int32_t record, FILE* log)
+{
+    if (!std::isfinite(rec.aval))
+        t_fail(log,
+               "      Error. a value of %s is not a finite number.\n"
+               "             record = %d, nog = %d \n",
+               file, record, rec.nog);
+}
 
 void wr_result(FILE* fp, std::int32_t nogtdmax, double tempdmax)
 {
@@ -22,9 +40,13 @@ void wr_result(FILE* fp, std::int32_t nogtdmax, double tempdmax)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    t_check_no_args(argc, argv, usage);
     FILE* log = t_open_log("heatcheck.log");
+    // A flag of an earlier iteration must not stand beside this run's
+    // result: the loop's driver takes the file as this run's verdict.
+    t_remove_stale("endflg.dat");
     std::fputs("\n"
                "  heatcheck  <heatcheck> May.2006\n"
                "\n"
@@ -43,38 +65,34 @@ int main()
 
     double tempdmax = 0.0;
     std::int32_t nogtdmax = 0;
-    // A diverged run never raises the largest change through a NaN, so a
-    // value that is not finite is reported and counts as not converged.
-    std::int32_t nog_not_finite = 0;
+    // A NaN of a diverged run would never raise the largest change: a value
+    // that is not finite ends the run, and no flag is written.
     for (std::int32_t count = 0; count < max_nodes; ++count) {
         sc_nresl now, before;
         if (!t_read_at_nresl(cur, now))
             t_fail_struct_io(log, cur_file, "r");
         if (now.nog == 0)
             break;
+        check_finite(now, cur_file, count + 1, log);
         if (!t_read_at_nresl(prev, before))
             t_fail_struct_io(log, prev_file, "r");
-        if (!std::isfinite(now.aval) || !std::isfinite(before.aval)) {
-            if (nog_not_finite == 0)
-                nog_not_finite = now.nog;
-            continue;
-        }
+        check_finite(before, prev_file, count + 1, log);
         const double d = std::fabs(now.aval - before.aval);
+        if (!std::isfinite(d))
+            t_fail(log,
+                   "      Error. the temperature change is not a finite number.\n"
+                   "             record = %d, nog = %d \n",
+                   count + 1, now.nog);
         if (d > tempdmax) {
             tempdmax = d;
             nogtdmax = now.nog;
         }
     }
     wr_result(log, nogtdmax, tempdmax);
-    if (nog_not_finite != 0) {
-        std::fprintf(log, "\n  Note. temperature is not a number at node %d; not converged.\n",
-                     nog_not_finite);
-    } else if (tempdmax < tolerance) {
-        FILE* flag = std::fopen("endflg.dat", "w");
-        if (flag == nullptr)
-            t_fail_cant_open(log, "endflg.dat");
+    if (tempdmax < tolerance) {
+        FILE* flag = t_open_result("endflg.dat", "w", log);
         wr_result(flag, nogtdmax, tempdmax);
-        t_close_written(flag, "endflg.dat", log);
+        t_close_file(flag, log);
     }
     std::fclose(cur);
     std::fclose(prev);

@@ -5,10 +5,28 @@
 
 #include "hp_steps.hpp"
 #include "log_lines.hpp"
+#include "program_args.hpp"
+#include "written_files.hpp"
 
-int main()
+namespace {
+
+const char* const usage =
+    "Temperature-dependent element properties of the coupling loop: reads\n"
+    "\"sc-nresl-struct.tmp\", \"heatprop.inp\", \"sc-felm-struct.tmp\" and\n"
+    "\"sc-propsc-struct.tmp\" of the current folder, writes \"as-propsg-struct.tmp\",\n"
+    "\"as-proptv-struct.tmp\", \"nsc-propsc-struct.tmp\", \"sc-proptv-struct.tmp\" and\n"
+    "the log \"heatprop.log\".\n"
+    "Takes no arguments. Files: postproc/heatprop/README.md.\n";
+
+} // namespace
+
+int main(int argc, char** argv)
 {
+    t_check_no_args(argc, argv, usage);
     FILE* log = t_open_log("heatprop.log");
+    // None of an earlier run's records may pass for this run's.
+    for (const char* name : hp_outputs)
+        t_remove_stale(name);
     std::fputs("\n"
                "  heatprop  <heatprop> Oct.2006\n"
                "\n"

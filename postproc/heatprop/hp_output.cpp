@@ -1,4 +1,5 @@
 // The four material files of the flagged elements, in element-file order.
+#include <cmath>
 #include <cstdint>
 
 #include "assembly_records.hpp"
@@ -7,6 +8,7 @@
 #include "hp_steps.hpp"
 #include "log_lines.hpp"
 #include "struct_io.hpp"
+#include "written_files.hpp"
 
 namespace {
 
@@ -32,6 +34,12 @@ sc_propsc next_propsc(FILE* fp, std::int32_t noe, FILE* log)
         if (!t_read_rec(fp, rec) || rec.noe == 0)
             t_fail_struct_io(log, "sc-propsc-struct.tmp", "r");
     } while (rec.noe != noe);
+    for (double q : rec.q)
+        if (!std::isfinite(q))
+            t_fail(log,
+                   "      Error. a value of sc-propsc-struct.tmp is not a finite number.\n"
+                   "             record = %lld, noe = %d \n",
+                   std::ftell(fp) / static_cast<long long>(sizeof rec), noe);
     return rec;
 }
 
@@ -55,16 +63,22 @@ void hp_wr_outputs(const hp_elements& el, FILE* log)
 {
     FILE* felm = t_open_or_fail("sc-felm-struct.tmp", "rb", log);
     FILE* propsc = t_open_or_fail("sc-propsc-struct.tmp", "rb", log);
-    const out_file sg{"as-propsg-struct.tmp", t_open_or_fail("as-propsg-struct.tmp", "wb", log)};
-    const out_file tv{"as-proptv-struct.tmp", t_open_or_fail("as-proptv-struct.tmp", "wb", log)};
-    const out_file sc{"nsc-propsc-struct.tmp", t_open_or_fail("nsc-propsc-struct.tmp", "wb", log)};
-    const out_file kk{"sc-proptv-struct.tmp", t_open_or_fail("sc-proptv-struct.tmp", "wb", log)};
+    const out_file sg{hp_outputs[0], t_open_result(hp_outputs[0], "wb", log)};
+    const out_file tv{hp_outputs[1], t_open_result(hp_outputs[1], "wb", log)};
+    const out_file sc{hp_outputs[2], t_open_result(hp_outputs[2], "wb", log)};
+    const out_file kk{hp_outputs[3], t_open_result(hp_outputs[3], "wb", log)};
     hp_for_each_felm(felm, log, [&](const sc_felm& rec) {
         const std::int32_t noe = rec.noe;
         if (noe < 0 || static_cast<std::size_t>(noe) >= el.sigflg.size() || el.sigflg[noe] != 1)
             return;
         sc_propsc heat = next_propsc(propsc, noe, log);
         heat.cap = el.elcc[noe];
+        if (!std::isfinite(el.elsg[noe]) || !std::isfinite(el.elmu[noe]) ||
+            !std::isfinite(el.elkk[noe]) || !std::isfinite(heat.cap))
+            t_fail(log,
+                   "      Error. a result for the material files is not a finite number.\n"
+                   "             noe = %d \n",
+                   noe);
         wr(sg, diagonal<t_propsg>(noe, el.elsg[noe]), log);
         wr(tv, diagonal<as_proptv>(noe, el.elmu[noe]), log);
         wr(sc, heat, log);
@@ -73,5 +87,5 @@ void hp_wr_outputs(const hp_elements& el, FILE* log)
     std::fclose(felm);
     std::fclose(propsc);
     for (const out_file& f : {sg, tv, sc, kk})
-        t_close_written(f.fp, f.name, log);
+        t_close_file(f.fp, log);
 }

@@ -13,6 +13,10 @@ inline constexpr std::int32_t hp_max_number = 5000000;
 inline constexpr int hp_max_blocks = 500;
 inline constexpr int hp_max_rows = 500;
 
+// The outputs in the order they are written.
+inline constexpr const char* hp_outputs[] = {"as-propsg-struct.tmp", "as-proptv-struct.tmp",
+                                             "nsc-propsc-struct.tmp", "sc-proptv-struct.tmp"};
+
 // The per-element values by element number; the tables grow to the largest
 // number met, not to the limit.
 struct hp_elements {

@@ -1,5 +1,6 @@
 // Node temperatures, the property blocks of "heatprop.inp" and the table
 // look-up per element.
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -133,6 +134,12 @@ void apply_block(const hp_table& tab, int nop, const std::vector<double>& ndtemp
             sum += static_cast<std::size_t>(nog) < ndtemp.size() ? ndtemp[nog] : 0.0;
             ++used;
         }
+        // Finite temperatures of 1e308 still overflow their sum.
+        if (!std::isfinite(sum))
+            t_fail(log,
+                   "      Error. the mean temperature of an element is not a finite number.\n"
+                   "             noe = %d (sc-felm-struct.tmp, sc-nresl-struct.tmp) \n",
+                   rec.noe);
         if (used == 0)
             take_row(tab, 1, el, rec.noe);
         else
@@ -157,6 +164,11 @@ std::vector<double> hp_rd_node_temps(FILE* log)
             break;
         if (rec.nog < 0 || rec.nog >= hp_max_number)
             fail_number(log, file, "node", rec.nog);
+        if (!std::isfinite(rec.aval))
+            t_fail(log,
+                   "      Error. a value of %s is not a finite number.\n"
+                   "             record = %d, nog = %d \n",
+                   file, count + 1, rec.nog);
         largest = std::max(largest, rec.nog);
         recs.push_back(rec);
     }

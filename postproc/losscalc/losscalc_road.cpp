@@ -3,11 +3,11 @@
 #include <initializer_list>
 
 #include "cntl_read.hpp"
-#include "fatal.hpp"
 #include "log_lines.hpp"
 #include "model/lcs_read.hpp"
 #include "pw_banner.hpp"
 #include "pw_steps.hpp"
+#include "written_files.hpp"
 
 namespace {
 
@@ -19,10 +19,28 @@ void run_conversion(const char* func, const char* in_name, const char* out_name,
 {
     t_log_func(log, func);
     FILE* in = t_open_or_fail(in_name, "r", log);
-    FILE* out = t_open_or_fail(out_name, "wb", log);
+    FILE* out = t_open_result(out_name, "wb", log);
     step(in, out);
     std::fclose(in);
-    t_close_written(out, out_name, log);
+    t_close_file(out, log);
+}
+
+// The files this run writes, none of which it has read yet: removed before
+// any input beyond the control files is read, so that a failed run leaves
+// none of an earlier run's. A file the run writes and then reads (the
+// selection, the power records) is written before it is read.
+void remove_stale_outputs(const pw_cntl& pc, bool powers, bool totals)
+{
+    if (pc.iswtxt == 1 && powers) {
+        t_remove_stale("t-lcs-struct.tmp");
+        t_remove_stale("pw-propev-struct.tmp");
+    }
+    if (pc.iswtxt == 1 && totals)
+        t_remove_stale("pw-setsum-data.tmp");
+    if (powers) {
+        t_remove_stale("pw-felm-resl.txt");
+        t_remove_stale("pw-eresl-struct.tmp");
+    }
 }
 
 } // namespace
@@ -58,16 +76,16 @@ void pw_run_power_step(const cntl& c, pw_cntl pc, FILE* log)
     if (pc.isw_e0vect == 1)
         f.e0vect = t_open_or_fail("pw-e0vect-struct.tmp", "rb", log);
     f.cntr = t_open_or_fail("t-felm-cntr.tmp", "rb", log);
-    f.resl_txt = t_open_or_fail("pw-felm-resl.txt", "w", log);
-    f.eresl_out = t_open_or_fail("pw-eresl-struct.tmp", "wb", log);
+    f.resl_txt = t_open_result("pw-felm-resl.txt", "w", log);
+    f.eresl_out = t_open_result("pw-eresl-struct.tmp", "wb", log);
 
     pw_calc_felm_power(c, pc, f, log);
 
     for (FILE* fp : {f.lcs, f.propev, f.felm, f.eresl, f.epresl, f.e0vect, f.cntr})
         if (fp != nullptr)
             std::fclose(fp);
-    t_close_written(f.resl_txt, "pw-felm-resl.txt", log);
-    t_close_written(f.eresl_out, "pw-eresl-struct.tmp", log);
+    t_close_file(f.resl_txt, log);
+    t_close_file(f.eresl_out, log);
 }
 
 void pw_run_sum_step(const pw_cntl& pc, FILE* log)
@@ -86,11 +104,7 @@ void pw_run_sum_step(const pw_cntl& pc, FILE* log)
 
 int losscalc_run()
 {
-    FILE* log = std::fopen("losscalc.log", "w");
-    if (log == nullptr) {
-        std::printf("  Error. Can't open losscalc.log.\n");
-        t_exit_fatal();
-    }
+    FILE* log = t_open_log("losscalc.log");
     pw_wr_banner(log);
 
     pw_cntl pc;
@@ -106,6 +120,7 @@ int losscalc_run()
 
     const bool powers = pc.mode == 0 || pc.mode == 2;
     const bool totals = pc.mode == 1 || pc.mode == 2;
+    remove_stale_outputs(pc, powers, totals);
     if (pc.iswtxt == 1) {
         if (powers)
             run_conversion("t_rd_lcs_data", "t-lcs-data.txt", "t-lcs-struct.tmp", log,
@@ -123,6 +138,6 @@ int losscalc_run()
         pw_run_sum_step(pc, log);
 
     std::fputs("    === The end. ===\n", log);
-    std::fclose(log);
+    t_close_log(log);
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "pw_banner.hpp"
 #include "pw_eresl_record.hpp"
 #include "pw_felm_input.hpp"
+#include "pw_finite.hpp"
 #include "pw_propev_record.hpp"
 #include "pw_steps.hpp"
 
@@ -35,6 +36,23 @@ struct pw_phase {
     }
 };
 
+bool finite_e0(const std::complex<double>* e0)
+{
+    return pw_all_finite(reinterpret_cast<const double*>(e0), 6);
+}
+
+// A local system whose origin or axes are not finite would carry its NaN
+// into every field given in it.
+void check_lcs(std::span<const t_lcs> table, FILE* log)
+{
+    for (const t_lcs& l : table)
+        if (l.lno != 0 && (!pw_all_finite(l.origin, 3) || !pw_all_finite(l.a, 9)))
+            t_fail(log,
+                   "      Error. a value of t-lcs-struct.tmp is not a finite number.\n"
+                   "             lno = %d \n",
+                   l.lno);
+}
+
 void load_propev(std::span<pw_propev> table, const pw_cntl& pc, FILE* fp, FILE* log)
 {
     for (int count = 0; count < pc.maxprp; ++count) {
@@ -43,6 +61,11 @@ void load_propev(std::span<pw_propev> table, const pw_cntl& pc, FILE* fp, FILE* 
             t_fail_struct_io(log, "pw-propev-struct.tmp", "r");
         if (rec.nop == 0)
             return;
+        if (!finite_e0(rec.e0))
+            t_fail(log,
+                   "      Error. a value of pw-propev-struct.tmp is not a finite number.\n"
+                   "             record = %d, nop = %d \n",
+                   count + 1, rec.nop);
         pw_propev* entry = t_numbered_entry(table, rec.nop);
         if (entry == nullptr)
             t_fail(log, "      Error. prop no. over the limit.\n");
@@ -97,6 +120,9 @@ void impressed_field(pw_work& w, const pw_felm_in& el, const double* xyz,
                 t_fail_struct_io(log, "pw-e0vect-struct.tmp", "r");
             if (rec.noe != el.noe)
                 pw_fail_other_element(log, "pw-e0vect-struct.tmp", el.noe, rec.noe);
+            if (!finite_e0(rec.e0))
+                pw_fail_not_finite(log, "a value of", "pw-e0vect-struct.tmp",
+                                   pw_record_read(f.e0vect, sizeof rec), el.noe);
             if (rec.isw == 1)
                 for (int k = 0; k < 3; ++k)
                     w.e0[k] = rec.e0[k];
@@ -154,6 +180,7 @@ void pw_calc_felm_power(cntl c, pw_cntl pc, const pw_power_files& f, FILE* log)
     std::vector<pw_propev> propev;
     t_alloc_or_fail(propev, pc.maxprp, "propev_data", log);
     t_rd_lcs_struct(lcs_data, c, f.lcs, log);
+    check_lcs(lcs_data, log);
     load_propev(propev, pc, f.propev, log);
 
     const bool stepped = pc.kind == 0 || pc.kind == 1;
@@ -214,6 +241,8 @@ void pw_calc_felm_power(cntl c, pw_cntl pc, const pw_power_files& f, FILE* log)
         if (fielded) {
             double xyz[3];
             t_rd_felm_cntr_next(f.cntr, el.noe, xyz, log);
+            if (!pw_all_finite(xyz, 3))
+                pw_fail_not_finite(log, "a value of", "t-felm-cntr.tmp", count + 1, el.noe);
             impressed_field(w, el, xyz, propev, lcs_data, pc, ph, f, log);
         }
 
@@ -239,6 +268,9 @@ void pw_calc_felm_power(cntl c, pw_cntl pc, const pw_power_files& f, FILE* log)
         rec.itype = el.itype;
         rec.nop = el.nop;
         powers(w, !instant, pc.omega, rec);
+        // Finite inputs can still overflow (1e200 times 1e200).
+        if (!pw_eresl_finite(rec))
+            pw_fail_not_finite(log, "a result for", "pw-eresl-struct.tmp", count + 1, el.noe);
         std::fprintf(f.resl_txt, "  %10d %5d %15.5e %15.5e %15.5e %15.5e %15.5e \n", rec.noe,
                      rec.nop, rec.em, rec.pm, rec.pe, rec.pj, rec.p0);
         if (!t_write_rec(f.eresl_out, rec))

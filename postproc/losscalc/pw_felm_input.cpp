@@ -3,6 +3,7 @@
 #include "felm_struct.hpp"
 #include "log_lines.hpp"
 #include "model/felm_types.hpp"
+#include "pw_finite.hpp"
 #include "resl_records.hpp"
 
 namespace {
@@ -62,6 +63,25 @@ void read_for(FILE* fp, const char* file, int noe, Rec& rec, FILE* log)
         pw_fail_other_element(log, file, noe, rec.noe);
 }
 
+bool finite3(const pw_cplx* v)
+{
+    for (int k = 0; k < 3; ++k)
+        if (!pw_all_finite({v[k].real(), v[k].imag()}))
+            return false;
+    return true;
+}
+
+// Stops the run when a vector taken from the record just read from fp is
+// not finite.
+template <class Rec>
+void check_read(std::initializer_list<const pw_cplx*> vectors, FILE* fp, const char* file,
+                int noe, FILE* log)
+{
+    for (const pw_cplx* v : vectors)
+        if (!finite3(v))
+            pw_fail_not_finite(log, "a value of", file, pw_record_read(fp, sizeof(Rec)), noe);
+}
+
 } // namespace
 
 void pw_fail_other_element(FILE* log, const char* file, int noe, int noet)
@@ -82,6 +102,12 @@ bool pw_rd_felm_next(const pw_cntl& pc, FILE* fp, pw_felm_in& out, FILE* log)
         t_fail(log, "      Error. finite element no. over the limit.\n");
     if (out.noe == 0)
         return false;
+    if (!finite3(out.j0))
+        pw_fail_not_finite(log, "a value of", pw_kind_file_names(pc.kind).felm,
+                           pw_record_read(fp, pc.kind == 2   ? sizeof(as_felm)
+                                              : pc.kind == 1 ? sizeof(at_felm)
+                                                             : sizeof(sc_felm)),
+                           out.noe);
     if (t_felm_node_count_for_dim(out.itype, pc.dimension, t_felm_type_set::driver) == 0)
         t_fail(log, "      Error. finite element type no. is illegal.\n             noe = %d \n",
                out.noe);
@@ -102,6 +128,7 @@ void pw_rd_eresl_next(const pw_cntl& pc, FILE* fp, int noe, pw_eresl_in& out, FI
         copy3(out.h, rec.h);
         copy3(out.je, rec.j);
         copy3(out.e, rec.e);
+        check_read<at_eresl>({out.b, out.h, out.je, out.e}, fp, file, noe, log);
     } else if (pc.kind == 2) {
         as_eresl rec;
         read_for(fp, file, noe, rec, log);
@@ -110,11 +137,13 @@ void pw_rd_eresl_next(const pw_cntl& pc, FILE* fp, int noe, pw_eresl_in& out, FI
         copy3(out.je, rec.j);
         copy3(out.jd, rec.zero);
         copy3(out.e, rec.e);
+        check_read<as_eresl>({out.b, out.h, out.je, out.jd, out.e}, fp, file, noe, log);
     } else {
         sc_eresl rec;
         read_for(fp, file, noe, rec, log);
         copy3(pc.kind == 3 ? out.je : out.b, rec.b);
         copy3(pc.kind == 3 ? out.e : out.h, rec.h);
+        check_read<sc_eresl>({out.b, out.h, out.je, out.e}, fp, file, noe, log);
     }
 }
 
@@ -122,19 +151,21 @@ void pw_rd_epresl_next(const pw_cntl& pc, FILE* fp, int noe, double* b_prev, dou
                        FILE* log)
 {
     const char* file = pw_kind_file_names(pc.kind).epresl;
-    const auto take = [&](const double* b, const double* h) {
+    const auto take = [&](const double* b, const double* h, std::size_t size) {
         for (int k = 0; k < 3; ++k) {
             b_prev[k] = b[k];
             h_prev[k] = h[k];
         }
+        if (!pw_all_finite(b_prev, 3) || !pw_all_finite(h_prev, 3))
+            pw_fail_not_finite(log, "a value of", file, pw_record_read(fp, size), noe);
     };
     if (pc.kind == 1) {
         at_eresl rec;
         read_for(fp, file, noe, rec, log);
-        take(rec.b, rec.h);
+        take(rec.b, rec.h, sizeof rec);
     } else {
         sc_eresl rec;
         read_for(fp, file, noe, rec, log);
-        take(rec.b, rec.h);
+        take(rec.b, rec.h, sizeof rec);
     }
 }

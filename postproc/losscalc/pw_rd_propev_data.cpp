@@ -1,7 +1,9 @@
 #include <cmath>
 
+#include "fatal.hpp"
 #include "log_lines.hpp"
 #include "param_line.hpp"
+#include "pw_finite.hpp"
 #include "pw_propev_record.hpp"
 #include "pw_steps.hpp"
 
@@ -27,12 +29,23 @@ void pw_rd_propev_data(pw_cntl pc, FILE* in, FILE* out, FILE* log)
             v[k] = p.get_dbl(2 + k, -1e300, 1e300, log);
         double amp = p.get_dbl(5, -1e300, 1e300, log);
         const double phi = p.get_dbl(6, -1e300, 1e300, log) * pc.deg;
-        // The direction acts as a unit vector unless it is (near) zero.
-        const double norm2 = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
-        if (norm2 > pc.eps_zero)
-            amp /= std::sqrt(norm2);
+        // The direction acts as a unit vector unless it is (near) zero. Its
+        // length is taken without squaring, so that a direction of 1e300
+        // is one and not an overflow.
+        const double norm = std::hypot(v[0], v[1], v[2]);
+        if (norm * norm > pc.eps_zero)
+            amp /= norm;
         for (int k = 0; k < 3; ++k)
             rec.e0[k] = {std::cos(phi) * amp * v[k], std::sin(phi) * amp * v[k]};
+        for (int k = 0; k < 3; ++k)
+            if (!pw_all_finite({rec.e0[k].real(), rec.e0[k].imag()})) {
+                t_fatal_note_input(in, false);
+                t_fail(log,
+                       "      Error. the impressed field of pw-propev-data.txt is not a finite "
+                       "number.\n"
+                       "             nop = %d \n",
+                       rec.nop);
+            }
         if (!t_write_rec(out, rec))
             t_fail_struct_io(log, "pw-propev-struct.tmp", "w");
     }

@@ -7,6 +7,7 @@
 #include "model/felm_cntr_record.hpp"
 #include "pw_eresl_record.hpp"
 #include "pw_felm_input.hpp"
+#include "pw_finite.hpp"
 #include "pw_steps.hpp"
 
 namespace {
@@ -59,6 +60,7 @@ void pw_set_sum_power(pw_cntl pc, const pw_sum_files& f, FILE* log)
     read_selection(isw_nop, "nop", "maxprp", "prop no.", f.setsum, log);
 
     double em = 0.0, pm = 0.0, pe = 0.0, pj = 0.0, p0 = 0.0;
+    long long summed = 0;
     bool ended = false;
     for (int count = 0; count < pc.maxfelm && !ended; ++count) {
         pw_felm_in el;
@@ -71,10 +73,16 @@ void pw_set_sum_power(pw_cntl pc, const pw_sum_files& f, FILE* log)
             t_fail_struct_io(log, "pw-eresl-struct.tmp", "r");
         if (rec.noe != el.noe)
             pw_fail_other_element(log, "pw-eresl-struct.tmp", el.noe, rec.noe);
+        if (!pw_eresl_finite(rec))
+            pw_fail_not_finite(log, "a value of", "pw-eresl-struct.tmp", count + 1, el.noe);
         double vole = 0.0;
         read_volume(f.vole, el.noe, vole, log);
+        if (!pw_all_finite({vole}))
+            pw_fail_not_finite(log, "a value of", "t-felm-vole.tmp", count + 1, el.noe);
         double xyz[3];
         t_rd_felm_cntr_next(f.cntr, el.noe, xyz, log);
+        if (!pw_all_finite(xyz, 3))
+            pw_fail_not_finite(log, "a value of", "t-felm-cntr.tmp", count + 1, el.noe);
 
         const double weight = pc.dimension == 1 ? 2.0 * pc.pi * xyz[0] * vole : vole;
         if (isw_noe[static_cast<std::size_t>(el.noe - 1)] != 0 ||
@@ -84,6 +92,13 @@ void pw_set_sum_power(pw_cntl pc, const pw_sum_files& f, FILE* log)
             pe += weight * rec.pe;
             pj += weight * rec.pj;
             p0 += weight * rec.p0;
+            ++summed;
+            // Finite powers and volumes can still overflow in the sum.
+            if (!pw_all_finite({em, pm, pe, pj, p0}))
+                t_fail(log,
+                       "      Error. a total power is not a finite number.\n"
+                       "             from record = %d of pw-eresl-struct.tmp, noe = %d \n",
+                       count + 1, el.noe);
         }
     }
     if (!ended)
@@ -99,4 +114,9 @@ void pw_set_sum_power(pw_cntl pc, const pw_sum_files& f, FILE* log)
                  "\n        then, pe=e*jd, jc=j0+je, ec=e0+e \n"
                  "\n\n",
                  em, pm, pe, pj, p0);
+    // After the block, so that the Joule total keeps its line.
+    if (summed == 0)
+        std::fputs("      Note. The totals cover no element: no element and no property of\n"
+                   "            pw-setsum-data.tmp is in the element file.\n",
+                   log);
 }

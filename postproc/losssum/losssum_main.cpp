@@ -8,33 +8,43 @@
 #include <cstdio>
 
 #include "log_lines.hpp"
+#include "program_args.hpp"
 #include "pw_eresl_record.hpp"
+#include "pw_finite.hpp"
 #include "struct_io.hpp"
+#include "written_files.hpp"
 
 namespace {
 
 constexpr std::int32_t maxfelm = 5000000;
 
-FILE* open_logged(const char* name, const char* mode, const char* done, FILE* log)
-{
-    FILE* fp = std::fopen(name, mode);
-    if (fp == nullptr)
-        t_fail_cant_open(log, name);
-    std::fprintf(log, "  %s open %s.\n", done, name);
-    return fp;
-}
+const char* const usage =
+    "Combines the element power files of two runs: reads \"pw-eresl-struct.tmp\" and,\n"
+    "when present, \"pw-eresl1-struct.tmp\" of the current folder, writes\n"
+    "\"pw-eresl2-struct.tmp\" and the log \"losssum.log\".\n"
+    "Takes no arguments. Files: postproc/losssum/README.md.\n";
+
+const char* const write_error = "  Error. in pw-ersl2-struct.tmp(w). \n";
 
 void wr_out(FILE* out, const pw_eresl& rec, FILE* log)
 {
     if (!t_write_rec(out, rec))
-        t_fail(log, "  Error. in pw-ersl2-struct.tmp(w). \n");
+        t_fail(log, "%s", write_error);
+}
+
+void check_read(const pw_eresl& rec, const char* file, std::int32_t record, FILE* log)
+{
+    if (!pw_eresl_finite(rec))
+        pw_fail_not_finite(log, "a value of", file, record, rec.noe);
 }
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    t_check_no_args(argc, argv, usage);
     FILE* log = t_open_log("losssum.log");
+    t_remove_stale("pw-eresl2-struct.tmp");
     std::fputs("\n"
                "  losssum  <losssum> Sep.2009\n"
                "\n"
@@ -42,8 +52,10 @@ int main()
                "\n"
                "\n",
                log);
-    FILE* in = open_logged("pw-eresl-struct.tmp", "rb", "Read", log);
-    FILE* out = open_logged("pw-eresl2-struct.tmp", "wb", "Write", log);
+    FILE* in = t_open_or_fail("pw-eresl-struct.tmp", "rb", log);
+    std::fputs("  Read open pw-eresl-struct.tmp.\n", log);
+    FILE* out = t_open_result("pw-eresl2-struct.tmp", "wb", log);
+    std::fputs("  Write open pw-eresl2-struct.tmp.\n", log);
     FILE* in1 = std::fopen("pw-eresl1-struct.tmp", "rb");
     if (in1 == nullptr)
         std::fputs("  Not exist pw-eresl1-struct.tmp, So write eresl2=Null file .\n", log);
@@ -60,6 +72,7 @@ int main()
             ended = true;
             break;
         }
+        check_read(rec, "pw-eresl-struct.tmp", count + 1, log);
         pw_eresl pw_eresl2 = rec;
         pw_eresl2.pad0 = 0;
         if (in1 == nullptr) {
@@ -68,11 +81,14 @@ int main()
             pw_eresl pw_eresl1;
             if (!t_read_rec(in1, pw_eresl1))
                 t_fail(log, "  Error. in pw-eresl1-struct.tmp(r). \n");
+            check_read(pw_eresl1, "pw-eresl1-struct.tmp", count + 1, log);
             const double a = rec.pj, b = pw_eresl1.pj;
-            // A source region's pj can be negative; its root is no power.
+            // A source region's pj can be negative; its root is no power. The
+            // roots are taken apart, so that a product beyond the double
+            // range is no overflow.
             double cross = 0.0;
             if (a * b >= 0.0)
-                cross = 2.0 * std::sqrt(a * b);
+                cross = 2.0 * std::sqrt(std::fabs(a)) * std::sqrt(std::fabs(b));
             else if (!noted) {
                 std::fprintf(log, "  Note. pj of the two runs differ in sign at element %d; "
                                   "the cross term is taken as 0 there.\n",
@@ -80,6 +96,9 @@ int main()
                 noted = true;
             }
             pw_eresl2.pj = a + b + cross;
+            if (!std::isfinite(pw_eresl2.pj))
+                pw_fail_not_finite(log, "a result for", "pw-eresl2-struct.tmp", count + 1,
+                                   rec.noe);
         }
         wr_out(out, pw_eresl2, log);
     }
@@ -90,8 +109,7 @@ int main()
     std::fclose(in);
     if (in1 != nullptr)
         std::fclose(in1);
-    if (std::ferror(out) != 0 || std::fclose(out) != 0)
-        t_fail(log, "  Error. in pw-ersl2-struct.tmp(w). \n");
+    t_close_file(out, log, write_error);
     std::fputs("    === The end. ===\n", log);
     t_close_log(log);
     return 0;

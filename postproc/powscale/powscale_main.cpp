@@ -1,26 +1,43 @@
 // powscale: "pw-eresl-structd.tmp" copied to "pw-eresl-struct.tmp" with the
 // pj of every element whose region is listed in "pw-setsum-data.txt"
 // multiplied by the factor of "AnaP.csv". Records take the region of the
-// element line of "Model.msh" at their position. Arguments are ignored; no
-// log; any error ends the run with exit status 1.
+// element line of "Model.msh" at their position. No arguments; no log; any
+// error ends the run with exit status 1 and its line on standard error.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "fatal.hpp"
+#include "log_lines.hpp"
 #include "mt_scan.hpp"
+#include "program_args.hpp"
 #include "pw_eresl_record.hpp"
+#include "pw_finite.hpp"
 #include "struct_io.hpp"
+#include "written_files.hpp"
 
 namespace {
 
 constexpr std::size_t max_regions = 99;
 
+const char* const usage =
+    "Rescales the Joule power of the heated regions: copies \"pw-eresl-structd.tmp\" of\n"
+    "the current folder to \"pw-eresl-struct.tmp\", the pj of the regions listed in\n"
+    "\"pw-setsum-data.txt\" (elements of \"Model.msh\") times the factor of \"AnaP.csv\".\n"
+    "Takes no arguments. Files: postproc/powscale/README.md.\n";
+
 [[noreturn]] void fail(const std::string& what)
 {
-    t_exit_fatal(what.c_str());
+    t_exit_fatal(("Error. " + what).c_str());
+}
+
+// An error of a text input, named with its file and line.
+[[noreturn]] void fail_at(const std::string& what, const char* file, long line)
+{
+    fail(what + " (" + file + ", line " + std::to_string(line) + ")");
 }
 
 FILE* open_or_fail(const char* name, const char* mode)
@@ -37,7 +54,7 @@ double rd_factor()
     MtScan scan(fp);
     double factor = 0.0;
     if (!scan.real_value(factor))
-        fail("AnaP.csv holds no factor.");
+        fail_at("AnaP.csv holds no factor.", "AnaP.csv", scan.line());
     std::fclose(fp);
     return factor;
 }
@@ -54,12 +71,13 @@ std::vector<int> rd_region_list()
         int v[3];
         for (int& x : v)
             if (!scan.int_value(x))
-                fail("pw-setsum-data.txt: line " + std::to_string(scan.line()) +
-                     " does not hold three integers.");
+                fail_at("a line of pw-setsum-data.txt does not hold three integers.",
+                        "pw-setsum-data.txt", scan.line());
         if (v[0] == 0)
             break;
         if (list.size() == max_regions)
-            fail("pw-setsum-data.txt lists more than 99 values.");
+            fail_at("pw-setsum-data.txt lists more than 99 values.", "pw-setsum-data.txt",
+                    scan.line());
         list.push_back(v[0]);
     }
     std::fclose(fp);
@@ -75,7 +93,8 @@ void skip_to_elements(MtScan& scan)
             fail("Model.msh ends before its counts.");
     int ne = 0, nn = 0;
     if (!scan.int_value(ne) || !scan.literal(',') || !scan.int_value(nn))
-        fail("Model.msh: no counts on line " + std::to_string(scan.line()) + ".");
+        fail_at("the count line of Model.msh does not hold two counts.", "Model.msh",
+                scan.line());
     while (scan.whole_line(line))
         if (line.compare(0, 4, "CONC") == 0)
             return;
@@ -109,45 +128,64 @@ bool next_region(MtScan& scan, long& region)
 {
     int noe = 0;
     if (!scan.int_value(noe))
-        fail("Model.msh: no element line at line " + std::to_string(scan.line()) + ".");
+        fail_at("Model.msh holds no element line where one is due.", "Model.msh", scan.line());
     if (noe == -1)
         return false;
     std::string rest;
     std::vector<long> v;
     if (!scan.literal(',') || !scan.whole_line(rest) || !split_ints(rest, v) || v.size() < 6)
-        fail("Model.msh: element line " + std::to_string(scan.line() - 1) + " is illegal.");
+        fail_at("an element line of Model.msh is illegal.", "Model.msh", scan.line() - 1);
     region = v[1];
     return true;
 }
 
+// The next whole record; false at the end of the file. A record cut short
+// is an input error, not the end: its copy would pass for a whole file.
+bool next_record(FILE* in, pw_eresl& rec, long long record)
+{
+    const std::size_t got = std::fread(&rec, 1, sizeof rec, in);
+    if (got == sizeof rec)
+        return true;
+    if (got != 0)
+        fail("in pw-eresl-structd.tmp(r). record = " + std::to_string(record));
+    return false;
+}
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    t_check_no_args(argc, argv, usage);
+    // An earlier run's output must not outlive a run that fails.
+    t_remove_stale("pw-eresl-struct.tmp");
     const double factor = rd_factor();
     const std::vector<int> regions = rd_region_list();
     FILE* msh = open_or_fail("Model.msh", "r");
     MtScan scan(msh);
     skip_to_elements(scan);
     FILE* in = open_or_fail("pw-eresl-structd.tmp", "rb");
-    FILE* out = open_or_fail("pw-eresl-struct.tmp", "wb");
+    FILE* out = t_open_result("pw-eresl-struct.tmp", "wb", nullptr);
     bool at_end_line = false;
     pw_eresl rec;
-    while (t_read_rec(in, rec)) {
+    for (long long record = 1; next_record(in, rec, record); ++record) {
         if (at_end_line)
             fail("pw-eresl-structd.tmp holds more records than Model.msh elements.");
+        if (!pw_eresl_finite(rec))
+            pw_fail_not_finite(nullptr, "a value of", "pw-eresl-structd.tmp", record, rec.noe);
         long region = 0;
         if (!next_region(scan, region))
             at_end_line = true;
         else if (std::find(regions.begin(), regions.end(), region) != regions.end())
             rec.pj *= factor;
+        // A factor of 1e308 overflows an ordinary density.
+        if (!std::isfinite(rec.pj))
+            pw_fail_not_finite(nullptr, "a result for", "pw-eresl-struct.tmp", record, rec.noe);
         // A cut power file must not pass for a finished one.
         if (!t_write_rec(out, rec))
-            fail("Can't write pw-eresl-struct.tmp.");
+            fail("in pw-eresl-struct.tmp(w).");
     }
     std::fclose(in);
     std::fclose(msh);
-    if (std::ferror(out) != 0 || std::fclose(out) != 0)
-        fail("Can't write pw-eresl-struct.tmp.");
+    t_close_file(out, nullptr);
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "fatal.hpp"
+
 void pb_fail(FILE* log, const char* msg)
 {
     std::fputs(msg, log);
@@ -11,6 +13,8 @@ void pb_fail(FILE* log, const char* msg)
 
 void stop_at_line(const PbLine& ln, FILE* log)
 {
+    if (ln.src != nullptr)
+        t_fatal_note_input(ln.src, ln.at_eof);
     std::fputs("             at line : ", log);
     std::fwrite(ln.buf.data(), 1, ln.buf.size(), log);
     std::fputc('\n', log);
@@ -29,10 +33,14 @@ int rd_line(FILE* fp, PbLine& ln, FILE* log)
     ln.buf.clear();
     ln.fields.clear();
     ln.naprm = 0;
+    ln.src = fp;
+    ln.at_eof = false;
     for (;;) {
         int c = std::fgetc(fp);
-        if (c == EOF)
+        if (c == EOF) {
+            ln.at_eof = true;
             line_fail(ln, log, "      Error. EOF found in data line. \n");
+        }
         if (c == '\n')
             break;
         if (static_cast<int>(ln.buf.size()) >= pb_line_limit) {

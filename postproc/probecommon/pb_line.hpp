@@ -21,6 +21,8 @@ struct PbLine {
     std::string buf;                          // current line, line end dropped
     std::vector<std::pair<int, int>> fields;  // 0-based start, end (inclusive)
     int naprm = 0;
+    FILE* src = nullptr;   // the file the line came from, for the error's file and line
+    bool at_eof = false;   // the file ended where the line was due
 };
 
 // Reads the next line of fp; returns its field count (0 for a "#" line).
@@ -34,7 +36,8 @@ int get_param_int(const PbLine& ln, int ip, int lo, FILE* log);
 // rd_pst ... <what>-format is illegal.") and a value line handed to values.
 void pb_rd_records(FILE* fp, PbLine& ln, int limit, const char* what, FILE* log,
                    const std::function<void(int number)>& values);
-// Writes the current line after "at line : " and throws PbStop.
+// Writes the current line after "at line : " and throws PbStop; the fatal
+// end then names the line's file and line number.
 [[noreturn]] void stop_at_line(const PbLine& ln, FILE* log);
 // Writes msg to the log and throws PbStop.
 [[noreturn]] void pb_fail(FILE* log, const char* msg);

@@ -1,11 +1,90 @@
 #include "pb_run.hpp"
 
 #include <exception>
+#include <filesystem>
 #include <new>
+#include <string>
 #include <string_view>
 
+#include "fatal.hpp"
+#include "log_lines.hpp"
 #include "pb_line.hpp"
 #include "pb_time.hpp"
+#include "program_args.hpp"
+#include "written_files.hpp"
+
+namespace {
+
+bool same_file(const char* a, const char* b)
+{
+    std::error_code ec;
+    return std::string_view(a) == b || std::filesystem::equivalent(a, b, ec);
+}
+
+// An output that names an input, or the other output, would destroy what
+// the run reads or writes: the command line is refused before a file is
+// touched.
+void check_outputs(char** argv, std::initializer_list<int> inputs,
+                   std::initializer_list<int> outputs, const PbUsage& usage,
+                   const char* refused)
+{
+    for (int out : outputs) {
+        for (int in : inputs)
+            if (same_file(argv[out], argv[in])) {
+                const std::string why =
+                    std::string("the output ") + argv[out] + " is also an input";
+                t_refuse_args(argv, usage.synopsis, usage.text, why.c_str(), refused);
+            }
+        for (int other : outputs)
+            if (other > out && same_file(argv[out], argv[other])) {
+                const std::string why = std::string("two outputs are ") + argv[out];
+                t_refuse_args(argv, usage.synopsis, usage.text, why.c_str(), refused);
+            }
+    }
+}
+
+// The end of a run that stopped: the log closed, then the fatal end names
+// the error it holds and removes the partial output.
+[[noreturn]] void stop_run(FILE* log)
+{
+    // A log the disk did not take reports itself; otherwise the fatal end
+    // reads the error from it.
+    if (std::fflush(log) != 0 || std::ferror(log) != 0)
+        t_close_log(log);
+    t_exit_fatal();
+}
+
+FILE* open_log(const char* path, const char* fmt)
+{
+    FILE* log = std::fopen(path, "w");
+    if (!log) {
+        char text[4200];
+        std::snprintf(text, sizeof text, fmt, path);
+        std::fputs(text, stdout);
+        t_exit_fatal(text);
+    }
+    t_fatal_push_log(path);
+    return log;
+}
+
+// Runs body; a stop or a failed allocation ends the run through the fatal
+// path after its log line.
+void run_body(FILE* log, const std::function<void()>& body, const char* alloc_line)
+{
+    try {
+        body();
+    } catch (const PbStop&) {
+        stop_run(log);
+    } catch (const std::bad_alloc&) {
+        if (alloc_line == nullptr)
+            std::fprintf(stderr, "\n%s\n", "Memory allocate error\n");
+        std::fputs(alloc_line != nullptr ? alloc_line : "      Error. Memory allocate error\n",
+                   log);
+        stop_run(log);
+    }
+}
+
+} // namespace
 
 FILE* pb_open(const char* path, const char* mode, const char* label, FILE* log)
 {
@@ -25,55 +104,40 @@ void pb_with_files(const char* pin_path, const char* out_path, const char* out_l
     FILE* out = nullptr;
     try {
         out = pb_open(out_path, "w", out_label, log);
+        t_watch_result(out, out_path);
         body(pin, out);
     } catch (...) {
+        // The output stays open: the fatal end removes it whole.
         std::fclose(pin);
-        if (out)
-            std::fclose(out);
         throw;
     }
     std::fclose(pin);
-    if (std::fclose(out) != 0) {
-        std::fprintf(log, "   Error. Can't write %s : %s.\n", out_label, out_path);
-        std::fflush(log);
-        throw PbStop();
-    }
+    const std::string line =
+        std::string("   Error. Can't write ") + out_label + " : " + out_path + ".\n";
+    t_close_file(out, log, line.c_str());
 }
 
-int pb_main(int argc, char** argv, const char* banner, const char* program,
-            const char* end_name,
+int pb_main(int argc, char** argv, const PbUsage& usage, const char* banner,
+            const char* program, const char* end_name,
             const std::function<void(char** argv, PbRun& run)>& body)
 {
-    if (argc < 7) {
-        std::fputs("Error. argument is illegal. \n", stdout);
-        return 1;
-    }
+    const char* const refused = "Error. argument is illegal. \n";
+    t_check_args(argc, argv, 6, usage.synopsis, usage.text, refused);
+    check_outputs(argv, {1, 3, 4}, {2, 5}, usage, refused);
     PbRun run;
-    run.log = std::fopen(argv[5], "w");
-    if (!run.log) {
-        std::printf("   Error. Can't open log : %s.\n", argv[5]);
-        return 1;
-    }
+    run.log = open_log(argv[5], "   Error. Can't open log : %s.\n");
+    // An earlier run's field file must not outlive a run that fails.
+    t_remove_stale(argv[2]);
     run.walk = std::string_view(argv[6]) == "1";
     std::fputs(banner, run.log);
     std::fputs("  Values interpolated at points of a 2-D mesh \n\n", run.log);
     run.start = std::chrono::steady_clock::now();
     std::fprintf(run.log, "%s   === Now, start of %s.exe ===\n", pb_time_stamp().c_str(), program);
-    int status = 0;
-    try {
-        body(argv, run);
-    } catch (const PbStop&) {
-        status = 1;
-    } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "\n%s\n", "Memory allocate error\n");
-        status = 1;
-    }
-    if (status == 0)
-        std::fprintf(run.log, "%s   === Now, end of %s , processing time = %s ===\n",
-                     pb_time_stamp().c_str(), end_name,
-                     pb_elapsed(run.start).c_str());
-    std::fclose(run.log);
-    return status;
+    run_body(run.log, [&] { body(argv, run); }, nullptr);
+    std::fprintf(run.log, "%s   === Now, end of %s , processing time = %s ===\n",
+                 pb_time_stamp().c_str(), end_name, pb_elapsed(run.start).c_str());
+    t_close_log(run.log);
+    return 0;
 }
 
 // Opens path with mode; "** error,can't open <what> file : <path>" and a
@@ -96,41 +160,27 @@ PbFile pb_open_input(const char* path, FILE* log)
 
 PbFile pb_open_output(const char* path, FILE* log)
 {
-    return open_or_stop(path, "w", "output", log);
+    PbFile fp = open_or_stop(path, "w", "output", log);
+    t_watch_result(fp.get(), path);
+    return fp;
 }
 
 void pb_close_output(PbFile& fp, const char* path, FILE* log)
 {
-    const bool bad = std::ferror(fp.get()) != 0;
-    if (std::fclose(fp.release()) != 0 || bad) {
-        std::fprintf(log, "** error,can't write output file : %s\n", path);
-        std::fflush(log);
-        throw PbStop();
-    }
+    const std::string line = std::string("** error,can't write output file : ") + path + "\n";
+    t_close_file(fp.release(), log, line.c_str());
 }
 
-int pb_main_paths(int argc, char** argv, int nargs, const char* usage, int log_arg,
+int pb_main_paths(int argc, char** argv, int nargs, const PbUsage& usage,
+                  std::initializer_list<int> inputs, int out_arg, int log_arg,
                   const std::function<void(FILE* log)>& body)
 {
-    if (argc < nargs + 1) {
-        std::printf("%s\n", usage);
-        return 1;
-    }
-    FILE* log = std::fopen(argv[log_arg], "w");
-    if (!log) {
-        std::printf("** error,can't open log file : %s\n", argv[log_arg]);
-        return 1;
-    }
-    int status = 0;
-    try {
-        body(log);
-    } catch (const PbStop&) {
-        status = 1;
-    } catch (const std::bad_alloc&) {
-        std::fputs("** error,memory allocation failed\n", log);
-        status = 1;
-    }
-    if (std::fclose(log) != 0)
-        status = 1;
-    return status;
+    t_check_args(argc, argv, nargs, usage.synopsis, usage.text);
+    check_outputs(argv, inputs, {out_arg, log_arg}, usage, nullptr);
+    FILE* log = open_log(argv[log_arg], "** error,can't open log file : %s\n");
+    // An earlier run's output must not outlive a run that fails.
+    t_remove_stale(argv[out_arg]);
+    run_body(log, [&] { body(log); }, "** error,memory allocation failed\n");
+    t_close_log(log);
+    return 0;
 }

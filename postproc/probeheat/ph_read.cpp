@@ -1,6 +1,8 @@
 // rdgeo, rdpos and rdpost: probeheat's geometry and post file in free
 // list form.
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "freelist.hpp"
@@ -20,6 +22,18 @@ void ph_skip(FreeList& fl, int k, FILE* log)
     for (int i = 0; i < k; ++i)
         if (!fl.whole_line(s))
             ph_list_fail(fl, log);
+}
+
+float ph_to_float(double v, const char* name, const FreeList& fl, FILE* log)
+{
+    if (!(std::fabs(v) <= std::numeric_limits<float>::max())) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.6E", v);
+        pb_fail(log, (std::string(name) + ", line " + std::to_string(fl.line()) + ": " + text +
+                      " is beyond the 32-bit real range\n")
+                         .c_str());
+    }
+    return static_cast<float>(v);
 }
 
 namespace {
@@ -43,12 +57,12 @@ void more_int(FreeList& fl, int& v, FILE* log)
         ph_list_fail(fl, log);
 }
 
-float more_real(FreeList& fl, FILE* log)
+float more_real(FreeList& fl, const char* name, FILE* log)
 {
     double v = 0.0;
     if (fl.real_value(v) != FreeList::Status::ok)
         ph_list_fail(fl, log);
-    return static_cast<float>(v);
+    return ph_to_float(v, name, fl, log);
 }
 
 } // namespace
@@ -64,9 +78,9 @@ void rdgeo(FILE* fp, const char* name, PhGeo& g, FILE* log)
     while (first_int(fl, nog, log)) {
         if (static_cast<int>(g.x.size()) == ph_node_limit)
             pb_fail(log, "** error,geom data over limit in rdgeo\n");
-        const float x = more_real(fl, log) * 0.001f;
-        const float y = more_real(fl, log) * 0.001f;
-        more_real(fl, log);   // the plane: z is 0
+        const float x = more_real(fl, name, log) * 0.001f;
+        const float y = more_real(fl, name, log) * 0.001f;
+        more_real(fl, name, log);   // the plane: z is 0
         fl.end_item();
         g.gmin = std::min({g.gmin, x, y, 0.0f});
         g.gmax = std::max({g.gmax, x, y, 0.0f});
@@ -137,7 +151,7 @@ void rdpost(FILE* fp, const char* name, int s, int nstep, PhGeo& g, FILE* log)
         if (!fl.begin_item())
             ph_list_fail(fl, log);
         for (int k = 1; k <= nstep; ++k) {
-            const float t = more_real(fl, log);
+            const float t = more_real(fl, name, log);
             if (k == s)
                 g.temp[static_cast<std::size_t>(count)] = t;
         }

@@ -2,7 +2,11 @@
 // the points of a control file.
 #include "ph_run.hpp"
 
+#include <cmath>
+#include <string>
+
 #include "freelist.hpp"
+#include "pb_line.hpp"
 #include "pb_run.hpp"
 #include "ph_geo.hpp"
 
@@ -26,13 +30,20 @@ void inter(FILE* ctl, const char* name, const PhGeo& g, FILE* out, FILE* log)
         if (st != FreeList::Status::ok || fl.real_value(x) != FreeList::Status::ok ||
             fl.real_value(y) != FreeList::Status::ok)
             ph_list_fail(fl, log);
+        const std::array<float, 3> p = {ph_to_float(x, name, fl, log),
+                                        ph_to_float(y, name, fl, log), 0.0f};
         fl.end_item();
-        const std::array<float, 3> p = {static_cast<float>(x), static_cast<float>(y), 0.0f};
         std::fprintf(log, "Search id,x,y,z=%6d%13.6E%13.6E%13.6E\n", id, double(p[0]),
                      double(p[1]), double(p[2]));
         PhRows rows;
         search(p, g, rows, log);
         const float t = matrix(p, rows, log);
+        // Finite 32-bit inputs can still overflow in the fit.
+        if (!std::isfinite(t))
+            pb_fail(log, ("** error,temperature not a finite number in inter at " +
+                          std::string(name) + ", line " + std::to_string(fl.line()) +
+                          " (point " + std::to_string(id) + ")\n")
+                             .c_str());
         std::fprintf(out, "%13.6E,%13.6E,%13.6E,%13.6E\n", double(p[0]), double(p[1]),
                      double(p[2]), double(t));
         std::fprintf(log, "Resul id,x,y,z,v=%6d%13.6E%13.6E%13.6E%13.6E\n", id, double(p[0]),
@@ -66,6 +77,12 @@ void probeheat(char** argv, FILE* log)
 
 int probeheat_run(int argc, char** argv)
 {
-    return pb_main_paths(argc, argv, 5, "usage: probeheat control output geometry post log", 5,
+    const PbUsage usage = {
+        "control output geometry post log",
+        "Temperatures of every step of the post file (\"Temp.pst\" layout) on the geometry\n"
+        "(\"Model.msh\" layout) at the points of the control file, in 32-bit arithmetic;\n"
+        "writes the output and the log.\n"
+        "Files: postproc/probeheat/README.md.\n"};
+    return pb_main_paths(argc, argv, 5, usage, {1, 3, 4}, 2, 5,
                          [&](FILE* log) { probeheat(argv, log); });
 }

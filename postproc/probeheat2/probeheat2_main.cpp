@@ -1,5 +1,6 @@
 // probeheat2: the nodal temperatures of every time step of "Temp.pst"
 // interpolated at the points of "Model.pin" into "Temp.field".
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -98,9 +99,19 @@ void probeheat2(char** argv, PbRun& run)
                 continue;
             pb_locate(m, p.x, p.y, run.walk, cur, log);
             std::fprintf(log, "   補間要素 = %d\n", cur);
-            for (int s = 0; s < steps; ++s)
+            for (int s = 0; s < steps; ++s) {
+                double& t = p.temp[static_cast<std::size_t>(s)];
                 pb_interpolate(m, cur, p.x, p.y, temp, stride, static_cast<std::size_t>(s), 1,
-                               &p.temp[static_cast<std::size_t>(s)], log);
+                               &t, log);
+                // Finite inputs can still overflow in the fit.
+                if (!std::isfinite(t)) {
+                    std::fprintf(log,
+                                 "   Error. the temperature of step %d interpolated at point "
+                                 "%d of Model.pin is not a finite number.\n",
+                                 s + 1, p.number);
+                    pb_fail(log, "");
+                }
+            }
         }
         for (int s = 0; s < steps; ++s)
             for (int i = 0; i < n; ++i) {
@@ -112,10 +123,18 @@ void probeheat2(char** argv, PbRun& run)
     });
 }
 
+const PbUsage usage = {
+    "point-file field-file mesh-file post-file log-file walk",
+    "Temperatures at points: the node temperatures of every step of the temperature\n"
+    "post file (\"Temp.pst\") on the mesh (\"Model.msh\") interpolated at the points of\n"
+    "the point file (\"Model.pin\") into the temperature field file (\"Temp.field\");\n"
+    "walk \"1\" locates the points by the walk, anything else by the search.\n"
+    "Files: postproc/probeheat2/README.md.\n"};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return pb_main(argc, argv, "\n  probeval2.exe  version 1.1.1 (2017/06/09) \n", "probeheat2",
-                   "probeheat.exe", probeheat2);
+    return pb_main(argc, argv, usage, "\n  probeval2.exe  version 1.1.1 (2017/06/09) \n",
+                   "probeheat2", "probeheat.exe", probeheat2);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "checked_size.hpp"
+#include "fatal.hpp"
 #include "ff_reader.hpp"
 #include "pb_line.hpp"
 #include "pb_run.hpp"
@@ -93,9 +94,16 @@ void probeval(char** argv, std::int64_t maxlen, FILE* log)
         const std::array<double, 3> p = {prm.rval[1], prm.rval[2], prm.rval[3]};
         const std::array<double, 3> b = fldint(p, mag, log);
         const std::array<double, 3> e = fldint(p, ele, log);
-        std::fprintf(out.get(), "%11.4E,%11.4E,%11.4E,%11.4E,%11.4E,%11.4E,%11.4E\n",
-                     p[0] * 1000.0, p[1] * 1000.0, p[2] * 1000.0, b[0], b[1],
-                     std::sqrt(b[0] * b[0] + b[1] * b[1]), e[0]);
+        const double v[7] = {p[0] * 1000.0, p[1] * 1000.0, p[2] * 1000.0, b[0], b[1],
+                             std::sqrt(b[0] * b[0] + b[1] * b[1]), e[0]};
+        // Finite inputs can still overflow in the fit.
+        for (double x : v)
+            if (!std::isfinite(x)) {
+                t_fatal_note_input(ctl.get(), false);
+                pb_fail(log, "** error,value at a point not a finite number in fldint\n");
+            }
+        std::fprintf(out.get(), "%11.4E,%11.4E,%11.4E,%11.4E,%11.4E,%11.4E,%11.4E\n", v[0],
+                     v[1], v[2], v[3], v[4], v[5], v[6]);
     }
     pb_close_output(out, argv[2], log);
 }
@@ -104,6 +112,11 @@ void probeval(char** argv, std::int64_t maxlen, FILE* log)
 
 int probeval_run(int argc, char** argv, std::int64_t maxlen)
 {
-    return pb_main_paths(argc, argv, 4, "usage: probeval control output post log", 4,
+    const PbUsage usage = {
+        "control output post log",
+        "Flux density and loss value at the points of the control file from the element\n"
+        "results of the post file; writes the output and the log.\n"
+        "Files: postproc/probeval/README.md.\n"};
+    return pb_main_paths(argc, argv, 4, usage, {1, 3}, 2, 4,
                          [&](FILE* log) { probeval(argv, maxlen, log); });
 }

@@ -1,5 +1,6 @@
 // probeval2: the potential and the nodal averages of B, |B| and pj
 // interpolated at the points of "Model.pin" into "Model.field".
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -92,16 +93,32 @@ void probeval2(char** argv, PbRun& run)
             pb_interpolate(m, cur, x, y, nval, node_cols, 1, 3, b, log);
             pb_interpolate(m, cur, x, y, nval, node_cols, 4, 1, &mag, log);
             pb_interpolate(m, cur, x, y, nval, node_cols, 5, 1, &pj, log);
+            // Finite inputs can still overflow in the averages and the fit.
+            for (double v : {b[0], b[1], b[2], mag, pj, pot})
+                if (!std::isfinite(v)) {
+                    std::fputs("   Error. a value interpolated at the point is not a finite "
+                               "number.\n",
+                               log);
+                    stop_at_line(ln, log);
+                }
             std::fprintf(out, "%15le,%15le,%15le,%15le,%15le,%15le,%15le,%15le,%15le\n", x, y,
                          0.0, b[0], b[1], b[2], mag, pj, pot);
         }
     });
 }
 
+const PbUsage usage = {
+    "point-file field-file mesh-file post-file log-file walk",
+    "Field values at points: the potential and the nodal averages of B, |B| and pj of\n"
+    "the post file (\"Model.pst\") on the mesh (\"Model.msh\") interpolated at the points\n"
+    "of the point file (\"Model.pin\") into the field file (\"Model.field\"); walk \"1\"\n"
+    "locates the points by the walk, anything else by the search.\n"
+    "Files: postproc/probeval2/README.md.\n"};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return pb_main(argc, argv, "\n  probeval2.exe  version 1.1.0 (2017/06/09) \n", "probeval2",
-                   "probeval.exe", probeval2);
+    return pb_main(argc, argv, usage, "\n  probeval2.exe  version 1.1.0 (2017/06/09) \n",
+                   "probeval2", "probeval.exe", probeval2);
 }

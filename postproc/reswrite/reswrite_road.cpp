@@ -6,9 +6,12 @@
 
 #include "fatal.hpp"
 #include "global_system.hpp"
+#include "log_lines.hpp"
 #include "model/felm_cntr_record.hpp"
 #include "pw_eresl_record.hpp"
+#include "pw_finite.hpp"
 #include "resl_records.hpp"
+#include "written_files.hpp"
 
 namespace {
 
@@ -17,115 +20,151 @@ struct file_closer {
 };
 using file_ptr = std::unique_ptr<FILE, file_closer>;
 
+// reswrite keeps no log: an error is its one line on standard error.
+[[noreturn]] void fail(const std::string& what)
+{
+    t_exit_fatal(("Error. " + what).c_str());
+}
+
 file_ptr open_or_exit(const char* name, const char* mode)
 {
     FILE* fp = std::fopen(name, mode);
     if (fp == nullptr)
-        t_exit_fatal();
+        fail(std::string("Can't open ") + name + ".");
     return file_ptr(fp);
 }
 
-// Closes a written file; a write error ends the run.
-void close_written(file_ptr& fp)
+std::string record_text(long long record, const char* label, long long number)
 {
-    const bool failed = std::ferror(fp.get()) != 0;
-    if (std::fclose(fp.release()) != 0 || failed)
-        t_exit_fatal();
+    return " record = " + std::to_string(record) + ", " + label + " = " + std::to_string(number);
 }
 
-void fail_without_total()
+[[noreturn]] void fail_short(const char* file, long long record)
 {
-    std::remove("losscalcPj.log");
-    t_exit_fatal();
+    fail(std::string("in ") + file + "(r). record = " + std::to_string(record));
+}
+
+[[noreturn]] void fail_not_finite(const char* what, const char* file, long long record,
+                                  const char* label, long long number)
+{
+    fail(std::string(what) + " " + file + " is not a finite number." +
+         record_text(record, label, number));
+}
+
+[[noreturn]] void fail_no_end(const char* file, long long limit, const char* count)
+{
+    fail(std::string(file) + " has no end record within " + std::to_string(limit) +
+         " records (" + count + " + 1 of Model.msh).");
 }
 
 // Node values: the real part of each node's potential.
 void write_node_values(FILE* out, long long nodes)
 {
-    file_ptr in = open_or_exit("as-nresl-struct.tmp", "rb");
+    const char* const file = "as-nresl-struct.tmp";
+    file_ptr in = open_or_exit(file, "rb");
     for (long long count = 0; count <= nodes; ++count) {
         as_nresl rec;
         if (!t_read_as_nresl(in.get(), rec))
-            t_exit_fatal();
+            fail_short(file, count + 1);
         if (rec.nog == 0)
             return;
         if (rec.nog > nodes + 1)
-            t_exit_fatal();
+            fail(std::string("node no. over the limit in ") + file + "." +
+                 record_text(count + 1, "nog", rec.nog));
+        if (!std::isfinite(rec.aval.real()))
+            fail_not_finite("a value of", file, count + 1, "nog", rec.nog);
         std::fprintf(out, "%5d\n % 1.5E\n", rec.nog, rec.aval.real());
     }
-    t_exit_fatal();
+    fail_no_end(file, nodes + 1, "N");
 }
 
 // A number read beside the element results: within E + 1, and not the end
 // of its file while the result file goes on.
-void check_beside(std::int32_t number, long long elems)
+void check_beside(std::int32_t number, long long elems, const char* file, long long record)
 {
-    if (number == 0 || number > elems + 1)
-        t_exit_fatal();
+    if (number == 0)
+        fail(std::string(file) + " ends before as-eresl-struct.tmp." +
+             record_text(record, "noe", number));
+    if (number > elems + 1)
+        fail(std::string("element no. over the limit in ") + file + "." +
+             record_text(record, "noe", number));
 }
 
 // Element values: B, |B|, the centre, the volume and pj, the four files
 // read in step.
 void write_element_values(FILE* out, long long elems)
 {
-    file_ptr eresl = open_or_exit("as-eresl-struct.tmp", "rb");
-    file_ptr cntr = open_or_exit("t-felm-cntr.tmp", "rb");
-    file_ptr vole = open_or_exit("t-felm-vole.tmp", "rb");
-    file_ptr power = open_or_exit("pw-eresl-struct.tmp", "rb");
+    const char* const eresl_file = "as-eresl-struct.tmp";
+    const char* const cntr_file = "t-felm-cntr.tmp";
+    const char* const vole_file = "t-felm-vole.tmp";
+    const char* const power_file = "pw-eresl-struct.tmp";
+    file_ptr eresl = open_or_exit(eresl_file, "rb");
+    file_ptr cntr = open_or_exit(cntr_file, "rb");
+    file_ptr vole = open_or_exit(vole_file, "rb");
+    file_ptr power = open_or_exit(power_file, "rb");
     for (long long count = 0; count <= elems; ++count) {
+        const long long record = count + 1;
         as_eresl r;
         if (!t_read_as_eresl(eresl.get(), r))
-            t_exit_fatal();
+            fail_short(eresl_file, record);
         if (r.noe == 0)
             return;
         if (r.noe > elems + 1)
-            t_exit_fatal();
+            fail(std::string("element no. over the limit in ") + eresl_file + "." +
+                 record_text(record, "noe", r.noe));
         t_felm_cntr c{};
-        if (t_read_felm_cntr(cntr.get(), c) != t_felm_cntr_io::ok)
-            t_exit_fatal();
-        check_beside(c.noe, elems);
+        if (t_read_felm_cntr(cntr.get(), c) != t_felm_cntr_io::ok && c.noe != 0)
+            fail_short(cntr_file, record);
+        check_beside(c.noe, elems, cntr_file, record);
         std::int32_t vole_noe = 0;
         double v = 0.0;
-        if (t_read_felm_vole(vole.get(), vole_noe, v) != t_felm_vole_io::ok)
-            t_exit_fatal();
-        check_beside(vole_noe, elems);
+        if (t_read_felm_vole(vole.get(), vole_noe, v) != t_felm_vole_io::ok && vole_noe != 0)
+            fail_short(vole_file, record);
+        check_beside(vole_noe, elems, vole_file, record);
         pw_eresl p;
         if (!t_read_rec(power.get(), p))
-            t_exit_fatal();
-        check_beside(p.noe, elems);
+            fail_short(power_file, record);
+        check_beside(p.noe, elems, power_file, record);
         const double bx = r.b[0].real(), by = r.b[1].real(), bz = r.b[2].real();
+        if (!pw_all_finite({bx, by, bz}))
+            fail_not_finite("a value of", eresl_file, record, "noe", r.noe);
+        if (!pw_all_finite({c.x, c.y, c.z}))
+            fail_not_finite("a value of", cntr_file, record, "noe", c.noe);
+        if (!pw_all_finite({v}))
+            fail_not_finite("a value of", vole_file, record, "noe", vole_noe);
+        if (!pw_all_finite({p.pj}))
+            fail_not_finite("a value of", power_file, record, "noe", p.noe);
         const double babs = std::sqrt(bx * bx + by * by + bz * bz);
+        if (!std::isfinite(babs))
+            fail_not_finite("a result for", "Model_post.pst", record, "noe", r.noe);
         std::fprintf(out,
                      "%5d\n % 1.5E, % 1.5E, % 1.5E, % 1.5E, % 1.5E, % 1.5E, % 1.5E, % 1.5E, "
                      "% 1.5E\n",
                      r.noe, bx, by, bz, babs, c.x, c.y, c.z, v, p.pj);
     }
-    t_exit_fatal();
+    fail_no_end(eresl_file, elems + 1, "E");
 }
 
 } // namespace
 
 void rw_wr_pj_log()
 {
-    FILE* log = std::fopen("losscalc.log", "r");
-    if (log == nullptr)
-        fail_without_total();
-    file_ptr in(log);
+    const char* const file = "losscalc.log";
+    file_ptr in = open_or_exit(file, "r");
     std::string line;
     for (int k = 0; k < 30; ++k)
         if (!rw_read_line(in.get(), line))
-            fail_without_total();
+            fail(std::string(file) + " has " + std::to_string(k) +
+                 " lines; the Joule total is its line 30.");
     double total = 0.0;
-    if (!rw_scan_total(line, total))
-        fail_without_total();
-    FILE* out = std::fopen("losscalcPj.log", "w");
-    if (out == nullptr)
-        fail_without_total();
-    file_ptr pj(out);
-    std::fprintf(pj.get(), "% 1.5E\n", total);
-    const bool failed = std::ferror(pj.get()) != 0;
-    if (std::fclose(pj.release()) != 0 || failed)
-        fail_without_total();
+    if (!rw_scan_total(line, total)) {
+        t_fatal_note_input(in.get(), false);
+        fail(std::string("line 30 of ") + file + " holds no Joule total (two words and a "
+                                                 "decimal number).");
+    }
+    FILE* pj = t_open_result("losscalcPj.log", "w", nullptr);
+    std::fprintf(pj, "% 1.5E\n", total);
+    t_close_file(pj, nullptr);
 }
 
 void rw_wr_post_file()
@@ -134,7 +173,7 @@ void rw_wr_post_file()
     {
         file_ptr ana = open_or_exit("Ana.csv", "r");
         if (!rw_read_line(ana.get(), title))
-            t_exit_fatal();
+            fail("Ana.csv has no title line.");
     }
     long long elems = 0, nodes = 0;
     {
@@ -142,25 +181,31 @@ void rw_wr_post_file()
         std::string line;
         for (int k = 0; k < 4; ++k)
             if (!rw_read_line(msh.get(), line))
-                t_exit_fatal();
-        if (!rw_scan_counts(line, elems, nodes))
-            t_exit_fatal();
+                fail("Model.msh ends before its count line (line 4).");
+        if (!rw_scan_counts(line, elems, nodes)) {
+            t_fatal_note_input(msh.get(), false);
+            fail("the count line of Model.msh does not hold the element and node counts.");
+        }
     }
-    file_ptr out = open_or_exit("Model_post.pst", "w");
+    FILE* out = t_open_result("Model_post.pst", "w", nullptr);
     // The title goes whole, however long, with one line end.
-    std::fputs("TITL\n", out.get());
-    std::fwrite(title.data(), 1, title.size(), out.get());
-    std::fputs("\nGVAL\n", out.get());
-    write_node_values(out.get(), nodes);
-    std::fprintf(out.get(), "%5d\n%12d\nEVAL\n", -1, 0);
-    write_element_values(out.get(), elems);
-    std::fprintf(out.get(), "%5d\n%3d,%3d,%3d,%3d,%3d,%3d,%3d,%3d,%3d\n", -1, 0, 0, 0, 0, 0, 0,
-                 0, 0, 0);
-    close_written(out);
+    std::fputs("TITL\n", out);
+    std::fwrite(title.data(), 1, title.size(), out);
+    std::fputs("\nGVAL\n", out);
+    write_node_values(out, nodes);
+    std::fprintf(out, "%5d\n%12d\nEVAL\n", -1, 0);
+    write_element_values(out, elems);
+    std::fprintf(out, "%5d\n%3d,%3d,%3d,%3d,%3d,%3d,%3d,%3d,%3d\n", -1, 0, 0, 0, 0, 0, 0, 0, 0,
+                 0);
+    t_close_file(out, nullptr);
 }
 
 int reswrite_run()
 {
+    // Both results go before anything is read: a run that fails leaves
+    // neither of an earlier run.
+    t_remove_stale("losscalcPj.log");
+    t_remove_stale("Model_post.pst");
     rw_wr_pj_log();
     rw_wr_post_file();
     return 0;

@@ -1,5 +1,6 @@
 // reswrite: the Joule-loss total for the front end and the viewer's result
-// file. Every error ends the run at once with exit status 1 and no message.
+// file. Every error ends the run at once with exit status 1 and its one line
+// on standard error (reswrite keeps no log).
 #pragma once
 
 #include <cstdio>

@@ -28,7 +28,6 @@ std::string result_text(int nog, const char* tmax)
 
 TEST(Heatcheck, FlagsConvergenceOnlyBelowTheTolerance)
 {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
         const char* name;
         std::vector<double> now, before;
@@ -36,7 +35,6 @@ TEST(Heatcheck, FlagsConvergenceOnlyBelowTheTolerance)
         int nog;
         const char* tmax;
         bool flag;
-        int note = 0;   // node of the not-finite note
     };
     const std::vector<Case> cases = {
         {"identical, positive tolerance", {20, 30}, {20, 30}, "1e-6", 0, "0.000000e+00", true},
@@ -45,9 +43,6 @@ TEST(Heatcheck, FlagsConvergenceOnlyBelowTheTolerance)
          "3.000000e+00", true},
         {"change equal to the tolerance", {20, 33}, {21, 30}, "3", 2, "3.000000e+00", false},
         {"longer previous file", {20}, {20.5, 99, 99}, "1", 1, "5.000000e-01", true},
-        {"NaN of a diverged run", {20, nan, 30}, {20, 30, 30}, "1", 0, "0.000000e+00", false, 2},
-        {"infinite previous value", {20, 30}, {20, -INFINITY}, "1", 0, "0.000000e+00", false,
-         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -58,19 +53,16 @@ TEST(Heatcheck, FlagsConvergenceOnlyBelowTheTolerance)
         ASSERT_EQ(wf.run("heatcheck"), 0);
         const std::string result = result_text(c.nog, c.tmax);
         const std::string log = wf.read("heatcheck.log");
-        EXPECT_EQ(log.substr(log.find("\n\n\n") + 3),
-                  result +
-                      (c.note == 0 ? std::string()
-                                   : "\n  Note. temperature is not a number at node " +
-                                         std::to_string(c.note) + "; not converged.\n") +
-                      "    === The end. ===\n");
+        EXPECT_EQ(log.substr(log.find("\n\n\n") + 3), result + "    === The end. ===\n");
         EXPECT_EQ(wf.exists("endflg.dat"), c.flag);
         if (c.flag)
             EXPECT_EQ(wf.read("endflg.dat"), result);
     }
 }
 
-TEST(Heatcheck, AStaleFlagStaysWhenTheRunDoesNotConverge)
+// The loop's driver takes the flag as this run's verdict: an earlier
+// iteration's flag goes before the run, converged or not.
+TEST(Heatcheck, AStaleFlagGoesBeforeTheRun)
 {
     WorkFolder wf;
     wf.write("endflg.dat", "earlier");
@@ -78,11 +70,12 @@ TEST(Heatcheck, AStaleFlagStaysWhenTheRunDoesNotConverge)
     wf.write("sc-nresl0-struct.tmp", temps({40}));
     wf.write("heatcheck.inp", "1\n");
     ASSERT_EQ(wf.run("heatcheck"), 0);
-    EXPECT_EQ(wf.read("endflg.dat"), "earlier");
+    EXPECT_FALSE(wf.exists("endflg.dat"));
 }
 
 TEST(Heatcheck, ErrorsEndTheRunWithTheirLogLine)
 {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
         const char* name;
         std::string now, before, inp;
@@ -96,10 +89,18 @@ TEST(Heatcheck, ErrorsEndTheRunWithTheirLogLine)
         {"two fields", temps({20}), temps({20}), "1 2\n", "      Error. no. of parameters is illegal."},
         {"previous file missing", temps({20}), "", "1\n", "  Error. Can't open sc-nresl0-struct.tmp."},
         {"tolerance missing", temps({20}), temps({20}), "", "  Error. Can't open heatcheck.inp."},
+        // A NaN of a diverged run never raises the largest change.
+        {"NaN of a diverged run", temps({20, nan, 30}), temps({20, 30, 30}), "1\n",
+         "      Error. a value of sc-nresl-struct.tmp is not a finite number."},
+        {"infinite previous value", temps({20, 30}), temps({20, -INFINITY}), "1\n",
+         "      Error. a value of sc-nresl0-struct.tmp is not a finite number."},
+        {"change beyond the double range", temps({1e308}), temps({-1e308}), "1\n",
+         "      Error. the temperature change is not a finite number."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WorkFolder wf;
+        wf.write("endflg.dat", "earlier");
         wf.write("sc-nresl-struct.tmp", c.now);
         if (!c.before.empty())
             wf.write("sc-nresl0-struct.tmp", c.before);

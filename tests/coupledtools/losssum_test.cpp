@@ -78,21 +78,21 @@ TEST(Losssum, WithoutTheSecondFileEveryPjIsZero)
     }
 }
 
-TEST(Losssum, ErrorsKeepTheRecordsWritten)
+// The output has no end record, so records of a failed run would pass for
+// a whole file: none stay.
+TEST(Losssum, ErrorsLeaveNoPartialOutput)
 {
     struct Case {
         const char* name;
         std::string first, second;
         std::vector<std::string> tail;
-        std::size_t written;
     };
     const std::vector<Case> cases = {
         {"first file without its end", pw(1, 1.0) + pw(2, 1.0), "",
          {"  Not exist pw-eresl1-struct.tmp, So write eresl2=Null file .",
-          "  Error. in pw-eresl-struct.tmp(r). "},
-         2},
+          "  Error. in pw-eresl-struct.tmp(r). "}},
         {"second file shorter", pw(1, 1.0) + pw(2, 1.0) + end_rec, pw(1, 1.0),
-         {exist, "  Error. in pw-eresl1-struct.tmp(r). "}, 1},
+         {exist, "  Error. in pw-eresl1-struct.tmp(r). "}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,7 +102,7 @@ TEST(Losssum, ErrorsKeepTheRecordsWritten)
             wf.write("pw-eresl1-struct.tmp", c.second);
         EXPECT_EQ(wf.run("losssum"), 1);
         EXPECT_EQ(wf.read("losssum.log"), banner_and(c.tail));
-        EXPECT_EQ(wf.read("pw-eresl2-struct.tmp").size(), 56 * c.written);
+        EXPECT_FALSE(wf.exists("pw-eresl2-struct.tmp"));
     }
     WorkFolder wf;
     EXPECT_EQ(wf.run("losssum"), 1);

@@ -82,44 +82,41 @@ TEST(Powscale, ScalesTheListedRegionsOnly)
         SCOPED_TRACE(c.name);
         WorkFolder wf;
         ScaleInputs::changed(c.change).write(wf);
-        ASSERT_EQ(wf.run("powscale", {"ignored"}), 0);
+        ASSERT_EQ(wf.run("powscale"), 0);
         EXPECT_EQ(wf.read("pw-eresl-struct.tmp"), c.expect);
         EXPECT_EQ(wf.stdout_text(), "");
     }
 }
 
+// A failed run leaves no output, not even the records before its error.
 TEST(Powscale, ErrorsEndWithStatusOne)
 {
     struct Case {
         const char* name;
         std::function<void(ScaleInputs&)> change;
-        long written;   // bytes of the output, -1: not created
     };
     const std::vector<Case> cases = {
         {"one record more than the element lines",
-         [](ScaleInputs& in) { in.power += ScaleInputs::records({9.0}); }, 5 * 56},
+         [](ScaleInputs& in) { in.power += ScaleInputs::records({9.0}); }},
         {"more than 99 listed values",
          [](ScaleInputs& in) {
              in.setsum = "0 0 1\n";
              for (int k = 1; k <= 100; ++k)
                  in.setsum += std::to_string(k) + " " + std::to_string(k) + " 1\n";
              in.setsum += "0 0 0\n";
-         },
-         -1},
-        {"factor missing", [](ScaleInputs& in) { in.anap = "x\n"; }, -1},
+         }},
+        {"factor missing", [](ScaleInputs& in) { in.anap = "x\n"; }},
         {"mesh without CONC",
-         [](ScaleInputs& in) { in.msh = in.msh.substr(0, in.msh.find("CONC")); }, -1},
+         [](ScaleInputs& in) { in.msh = in.msh.substr(0, in.msh.find("CONC")); }},
         {"element line cut",
-         [](ScaleInputs& in) { in.msh.insert(in.msh.find("    2,  203"), "    9,  203\n"); }, 56},
+         [](ScaleInputs& in) { in.msh.insert(in.msh.find("    2,  203"), "    9,  203\n"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WorkFolder wf;
         ScaleInputs::changed(c.change).write(wf);
+        wf.write("pw-eresl-struct.tmp", "an earlier run's");
         EXPECT_EQ(wf.run("powscale"), 1);
-        if (c.written < 0)
-            EXPECT_FALSE(wf.exists("pw-eresl-struct.tmp"));
-        else
-            EXPECT_EQ(static_cast<long>(wf.read("pw-eresl-struct.tmp").size()), c.written);
+        EXPECT_FALSE(wf.exists("pw-eresl-struct.tmp"));
     }
 }

@@ -203,3 +203,32 @@ TEST(Totals, ErrorsOfTheRangesAndOfTheFilesReadInStep)
         EXPECT_EQ(wf.read("losscalc.log"), c.sums ? head + sum_head + c.lines : head + c.lines);
     }
 }
+
+// The front end's run with no region marked thermal selects nothing: the
+// totals are 0 and a note after the block says so, the Joule total keeping
+// its line.
+TEST(Totals, ATotalOverNoElementIsNoted)
+{
+    const std::string note = "      Note. The totals cover no element: no element and no property "
+                             "of\n            pw-setsum-data.tmp is in the element file.\n";
+    struct Case {
+        const char* name;
+        std::string setsum;
+        const char* em;
+        const char* pj;
+        bool noted;
+    };
+    const std::vector<Case> cases = {
+        {"no region marked", "0 0 1\n0 0 0\n", "0.00000e+00", "0.00000e+00", true},
+        {"a property of no element", "0 0 1\n7 7 1\n0 0 0\n", "0.00000e+00", "0.00000e+00", true},
+        {"element 1 only", "1 0 0\n0 0 0\n0 0 0\n", "1.00000e+00", "1.00000e+00", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkFolder wf;
+        Ten().write(wf);
+        ASSERT_EQ(run_totals(wf, c.setsum), 0);
+        EXPECT_EQ(wf.read("losscalc.log"), head + sum_head + block(c.em, c.pj) +
+                                               (c.noted ? note : "") + "    === The end. ===\n");
+    }
+}

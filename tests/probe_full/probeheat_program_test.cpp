@@ -203,5 +203,7 @@ TEST(Probeheat, RefusedInputsEndWithTheirLine)
 
     WorkFolder w;
     EXPECT_EQ(w.run("probeheat", {"ctl.txt", "out.csv", "Model.msh", "Temp.pst"}), 1);
-    EXPECT_EQ(w.stdout_text(), "usage: probeheat control output geometry post log\n");
+    EXPECT_EQ(w.stderr_text().rfind("usage: probeheat control output geometry post log\n", 0),
+              0u)
+        << w.stderr_text();
 }

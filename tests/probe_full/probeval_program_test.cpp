@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,11 @@ int run_in_process(WorkFolder& w, long long maxlen)
     std::vector<char*> argv;
     for (std::string& s : a)
         argv.push_back(s.data());
-    return probeval_run(static_cast<int>(argv.size()), argv.data(), maxlen);
+    // A run that fails ends its process: the run has one of its own.
+    return selka_test::run_captured(w.path(), [&](FILE*) {
+               if (probeval_run(static_cast<int>(argv.size()), argv.data(), maxlen) != 0)
+                   std::exit(1);
+           }).status;
 }
 
 } // namespace
@@ -207,9 +212,8 @@ TEST(Probeval, RefusedAndEmptyInputs)
         const std::string log = w.read("probeval.log");
         ASSERT_GE(log.size(), std::string(c.line).size()) << c.name;
         EXPECT_EQ(log.substr(log.size() - std::string(c.line).size()), c.line) << c.name << log;
-        if (!c.post || !c.ctl) {
-            EXPECT_EQ(w.read("out.csv"), "kept\n") << c.name;
-        }
+        // An earlier run's output does not outlive a run that fails.
+        EXPECT_FALSE(w.exists("out.csv")) << c.name;
     }
 
     // An empty post file holds no element: zeros for the field values.
@@ -221,7 +225,8 @@ TEST(Probeval, RefusedAndEmptyInputs)
                                  " 0.0000E+00, 0.0000E+00\n");
 
     EXPECT_EQ(w.run("probeval", {"ctl.txt", "out.csv", "post.pst"}), 1);
-    EXPECT_EQ(w.stdout_text(), "usage: probeval control output post log\n");
+    EXPECT_EQ(w.stderr_text().rfind("usage: probeval control output post log\n", 0), 0u)
+        << w.stderr_text();
 }
 
 TEST(Probeval, NoPlanFitsTheStorage)

@@ -84,7 +84,7 @@ TEST(Reswrite, WritesTheTotalAndTheResultFile)
 {
     WorkFolder wf;
     Inputs().write(wf);
-    ASSERT_EQ(wf.run("reswrite", {"ignored"}), 0);
+    ASSERT_EQ(wf.run("reswrite"), 0);
     EXPECT_EQ(wf.read("losscalcPj.log"), " 1.50000E+00\n");
     EXPECT_EQ(wf.read("Model_post.pst"), golden);
     EXPECT_EQ(wf.stdout_text(), "");
