@@ -206,3 +206,57 @@ TEST(OrxamgdPotsolvEnv, SlabAndCylinderMatchTheClosedFormAndTheInHouseIccg)
         }
     }
 }
+
+TEST(OrxamgdPotsolvEnv, RunsJudgeTheLibraryEndingAndTheFrontEndsRatioDrawsNoRepair)
+{
+    // The front end writes LOP1 1, LU0SW 1 and RTO 0 for choice 3.
+    const auto lines = [](int option, int itmax, const char* rto) {
+        return "3 " + std::to_string(option) + "\n" + std::to_string(itmax) +
+               " 1e-12 1.0\n0 0\n1 1 " + rto + "\n";
+    };
+    // 45 unknowns: orxamgd's relaxation path.
+    Model small = selka_test::grid_model(204, 8, 4, ra, rb - ra, 0.05);
+    for (const auto& n : small.nodes)
+        if (n.x == ra || n.x == rb)
+            small.fixes.push_back({n.nog, n.x == ra ? T1 : T2, 0.0});
+    struct row {
+        const char* what;
+        const Model* m;
+        std::string solver;
+        int rc;
+        const char* code_line;  // in potsolv.log
+        const char* warning;    // the judgement, or none
+        const char* library;    // in orx.log
+    };
+    const Model big = cylinder();
+    const row rows[] = {
+        {"multigrid, RTO 0", &big, lines(0, 5000, "0.0"), 0, "      RTC  = 0\n", nullptr,
+         "RTO:0.2  OMG:1"},
+        {"relaxation path", &small, lines(0, 5000, "0.0"), 0, "      RTC  = 9000\n", nullptr,
+         " (rcamg_dns22) W09000; Switch to rcsor"},
+        {"RTO out of the library's range", &big, lines(0, 5000, "0.05"), 0,
+         "      RTC  = 1020\n", nullptr, " (rcamg_dns22) W01020; invalid param(20)"},
+        {"multigrid step limit", &big, lines(0, 1, "0.0"), 2, "      RTC  = 100",
+         "      Warning. ORXAMGD not converged: code = 100", "W0100"},
+        {"dcgsolv step limit", &big, lines(1, 1, "0.0"), 2, "        icode  = 1000  \n",
+         "      Warning. DCGSOLV not converged: code = 1000, ", " (DCGSOLV    ) W01000"},
+    };
+    for (const row& c : rows) {
+        SCOPED_TRACE(c.what);
+        const run_result r = run_potsolv(*c.m, 1, c.solver);
+        EXPECT_EQ(r.rc, c.rc) << r.log;
+        EXPECT_TRUE(has(r.log, c.code_line)) << r.log;
+        if (c.warning != nullptr) {
+            EXPECT_TRUE(has(r.log, c.warning)) << r.log;
+        } else {
+            EXPECT_FALSE(has(r.log, "Warning.")) << r.log;
+        }
+        const std::string& orx = r.logs.at("orx.log");
+        EXPECT_TRUE(has(orx, c.library)) << orx;
+        if (std::string(c.what) != "RTO out of the library's range") {
+            EXPECT_FALSE(has(orx, "W01020")) << orx;
+        }
+        // The results are written in every one of these endings.
+        EXPECT_EQ(r.t.size(), c.m->nodes.size());
+    }
+}
