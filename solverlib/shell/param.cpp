@@ -1,5 +1,6 @@
 // The parameter file and the parameter sets laid over an entry's defaults.
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -46,6 +47,10 @@ param_text read_param_text(const char* path, std::vector<char>& text)
         std::size_t n = 0;
         for (ssize_t got = 0; n < text.size(); n += static_cast<std::size_t>(got)) {
             got = read(fd, text.data() + n, text.size() - n);
+            if (got < 0 && errno == EINTR) {
+                got = 0;
+                continue;
+            }
             if (got < 0) {
                 ok = false;
                 break;
