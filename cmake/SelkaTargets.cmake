@@ -1,8 +1,10 @@
 # Helpers shared by every deliverable of the suite.
 #
 # `cmake --install` puts the programs into <prefix>/bin and the library
-# builds into <prefix>/lib; each finds the libraries it links through its
-# run path, and run_program finds the sibling programs next to itself.
+# builds into <prefix>/lib, the deliverables and nothing else; each finds
+# the libraries it links through its run path, and run_program finds the
+# sibling programs next to itself. SELKA_DELIVERABLES lists them;
+# SELKA_TEST_BUILDS the programs and libraries only the tests start or load.
 set(SELKA_INSTALL_BIN bin)
 set(SELKA_INSTALL_LIB lib)
 
@@ -18,13 +20,14 @@ function(selka_add_program name)
 endfunction()
 
 # selka_add_entry_library(<name> SOURCES ... EXPORTS sym ... [LIBS ...]
-# [NO_COMMON]): lib<name>.so exporting only the named extern "C" entries;
-# NO_COMMON leaves the common library out (the solver libraries carry only
-# their shell). The suite's libraries carry internal routines of the same
-# names (each has its own copy of the common library), so nothing else may
-# be visible or interpose.
+# [NO_COMMON] [TEST_BUILD]): lib<name>.so exporting only the named extern "C"
+# entries; NO_COMMON leaves the common library out (the solver libraries
+# carry only their shell). The suite's libraries carry internal routines of
+# the same names (each has its own copy of the common library), so nothing
+# else may be visible or interpose. TEST_BUILD: a library only the tests
+# load; it stays in the build tree and is never installed.
 function(selka_add_entry_library name)
-  cmake_parse_arguments(P "NO_COMMON" "" "SOURCES;EXPORTS;LIBS" ${ARGN})
+  cmake_parse_arguments(P "NO_COMMON;TEST_BUILD" "" "SOURCES;EXPORTS;LIBS" ${ARGN})
   set(map ${CMAKE_CURRENT_BINARY_DIR}/${name}.map)
   set(body "{\n  global:\n")
   foreach(sym ${P_EXPORTS})
@@ -46,6 +49,10 @@ function(selka_add_entry_library name)
   target_link_options(${name} PRIVATE
     -Wl,--version-script=${map} -Wl,--exclude-libs,ALL -Wl,-Bsymbolic
     -Wl,--no-undefined)
-  install(TARGETS ${name} LIBRARY DESTINATION ${SELKA_INSTALL_LIB})
-  set_property(GLOBAL APPEND PROPERTY SELKA_DELIVERABLES ${name})
+  if(P_TEST_BUILD)
+    set_property(GLOBAL APPEND PROPERTY SELKA_TEST_BUILDS ${name})
+  else()
+    install(TARGETS ${name} LIBRARY DESTINATION ${SELKA_INSTALL_LIB})
+    set_property(GLOBAL APPEND PROPERTY SELKA_DELIVERABLES ${name})
+  endif()
 endfunction()

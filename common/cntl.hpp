@@ -41,7 +41,7 @@ struct cntl {
     double acc_solv = 0.0;
     int lop1 = 0;
     int lu0sw = 0;
-    double rto = 0.0;
+    double rto = 0.2;       // orxamgd's coarse ratio when the file gives 0
     double eps_zero = 1e-60;
     int itmax_bh = 0;
     double eps_bh = 0.0;

@@ -82,7 +82,12 @@ void read_solver_lines(cntl& c, FILE* in, FILE* log)
         p.read_count(in, log, 3);
         c.lop1 = p.get_int(1, 1, 3, log);
         c.lu0sw = p.get_int(2, 1, 4, log);
-        c.rto = p.get_dbl(3, 0.0, 0.8, log);
+        // 0, what the front end writes, keeps the record's value: the
+        // multigrid library takes 0.1 to 0.8 and repairs anything else to
+        // its own 0.2 with a warning on every call.
+        const double rto = p.get_dbl(3, 0.0, 0.8, log);
+        if (rto > 0.0)
+            c.rto = rto;
     }
 }
 

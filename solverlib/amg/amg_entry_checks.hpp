@@ -43,21 +43,35 @@ inline bool ints_outside(const int* v, int n, int lo, int hi)
     return mn < lo || mx > hi;
 }
 
+// How many off-diagonal entries the checks read: NS, or the sum of LND when
+// that is smaller. The caller's ALU and LNT hold at least one of the two,
+// so an NS above the entries stored is found as 20050 by the structure
+// check without a read past them.
+template <class Call>
+int stored_entries(const Call& a)
+{
+    std::int64_t sum = 0;
+    for (int i = 0; i < a.ND; ++i)
+        sum += a.LND[i];
+    return static_cast<int>(std::clamp<std::int64_t>(sum, 0, a.NS));
+}
+
 // AD, ALU, B, X (when it is the start vector) and the row pattern's ranges.
 template <class Call>
 void system_values(const char* tag, const Call& a)
 {
+    const int ns = stored_entries(a);
     double smallest = 0.0;
     if (bad_doubles(a.AD, a.ND, &smallest))
         ORX_ERR_C(tag, 20011, "AD == NaN || AD == INF");
     else if (smallest < 1e-300)
         ORX_ERR_C(tag, 10000, "AD == 0");
-    if (bad_doubles(a.ALU, a.NS)) ORX_ERR_C(tag, 20012, "ALU == NaN || ALU == INF");
+    if (bad_doubles(a.ALU, ns)) ORX_ERR_C(tag, 20012, "ALU == NaN || ALU == INF");
     if (bad_doubles(a.B, a.ND)) ORX_ERR_C(tag, 20013, "B == NaN || B == INF");
     if (a.LU0SW != 1 && a.LU0SW != 2 && a.LU0SW != 3 && bad_doubles(a.X, a.ND))
         ORX_ERR_C(tag, 20014, "X == NaN || X == INF");
     if (ints_outside(a.LND, a.ND, 0, a.ND - 1)) ORX_ERR_C(tag, 20021, "LND < 0 || ND <= LND");
-    if (ints_outside(a.LNT, a.NS, 1, a.ND)) ORX_ERR_C(tag, 20022, "LNT < 1 || ND < LNT");
+    if (ns > 0 && ints_outside(a.LNT, ns, 1, a.ND)) ORX_ERR_C(tag, 20022, "LNT < 1 || ND < LNT");
 }
 
 // One line per later entry of a row with the same column (20040), in the

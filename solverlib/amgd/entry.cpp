@@ -9,6 +9,7 @@
 // LPV [ND], LPM [ND]          variable (1..NV) and point (>= 1) number of each unknown
 // ND, NS, NV, MSTEP, EPS, LEPSSW, LOP1, LU0SW, RTO, OMG  by value
 // Result: the highest message code of the call.
+#include <cmath>
 #include <vector>
 
 #include "amg_cycle.hpp"
@@ -86,6 +87,10 @@ int solve(void* ctx, orx_param_t* param)
     }
     ORXDAT.STATE = orx_state_entry;
     ORX_SetErrorCode(IERR);
+    // The driver's code of an ending above EPS (1000 or 1001) stands over
+    // the warnings raised before it, the entry's own 1200 included.
+    if (IERR < orx_code_fatal && !std::islessequal(*a.Abrs, a.EPS))
+        orx_set_unconverged(IERR);
     orx_errf(tag, -1, "Floting Point Status: %.4x", trap_fp_status_clear());
     return IERR;
 }

@@ -23,6 +23,7 @@ namespace {
 
 constexpr const char* tag = "rcamg_dns22";
 constexpr int code_not_converged = 1000;
+constexpr int code_stalled = 1001;
 constexpr int code_rcsor = 9000;
 constexpr int code_too_large = 11020;
 
@@ -174,6 +175,7 @@ void RCAMGNI_DNS(double* X, double& Abrs, double* AD, double* ALU, double* B, do
                  w.LND.data(), ND, NS, mode, code);
     raise(IERR, code);
     bool solved = false;
+    int ending = 0;  // the solver's own code
     if (code < amg_err_fatal) {
         amgd_repair_params(param, IERR);
         const double t0 = amg_cpu_seconds();
@@ -192,6 +194,7 @@ void RCAMGNI_DNS(double* X, double& Abrs, double* AD, double* ALU, double* B, do
                              w.B.data(), w.store, EPS, param, setup_time, w.LNT.data(),
                              w.LND.data(), ND, NS, NLEV, Nstp, code);
             raise(IERR, code);
+            ending = code;
             solved = true;
         } else if (std::islessequal(static_cast<double>(ND), param[7])) {
             raise(IERR, code_rcsor);
@@ -200,6 +203,7 @@ void RCAMGNI_DNS(double* X, double& Abrs, double* AD, double* ALU, double* B, do
             rcsor_dns22(w.X.data(), Abrs, w.AD.data(), w.ALU.data(), w.B.data(), EPS, param,
                         w.LNT.data(), w.LND.data(), ND, NS, Nstp, code);
             raise(IERR, code);
+            ending = code;
             solved = true;
         } else {
             raise(IERR, code_too_large);
@@ -216,9 +220,14 @@ void RCAMGNI_DNS(double* X, double& Abrs, double* AD, double* ALU, double* B, do
             }
             for (int i = 0; i < ND; ++i)
                 X[i] = w.X[w.LNEW[i] - 1];
-            if (IERR < code_not_converged && !std::islessequal(Abrs, EPS)) {
-                raise(IERR, code_not_converged);
-                amg_code_line(tag, code_not_converged, nullptr, true);
+            // An ending above EPS is the solver's step limit or stall (1000
+            // is logged here when it gave neither), and it stands over the
+            // warnings of the solve, 9000 of the relaxation path among them:
+            // they end converged solves too.
+            if (IERR < amg_err_fatal && !std::islessequal(Abrs, EPS)) {
+                if (ending != code_not_converged && ending != code_stalled)
+                    amg_code_line(tag, code_not_converged, nullptr, true);
+                IERR = ending == code_stalled ? code_stalled : code_not_converged;
             }
         }
     }

@@ -8,6 +8,8 @@
 // LNT [NS], LND [ND]        the strict upper triangle: 1-based columns, counts
 // ND, NS, MSTEP, EPS, Lop1, Lu0sw, Ganma, Colnum  by value
 // Result: the highest message code of the call.
+#include <algorithm>
+
 #include "blockiccg.hpp"
 #include "clock.hpp"
 #include "orx_checks.hpp"
@@ -87,9 +89,21 @@ void first_checks(const call_args& a)
         ORX_ERR_C(tag, 20006, "EPS<=0.0");
 }
 
+// How many off-diagonal entries the checks read: NS, or the sum of LND when
+// that is smaller (the row scan reports the difference as 20050). The
+// caller's ALU and LNT hold at least one of the two.
+int stored_entries(const call_args& a)
+{
+    long long sum = 0;
+    for (int i = 0; i < a.ND; ++i)
+        sum += a.LND[i];
+    return static_cast<int>(std::clamp<long long>(sum, 0, a.NS));
+}
+
 void second_checks(const call_args& a)
 {
     int n = a.ND;
+    const int stored = stored_entries(a);
     bool ad_bad = bad_values(a.AD, a.ND);
     if (ad_bad)
         ORX_ERR_C(tag, 20011, "AD == NaN || AD == INF");
@@ -99,7 +113,7 @@ void second_checks(const call_args& a)
         if (!ad_bad && std::fabs(mn[0]) + std::fabs(mn[1]) < 1e-300)
             ORX_ERR_C(tag, 10000, "AD == 0");
     }
-    if (bad_values(a.ALU, a.NS)) ORX_ERR_C(tag, 20012, "ALU == NaN || ALU == INF");
+    if (bad_values(a.ALU, stored)) ORX_ERR_C(tag, 20012, "ALU == NaN || ALU == INF");
     if (bad_values(a.B, a.ND)) ORX_ERR_C(tag, 20013, "B == NaN || B == INF");
     if (bad_values(a.P, a.ND)) ORX_ERR_C(tag, 20015, "P == NaN || P == INF");
     // Every start vector that is used is tested (Lu0sw 3 uses X as well).
@@ -108,9 +122,9 @@ void second_checks(const call_args& a)
     int mn = 0, mx = 0;
     MinMaxInt(a.LND, &n, &mn, &mx);
     if (mn < 0 || mx >= a.ND) ORX_ERR_C(tag, 20021, "LND < 0 || ND <= LND");
-    int ns = a.NS;
+    int ns = stored;
     MinMaxInt(a.LNT, &ns, &mn, &mx);
-    if (mn < 1 || mx > a.ND) ORX_ERR_C(tag, 20022, "LNT < 1 || ND < LNT");
+    if (ns > 0 && (mn < 1 || mx > a.ND)) ORX_ERR_C(tag, 20022, "LNT < 1 || ND < LNT");
 }
 
 // Duplicates within a row (20040), columns not above the diagonal (20041:
@@ -172,6 +186,13 @@ int solve(void* ctx, orx_param_t*)
     // on the calling thread, with the caller's arrays already unscaled.
     if (fault != trap_kind::none)
         trap_simulate(fault);
+    // A solve that ended above EPS returns the step limit's code, also where
+    // a pending 1070 or 1090 or a breakdown (1080) would stand over it:
+    // those end converged solves too.
+    if (status < orx_code_fatal && !(*a.Abrs < a.EPS)) {
+        status = iccg_code_unconverged;
+        orx_set_unconverged(status);
+    }
     return status;
 }
 

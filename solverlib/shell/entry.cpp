@@ -96,8 +96,7 @@ int ORX_RunEntry(const orx_entry_call& call)
         call.defaults(call.ctx);
     if (ORXDAT.DUMPCYCLE != 0 && ORXDAT.NCALL0 >= ORXDAT.DUMPCYCLE) {
         ORX_DataDump();
-        if (orx_variant::orxamgd)
-            ORX_ERR_C(call.tag, -1, "ORX will dump data of matrix to file");
+        ORX_ERR_C(call.tag, -1, "ORX will dump data of matrix to file");
     }
     ORX_Set_Param(1, param);
     int seconds = watchdog_seconds;

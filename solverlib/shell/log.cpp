@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,15 +26,6 @@ void raise_code(int code)
 {
     if (code > ORXDAT.ERRORCODE)
         ORXDAT.ERRORCODE = code;
-}
-
-bool file_exists(const char* name)
-{
-    FILE* f = std::fopen(name, "r");
-    if (f == nullptr)
-        return false;
-    std::fclose(f);
-    return true;
 }
 
 bool path_present(const char* name)
@@ -72,13 +64,49 @@ void backup_name(const char* name, int n, char* out, int cap)
 
 void write_raw(const char* line);
 
-// Opens the log (rotating an old one); writes 200 or 203 as the Part says.
+// Every library of a process that writes a log holds a shared advisory
+// lock on it while its stream is open, and keeps it past its detach (a
+// duplicate of the descriptor stays open until the process ends). A log
+// that is locked is in use: a library that comes to it later appends
+// instead of rotating, so the log is rotated at most once per process and
+// never renamed under another writer. The lock belongs to the open file,
+// so separately loaded libraries see each other's without sharing a symbol.
+bool held_by_a_writer(const char* name)
+{
+    int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool held = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    close(fd);
+    return held;
+}
+
+// Appending, so that the lines of several writers of one file interleave
+// whole. A pipe nobody reads is refused instead of waited for.
+FILE* open_append(const char* name)
+{
+    int fd = open(name, O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return nullptr;
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* f = fdopen(fd, "a");
+    if (f == nullptr) {
+        close(fd);
+        return nullptr;
+    }
+    flock(fd, LOCK_SH | LOCK_NB);
+    return f;
+}
+
+// Opens the log (rotating an old one nobody writes); writes 200 or 203 as
+// the Part says.
 void open_log()
 {
-    bool existed = file_exists(ORXDAT.LOGFILE);
-    bool renamed = existed && regular_file(ORXDAT.LOGFILE) && mvFnameBk(ORXDAT.LOGFILE);
+    bool existed = path_present(ORXDAT.LOGFILE);
+    bool renamed = existed && regular_file(ORXDAT.LOGFILE) && !held_by_a_writer(ORXDAT.LOGFILE) &&
+                   mvFnameBk(ORXDAT.LOGFILE);
     // A log that could not be moved is kept: the new lines go behind it.
-    ORXDAT.LOGSTREAM = std::fopen(ORXDAT.LOGFILE, existed && !renamed ? "a" : "w");
+    ORXDAT.LOGSTREAM = open_append(ORXDAT.LOGFILE);
     if (ORXDAT.LOGSTREAM == nullptr) {
         ORXDAT.LOGFILE[0] = '\0';
         ORX_ERR_C("OpenLOG", 200, "Can not open log file");
@@ -215,10 +243,7 @@ FILE* ORX_LOGOPEN()
 
 void ORX_LOGCLOSE()
 {
-    if (ORXDAT.LOGSTREAM != nullptr)
-        std::fclose(ORXDAT.LOGSTREAM);
-    ORXDAT.LOGSTREAM = nullptr;
-    ORXDAT.LOGFILE[0] = '\0';
+    orx_log_close(false);
 }
 
 bool mvFnameBk(const char* name)
@@ -246,6 +271,24 @@ bool mvFnameBk(const char* name)
 }
 
 } // extern "C"
+
+void orx_log_close(bool keep_lock)
+{
+    if (ORXDAT.LOGSTREAM != nullptr) {
+        // The duplicate holds the lock of the open file; it is never closed.
+        if (keep_lock)
+            fcntl(fileno(ORXDAT.LOGSTREAM), F_DUPFD_CLOEXEC, 0);
+        std::fclose(ORXDAT.LOGSTREAM);
+    }
+    ORXDAT.LOGSTREAM = nullptr;
+    ORXDAT.LOGFILE[0] = '\0';
+}
+
+void orx_set_unconverged(int code)
+{
+    if (ORXDAT.ERRORCODE < orx_code_fatal)
+        ORXDAT.ERRORCODE = code;
+}
 
 namespace {
 

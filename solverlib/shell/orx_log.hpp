@@ -20,6 +20,22 @@ void ORX_LOGCLOSE();
 bool mvFnameBk(const char* name);
 }
 
+// Closes the log and empties LOGFILE; keep_lock (the detach) leaves the
+// log marked as in use for the rest of the process, so that no library
+// loaded later rotates it.
+void orx_log_close(bool keep_lock);
+
+// Codes from this one on are errors of the numeric routines (a solve that
+// could not be made or was cut short).
+constexpr int orx_code_fatal = 10000;
+
+// An unconverged ending (a step limit or a stall, 1000 or 1001) stands over
+// the warnings a completed solve raised before it (repaired parameters,
+// pool limits, the switch to the relaxation solver, a breakdown cured or
+// not), so that the result never reads as converged; an error stands over
+// it. Those warnings keep their lines in the log.
+void orx_set_unconverged(int code);
+
 // ORX_ERR_C with a printf text formatted in ORXMESG.
 void orx_errf(const char* tag, int code, const char* format, ...)
     __attribute__((format(printf, 3, 4)));

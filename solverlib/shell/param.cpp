@@ -1,7 +1,13 @@
 // The parameter file and the parameter sets laid over an entry's defaults.
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "orx_log.hpp"
 #include "orx_param.hpp"
@@ -10,6 +16,10 @@
 namespace {
 
 constexpr int line_cap = 512;  // 511 characters of a line are read
+// What is read of a parameter file at most: far more than the 256 entries
+// of the list can use, and never endless.
+constexpr long param_file_bytes = 1L << 20;
+constexpr int param_file_lines = 16384;
 
 struct keyword_slot {
     const char* keyword;
@@ -19,6 +29,43 @@ constexpr keyword_slot keywords[] = {
     {"MSTEP", 3}, {"LOP1", 4}, {"LU0SW", 5}, {"MRC", 10}, {"MINRC", 11},
     {"LG", 12},   {"LPMW", 13}, {"RCZZZ", 14}, {"OMG", 20},
 };
+
+// The file's text, when it is a regular file within the bounds; a device,
+// a pipe or an oversized file reads as a read error (901). The open does
+// not wait for a writer of a pipe.
+enum class param_text { read, cannot_open, not_readable };
+param_text read_param_text(const char* path, std::vector<char>& text)
+{
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return param_text::cannot_open;
+    struct stat st {};
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= param_file_bytes;
+    if (ok) {
+        // One byte more than the bound shows a file that grew past it.
+        text.resize(static_cast<std::size_t>(param_file_bytes) + 1);
+        std::size_t n = 0;
+        for (ssize_t got = 0; n < text.size(); n += static_cast<std::size_t>(got)) {
+            got = read(fd, text.data() + n, text.size() - n);
+            if (got < 0 && errno == EINTR) {
+                got = 0;
+                continue;
+            }
+            if (got < 0) {
+                ok = false;
+                break;
+            }
+            if (got == 0)
+                break;
+        }
+        text.resize(n);
+        ok = ok && n <= static_cast<std::size_t>(param_file_bytes);
+    }
+    close(fd);
+    if (!ok)
+        text.clear();
+    return ok ? param_text::read : param_text::not_readable;
+}
 
 bool blank(char c)
 {
@@ -89,20 +136,28 @@ void ORX_Read_Param()
     if (ORXDAT.PARAMFILE[0] == '\0')
         return;
     orx_errf("Read_Param", -1, "PARAMETER FILE:%s", ORXDAT.PARAMFILE);
-    FILE* f = std::fopen(ORXDAT.PARAMFILE, "r");
-    if (f == nullptr) {
+    std::vector<char> text;
+    const param_text got = read_param_text(ORXDAT.PARAMFILE, text);
+    if (got == param_text::cannot_open) {
         ORXDAT.PARAMFILE[0] = '\0';
         ORX_ERR_C("Read_Param", 900, "Can not open parameter file");
         return;
     }
-    std::setvbuf(f, nullptr, _IONBF, 0);
+    // The lines are read from the text in memory.
+    FILE* f = text.empty() ? nullptr : fmemopen(text.data(), text.size(), "r");
     ORXDAT.NPARAMLIST = 0;
     int sets = 0;
     bool full = false;
     bool cut_lines = false;
+    bool unread = got == param_text::not_readable || (!text.empty() && f == nullptr);
     char line[line_cap];
     int cut = 0;
-    while (ORX_get_line(f, line, sizeof line, &cut) != EOF) {
+    int lines = 0;
+    while (f != nullptr && ORX_get_line(f, line, sizeof line, &cut) != EOF) {
+        if (++lines > param_file_lines) {
+            unread = true;
+            break;
+        }
         cut_lines = cut_lines || cut != 0;
         if (char* hash = std::strchr(line, '#'))
             *hash = '\0';
@@ -150,14 +205,15 @@ void ORX_Read_Param()
     ORXDAT.PARAMSLOT[ORXDAT.NPARAMLIST] = 0;
     ORXDAT.PARAMVALUE[ORXDAT.NPARAMLIST] = orx_param_of(0.0);
     ++ORXDAT.NPARAMLIST;
-    if (std::ferror(f))
+    if (unread || (f != nullptr && std::ferror(f)))
         ORX_ERR_C("Read_Param", 901, "Read error in parameter file");
     if (full)
         orx_errf("Read_Param", 901, "More than %d entries: the rest of the file is dropped",
                  orx_nlist);
     if (cut_lines)
         orx_errf("Read_Param", -1, "Lines longer than %d characters were cut", line_cap - 1);
-    std::fclose(f);
+    if (f != nullptr)
+        std::fclose(f);
 }
 
 int ORX_Set_Param(int k, orx_param_t* param)

@@ -43,10 +43,7 @@ void detach_steps()
     orx_errf("", -1, "NCALL:0001 DATE:%6.6d TIME:%6.6d", ORXDAT.STAMP0[0], ORXDAT.STAMP0[1]);
     orx_errf("", -1, "NCALL:%4.4d DATE:%6.6d TIME:%6.6d", ORXDAT.NCALL1, ORXDAT.STAMP1[0],
              ORXDAT.STAMP1[1]);
-    if (ORXDAT.LOGSTREAM != nullptr)
-        std::fclose(ORXDAT.LOGSTREAM);
-    ORXDAT.LOGSTREAM = nullptr;
-    ORXDAT.LOGFILE[0] = '\0';
+    orx_log_close(true);
     ORXDAT.STATE = orx_state_idle;
 }
 

@@ -2,6 +2,7 @@
 #include "mtsolv_amg.hpp"
 
 #include "mtsolv_cgsolv_steps.hpp"
+#include "mtsolv_result.hpp"
 
 extern "C" int ORXAMGD(double* X, double* Abrs, int* Nstp, double* AD, double* ALU, double* B,
                        const int* LNT, const int* LND, int ND, int NS, int MSTEP, double EPS,
@@ -106,5 +107,6 @@ void t_real_mtsolv_amg(cntl c, FILE* fp_index, FILE* fp_matrix, FILE* fp_vector,
     std::fprintf(log, "      nstp = %d\n", nstp);
     std::printf(" in mtsolv_amg  ORXAMGD end\n");
     std::fflush(stdout);
+    t_judge_library_result(log, "ORXAMGD", rtc, abrs, c.eps_solv);
     t_wr_sys_solution<double>(fp_solution, std::span<const double>(x), log);
 }

@@ -1,8 +1,9 @@
 // The library solver wrapper of choice 3 option 0 (potsolv): the global
 // system read from the index, matrix and vector files, converted to full
 // rows (both triangles, each row's columns ascending) and handed to ORXAMGD
-// of orxamgd; the library's solution is written in the solution-file
-// layout whatever code it returns (the code is logged).
+// of orxamgd; the code is logged and judged as the half-row wrappers judge
+// theirs (mtsolv_result.hpp), and the solution written in the solution-file
+// layout unless the library failed.
 //
 // Streams (opened and closed by the caller): "t-matrix-index.tmp",
 // "t-femr-matrix.tmp", "t-femr-vector.tmp" (read), "t-femr-solution.tmp"

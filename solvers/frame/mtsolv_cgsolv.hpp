@@ -2,7 +2,9 @@
 // from the index, matrix and vector files, handed to DCGSOLV (dcgsolv) or
 // ZCGSOLV (zcgsolv) in the strict-upper-triangle row storage, and the
 // library's solution written in the solution-file layout. The library's
-// code is logged; the run goes on whatever it returns.
+// code, residual and steps are logged; an error of the library ends the run
+// before a solution is written, an unconverged solve writes it after a
+// "Warning." line (mtsolv_result.hpp).
 //
 // Streams (opened and closed by the caller): "t-matrix-index.tmp", the
 // matrix and vector files (read), the solution file (written: int32 ndim,

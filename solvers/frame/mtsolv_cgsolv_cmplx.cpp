@@ -11,5 +11,5 @@ void t_cmplx_mtsolv_cgsolv(cntl c, FILE* fp_index, FILE* fp_matrix, FILE* fp_vec
                            FILE* fp_solution, FILE* log)
 {
     t_mtsolv_cgsolv<t_cplx>(c, fp_index, fp_matrix, fp_vector, fp_solution, log,
-                            "t_cmplx_mtsolv_cgsolv", ZCGSOLV);
+                            "t_cmplx_mtsolv_cgsolv", "ZCGSOLV", ZCGSOLV);
 }

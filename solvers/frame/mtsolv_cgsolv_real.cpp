@@ -10,5 +10,5 @@ void t_real_mtsolv_cgsolv(cntl c, FILE* fp_index, FILE* fp_matrix, FILE* fp_vect
                           FILE* fp_solution, FILE* log)
 {
     t_mtsolv_cgsolv<double>(c, fp_index, fp_matrix, fp_vector, fp_solution, log,
-                            "t_real_mtsolv_cgsolv", DCGSOLV);
+                            "t_real_mtsolv_cgsolv", "DCGSOLV", DCGSOLV);
 }

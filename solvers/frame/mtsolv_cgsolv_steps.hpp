@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <type_traits>
 #include <vector>
 
 #include "checked_size.hpp"
@@ -13,6 +14,7 @@
 #include "insolv/system_files.hpp"
 #include "insolv/work_alloc.hpp"
 #include "log_lines.hpp"
+#include "mtsolv_result.hpp"
 
 template <class V>
 using t_cgsolv_entry = int (*)(V* X, double* Abrs, int* Nstp, V* AD, V* ALU, V* B,
@@ -38,9 +40,12 @@ void t_mtsolv_rd_system(const cntl& c, FILE* fp_index, FILE* fp_matrix, FILE* fp
     t_rd_sys_vector<V>(fp_vector, ndim, false, ndim, b, log);
 }
 
+// The index is read once: the second pass over it that the half-row form
+// was first written with would read the same counts again.
 template <class V>
 void t_mtsolv_cgsolv(const cntl& c, FILE* fp_index, FILE* fp_matrix, FILE* fp_vector,
-                     FILE* fp_solution, FILE* log, const char* name, t_cgsolv_entry<V> entry)
+                     FILE* fp_solution, FILE* log, const char* name, const char* entry_name,
+                     t_cgsolv_entry<V> entry)
 {
     t_matrix_index idx;
     std::vector<V> rows, b;
@@ -53,12 +58,18 @@ void t_mtsolv_cgsolv(const cntl& c, FILE* fp_index, FILE* fp_matrix, FILE* fp_ve
     if (ns64 > INT32_MAX)
         t_fail(log, "      Error. Can't allocate (%s).\n", "alu");
     const int ns = static_cast<int>(ns64);
+    // Allocation failures: the real X and lnd on standard output, the rest
+    // (and the complex X) on the log.
+    constexpr bool cplx = !std::is_same_v<V, double>;
     std::vector<V> ad, alu, x;
     std::vector<int> lnd, lnt;
+    if constexpr (!cplx)
+        t_alloc_or_fail(x, ndim, "xvecr", stdout);
     t_alloc_or_fail(ad, ndim, "ad", log);
     t_alloc_or_fail(alu, ns, "alu", log);
-    t_alloc_or_fail(x, ndim, "xvecr", log);
-    t_alloc_or_fail(lnd, ndim, "lnd", log);
+    if constexpr (cplx)
+        t_alloc_or_fail(x, ndim, "xvecc", log);
+    t_alloc_or_fail(lnd, ndim, "lnd", stdout);
     t_alloc_or_fail(lnt, ns, "lnt", log);
     std::int64_t m = 0;
     for (std::int32_t r = 0; r < ndim; ++r) {
@@ -83,5 +94,6 @@ void t_mtsolv_cgsolv(const cntl& c, FILE* fp_index, FILE* fp_matrix, FILE* fp_ve
     std::fprintf(log, "        nstp   = %d  \n", nstp);
     std::printf("        Dravik Solver-CGSOLV end\n");
     std::fflush(stdout);
+    t_judge_library_result(log, entry_name, icode, abrs, c.eps_solv);
     t_wr_sys_solution<V>(fp_solution, std::span<const V>(x), log);
 }

@@ -49,7 +49,8 @@ TEST(IccgPrograms, PotsolvSlabConductionThroughDcgsolv)
 }
 
 // The skin effect in a slab 0 < x < L, A(0) = 1, A(L) = 0.
-std::map<int, cplx> run_skin(const char* solver_lines, std::string* log_out, Model& m)
+std::map<int, cplx> run_skin(const char* solver_lines, std::string* log_out, Model& m,
+                             int expected_rc = 0)
 {
     const double f = 50.0, delta = 1e-3, L = 5e-3;
     const double omega = f * 6.2831852;
@@ -64,7 +65,7 @@ std::map<int, cplx> run_skin(const char* solver_lines, std::string* log_out, Mod
     wf.write("as-cntl-data.txt", limits(m, false) + "1 1 0 0 0 0 0\n0 0 " + std::to_string(f) +
                                      "\n" + solver_lines);
     wf.write("t-dimension-data.txt", "0\n");
-    EXPECT_EQ(wf.run("harmsolv", {}, {"OMP_NUM_THREADS=2"}), 0) << wf.read("harmsolv.log");
+    EXPECT_EQ(wf.run("harmsolv", {}, {"OMP_NUM_THREADS=2"}), expected_rc) << wf.read("harmsolv.log");
     if (log_out) *log_out = wf.read("harmsolv.log");
     return read_nresl(wf.read("as-nresl-struct.tmp"), true);
 }
@@ -84,6 +85,17 @@ TEST(IccgPrograms, HarmsolvSkinDepthThroughZcgsolvMatchesTheInHouseIccg)
         // Thirty linear elements over five skin depths: a few per cent.
         EXPECT_LE(std::abs(lib[n.nog] - std::sinh(k * (L - n.x)) / std::sinh(k * L)), 0.02);
     }
+}
+
+TEST(IccgPrograms, HarmsolvWritesAnUnconvergedZcgsolvSolveAndEndsWithTwo)
+{
+    Model m;
+    std::string log;
+    auto lib = run_skin("3 1\n2 1e-12 1.0\n0 0\n3 1 0.0\n", &log, m, 2);
+    EXPECT_NE(log.find("        icode  = 1000  \n"), std::string::npos) << log;
+    EXPECT_NE(log.find("      Warning. ZCGSOLV not converged: code = 1000, "), std::string::npos)
+        << log;
+    EXPECT_EQ(lib.size(), m.nodes.size());
 }
 
 } // namespace

@@ -13,7 +13,10 @@
 #include "mtsolv_cgsolv.hpp"
 #include "mtsolv_double.hpp"
 #include "struct_io.hpp"
+#include "warning.hpp"
 #include "work_folder.hpp"
+
+#include <unistd.h>
 
 using selka_test::WorkFolder;
 
@@ -205,20 +208,58 @@ TEST(MtsolvWrappers, RowStorageHandedToEachLibraryAndTheSolutionWritten)
     }
 }
 
-TEST(MtsolvWrappers, AnErrorCodeStillWritesTheSolution)
+TEST(MtsolvWrappers, EachLibraryEndingIsJudgedAsTheInHouseSolversJudgeTheirs)
 {
-    const half_system s = cases()[1].sys;
-    for (wrapper_fn fn : {t_real_mtsolv_amg, t_real_mtsolv_cgsolv}) {
+    // The stand-in leaves X = 100 + i, Abrs 1e-12 and the code chosen.
+    struct ending {
+        wrapper_fn fn;
+        int code;
+        int status;          // of the run
+        const char* line;    // the judgement's line, or none
+    };
+    const ending endings[] = {
+        // Converged through orxamgd's relaxation path, or ICCG after a breakdown.
+        {t_real_mtsolv_amg, 9000, 0, nullptr},
+        {t_real_mtsolv_cgsolv, 1080, 0, nullptr},
+        // Step limit or stall: the results stand, the run ends with 2.
+        {t_real_mtsolv_amg, 1001, 2,
+         "      Warning. ORXAMGD not converged: code = 1001, abrs = 1.000000e-12, "
+         "eps_solv = 1.000000e-09\n"},
+        {t_real_mtsolv_cgsolv, 1000, 2,
+         "      Warning. DCGSOLV not converged: code = 1000, abrs = 1.000000e-12, "
+         "eps_solv = 1.000000e-09\n"},
+        // An error of the library: no solution, exit 1.
+        {t_real_mtsolv_amg, 20010, 1, "      Error. ORXAMGD failed: code = 20010.\n"},
+        {t_real_mtsolv_cgsolv, 20200, 1, "      Error. DCGSOLV failed: code = 20200.\n"},
+    };
+    for (const ending& e : endings) {
+        SCOPED_TRACE(e.code);
         WorkFolder w;
-        write_system(w, s);
-        mtsolv_double_set(20010, false, nullptr);
-        FILE* log = std::fopen(w.file("run.log").c_str(), "w");
-        run_wrapper(w, fn, log);
-        std::fclose(log);
-        EXPECT_EQ(read_solution(w), (std::vector<double>{100, 101, 102}));
-        const std::string text = w.read("run.log");
-        EXPECT_TRUE(text.find("      RTC  = 20010\n") != std::string::npos ||
-                    text.find("        icode  = 20010  \n") != std::string::npos) << text;
+        write_system(w, cases()[1].sys);
+        auto o = selka_test::run_captured(w.path(), [&](FILE* log) {
+            mtsolv_double_set(e.code, false, nullptr);
+            FILE* fi = std::fopen("t-matrix-index.tmp", "rb");
+            FILE* fm = std::fopen("t-femr-matrix.tmp", "rb");
+            FILE* fv = std::fopen("t-femr-vector.tmp", "rb");
+            FILE* fs = std::fopen("t-femr-solution.tmp", "wb");
+            e.fn(control(), fi, fm, fv, fs, log);
+            std::fclose(fs);
+            std::fflush(nullptr);
+            ::_exit(t_run_status());
+        });
+        EXPECT_EQ(o.status, e.status) << o.log;
+        EXPECT_TRUE(o.log.find("      RTC  = " + std::to_string(e.code) + "\n") != std::string::npos ||
+                    o.log.find("        icode  = " + std::to_string(e.code) + "  \n") !=
+                        std::string::npos)
+            << o.log;
+        if (e.line != nullptr)
+            EXPECT_NE(o.log.find(e.line), std::string::npos) << o.log;
+        else
+            EXPECT_EQ(o.log.find("Warning."), std::string::npos) << o.log;
+        if (e.status == 1)
+            EXPECT_EQ(w.read("t-femr-solution.tmp"), "");
+        else
+            EXPECT_EQ(read_solution(w), (std::vector<double>{100, 101, 102}));
     }
     mtsolv_double_set(0, true, nullptr);
 }

@@ -3,6 +3,10 @@
 #include <filesystem>
 #include <map>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "shell_fixture.hpp"
@@ -43,8 +47,9 @@ TEST(ShellLog, FourFormsAndTheWarningErrorBoundary)
     for (const auto& r : rows) {
         std::string line = line_of(r.tag, r.code, "text");
         EXPECT_EQ(line, r.expected) << r.tag << " " << r.code;
-        if (std::strlen(r.tag) <= 11)
+        if (std::strlen(r.tag) <= 11) {
             EXPECT_EQ(line.find(": "), 21u) << r.tag << " " << r.code;
+        }
     }
 }
 
@@ -180,4 +185,34 @@ TEST(ShellLog, RotationOfTheBackupChain)
         EXPECT_EQ(w.read("L"), expected) << r.name;
         EXPECT_EQ(ORXDAT.ERRORCODE, r.renamed ? 203 : 0) << r.name;
     }
+}
+
+TEST(ShellLog, ALogAnotherWriterHoldsIsAppendedToAndRotatedOncePerProcess)
+{
+    // Another library of the process (or another process) has the log open:
+    // its lock says so, and the log is neither renamed nor cut.
+    WorkFolder w;
+    w.write("L", "other\n");
+    const std::string log = w.file("L").string();
+    int other = open(log.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_SH), 0);
+    reset_shell(log);
+    ORX_ERR_C("T", -1, "mine");
+    ASSERT_EQ(write(other, "other again\n", 12), 12);
+    ORX_ERR_C("T", -1, "mine again");
+    close(other);
+    EXPECT_EQ(ORXDAT.ERRORCODE, 0);
+    EXPECT_EQ(w.files(), std::set<std::string>{"L"});
+    EXPECT_EQ(w.read("L"), "other\n (T          )       : mine\nother again\n"
+                           " (T          )       : mine again\n");
+
+    // A library's detach leaves the log marked: one loaded later in the
+    // process appends to it.
+    orx_log_close(true);
+    reset_shell(log);
+    ORX_ERR_C("T", -1, "later");
+    ORX_LOGCLOSE();
+    EXPECT_EQ(w.files(), std::set<std::string>{"L"});
+    EXPECT_NE(w.read("L").find("mine again\n (T          )       : later\n"), std::string::npos);
 }

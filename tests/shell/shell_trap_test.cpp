@@ -195,7 +195,7 @@ TEST(ShellTrap, StageOrderOfAnEntryCall)
     EXPECT_EQ(ORXDAT.ERRORCODE, 0);
     ORX_LOGCLOSE();
     auto lines = lines_of(w.read("orx.log"));
-    ASSERT_EQ(lines.size(), 12u);
+    ASSERT_EQ(lines.size(), 13u);
     EXPECT_EQ(lines[0], " (HOOK       )       : start");
     EXPECT_EQ(lines[1].substr(0, 33), "                     : NCALL:0001");
     EXPECT_EQ(lines[2].substr(0, 33), "                     : NCALL:0001");
@@ -204,10 +204,12 @@ TEST(ShellTrap, StageOrderOfAnEntryCall)
     EXPECT_EQ(lines[5], " (HOOK       )       : record");
     EXPECT_EQ(lines[6], " (HOOK       )       : defaults");
     EXPECT_EQ(lines[7], " (DUMP       )       : ORX will dump matrix data");
-    EXPECT_EQ(lines[8], " (TESTENTRY  )       : Start watchdog timer : 999999(sec)");
-    EXPECT_EQ(lines[9], " (TESTCASE   )       : CASE-90104-1 Integer Overflow");
-    EXPECT_EQ(lines[10], " (HOOK       )       : solve");
-    EXPECT_EQ(lines[11], " (HOOK       )       : finish");
+    // Every entry says so after its dump, in its own tag.
+    EXPECT_EQ(lines[8], " (TESTENTRY  )       : ORX will dump data of matrix to file");
+    EXPECT_EQ(lines[9], " (TESTENTRY  )       : Start watchdog timer : 999999(sec)");
+    EXPECT_EQ(lines[10], " (TESTCASE   )       : CASE-90104-1 Integer Overflow");
+    EXPECT_EQ(lines[11], " (HOOK       )       : solve");
+    EXPECT_EQ(lines[12], " (HOOK       )       : finish");
     EXPECT_TRUE(w.exists("d1.bin"));
 
     // A failed check ends the call before the solve; a code of 1000 or more
