@@ -26,11 +26,14 @@ TEST(Install, ThePrefixHoldsTheDeliverablesAndNothingElse)
             installed.insert(fs::relative(e.path(), prefix.path()).string());
     std::set<std::string> deliverables;
     for (const char* p :
-         {"quarlo-gui", "delmesh", "probeval", "probeheat", "coilcalc", "elmorient", "harmsolv",
+         {"delmesh", "probeval", "probeheat", "coilcalc", "elmorient", "harmsolv",
           "satmag", "potsolv", "modelprep", "probeval2", "timeloop", "probeheat2", "satmag-n1",
           "reswrite", "inpsplit", "losssum", "powscale", "circdrv", "losscalc", "circvec",
           "circmat", "heatprop", "gridform", "heatcheck", "transolv"})
         deliverables.insert(std::string("bin/") + p);
+#ifdef SELKA_HAVE_DESKTOP_GUI
+    deliverables.insert("bin/quarlo-gui");
+#endif
     for (const char* l : {"orxamg4ed", "orxamgd", "zcgsolv", "dcgsolv", "harmsolv-n1",
                           "transolv-n1", "circdrv-n1", "circmat-n1", "circvec-n1"})
         deliverables.insert(std::string("lib/lib") + l + ".so");
