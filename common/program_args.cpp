@@ -3,15 +3,70 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+namespace {
+
+const char* program_name(char** argv)
+{
+    const char* slash = std::strrchr(argv[0], '/');
+    return slash != nullptr ? slash + 1 : argv[0];
+}
+
+bool asks_for_help(const char* arg)
+{
+    return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0;
+}
+
+// "-1" is a number (modelprep's thermal mode); "-x" and "--x" are options.
+bool is_option(const char* arg)
+{
+    if (arg[0] != '-')
+        return false;
+    if (arg[1] == '\0')
+        return true;
+    for (const char* c = arg + 1; *c != '\0'; ++c)
+        if (*c < '0' || *c > '9')
+            return true;
+    return false;
+}
+
+} // namespace
+
+void t_exit_usage(char** argv, const char* synopsis, const char* usage, const char* complaint)
+{
+    const char* name = program_name(argv);
+    if (synopsis[0] != '\0')
+        std::fprintf(stderr, "usage: %s %s\n%s", name, synopsis, usage);
+    else
+        std::fprintf(stderr, "usage: %s\n%s", name, usage);
+    if (complaint != nullptr)
+        std::fprintf(stderr, "%s: %s\n", name, complaint);
+    std::exit(1);
+}
 
 void t_check_no_args(int argc, char** argv, const char* usage)
 {
     if (argc <= 1)
         return;
-    const char* slash = std::strrchr(argv[0], '/');
-    const char* name = slash != nullptr ? slash + 1 : argv[0];
-    std::fprintf(stderr, "usage: %s\n%s", name, usage);
-    if (std::strcmp(argv[1], "--help") != 0 && std::strcmp(argv[1], "-h") != 0)
-        std::fprintf(stderr, "%s: unknown argument %s\n", name, argv[1]);
-    std::exit(1);
+    const std::string complaint = std::string("unknown argument ") + argv[1];
+    t_exit_usage(argv, "", usage, asks_for_help(argv[1]) ? nullptr : complaint.c_str());
+}
+
+void t_check_args(int argc, char** argv, std::initializer_list<int> counts, const char* synopsis,
+                  const char* usage)
+{
+    for (int k = 1; k < argc; ++k) {
+        if (asks_for_help(argv[k]))
+            t_exit_usage(argv, synopsis, usage, nullptr);
+        if (is_option(argv[k])) {
+            const std::string complaint = std::string("unknown option ") + argv[k];
+            t_exit_usage(argv, synopsis, usage, complaint.c_str());
+        }
+    }
+    for (int n : counts)
+        if (argc - 1 == n)
+            return;
+    const std::string complaint = "wrong number of arguments (" + std::to_string(argc - 1) + ")";
+    t_exit_usage(argv, synopsis, usage, complaint.c_str());
 }

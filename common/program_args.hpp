@@ -1,8 +1,24 @@
-// The command line of a suite program: the programs work on the fixed-name
-// files of the current folder and take no arguments.
+// The command line of a suite program: most work on the fixed-name files of
+// the current folder and take no arguments; a few take paths or numbers.
 #pragma once
+
+#include <initializer_list>
 
 // Any argument ("--help" as well) prints `usage` and the program's name on
 // standard error and ends the process with exit status 1 before a file is
 // touched. usage: what the program does and where its files are described.
 void t_check_no_args(int argc, char** argv, const char* usage);
+
+// A program that takes arguments: `counts` lists the numbers of arguments it
+// accepts, `synopsis` what follows its name on the usage line. Another
+// count, "--help", "-h" or any option (an argument that begins with '-' and
+// is no decimal integer) prints "usage: <name> <synopsis>" and `usage` on
+// standard error and ends the process with exit status 1 before a file is
+// touched.
+void t_check_args(int argc, char** argv, std::initializer_list<int> counts, const char* synopsis,
+                  const char* usage);
+
+// The usage of t_check_args, then "<name>: <complaint>" unless complaint is
+// nullptr (the user asked for the usage), and exit status 1.
+[[noreturn]] void t_exit_usage(char** argv, const char* synopsis, const char* usage,
+                               const char* complaint);

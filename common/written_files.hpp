@@ -18,3 +18,9 @@ void t_close_file(FILE* fp, FILE* log);
 // file (or a link to one) is removed: a link to a device or a pipe that the
 // user put in place of the result stays and is written through.
 void t_remove_stale(const char* name);
+
+// Outputs of a program without a log: an open, write, flush or close error
+// ends the run with "Error. Can't open <name>." or "Error. in <name>(w)." as
+// its one line on standard error.
+FILE* t_open_output_nolog(const char* name, const char* mode);
+void t_close_output_nolog(FILE* fp);
