@@ -29,10 +29,11 @@ void compute_thermal(mp_model& m)
         const auto& cols = m.material_of(e).cols;
         const int noe = static_cast<int>(i + 1);
         mp_check_finite(e.temp, mesh_file, "the temperature of element %d", noe);
-        e.kappa = mp_interpolate(cols, e.temp, &mp_column::kappa);
-        mp_check_finite(e.kappa, mesh_file, "the thermal conductivity of element %d", noe);
-        e.cap = mp_interpolate(cols, e.temp, &mp_column::cap);
-        mp_check_finite(e.cap, mesh_file, "the heat capacity of element %d", noe);
+        // The writers interpolate them again, to the same values.
+        mp_check_finite(mp_interpolate(cols, e.temp, &mp_column::kappa), mesh_file,
+                        "the thermal conductivity of element %d", noe);
+        mp_check_finite(mp_interpolate(cols, e.temp, &mp_column::cap), mesh_file,
+                        "the heat capacity of element %d", noe);
     }
     for (const mp_edge& ed : mp_boundary_edges(all, thermal)) {
         double h = mp_edge_coef(m.ana, m.nodes[ed.a - 1].temp, m.nodes[ed.b - 1].temp);
@@ -59,8 +60,8 @@ void compute_em(mp_model& m)
         // A non-conductor at its column gets no conductivity record.
         if (cols[e.col].sigma == 0.0)
             continue;
-        e.sigma = mp_interpolate(cols, e.temp, &mp_column::sigma);
-        mp_check_finite(e.sigma, mesh_file, "the conductivity of element %d", noe);
+        mp_check_finite(mp_interpolate(cols, e.temp, &mp_column::sigma), mesh_file,
+                        "the conductivity of element %d", noe);
     }
 }
 

@@ -79,9 +79,6 @@ struct mp_elem {
     double temp = 0.0;
     int col = 0;          // temperature column of its material
     int nop = 0;          // property number written to "t-felm-data.txt"
-    // At the element temperature: electrical conductivity (electromagnetic
-    // run), thermal conductivity and heat capacity (thermal run).
-    double sigma = 0.0, kappa = 0.0, cap = 0.0;
     double heat = 0.0;    // heat source of a thermal run
 };
 

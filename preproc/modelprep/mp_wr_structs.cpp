@@ -3,6 +3,7 @@
 // Each file ends with an all-zero record.
 #include "assembly_records.hpp"
 #include "felm_override.hpp"
+#include "mp_columns.hpp"
 #include "mp_fail.hpp"
 #include "mp_writers.hpp"
 #include "resl_records.hpp"
@@ -49,17 +50,19 @@ void mp_wr_thermal_props(const mp_model& m)
         if (m.region_of(e).thermal != 1)
             continue;
         auto noe = static_cast<std::int32_t>(i + 1);
+        const auto& cols = m.material_of(e).cols;
+        const double kappa = mp_interpolate(cols, e.temp, &mp_column::kappa);
         sc_proptv tv_rec;
         tv_rec.noe = noe;
         tv_rec.iswitch = 1;
         for (int k = 0; k < 3; ++k)
-            tv_rec.tens[k][k] = e.kappa;
+            tv_rec.tens[k][k] = kappa;
         sc_propsc sc_rec;
         sc_rec.noe = noe;
         sc_rec.iswitch = 1;
         for (double& q : sc_rec.q)
             q = e.heat;
-        sc_rec.cap = e.cap;
+        sc_rec.cap = mp_interpolate(cols, e.temp, &mp_column::cap);
         wr_rec(tv, tv_rec, tv_file);
         wr_rec(sc, sc_rec, sc_file);
     }
@@ -95,13 +98,15 @@ void mp_wr_as_propsg(const mp_model& m)
     for (std::size_t i = 0; i < m.elems.size(); ++i) {
         const mp_elem& e = m.elems[i];
         // A non-conductor at its column gets no record.
-        if (m.material_of(e).cols[e.col].sigma == 0.0)
+        const auto& cols = m.material_of(e).cols;
+        if (cols[e.col].sigma == 0.0)
             continue;
+        const double sigma = mp_interpolate(cols, e.temp, &mp_column::sigma);
         t_propsg rec;
         rec.noe = static_cast<std::int32_t>(i + 1);
         rec.iswitch = 1;
         for (int k = 0; k < 3; ++k)
-            rec.sigma[k][k] = e.sigma;
+            rec.sigma[k][k] = sigma;
         wr_rec(fp, rec, file);
     }
     wr_rec(fp, t_propsg{}, file);
