@@ -24,8 +24,9 @@ else
     cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSELKA_TESTS=OFF >/dev/null
 fi
 cmake --build "$BUILD" --parallel "${BENCH_JOBS:-$(nproc)}" --target selka_bench_delmesh >/dev/null
+CORES=$(getconf _NPROCESSORS_ONLN)
+CORE=${BENCH_CORE:-$(( CORES - 1 ))}
 export OMP_NUM_THREADS=1
-CORE=${BENCH_CORE:-$(( $(nproc) - 1 ))}
 BUILD_TYPE=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$BUILD/CMakeCache.txt")
-echo "# bench/delmesh.sh $*, $(date +%F), $(nproc) cores, ${BUILD_TYPE:-default} build, pinned to core $CORE, load average at start $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "# bench/delmesh.sh $*, $(date +%F), $CORES cores, ${BUILD_TYPE:-default} build, pinned to core $CORE, load average at start $(cut -d' ' -f1-3 /proc/loadavg)"
 exec taskset -c "$CORE" "$BUILD/bin/selka_bench_delmesh" "$@"

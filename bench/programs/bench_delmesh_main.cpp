@@ -107,9 +107,11 @@ int main(int argc, char** argv)
 {
     std::vector<int> sizes{5000, 20000, 50010};
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--smoke") == 0)
+        if (std::strcmp(argv[i], "--smoke") == 0) {
             sizes = {1000};
-        else if (std::strncmp(argv[i], "--sizes=", 8) == 0) {
+        } else if (std::strncmp(argv[i], "--repeats=", 10) == 0) {
+            repeats = std::max(1, std::atoi(argv[i] + 10));
+        } else if (std::strncmp(argv[i], "--sizes=", 8) == 0) {
             sizes.clear();
             for (char* p = argv[i] + 8; *p;) {
                 sizes.push_back(static_cast<int>(std::strtol(p, &p, 10)));
