@@ -55,6 +55,8 @@ TEST(DelmeshRefuse, EachEndsWithItsMessageAndNoMesh)
         {"two-node loop", with(loop_of({{0, 0}, {1, 0}})), " ***loop encloses no area***"},
         {"coincident nodes", with(loop_of({{3, 3}, {3, 3}, {3, 3}})), " ***all nodes coincide***"},
         {"loop inside a loop", with(nested), " ***new point exists outside***"},
+        {"coordinates spanning more than a double holds",
+         with(loop_of({{-1e308, 0}, {1e308, 0}, {0, 1e308}})), " ***coordinate span is not finite***"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
