@@ -16,7 +16,7 @@ void mp_rd_npresl(mp_model& m)
             continue;
         sc_nresl rec;
         if (!t_read_at_nresl(fp, rec))
-            mp_fail(file, "ends before the record of thermal node %zu", i + 1);
+            mp_fail(nullptr, "%s ends before the record of thermal node %zu", file, i + 1);
         mp_check_finite(rec.aval, file, "the temperature of thermal node %zu", i + 1);
         m.nodes[i].temp = rec.aval;
     }
@@ -46,7 +46,7 @@ void mp_rd_power(mp_model& m)
         pw_eresl p;
         do {
             if (!t_read_rec(pw, p))
-                mp_fail(file, "ends before the record of thermal element %d", noe);
+                mp_fail(nullptr, "%s ends before the record of thermal element %d", file, noe);
         } while (p.noe != noe);
         mp_check_finite(p.pj, file, "the power density of element %d", noe);
         e.heat = m.seg_heat == 0 ? 0.0 : p.pj;

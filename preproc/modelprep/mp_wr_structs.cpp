@@ -15,7 +15,7 @@ template <class Rec>
 void wr_rec(FILE* fp, const Rec& rec, const char* file)
 {
     if (!t_write_rec(fp, rec))
-        mp_fail(file, "record not written");
+        mp_fail(nullptr, "in %s(w)", file);
 }
 
 } // namespace

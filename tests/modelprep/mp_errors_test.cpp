@@ -89,6 +89,9 @@ TEST(ModelprepErrors, BadInputEndsTheRun)
         c.spoil(wf);
         EXPECT_EQ(run_modelprep(wf, c.args), 1) << c.what;
         EXPECT_EQ(wf.stdout_text(), "") << c.what;
+        const std::string& err = wf.stderr_text();
+        EXPECT_EQ(err.rfind("modelprep: Error. ", 0), 0u) << c.what << ": " << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.what << ": " << err;
         if (std::string(c.not_written) != "Ana.csv") {
             EXPECT_FALSE(wf.exists(c.not_written)) << c.what;
         } else {
@@ -158,7 +161,7 @@ TEST(ModelprepErrors, AFailedRunLeavesNoOutput)
              wf.write("Ana.csv", replace(tiny_ana(), "1,COIL,1,2,1,0", "1,COIL,1,2,1,1"));
              wf.write("pw-eresl-struct.tmp", pw_records({{2, 2.0e6}, {1, 1.0e6}}));
          },
-         "Error. ends before the record of thermal element 2 in pw-eresl-struct.tmp."},
+         "Error. pw-eresl-struct.tmp ends before the record of thermal element 2."},
         {"extrapolated conductivity overflows", {"0", "0"},
          [](const WorkFolder& wf) {
              wf.write("Ana.csv", tiny_ana("2DIM", 1e306));
