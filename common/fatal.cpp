@@ -147,15 +147,10 @@ void t_fatal_note_input(FILE* in, bool at_eof)
     input_note() = base + ", line " + std::to_string(line);
 }
 
-void t_exit_fatal(const char* error)
+namespace {
+
+[[noreturn]] void exit_fatal(std::string text, const std::string& where)
 {
-    std::fflush(nullptr);
-    std::string text = error != nullptr ? squeeze(error) : std::string();
-    std::string where;
-    if (text.empty() && !log_names().empty()) {
-        where = log_names().back();
-        text = log_error(where);
-    }
     if (text.empty())
         text = "Error.";
     // A reader's line echo names its file and line number.
@@ -176,4 +171,24 @@ void t_exit_fatal(const char* error)
     for (void (*h)() : exit_hooks())
         h();
     std::exit(1);
+}
+
+} // namespace
+
+void t_exit_fatal(const char* error)
+{
+    std::fflush(nullptr);
+    std::string text = error != nullptr ? squeeze(error) : std::string();
+    std::string where;
+    if (text.empty() && !log_names().empty()) {
+        where = log_names().back();
+        text = log_error(where);
+    }
+    exit_fatal(text, where);
+}
+
+void t_exit_fatal_see_log(const char* error)
+{
+    std::fflush(nullptr);
+    exit_fatal(squeeze(error), log_names().empty() ? std::string() : log_names().back());
 }

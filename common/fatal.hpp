@@ -10,6 +10,9 @@
 // `error` stands for the log's text where there is no log (it could not be
 // created).
 [[noreturn]] void t_exit_fatal(const char* error = nullptr);
+// The same with the error given and the innermost log named after it: for a
+// program whose error lines in the log hold no "Error." to find them by.
+[[noreturn]] void t_exit_fatal_see_log(const char* error);
 
 // Runs fn on every fatal end, after the streams are flushed and before the
 // exit (hooks in the order registered; one registration per function).

@@ -81,6 +81,28 @@ void t_close_file(FILE* fp, FILE* log, const char* error_line)
     }
 }
 
+FILE* t_open_output_nolog(const char* name, const char* mode)
+{
+    FILE* fp = std::fopen(name, mode);
+    if (fp == nullptr)
+        t_exit_fatal(("Error. Can't open " + std::string(name) + ".").c_str());
+    open_outputs().push_back({fp, name, false});
+    return fp;
+}
+
+void t_close_output_nolog(FILE* fp)
+{
+    auto& outputs = open_outputs();
+    auto it = std::find_if(outputs.begin(), outputs.end(),
+                           [fp](const auto& o) { return o.fp == fp; });
+    const std::string name = it != outputs.end() ? it->name : std::string("output");
+    if (it != outputs.end())
+        outputs.erase(it);
+    const bool failed = std::ferror(fp) != 0;
+    if (std::fclose(fp) != 0 || failed)
+        t_exit_fatal(("Error. in " + name + "(w).").c_str());
+}
+
 void t_remove_stale(const char* name)
 {
     std::error_code ec;

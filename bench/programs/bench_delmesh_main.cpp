@@ -1,18 +1,24 @@
 // Meshing speed and quality: delmesh against CGAL's 2-D mesher (Triangle
 // has no Debian package here) and Gmsh on the same boundary nodes, each
-// aimed at the same node count, every run in a forked child.
-// Usage: selka_bench_delmesh [--smoke] [--sizes=5000,20000,50010]
+// aimed at the same node count, every run in a forked child. Each row is
+// the median of its repeats (the process pinned by bench/delmesh.sh), with
+// the load average at the time beside it: on a loaded machine the ratios
+// of one run mean more than the seconds.
+// Usage: selka_bench_delmesh [--smoke] [--sizes=5000,20000,50010] [--repeats=3]
 #include "bench_child.hpp"
 #include "bench_delmesh.hpp"
 
+#include <sched.h>
 #include <sys/mman.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,15 +34,58 @@ BmRun in_child(const std::function<void(BmRun&)>& fn)
     return r;
 }
 
+int repeats = 3;
+
+// The run of median time among `repeats` runs of fn (a failed run counts
+// as the slowest).
+BmRun median_of(const std::function<void(BmRun&)>& fn)
+{
+    std::vector<BmRun> runs;
+    for (int k = 0; k < repeats; ++k)
+        runs.push_back(in_child(fn));
+    std::sort(runs.begin(), runs.end(), [](const BmRun& a, const BmRun& b) {
+        if (a.ok != b.ok)
+            return a.ok > b.ok;
+        return a.seconds < b.seconds;
+    });
+    return runs[runs.size() / 2];
+}
+
 // A mesher driven by a length scale: one trial run, the scale corrected
-// by the square root of the node ratio, then the measured run.
+// by the square root of the node ratio, then the measured runs.
 BmRun calibrated(const std::function<bool(double, BmRun&)>& mesh, double size, int n)
 {
     BmRun trial = in_child([&](BmRun& r) { mesh(size, r); });
     if (!trial.ok || trial.nodes <= 0)
         return trial;
     size *= std::sqrt(static_cast<double>(trial.nodes) / n);
-    return in_child([&](BmRun& r) { mesh(size, r); });
+    return median_of([&](BmRun& r) { mesh(size, r); });
+}
+
+// The one-minute load average, which tells how far the seconds of a row
+// are from a quiet machine's.
+double load_average()
+{
+    double load = -1;
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1)
+            load = -1;
+        std::fclose(f);
+    }
+    return load;
+}
+
+std::string cores_allowed()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return "?";
+    std::string out;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &set))
+            out += (out.empty() ? "" : ",") + std::to_string(c);
+    return out;
 }
 
 void row(const char* shape, const char* mesher, int boundary, const BmRun& r, double ref_rate)
@@ -46,9 +95,10 @@ void row(const char* shape, const char* mesher, int boundary, const BmRun& r, do
         return;
     }
     double rate = r.seconds > 0 ? r.triangles / r.seconds : 0;
-    std::printf("%-8s %-8s %6d %7d %7d %9.4f %10.0f %8.1f %8.2f %8.3f %8.3f %7.2f\n", shape, mesher,
-                boundary, r.nodes, r.triangles, r.seconds, rate, r.peak_mb, r.min_angle, r.shape_mean,
-                r.shape_max, rate > 0 ? ref_rate / rate : 0.0);
+    std::printf("%-8s %-8s %6d %7d %7d %9.4f %10.0f %8.1f %8.2f %8.3f %8.3f %7.2f %6.2f\n", shape,
+                mesher, boundary, r.nodes, r.triangles, r.seconds, rate, r.peak_mb, r.min_angle,
+                r.shape_mean, r.shape_max, rate > 0 ? ref_rate / rate : 0.0, load_average());
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -57,9 +107,11 @@ int main(int argc, char** argv)
 {
     std::vector<int> sizes{5000, 20000, 50010};
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--smoke") == 0)
+        if (std::strcmp(argv[i], "--smoke") == 0) {
             sizes = {1000};
-        else if (std::strncmp(argv[i], "--sizes=", 8) == 0) {
+        } else if (std::strncmp(argv[i], "--repeats=", 10) == 0) {
+            repeats = std::max(1, std::atoi(argv[i] + 10));
+        } else if (std::strncmp(argv[i], "--sizes=", 8) == 0) {
             sizes.clear();
             for (char* p = argv[i] + 8; *p;) {
                 sizes.push_back(static_cast<int>(std::strtol(p, &p, 10)));
@@ -69,7 +121,7 @@ int main(int argc, char** argv)
                     return 2;
             }
         } else {
-            std::fprintf(stderr, "usage: selka_bench_delmesh [--smoke] [--sizes=n,...]\n");
+            std::fprintf(stderr, "usage: selka_bench_delmesh [--smoke] [--sizes=n,...] [--repeats=n]\n");
             return 2;
         }
     }
@@ -80,15 +132,18 @@ int main(int argc, char** argv)
 #ifndef BM_HAVE_GMSH
     std::printf("Gmsh: not found when built (libgmsh-dev); its rows are skipped.\n");
 #endif
-    std::printf("one core; seconds: meshing from the boundary nodes, no file reading or writing;\n"
-                "shape: sum of |angle - 60 deg| in radians (mean, worst); ratio: delmesh tri/s over the row's\n");
-    std::printf("%-8s %-8s %6s %7s %7s %9s %10s %8s %8s %8s %8s %7s\n", "shape", "mesher", "bnodes", "nodes",
-                "tri", "seconds", "tri/s", "peak_MB", "min_deg", "shape", "shape_max", "ratio");
+    std::printf("cores allowed: %s; seconds: the median of %d runs of the meshing from the boundary nodes,\n"
+                "no file reading or writing; shape: sum of |angle - 60 deg| in radians (mean, worst);\n"
+                "ratio: delmesh tri/s over the row's; load: one-minute load average after the row\n",
+                cores_allowed().c_str(), repeats);
+    std::printf("%-8s %-8s %6s %7s %7s %9s %10s %8s %8s %8s %8s %7s %6s\n", "shape", "mesher", "bnodes",
+                "nodes", "tri", "seconds", "tri/s", "peak_MB", "min_deg", "shape", "shape_max", "ratio",
+                "load");
     for (int n : sizes) {
         for (BmShape (*make)(int) : {bm_square, bm_lshape, bm_circle}) {
             BmShape s = make(n);
             int nb = static_cast<int>(s.boundary.size());
-            BmRun dm = in_child([&](BmRun& r) { bm_delmesh(s, n, r); });
+            BmRun dm = median_of([&](BmRun& r) { bm_delmesh(s, n, r); });
             double rate = dm.ok && dm.seconds > 0 ? dm.triangles / dm.seconds : 0;
             row(s.name.c_str(), "delmesh", nb, dm, rate);
             // The boundary spacing is the first guess of every size control.

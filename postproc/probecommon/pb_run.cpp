@@ -33,12 +33,12 @@ void check_outputs(char** argv, std::initializer_list<int> inputs,
             if (same_file(argv[out], argv[in])) {
                 const std::string why =
                     std::string("the output ") + argv[out] + " is also an input";
-                t_refuse_args(argv, usage.synopsis, usage.text, why.c_str(), refused);
+                t_exit_usage(argv, usage.synopsis, usage.text, why.c_str(), refused);
             }
         for (int other : outputs)
             if (other > out && same_file(argv[out], argv[other])) {
                 const std::string why = std::string("two outputs are ") + argv[out];
-                t_refuse_args(argv, usage.synopsis, usage.text, why.c_str(), refused);
+                t_exit_usage(argv, usage.synopsis, usage.text, why.c_str(), refused);
             }
     }
 }
@@ -122,7 +122,7 @@ int pb_main(int argc, char** argv, const PbUsage& usage, const char* banner,
             const std::function<void(char** argv, PbRun& run)>& body)
 {
     const char* const refused = "Error. argument is illegal. \n";
-    t_check_args(argc, argv, 6, usage.synopsis, usage.text, refused);
+    t_check_args(argc, argv, {6}, usage.synopsis, usage.text, refused);
     check_outputs(argv, {1, 3, 4}, {2, 5}, usage, refused);
     PbRun run;
     run.log = open_log(argv[5], "   Error. Can't open log : %s.\n");
@@ -175,7 +175,7 @@ int pb_main_paths(int argc, char** argv, int nargs, const PbUsage& usage,
                   std::initializer_list<int> inputs, int out_arg, int log_arg,
                   const std::function<void(FILE* log)>& body)
 {
-    t_check_args(argc, argv, nargs, usage.synopsis, usage.text);
+    t_check_args(argc, argv, {nargs}, usage.synopsis, usage.text);
     check_outputs(argv, inputs, {out_arg, log_arg}, usage, nullptr);
     FILE* log = open_log(argv[log_arg], "** error,can't open log file : %s\n");
     // An earlier run's output must not outlive a run that fails.

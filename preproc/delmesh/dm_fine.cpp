@@ -4,6 +4,7 @@
 #include "dm_mesh.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -145,6 +146,33 @@ private:
     long next_back_ = 0, next_front_ = -1;
 };
 
+// " new point number = %5d" to the console and "new point number= %d %.9g
+// %.9g" to the log, the same text as printf gives, which is most of the
+// time of a large mesh otherwise.
+void say_new_point(const DmMesh& d, int p)
+{
+    char line[96];
+    constexpr const char console_label[] = " new point number = ";
+    char* at = std::copy(console_label, console_label + sizeof console_label - 1, line);
+    char digits[16];
+    char* end = std::to_chars(digits, digits + sizeof digits, p).ptr;
+    for (long pad = 5 - (end - digits); pad > 0; --pad)
+        *at++ = ' ';
+    at = std::copy(digits, end, at);
+    *at++ = '\n';
+    fwrite_unlocked(line, 1, static_cast<std::size_t>(at - line), stdout);
+
+    constexpr const char log_label[] = "new point number= ";
+    at = std::copy(log_label, log_label + sizeof log_label - 1, line);
+    at = std::copy(digits, end, at);
+    for (double v : {d.x[p], d.y[p]}) {
+        *at++ = ' ';
+        at = dm_g9(at, v);
+    }
+    *at++ = '\n';
+    fwrite_unlocked(line, 1, static_cast<std::size_t>(at - line), d.log);
+}
+
 } // namespace
 
 double angle(const DmMesh& d, int p0, int p1, int p2)
@@ -285,9 +313,7 @@ void fine(DmMesh& d)
             int va = d.v[e][k], vb = d.v[e][(k + 1) % 3];
             d.x[p] = (d.x[va] + d.x[vb]) / 2;
             d.y[p] = (d.y[va] + d.y[vb]) / 2;
-            std::snprintf(line, sizeof line, " new point number = %5d", p);
-            std::printf("%s\n", line);
-            std::fprintf(d.log, "new point number= %d %.9g %.9g\n", p, d.x[p], d.y[p]);
+            say_new_point(d, p);
             bool inner = d.reg[e] == d.reg[f];
             split(d, e, k, f, j, p);
             if (inner) {

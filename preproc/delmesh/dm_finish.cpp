@@ -23,44 +23,45 @@ void laplas(DmMesh& d)
         }
 }
 
-// Rows c and i change places; every link to either follows its element.
-static void exchange(DmMesh& d, int c, int i)
-{
-    auto other = [&](int n) { return n == c ? i : n == i ? c : n; };
-    std::swap(d.v[c], d.v[i]);
-    std::swap(d.nb[c], d.nb[i]);
-    std::swap(d.reg[c], d.reg[i]);
-    std::array<int, 6> near{};
-    int k = 0;
-    for (int row : {c, i})
-        for (int n : d.nb[row])
-            if (n != 0) {
-                int now = other(n);
-                if (std::find(near.begin(), near.begin() + k, now) == near.begin() + k)
-                    near[k++] = now;
-            }
-    for (int t = 0; t < k; ++t)
-        for (int& n : d.nb[near[t]])
-            n = other(n);
-}
-
+// The rows of each region r in turn are gathered from the first free row
+// on: each element of region r met in the scan changes places with the row
+// it is given, and every link follows its element. The exchanges are played
+// on the row order alone; the rows and links are moved once at the end.
 void remove(DmMesh& d)
 {
+    const int n = d.nelem;
+    std::vector<int> at(static_cast<std::size_t>(n) + 1);    // row -> element
+    std::vector<int> row(static_cast<std::size_t>(n) + 1);   // element -> row
+    for (int i = 0; i <= n; ++i)
+        at[i] = row[i] = i;
     int c = 0;
     for (int r = 1; r <= d.nex; ++r)
-        for (int i = c + 1; i <= d.nelem; ++i)
-            if (d.reg[i] == r) {
+        for (int i = c + 1; i <= n; ++i)
+            if (d.reg[at[i]] == r) {
                 ++c;
-                if (c != i)
-                    exchange(d, c, i);
+                if (c != i) {
+                    std::swap(at[c], at[i]);
+                    row[at[c]] = c;
+                    row[at[i]] = i;
+                }
             }
-    for (int i = 1; i <= c; ++i)
-        for (int& n : d.nb[i])
-            if (n > c)
-                n = 0;
-    for (int i = c + 1; i <= d.nelem; ++i) {
-        d.v[i] = {0, 0, 0};
-        d.nb[i] = {0, 0, 0};
+    std::vector<std::array<int, 3>> v(d.v.begin(), d.v.begin() + n + 1);
+    std::vector<std::array<int, 3>> nb(d.nb.begin(), d.nb.begin() + n + 1);
+    std::vector<int> reg(d.reg.begin(), d.reg.begin() + n + 1);
+    for (int i = 1; i <= n; ++i) {
+        const int e = at[i];
+        d.reg[i] = reg[e];
+        if (i > c) {
+            d.v[i] = {0, 0, 0};
+            d.nb[i] = {0, 0, 0};
+            continue;
+        }
+        d.v[i] = v[e];
+        // A link to a dropped element: that edge is on the outer boundary now.
+        for (int k = 0; k < 3; ++k) {
+            const int to = nb[e][k] == 0 ? 0 : row[nb[e][k]];
+            d.nb[i][k] = to > c ? 0 : to;
+        }
     }
     d.nelem = c;
 }

@@ -22,9 +22,9 @@ std::string reals(double a, double b)
     return buf;
 }
 
-std::string limit_error(const std::string& name, const std::string& what)
+std::string limit_error(const std::string& name, long line, const std::string& what)
 {
-    return name + ": " + what;
+    return name + ", line " + std::to_string(line) + ": " + what;
 }
 
 } // namespace
@@ -38,22 +38,22 @@ DmRead dm_input(DmMesh& d, FILE* in, const std::string& name, std::string& messa
     };
     std::string title;
     if (!fl.whole_line(title))
-        return DmRead::empty;
+        return failed();
     d.title = title.substr(0, 80);
     d.title.resize(80, ' ');
     int nex = 0, ntotal = 0;
     if (!fl.begin_item() || fl.int_value(nex) != FreeList::Status::ok ||
         fl.int_value(ntotal) != FreeList::Status::ok)
-        return DmRead::empty;
+        return failed();
     fl.end_item();
     std::fprintf(d.log, "nex,ntotal =  %d %d\n", nex, ntotal);
     if (nex < 0 || nex > dm_max_loops) {
-        message = limit_error(name, "the loop count " + std::to_string(nex) +
+        message = limit_error(name, fl.line(), "the loop count " + std::to_string(nex) +
                                         " is outside 0 to " + std::to_string(dm_max_loops));
         return DmRead::failed;
     }
     if (ntotal > dm_max_nodes) {
-        message = limit_error(name, "the node total " + std::to_string(ntotal) +
+        message = limit_error(name, fl.line(), "the node total " + std::to_string(ntotal) +
                                         " is above the limit " + std::to_string(dm_max_nodes));
         return DmRead::failed;
     }
@@ -64,7 +64,7 @@ DmRead dm_input(DmMesh& d, FILE* in, const std::string& name, std::string& messa
             if (fl.int_value(n) != FreeList::Status::ok)
                 return failed();
             if (n < 1 || n > dm_max_nodes) {
-                message = limit_error(name, "line " + std::to_string(fl.line()) + ": the loop length " +
+                message = limit_error(name, fl.line(), "the loop length " +
                                                 std::to_string(n) + " is outside 1 to " +
                                                 std::to_string(dm_max_nodes));
                 return DmRead::failed;
@@ -80,7 +80,7 @@ DmRead dm_input(DmMesh& d, FILE* in, const std::string& name, std::string& messa
             if (fl.int_value(n) != FreeList::Status::ok)
                 return failed();
             if (n < 1 || n > dm_max_nodes) {
-                message = limit_error(name, "line " + std::to_string(fl.line()) + ": the node number " +
+                message = limit_error(name, fl.line(), "the node number " +
                                                 std::to_string(n) + " is outside 1 to " +
                                                 std::to_string(dm_max_nodes));
                 return DmRead::failed;
@@ -93,7 +93,7 @@ DmRead dm_input(DmMesh& d, FILE* in, const std::string& name, std::string& messa
         return failed();
     fl.end_item();
     if (npt < 0) {
-        message = limit_error(name, "line " + std::to_string(fl.line()) + ": the point count " +
+        message = limit_error(name, fl.line(), "the point count " +
                                         std::to_string(npt) + " is negative");
         return DmRead::failed;
     }

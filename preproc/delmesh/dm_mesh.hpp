@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "dm_nodelist.hpp"
+
 // Fixed limits of the input.
 inline constexpr int dm_max_loops = 1000;
 inline constexpr int dm_max_nodes = 50010;
@@ -34,7 +36,7 @@ struct DmMesh {
     std::vector<double> x, y;
     std::vector<int> bflag;                     // 1: never moved by smoothing
     std::vector<int> bidx;                      // position in the loop inserted
-    std::vector<std::vector<int>> nel;          // node-element lists, 1..cap
+    std::vector<DmNodeList> nel;                // node-element lists, 1..cap
     int nnode = 0;
     // Elements: 1..nelem in use.
     std::vector<std::array<int, 3>> v, nb;
@@ -51,15 +53,53 @@ struct DmMesh {
 void dm_alloc(DmMesh& d, int cap);
 // A line to the log, and to the console when `console`.
 void dm_say(DmMesh& d, bool console, const std::string& text);
+// v as "%.9g" writes it, at out (room for 32 characters); returns the end.
+char* dm_g9(char* out, double v);
 
-// Tables and predicates.
-void incr(DmMesh& d, int node, int e);
-void decr(DmMesh& d, int node, int e);
-int neibor(const DmMesh& d, int node, int e);   // 0-based position
-int edge(const DmMesh& d, int l, int k);        // 0-based edge index
+// Tables and predicates; the small ones the meshing calls in its inner
+// loops are defined here.
+inline void incr(DmMesh& d, int node, int e)
+{
+    if (node > d.cap)
+        return;
+    auto& l = d.nel[node];
+    if (static_cast<int>(l.size()) >= dm_max_node_elems)
+        dm_stop(" ***error in subroutine incr***", " ***neighbor list overflow***");
+    l.push_back(e);
+}
+// 0-based position of e in the node's list.
+inline int neibor(const DmMesh& d, int node, int e)
+{
+    const auto& l = d.nel[node];
+    for (std::size_t i = 0; i < l.size(); ++i)
+        if (l[i] == e)
+            return static_cast<int>(i);
+    dm_stop(" ***error in function neibor***", " ***elements not adjacent***");
+}
+inline void decr(DmMesh& d, int node, int e)
+{
+    if (node > d.cap)
+        return;
+    auto& l = d.nel[node];
+    l.erase_at(static_cast<std::size_t>(neibor(d, node, e)));
+    if (l.empty())
+        dm_stop(" ***error in subroutine decr***", " ***neighbor list underflow***");
+}
+// 0-based index of the edge of l across which k lies.
+inline int edge(const DmMesh& d, int l, int k)
+{
+    for (int i = 0; i < 3; ++i)
+        if (d.nb[l][i] == k)
+            return i;
+    dm_stop(" ***error in  subroutine edge***", " ***elements not adjacent***");
+}
 int ivert(const DmMesh& d, int e, int node);    // 0-based vertex index
 void ipush(DmMesh& d, int item, int limit, int& top);
-double area(const DmMesh& d, int e);
+inline double area(const DmMesh& d, int e)
+{
+    auto [a, b, c] = d.v[e];
+    return ((d.x[b] - d.x[a]) * (d.y[c] - d.y[a]) - (d.x[c] - d.x[a]) * (d.y[b] - d.y[a])) / 2;
+}
 // The area-weighted mean of the centroids of the node's elements; false
 // when their areas do not sum to a positive value.
 bool fan_centroid(const DmMesh& d, int node, double& cx, double& cy);

@@ -3,6 +3,7 @@
 #include "dm_mesh.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 static void log_nodes(DmMesh& d, int n)
@@ -25,6 +26,8 @@ void model(DmMesh& d)
         ymax = std::max(ymax, d.y[i]);
     }
     double s = std::max(xmax - xmin, ymax - ymin);
+    if (!std::isfinite(s))
+        dm_stop(" ***error in subroutine model***", " ***coordinate span is not finite***");
     if (!(s > 0))
         dm_stop(" ***error in subroutine model***", " ***all nodes coincide***");
     for (int i = 1; i <= d.nob; ++i) {
@@ -63,5 +66,8 @@ void model(DmMesh& d)
     for (int i = 1; i <= d.nnode; ++i) {
         d.x[i] = s * d.x[i] + xmin;
         d.y[i] = s * d.y[i] + ymin;
+        // A generated node beyond the largest finite coordinate.
+        if (!std::isfinite(d.x[i]) || !std::isfinite(d.y[i]))
+            dm_stop(" ***error in subroutine model***", " ***node coordinate is not finite***");
     }
 }

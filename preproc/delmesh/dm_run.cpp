@@ -2,22 +2,24 @@
 
 #include "dm_input.hpp"
 #include "dm_mesh.hpp"
+#include "fatal.hpp"
+#include "log_lines.hpp"
 #include "mt_data.hpp"
+#include "program_args.hpp"
+#include "written_files.hpp"
 
 #include <cstdio>
-#include <memory>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace {
 
-struct FileCloser {
-    void operator()(FILE* f) const
-    {
-        if (f)
-            std::fclose(f);
-    }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
+const char* const usage =
+    "Meshes the regions bounded by the loops of `input` into triangles: the mesh\n"
+    "text goes to `mesh`, the node and element values to `value`, every stage to\n"
+    "`log`; the stage lines and each new node also go to standard output.\n"
+    "Files: preproc/delmesh/README.md.\n";
 
 const char* const banner[] = {
     "=== Delaunay Trianglation for arbitrary 2-d domain ===",
@@ -25,64 +27,75 @@ const char* const banner[] = {
     "===             Ver. Aug.25,2010                   ===",
 };
 
-int refuse(FILE* log, const std::string& text)
+bool same_file(const char* a, const char* b)
 {
-    std::fprintf(stderr, "delmesh: %s\n", text.c_str());
-    if (log)
-        std::fprintf(log, "delmesh: %s\n", text.c_str());
-    return 1;
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec);
+}
+
+// The input whole, so that an output named like it cannot cut it short.
+std::string read_input(const char* name)
+{
+    FILE* fp = std::fopen(name, "rb");
+    if (fp == nullptr)
+        t_exit_fatal((std::string("Error. Can't open ") + name + ".").c_str());
+    std::string text;
+    char buf[1 << 16];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, fp)) > 0;)
+        text.append(buf, n);
+    const bool failed = std::ferror(fp) != 0;
+    std::fclose(fp);
+    if (failed)
+        t_exit_fatal((std::string("Error. Can't read ") + name + ".").c_str());
+    return text;
 }
 
 } // namespace
 
 int delmesh_run(int argc, char** argv)
 {
-    if (argc < 5) {
-        std::fprintf(stderr, "usage: delmesh log input mesh value\n");
-        return 1;
-    }
-    File log(std::fopen(argv[1], "w"));
-    if (!log)
-        return refuse(nullptr, std::string("cannot open the log ") + argv[1]);
+    t_check_args(argc, argv, {4}, "log input mesh value", usage);
+    const char* const log_name = argv[1];
+    const char* const in_name = argv[2];
+    const char* const mesh_name = argv[3];
+    const char* const val_name = argv[4];
+    // Nothing of an earlier run survives a failed one.
+    for (const char* out : {log_name, mesh_name, val_name})
+        if (!same_file(out, in_name))
+            t_remove_stale(out);
+    std::string text = read_input(in_name);
+
+    FILE* log = t_open_log(log_name);
     for (const char* line : banner)
-        std::fprintf(log.get(), "%s\n", line);
-    std::fprintf(log.get(), "\n");
-    // The outputs are emptied at once, so a failed run leaves no old mesh.
-    File mesh(std::fopen(argv[3], "w"));
-    if (!mesh)
-        return refuse(log.get(), std::string("cannot open the mesh output ") + argv[3]);
-    File val(std::fopen(argv[4], "w"));
-    if (!val)
-        return refuse(log.get(), std::string("cannot open the value output ") + argv[4]);
-    File in(std::fopen(argv[2], "r"));
-    if (!in)
-        return refuse(log.get(), std::string("cannot open the input ") + argv[2]);
+        std::fprintf(log, "%s\n", line);
+    std::fprintf(log, "\n");
 
     DmMesh d;
-    d.log = log.get();
+    d.log = log;
+    FILE* in = fmemopen(text.data(), text.size(), "r");
+    if (in == nullptr)
+        t_fail(log, "  Error. Can't read %s.\n", in_name);
     std::string message;
-    switch (dm_input(d, in.get(), argv[2], message)) {
-    case DmRead::empty:
-        return 1;
-    case DmRead::failed:
-        return refuse(log.get(), message);
-    case DmRead::ok:
-        break;
-    }
+    if (dm_input(d, in, in_name, message) != DmRead::ok)
+        t_fail(log, "  Error. %s\n", message.c_str());
+    std::fclose(in);
     try {
         model(d);
     } catch (const DmStop& stop) {
         std::printf("%s\n%s\n", stop.first.c_str(), stop.second.c_str());
-        std::fflush(stdout);
-        std::fprintf(log.get(), "%s\n%s\n", stop.first.c_str(), stop.second.c_str());
-        return 1;
+        std::fprintf(log, "%s\n%s\n", stop.first.c_str(), stop.second.c_str());
+        t_exit_fatal_see_log((stop.first + stop.second).c_str());
     }
+
     std::vector<std::array<int, 3>> elm(d.v.begin() + 1, d.v.begin() + 1 + d.nelem);
     std::vector<int> region(d.reg.begin() + 1, d.reg.begin() + 1 + d.nelem);
     std::span<const double> x(d.x.data() + 1, static_cast<std::size_t>(d.nnode));
     std::span<const double> y(d.y.data() + 1, static_cast<std::size_t>(d.nnode));
-    data(log.get(), mesh.get(), val.get(), d.nex, d.nnode, d.nelem, elm, region, x, y, d.title);
-    if (std::fflush(mesh.get()) != 0 || std::fflush(val.get()) != 0)
-        return refuse(log.get(), "cannot write the mesh or value output");
+    FILE* mesh = t_open_output(mesh_name, "w", log);
+    FILE* val = t_open_output(val_name, "w", log);
+    data(log, mesh, val, d.nex, d.nnode, d.nelem, elm, region, x, y, d.title);
+    t_close_file(mesh, log);
+    t_close_file(val, log);
+    t_close_log(log);
     return 0;
 }

@@ -38,43 +38,6 @@ void dm_say(DmMesh& d, bool console, const std::string& text)
         std::fprintf(d.log, "%s\n", text.c_str());
 }
 
-void incr(DmMesh& d, int node, int e)
-{
-    if (node > d.cap)
-        return;
-    auto& l = d.nel[node];
-    if (static_cast<int>(l.size()) >= dm_max_node_elems)
-        dm_stop(" ***error in subroutine incr***", " ***neighbor list overflow***");
-    l.push_back(e);
-}
-
-int neibor(const DmMesh& d, int node, int e)
-{
-    const auto& l = d.nel[node];
-    auto it = std::find(l.begin(), l.end(), e);
-    if (it == l.end())
-        dm_stop(" ***error in function neibor***", " ***elements not adjacent***");
-    return static_cast<int>(it - l.begin());
-}
-
-void decr(DmMesh& d, int node, int e)
-{
-    if (node > d.cap)
-        return;
-    auto& l = d.nel[node];
-    l.erase(l.begin() + neibor(d, node, e));
-    if (l.empty())
-        dm_stop(" ***error in subroutine decr***", " ***neighbor list underflow***");
-}
-
-int edge(const DmMesh& d, int l, int k)
-{
-    for (int i = 0; i < 3; ++i)
-        if (d.nb[l][i] == k)
-            return i;
-    dm_stop(" ***error in  subroutine edge***", " ***elements not adjacent***");
-}
-
 int ivert(const DmMesh& d, int e, int node)
 {
     for (int i = 0; i < 3; ++i)
@@ -89,12 +52,6 @@ void ipush(DmMesh& d, int item, int limit, int& top)
     if (top > limit || top >= static_cast<int>(d.stack.size()))
         dm_stop(" ***error in function ipush***", " ***stack overflow***");
     d.stack[top] = item;
-}
-
-double area(const DmMesh& d, int e)
-{
-    auto [a, b, c] = d.v[e];
-    return ((d.x[b] - d.x[a]) * (d.y[c] - d.y[a]) - (d.x[c] - d.x[a]) * (d.y[b] - d.y[a])) / 2;
 }
 
 bool fan_centroid(const DmMesh& d, int node, double& cx, double& cy)

@@ -1,42 +1,56 @@
 // elmorient: copies "t-felm-data.txt" to "n-felm-data.txt" with every
 // element's nodes counter-clockwise in the x-y plane, the coordinates
 // taken from "t-node-data.txt".
+#include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "fatal.hpp"
 #include "orient_write.hpp"
+#include "program_args.hpp"
+#include "written_files.hpp"
 
 namespace {
 
-FILE* open_or_fail(const char* name, const char* mode)
+const char* const usage =
+    "Copies the element file \"t-felm-data.txt\" of the current folder to\n"
+    "\"n-felm-data.txt\" with every element's nodes counter-clockwise, the\n"
+    "coordinates taken from \"t-node-data.txt\". Takes no arguments.\n"
+    "Files: preproc/elmorient/README.md.\n";
+
+const char* const copy_file = "n-felm-data.txt";
+
+FILE* open_input(const char* name)
 {
-    FILE* fp = std::fopen(name, mode);
-    if (fp == nullptr) {
-        std::printf("  Error. Can't open %s.\n", name);
-        t_exit_fatal();
-    }
+    FILE* fp = std::fopen(name, "r");
+    if (fp == nullptr)
+        t_exit_fatal(("Error. Can't open " + std::string(name) + ".").c_str());
     return fp;
 }
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    t_check_no_args(argc, argv, usage);
+    // A copy of an earlier run never passes for this run's.
+    t_remove_stale(copy_file);
     // Inputs are only read: a missing one is an error, never an empty list.
-    FILE* felm = open_or_fail("t-felm-data.txt", "r");
-    FILE* node = open_or_fail("t-node-data.txt", "r");
+    FILE* felm = open_input("t-felm-data.txt");
+    FILE* node = open_input("t-node-data.txt");
     const std::vector<orient_felm> list = orient_rd_felm(felm);
     const orient_coords xyz = orient_rd_nodes(node);
     std::fclose(node);
+    for (const orient_felm& e : list)
+        if (!std::isfinite(orient_cross(e, xyz)))
+            t_exit_fatal(("Error. the orientation of element " + std::to_string(e.noe) +
+                          " is not a finite 32-bit number (t-felm-data.txt).")
+                             .c_str());
 
     std::rewind(felm);
-    FILE* out = open_or_fail("n-felm-data.txt", "w");
+    FILE* out = t_open_output_nolog(copy_file, "w");
     orient_wr_felm(felm, list, xyz, out);
     std::fclose(felm);
-    const bool failed = std::ferror(out) != 0;
-    if (std::fclose(out) != 0 || failed) {
-        std::printf("  Error. in n-felm-data.txt(w).\n");
-        t_exit_fatal();
-    }
+    t_close_output_nolog(out);
     return 0;
 }

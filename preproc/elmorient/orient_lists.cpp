@@ -1,5 +1,8 @@
 #include "orient_lists.hpp"
 
+#include <cmath>
+#include <string>
+
 #include "fatal.hpp"
 #include "ff_reader.hpp"
 
@@ -7,8 +10,22 @@ namespace {
 
 [[noreturn]] void fail_line(const char* what, const char* file, long line)
 {
-    std::printf("  Error. %s in %s, line %ld.\n", what, file, line);
-    t_exit_fatal();
+    const std::string text = std::string("Error. ") + what + " at " + file + ", line " +
+                             std::to_string(line) + ".";
+    t_exit_fatal(text.c_str());
+}
+
+// Fields 1..need of the line are there and hold numbers: a field the copy
+// depends on never reads as 0 for want of digits.
+bool fields_ok(const ff_line& line, int need)
+{
+    const ff_spans s = gettok(line);
+    if (s.count < need)
+        return false;
+    for (int k = 0; k < need; ++k)
+        if (s.first[k] == 0 || getnum<ff_orient>(line, s.first[k], s.last[k]).code == ff_bad_char)
+            return false;
+    return true;
 }
 
 } // namespace
@@ -17,20 +34,29 @@ std::vector<orient_felm> orient_rd_felm(FILE* fp)
 {
     const char* file = "t-felm-data.txt";
     std::vector<orient_felm> list;
-    ff_params<ff_orient> p;
+    ff_line line;
     long lineno = 0;
     for (;;) {
         ++lineno;
-        if (!rdprm(fp, p) || p.ival[0] == 0)
+        if (!ff_read_line(fp, line))
             break;
+        const auto head = getprm<ff_orient>(line);
+        if (head.ival[0] == 0 && fields_ok(line, 1))
+            break;
+        if (!fields_ok(line, 3))
+            fail_line("element line without its number, type and property", file, lineno);
         if (list.size() == orient_max_felm)
             fail_line("more than 1000000 elements", file, lineno);
         orient_felm e;
-        e.noe = p.ival[0];
-        e.nop = p.ival[2];
+        e.noe = head.ival[0];
+        e.nop = head.ival[2];
+        const int count = head.ival[1] == 203 ? 3 : 4;
         ++lineno;
-        if (!rdprm(fp, p))
-            break;
+        if (!ff_read_line(fp, line))
+            fail_line("the file ends before the node line", file, lineno);
+        if (!fields_ok(line, count))
+            fail_line("node line with too few node numbers", file, lineno);
+        const auto p = getprm<ff_orient>(line);
         for (int k = 0; k < 8; ++k) {
             if (p.ival[k] < 0 || p.ival[k] > orient_max_nog)
                 fail_line("node no. over the limit", file, lineno);
@@ -45,13 +71,22 @@ orient_coords orient_rd_nodes(FILE* fp)
 {
     const char* file = "t-node-data.txt";
     orient_coords xyz(1);
-    ff_params<ff_orient> p;
+    ff_line line;
     for (long lineno = 1;; ++lineno) {
-        if (!rdprm(fp, p) || p.ival[0] == 0)
+        if (!ff_read_line(fp, line))
             break;
+        const auto p = getprm<ff_orient>(line);
+        if (p.ival[0] == 0 && fields_ok(line, 1))
+            break;
+        if (!fields_ok(line, 4))
+            fail_line("node line without its number and coordinates", file, lineno);
         const int nog = p.ival[0];
         if (nog < 0 || nog > orient_max_nog)
             fail_line("node no. over the limit", file, lineno);
+        // x and y feed the orientation test; a huge value turns infinite
+        // in 32 bits.
+        if (!std::isfinite(p.rval[2]) || !std::isfinite(p.rval[3]))
+            fail_line("coordinate is not a finite 32-bit number", file, lineno);
         if (static_cast<std::size_t>(nog) >= xyz.size())
             xyz.resize(static_cast<std::size_t>(nog) + 1);
         xyz[nog] = {p.rval[2], p.rval[3], p.rval[4]};

@@ -19,11 +19,14 @@ struct orient_felm {
 using orient_coords = std::vector<std::array<float, 3>>;
 
 // "t-felm-data.txt": head lines (number, type, property) each followed by a
-// node line, up to a number 0 or the end of the file (an element whose node
-// line is missing ends the list). More than orient_max_felm elements or a
-// node number outside 0..orient_max_nog prints its error and ends the run.
+// node line (3 node numbers for type 203, 4 otherwise), up to a line whose
+// first number is 0 or the end of the file. A head line without its three
+// numbers, a node line cut short or missing, more than orient_max_felm
+// elements or a node number outside 0..orient_max_nog ends the run with its
+// error line.
 std::vector<orient_felm> orient_rd_felm(FILE* fp);
 
 // "t-node-data.txt": lines number, -, x, y, z up to a number 0 or the end of
-// the file; a number outside 1..orient_max_nog ends the run.
+// the file; a line without number, system and x and y, a number outside
+// 1..orient_max_nog or an x or y that is not finite in 32 bits ends the run.
 orient_coords orient_rd_nodes(FILE* fp);

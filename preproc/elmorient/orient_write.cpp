@@ -12,15 +12,19 @@ const std::array<float, 3>& coord(const orient_coords& xyz, int nog)
 
 } // namespace
 
-int orient_sign(const orient_felm& e, const orient_coords& xyz)
+float orient_cross(const orient_felm& e, const orient_coords& xyz)
 {
     const auto& p1 = coord(xyz, e.nodes[0]);
     const auto& p2 = coord(xyz, e.nodes[1]);
     const auto& p3 = coord(xyz, e.nodes[2]);
     const float ax = p2[0] - p1[0], ay = p2[1] - p1[1];
     const float bx = p3[0] - p1[0], by = p3[1] - p1[1];
-    const float z = ax * by - ay * bx;
-    return z < 0.0f ? -1 : 1;
+    return ax * by - ay * bx;
+}
+
+int orient_sign(const orient_felm& e, const orient_coords& xyz)
+{
+    return orient_cross(e, xyz) < 0.0f ? -1 : 1;
 }
 
 void orient_wr_felm(FILE* felm, const std::vector<orient_felm>& list,

@@ -6,8 +6,12 @@
 
 #include "orient_lists.hpp"
 
-// -1 when the first three nodes run clockwise in the x-y plane (z of
-// (P2 - P1) x (P3 - P1) negative, in 32-bit arithmetic), +1 otherwise.
+// The z component of (P2 - P1) x (P3 - P1) over the element's first three
+// nodes, in 32-bit arithmetic.
+float orient_cross(const orient_felm& e, const orient_coords& xyz);
+
+// -1 when the first three nodes run clockwise in the x-y plane (the cross
+// product negative), +1 otherwise.
 int orient_sign(const orient_felm& e, const orient_coords& xyz);
 
 // Reads "t-felm-data.txt" (felm, rewound) again element by element and

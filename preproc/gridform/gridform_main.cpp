@@ -1,18 +1,104 @@
 // gridform: "Model.msh" to the sectioned geometry file "Model.geo" (or the
 // two paths given). Nodes and elements are numbered by position and the
-// coordinates go from millimetres to metres. No message, no log; any error
-// ends the run with exit status 1.
+// coordinates go from millimetres to metres. No log; an error ends the run
+// with its one line on standard error and exit status 1, before the
+// geometry file is created.
+#include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "fatal.hpp"
 #include "mt_scan.hpp"
+#include "program_args.hpp"
+#include "written_files.hpp"
 
 namespace {
 
-[[noreturn]] void fail(const std::string& what)
+const char* const usage =
+    "Writes the desktop program's geometry file \"Model.geo\" from the mesh text\n"
+    "\"Model.msh\" of the current folder, or the geometry file given from the mesh\n"
+    "given. Files: preproc/gridform/README.md.\n";
+
+struct Elem {
+    int type = 0;
+    int region = 0;
+    std::array<int, 4> nodes{};
+};
+
+struct Mesh {
+    std::vector<std::array<double, 2>> nodes;   // millimetres as read
+    std::vector<Elem> elems;
+};
+
+class MeshReader {
+public:
+    MeshReader(FILE* fp, std::string name) : scan_(fp), name_(std::move(name)) {}
+
+    [[noreturn]] void fail(const char* what) const
+    {
+        const std::string text = std::string("Error. ") + what + " at " + name_ + ", line " +
+                                 std::to_string(scan_.line()) + ".";
+        t_exit_fatal(text.c_str());
+    }
+    void skip_lines(int n)
+    {
+        for (int k = 0; k < n; ++k)
+            if (!scan_.skip_line())
+                fail("the file ends");
+    }
+    bool ints(int* v, int n)
+    {
+        for (int k = 0; k < n; ++k)
+            if ((k > 0 && !scan_.literal(',')) || !scan_.int_value(v[k]))
+                return false;
+        return true;
+    }
+    MtScan& scan() { return scan_; }
+
+private:
+    MtScan scan_;
+    std::string name_;
+};
+
+Mesh read_mesh(FILE* fp, const std::string& name)
 {
-    t_exit_fatal(what.c_str());
+    MeshReader rd(fp, name);
+    Mesh m;
+    rd.skip_lines(3);
+    int counts[2];
+    if (!rd.ints(counts, 2))
+        rd.fail("no element and node counts");
+    if (counts[0] < 0 || counts[1] < 0)
+        rd.fail("negative element or node count");
+    rd.skip_lines(2);
+    MtScan& scan = rd.scan();
+    for (int i = 0; i < counts[1]; ++i) {
+        int nog = 0;
+        double x = 0.0, y = 0.0;
+        if (!scan.int_value(nog) || !scan.literal(',') || !scan.real_value(x, true) ||
+            !scan.literal(',') || !scan.real_value(y, true))
+            rd.fail("no node number, x and y");
+        rd.skip_lines(1);
+        m.nodes.push_back({x, y});
+    }
+    rd.skip_lines(2);
+    for (int i = 0; i < counts[0]; ++i) {
+        int v[7] = {};
+        if (!rd.ints(v, 6))
+            rd.fail("no element number, type, region and three nodes");
+        Elem e;
+        e.type = v[1];
+        e.region = v[2];
+        e.nodes = {v[3], v[4], v[5], 0};
+        if (e.type == 204 && !(scan.literal(',') && scan.int_value(e.nodes[3])))
+            rd.fail("no fourth node");
+        rd.skip_lines(1);
+        m.elems.push_back(e);
+    }
+    return m;
 }
 
 // An 80-column header: the bracketed name padded with blanks.
@@ -22,85 +108,25 @@ void wr_header(FILE* geo, const char* name)
     std::fprintf(geo, "%s%*s\n", head.c_str(), static_cast<int>(80 - head.size()), "");
 }
 
-bool scan_list(MtScan& scan, int* v, int n)
+void wr_geo(FILE* geo, const Mesh& m)
 {
-    for (int k = 0; k < n; ++k)
-        if ((k > 0 && !scan.literal(',')) || !scan.int_value(v[k]))
-            return false;
-    return true;
-}
-
-std::string at_line(const char* what, const MtScan& scan)
-{
-    return std::string("Model.msh: ") + what + " at line " + std::to_string(scan.line()) + ".";
-}
-
-void skip_lines(MtScan& scan, int n)
-{
-    for (int k = 0; k < n; ++k)
-        if (!scan.skip_line())
-            fail(at_line("the file ends", scan));
-}
-
-} // namespace
-
-int main(int argc, char** argv)
-{
-    if (argc == 2)
-        fail("usage: gridform [mesh-file geometry-file]");
-    const std::string msh_name = argc > 2 ? argv[1] : "Model.msh";
-    const std::string geo_name = argc > 2 ? argv[2] : "Model.geo";
-
-    FILE* geo = std::fopen(geo_name.c_str(), "w");
-    if (geo == nullptr)
-        fail("Can't open " + geo_name + ".");
     wr_header(geo, "t-lcs-data.txt");
     std::fprintf(geo, "%d%2d%2d%75s\n", 0, 0, 0, "");
     wr_header(geo, "t-node-data.txt");
-    // The header lines reach the file even when the mesh is missing.
-    std::fflush(geo);
-
-    FILE* msh = std::fopen(msh_name.c_str(), "r");
-    if (msh == nullptr)
-        fail("Can't open " + msh_name + ".");
-    MtScan scan(msh);
-    skip_lines(scan, 3);
-    int counts[2];
-    if (!scan_list(scan, counts, 2))
-        fail(at_line("no counts", scan));
-    const int ne = counts[0], nn = counts[1];
-    skip_lines(scan, 2);
-
-    for (int i = 1; i <= nn; ++i) {
-        int nog = 0;
-        double x = 0.0, y = 0.0;
-        if (!scan.int_value(nog) || !scan.literal(',') || !scan.real_value(x, true) ||
-            !scan.literal(',') || !scan.real_value(y, true))
-            fail(at_line("no node", scan));
-        skip_lines(scan, 1);
-        std::fprintf(geo, "%8d 0 % 1.7E % 1.7E % 1.7E\n", i, x / 1000, y / 1000, 0.0);
-    }
+    for (std::size_t i = 0; i < m.nodes.size(); ++i)
+        std::fprintf(geo, "%8d 0 % 1.7E % 1.7E % 1.7E\n", static_cast<int>(i + 1),
+                     m.nodes[i][0] / 1000, m.nodes[i][1] / 1000, 0.0);
     std::fprintf(geo, "%d%2d %1.1E %1.1E %1.1E\n", 0, 0, 0.0, 0.0, 0.0);
     wr_header(geo, "t-felm-data.txt");
-
-    skip_lines(scan, 2);
-    for (int i = 1; i <= ne; ++i) {
-        int v[7] = {};
-        if (!scan_list(scan, v, 6))
-            fail(at_line("no element", scan));
-        const bool quad = v[1] == 204;
-        if (quad && !(scan.literal(',') && scan.int_value(v[6])))
-            fail(at_line("no fourth node", scan));
-        skip_lines(scan, 1);
-        std::fprintf(geo, "%8d%4d%6d\n", i, v[1], v[2]);
-        if (quad)
-            std::fprintf(geo, "%8d%8d%8d%8d\n", v[3], v[4], v[5], v[6]);
+    for (std::size_t i = 0; i < m.elems.size(); ++i) {
+        const Elem& e = m.elems[i];
+        std::fprintf(geo, "%8d%4d%6d\n", static_cast<int>(i + 1), e.type, e.region);
+        if (e.type == 204)
+            std::fprintf(geo, "%8d%8d%8d%8d\n", e.nodes[0], e.nodes[1], e.nodes[2], e.nodes[3]);
         else
-            std::fprintf(geo, "%8d%8d%8d\n", v[3], v[4], v[5]);
+            std::fprintf(geo, "%8d%8d%8d\n", e.nodes[0], e.nodes[1], e.nodes[2]);
     }
     std::fputs("0 0 0\n", geo);
-    std::fclose(msh);
-
     wr_header(geo, "g-belm-data.txt");
     std::fprintf(geo, "%d%2d%2d\n", 0, 0, 0);
     wr_header(geo, "g-celm-data.txt");
@@ -108,8 +134,29 @@ int main(int argc, char** argv)
     wr_header(geo, "t-fixc-data.txt");
     std::fprintf(geo, "%d%2d %1.1lf %1.1lf%2d%2d %1.1lf\n%d %1.1lf %1.1lf%2d %1.1lf\n", 0, 0, 0.0,
                  0.0, 0, 0, 0.0, 0, 0.0, 0.0, 0, 0.0);
-    // A geometry file cut by a full disk must not pass for a complete one.
-    if (std::ferror(geo) != 0 || std::fclose(geo) != 0)
-        fail("Can't write " + geo_name + ".");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    t_check_args(argc, argv, {0, 2}, "[mesh-file geometry-file]", usage);
+    const std::string msh_name = argc > 2 ? argv[1] : "Model.msh";
+    const std::string geo_name = argc > 2 ? argv[2] : "Model.geo";
+    // A geometry file of an earlier run is gone before the mesh is read,
+    // unless it is the mesh itself.
+    std::error_code ec;
+    if (!std::filesystem::equivalent(msh_name, geo_name, ec))
+        t_remove_stale(geo_name.c_str());
+
+    FILE* msh = std::fopen(msh_name.c_str(), "r");
+    if (msh == nullptr)
+        t_exit_fatal(("Error. Can't open " + msh_name + ".").c_str());
+    const Mesh m = read_mesh(msh, msh_name);
+    std::fclose(msh);
+
+    FILE* geo = t_open_output_nolog(geo_name.c_str(), "w");
+    wr_geo(geo, m);
+    t_close_output_nolog(geo);
     return 0;
 }

@@ -1,90 +1,120 @@
 #include "modelprep_road.hpp"
 
 #include <cerrno>
-#include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "mp_fail.hpp"
 #include "mp_steps.hpp"
 #include "mp_writers.hpp"
-#include "mt_scan.hpp"
+#include "program_args.hpp"
+#include "written_files.hpp"
 
 namespace {
 
-// A decimal integer as the run-time library converts it: text that is no
-// number gives 0.
-int arg_int(const char* text, const char* what)
+const char* const usage =
+    "Writes the solver inputs of one analysis step from the front end's \"Ana.csv\",\n"
+    "\"Prop.csv\" and \"Model.msh\" in the current folder. step: 0, or the step\n"
+    "number of a later step (temperatures from \"sc-npresl-struct.tmp\"); mode: -1\n"
+    "thermal, 0 electromagnetic with every coil, k electromagnetic with coil k\n"
+    "alone. Files: preproc/modelprep/README.md.\n";
+const char* const synopsis = "step mode";
+
+// A decimal integer of the int range; anything else is no argument the
+// program takes.
+int arg_int(char** argv, int k, const char* what)
 {
+    const char* text = argv[k];
+    char* end = nullptr;
     errno = 0;
-    long long v = std::strtoll(text, nullptr, 10);
-    if (errno == ERANGE || v < INT_MIN || v > INT_MAX)
-        mp_fail("command line", "%s %s out of range", what, text);
+    long long v = std::strtoll(text, &end, 10);
+    if (end == text || *end != '\0' || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) {
+        const std::string complaint = std::string(what) + " " + text + " is no whole number";
+        t_exit_usage(argv, synopsis, usage, complaint.c_str());
+    }
     return static_cast<int>(v);
 }
 
+const char* const both_modes[] = {
+    "t-dimension-data.txt", "ch-curr-data.txt", "g-celm-data.txt", "t-lcs-data.txt",
+    "bh-table-data.txt",    "t-cntl-data.txt",  "t-fixc-data.txt", "t-node-data.txt",
+    "t-felm-data.txt",      "t-prop-data.txt",  "g-belm-data.txt"};
+const char* const thermal_only[] = {"at-tfunc-data.txt", "sc-proptv-struct.tmp",
+                                    "sc-propsc-struct.tmp", "sc-belm-struct.tmp"};
+const char* const thermal_step0[] = {"sc-npresl-struct.tmp", "sc-nresl-struct-00000.tmp"};
+const char* const em_only[] = {"pw-cntl-data.txt", "pw-propev-data.txt", "pw-setsum-data.txt",
+                               "fort.15", "as-propsg-struct.tmp"};
+
 } // namespace
+
+void mp_remove_stale(const mp_model& m)
+{
+    for (const char* f : both_modes)
+        t_remove_stale(f);
+    if (m.thermal_mode()) {
+        for (const char* f : thermal_only)
+            t_remove_stale(f);
+        // At a later step the node temperatures are an input.
+        if (m.step == 0)
+            for (const char* f : thermal_step0)
+                t_remove_stale(f);
+    } else {
+        for (const char* f : em_only)
+            t_remove_stale(f);
+    }
+}
 
 int modelprep_run(int argc, char** argv)
 {
-    if (argc != 3)
-        mp_fail("command line", "usage: modelprep step mode");
+    t_check_args(argc, argv, {2}, synopsis, usage);
     mp_model m;
-    m.step = arg_int(argv[1], "step");
-    m.mode = arg_int(argv[2], "mode");
+    m.step = arg_int(argv, 1, "step");
+    m.mode = arg_int(argv, 2, "mode");
     if (m.step < 0)
-        mp_fail("command line", "step %d below 0", m.step);
+        mp_fail(nullptr, "step %d below 0", m.step);
     if (m.mode < -1)
-        mp_fail("command line", "mode %d below -1", m.mode);
+        mp_fail(nullptr, "mode %d below -1", m.mode);
+    mp_remove_stale(m);
 
+    // Every input is read and every value computed before the first output
+    // is written: a failed run leaves none of its outputs.
     mp_rd_ana(m);
+    if (!m.thermal_mode() && mp_volt_written(m))
+        t_remove_stale("t-volt-data.txt");
     if (m.thermal_mode())
         mp_find_segment(m);
-    mp_wr_first_texts(m);
-
-    FILE* bh = mp_open("bh-table-data.txt", "w");
-    mp_rd_prop(m, bh);
-    std::fprintf(bh, "%10d%9d%9d%9d\n", 0, 0, 0, 0);
-    mp_close(bh, "bh-table-data.txt");
+    mp_rd_prop(m);
     mp_set_maxprp(m);
-
-    // The mesh opens before the control file is created, so that a missing
-    // mesh leaves an earlier control file as it was.
-    FILE* msh = mp_open("Model.msh", "r");
-    MtScan in(msh);
-    MpText mesh{in, "Model.msh", true};
-    mp_rd_mesh_counts(m, mesh);
-    FILE* cntl = mp_open("t-cntl-data.txt", "w");
-    mp_wr_cntl(m, cntl);
-    mp_close(cntl, "t-cntl-data.txt");
-    mp_rd_mesh_nodes(m, mesh);
-    mp_rd_mesh_elems(m, mesh);
-    std::fclose(msh);
-
+    mp_rd_mesh(m);
     mp_find_far_node(m);
-    mp_wr_fixc(m);
-    mp_wr_node(m);
     if (m.step > 0)
         mp_rd_npresl(m);
+    if (m.thermal_mode())
+        mp_rd_power(m);
+    mp_compute(m);
 
+    mp_wr_first_texts(m);
+    mp_wr_bh(m);
+    mp_wr_cntl(m);
+    mp_wr_fixc(m);
+    mp_wr_node(m);
+    mp_wr_felm(m);
+    mp_wr_prop(m);
+    mp_wr_belm(m);
     if (m.thermal_mode()) {
-        std::vector<mp_edge> edges = mp_wr_felm_thermal(m);
-        mp_wr_prop(m);
-        mp_wr_belm(edges);
         if (m.step == 0)
             mp_wr_npresl(m);
         mp_wr_tfunc();
         mp_wr_thermal_props(m);
-        mp_wr_sc_belm(m, edges);
+        mp_wr_sc_belm(m);
     } else {
-        std::vector<std::vector<int>> props = mp_wr_felm_em(m);
-        mp_wr_prop(m);
-        mp_wr_belm({});
         mp_wr_pw_cntl(m);
         mp_wr_pw_propev();
-        mp_wr_setsum(m, props);
+        mp_wr_setsum(m);
         mp_wr_fort15(m);
         mp_wr_as_propsg(m);
-        mp_wr_volt(m, props);
+        mp_wr_volt(m);
     }
     return 0;
 }

@@ -1,46 +1,66 @@
 #include "mp_fail.hpp"
 
+#include <cmath>
 #include <cstdarg>
+#include <string>
 
 #include "fatal.hpp"
 #include "mt_scan.hpp"
 
+namespace {
+
+std::string vformat(const char* fmt, va_list ap)
+{
+    char text[1024];
+    std::vsnprintf(text, sizeof text, fmt, ap);
+    return text;
+}
+
+[[noreturn]] void fail_text(const std::string& text)
+{
+    t_exit_fatal(("Error. " + text).c_str());
+}
+
+} // namespace
+
 void mp_fail(const char* file, const char* fmt, ...)
 {
-    std::fprintf(stderr, "modelprep: %s: ", file);
     va_list ap;
     va_start(ap, fmt);
-    std::vfprintf(stderr, fmt, ap);
+    std::string text = vformat(fmt, ap);
     va_end(ap);
-    std::fputc('\n', stderr);
-    t_exit_fatal();
+    fail_text(file != nullptr ? text + " in " + file + "." : text + ".");
+}
+
+void mp_check_finite(double v, const char* file, const char* fmt, ...)
+{
+    if (std::isfinite(v))
+        return;
+    va_list ap;
+    va_start(ap, fmt);
+    std::string what = vformat(fmt, ap);
+    va_end(ap);
+    fail_text(what + " is not a finite number (" + file + ").");
 }
 
 void mp_fail_at(const char* file, const MtScan& in, const char* what)
 {
-    mp_fail(file, "line %ld: %s", in.line(), what);
+    fail_text(std::string(what) + " at " + file + ", line " + std::to_string(in.line()) + ".");
 }
 
-FILE* mp_open(const char* file, const char* mode)
+FILE* mp_open_input(const char* file, const char* mode)
 {
     FILE* fp = std::fopen(file, mode);
     if (fp == nullptr)
-        mp_fail(file, "cannot %s", mode[0] == 'r' ? "open" : "create");
+        fail_text(std::string("Can't open ") + file + ".");
     return fp;
-}
-
-void mp_close(FILE* fp, const char* file)
-{
-    bool bad = std::ferror(fp) != 0;
-    if (std::fclose(fp) != 0 || bad)
-        mp_fail(file, "write failed");
 }
 
 int MpText::i(const char* what)
 {
     int v = 0;
     if (!in.int_value(v))
-        mp_fail(file, "line %ld: %s: an integer expected", in.line(), what);
+        fail((std::string(what) + ": an integer expected").c_str());
     return v;
 }
 
@@ -48,12 +68,12 @@ double MpText::r(const char* what)
 {
     double v = 0.0;
     if (!in.real_value(v, bare_exponent))
-        mp_fail(file, "line %ld: %s: a number expected", in.line(), what);
+        fail((std::string(what) + ": a finite decimal number expected").c_str());
     return v;
 }
 
 void MpText::comma(const char* what)
 {
     if (!in.literal(','))
-        mp_fail(file, "line %ld: %s: a comma expected", in.line(), what);
+        fail((std::string(what) + ": a comma expected").c_str());
 }

@@ -1,20 +1,22 @@
-// The end of a failed run: one line on standard error naming the file (and
-// the line of a text input), then exit status 1. Files already written stay.
+// The end of a failed run: one line on standard error, "modelprep: Error.
+// ..." naming the file (and the line of a text input), then exit status 1.
 #pragma once
 
 #include <cstdio>
 
 class MtScan;
 
+// "Error. <message> in <file>." (file nullptr: the command line).
 [[noreturn]] void mp_fail(const char* file, const char* fmt, ...)
     __attribute__((format(printf, 2, 3)));
-// The same for a text input, with the line the reader stands on.
+// "Error. <what> at <file>, line <n>." for a text input.
 [[noreturn]] void mp_fail_at(const char* file, const MtScan& in, const char* what);
+// A computed or binary value that is not finite ends the run.
+void mp_check_finite(double v, const char* file, const char* fmt, ...)
+    __attribute__((format(printf, 3, 4)));
 
-// Opens an input or creates an output; failing that, ends the run.
-FILE* mp_open(const char* file, const char* mode);
-// Closes an output; a write error or a failed close ends the run.
-void mp_close(FILE* fp, const char* file);
+// Opens an input; failing that, "Error. Can't open <file>." ends the run.
+FILE* mp_open_input(const char* file, const char* mode);
 
 // A text input read by its scanned forms; a read that does not fit its
 // form ends the run with the file and line.

@@ -1,6 +1,7 @@
 // What modelprep holds in memory: the analysis table of "Ana.csv", the
-// material tables of "Prop.csv" and the mesh of "Model.msh" (lengths in
-// millimetres as read).
+// material tables of "Prop.csv", the mesh of "Model.msh" (lengths in
+// millimetres as read) and every value the outputs take, all computed
+// before the first output is written.
 #pragma once
 
 #include <string>
@@ -76,7 +77,15 @@ struct mp_elem {
     int nodes[4] = {};    // 1-based node numbers
     int nnode = 0;
     double temp = 0.0;
+    int col = 0;          // temperature column of its material
     int nop = 0;          // property number written to "t-felm-data.txt"
+    double heat = 0.0;    // heat source of a thermal run
+};
+
+// A heat-transfer boundary edge of the thermal model.
+struct mp_bedge {
+    int a = 0, b = 0;     // node numbers in the order first met
+    double h = 0.0;       // heat-transfer coefficient
 };
 
 struct mp_model {
@@ -85,11 +94,17 @@ struct mp_model {
     mp_analysis ana;
     std::vector<mp_material> mats;    // in order of first appearance
     int nmat_file = 0;                // entry count of "Prop.csv"
-    int maxprp = 0;
+    int maxprp_tables = 0;            // largest B-H table number
+    int maxprp_cntl = 0;              // maxprp of "t-cntl-data.txt"
+    int maxprp = 0;                   // raised by the property numbers
     int nelem = 0, nnode = 0;
     std::vector<mp_node> nodes;
     std::vector<mp_elem> elems;
     int far_node = 0;
+    // Electromagnetic run: per region the property numbers of its elements
+    // in order of first use. Thermal run: the boundary edges.
+    std::vector<std::vector<int>> props;
+    std::vector<mp_bedge> edges;
     // The step's time segment (thermal mode).
     double seg_dt = 0.0, seg_time = 0.0;
     int seg_heat = 0;

@@ -43,7 +43,7 @@ void rd_region(mp_model& m, MpText& t)
 
 void mp_rd_ana(mp_model& m)
 {
-    FILE* fp = mp_open(ana_file, "r");
+    FILE* fp = mp_open_input(ana_file, "r");
     MtScan in(fp);
     MpText t{in, ana_file};
     mp_analysis& a = m.ana;

@@ -2,6 +2,7 @@
 // and element numbers written in the lines are not used (position counts).
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "checked_size.hpp"
 #include "mp_fail.hpp"
@@ -89,14 +90,28 @@ void mp_rd_mesh_elems(mp_model& m, MpText& t)
                 t.fail("node number outside the node list");
         }
         t.i("last field of the element line");
-        if (needs_column(m, e) && m.material_of(e).cols.empty())
-            mp_fail(mesh_file, "line %ld: material %d of region %d has no temperature columns",
-                    t.in.line(), m.region_of(e).mat, e.region);
+        if (needs_column(m, e) && m.material_of(e).cols.empty()) {
+            const std::string what = "material " + std::to_string(m.region_of(e).mat) +
+                                     " of region " + std::to_string(e.region) +
+                                     " has no temperature columns in Prop.csv";
+            t.fail(what.c_str());
+        }
         e.temp = t0;
         if (m.region_of(e).thermal == 1)
             for (int k = 0; k < e.nnode; ++k)
                 m.nodes[e.nodes[k] - 1].thermal = true;
     }
+}
+
+void mp_rd_mesh(mp_model& m)
+{
+    FILE* msh = mp_open_input(mesh_file, "r");
+    MtScan in(msh);
+    MpText mesh{in, mesh_file, true};
+    mp_rd_mesh_counts(m, mesh);
+    mp_rd_mesh_nodes(m, mesh);
+    mp_rd_mesh_elems(m, mesh);
+    std::fclose(msh);
 }
 
 void mp_find_far_node(mp_model& m)

@@ -1,6 +1,6 @@
 // "Prop.csv": for each listed material the file is scanned from the top to
 // its entry, skipping the entries before it by their own line counts; the
-// entry's B-H rows are written as one table per temperature column.
+// entry's columns and B-H rows are kept for the outputs.
 #include <algorithm>
 #include <climits>
 
@@ -46,33 +46,23 @@ void rd_entry(mp_material& mt, MpText& t, int nbh, int ncol)
     }
 }
 
-// One table per column c, number material + 100 c; returns the largest.
-int wr_bh_tables(const mp_material& mt, FILE* bh)
+// The largest table number of the material (material + 100 c per column).
+int top_table(const mp_material& mt)
 {
-    int ncol = static_cast<int>(mt.cols.size());
-    int top = 0;
-    for (int c = 0; c < ncol; ++c) {
-        long long no = static_cast<long long>(mt.number) + 100LL * c;
-        // maxprp + 1 must stay an int.
-        if (no >= INT_MAX || no < INT_MIN)
-            mp_fail(prop_file, "B-H table number of material %d out of range", mt.number);
-        std::fprintf(bh, "%10d%9d%9d%9d\n", static_cast<int>(no), 2, 0, 1);
-        for (std::size_t i = 0; i < mt.h.size(); ++i)
-            std::fprintf(bh, "%9d % 1.5E % 1.5E % 1.5E\n", static_cast<int>(i + 1), mt.h[i],
-                         mt.b[i * ncol + c], 0.0);
-        std::fprintf(bh, "%10d%9d%9d%9d\n", 0, 0, 0, 0);
-        top = std::max(top, static_cast<int>(no));
-    }
-    return top;
+    long long no = mt.number + 100LL * (static_cast<long long>(mt.cols.size()) - 1);
+    // maxprp + 1 must stay an int.
+    if (no >= INT_MAX)
+        mp_fail(prop_file, "B-H table number of material %d out of range", mt.number);
+    return static_cast<int>(no);
 }
 
 } // namespace
 
-void mp_rd_prop(mp_model& m, FILE* bh)
+void mp_rd_prop(mp_model& m)
 {
     int top = 0;
     for (mp_material& mt : m.mats) {
-        FILE* fp = mp_open(prop_file, "r");
+        FILE* fp = mp_open_input(prop_file, "r");
         MtScan in(fp);
         MpText t{in, prop_file};
         int nmat = t.i("entry count");
@@ -91,7 +81,7 @@ void mp_rd_prop(mp_model& m, FILE* bh)
                 t.fail("material header: last field expected");
             if (number == mt.number) {
                 rd_entry(mt, t, nbh, ncol);
-                top = std::max(top, wr_bh_tables(mt, bh));
+                top = std::max(top, top_table(mt));
                 break;
             }
             // The rest of the header line, then the entry's own lines.
@@ -104,13 +94,14 @@ void mp_rd_prop(mp_model& m, FILE* bh)
         }
         std::fclose(fp);
     }
-    m.maxprp = top;
+    m.maxprp_tables = top;
 }
 
 void mp_set_maxprp(mp_model& m)
 {
     int nreg = static_cast<int>(m.ana.regions.size());
-    m.maxprp = std::max({m.maxprp, m.nmat_file, nreg});
+    m.maxprp = std::max({m.maxprp_tables, m.nmat_file, nreg});
     for (const mp_material& mt : m.mats)
         m.maxprp = std::max(m.maxprp, nreg + 100 * (static_cast<int>(mt.cols.size()) - 1));
+    m.maxprp_cntl = m.maxprp;
 }

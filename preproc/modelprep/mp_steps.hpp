@@ -1,23 +1,28 @@
-// The steps of a modelprep run, in the order the run takes them.
+// The steps of a modelprep run, in the order the run takes them: every
+// input is read and every value checked before the first output is written.
 #pragma once
 
 #include <cstdio>
 
 #include "mp_model.hpp"
 
+// The outputs of an earlier run that this run writes are removed first (the
+// circuit list "t-volt-data.txt" once "Ana.csv" says it is written).
+void mp_remove_stale(const mp_model& m);
+
 // "Ana.csv" into m.ana and the material list.
 void mp_rd_ana(mp_model& m);
-// "Prop.csv", scanned anew for each listed material, into m.mats; the B-H
-// tables go to bh (open). Columns must ascend.
-void mp_rd_prop(mp_model& m, FILE* bh);
-// maxprp before the mesh is read.
+// "Prop.csv", scanned anew for each listed material, into m.mats. Columns
+// must ascend.
+void mp_rd_prop(mp_model& m);
+// maxprp before the mesh is read (the value of "t-cntl-data.txt").
 void mp_set_maxprp(mp_model& m);
 
 struct MpText;
-// "Model.msh" up to its node section: the counts, the count line and the
-// "GRID" line skipped.
+// "Model.msh": the counts, nodes and elements (thermal flags, the first
+// temperatures). The parts of the read for the in-process tests:
+void mp_rd_mesh(mp_model& m);
 void mp_rd_mesh_counts(mp_model& m, MpText& t);
-// The node and element sections; thermal flags, the first temperatures.
 void mp_rd_mesh_nodes(mp_model& m, MpText& t);
 void mp_rd_mesh_elems(mp_model& m, MpText& t);
 // The node farthest from the centre of the bounding box (the first of a tie).
@@ -27,3 +32,10 @@ void mp_find_segment(mp_model& m);
 // Step above 0: thermal node temperatures from "sc-npresl-struct.tmp" and
 // the means of the thermal elements.
 void mp_rd_npresl(mp_model& m);
+// Thermal mode: each thermal element's heat source from
+// "pw-eresl-struct.tmp" (0 when the segment generates no heat).
+void mp_rd_power(mp_model& m);
+// Column, property number and the material values of every element at its
+// temperature; the property lists (electromagnetic) or the boundary edges
+// with their coefficients (thermal). A value that is not finite ends the run.
+void mp_compute(mp_model& m);

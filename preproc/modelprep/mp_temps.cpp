@@ -1,12 +1,14 @@
-// Temperatures of a step above 0 and the step's time segment.
+// Temperatures of a step above 0, the step's time segment and the heat
+// sources of a thermal run.
 #include "mp_fail.hpp"
 #include "mp_steps.hpp"
+#include "pw_eresl_record.hpp"
 #include "resl_records.hpp"
 
 void mp_rd_npresl(mp_model& m)
 {
     const char* const file = "sc-npresl-struct.tmp";
-    FILE* fp = mp_open(file, "rb");
+    FILE* fp = mp_open_input(file, "rb");
     // One record per thermal node in node order; the stored numbers are not
     // compared.
     for (std::size_t i = 0; i < m.nodes.size(); ++i) {
@@ -14,7 +16,8 @@ void mp_rd_npresl(mp_model& m)
             continue;
         sc_nresl rec;
         if (!t_read_at_nresl(fp, rec))
-            mp_fail(file, "ends before the record of thermal node %zu", i + 1);
+            mp_fail(nullptr, "%s ends before the record of thermal node %zu", file, i + 1);
+        mp_check_finite(rec.aval, file, "the temperature of thermal node %zu", i + 1);
         m.nodes[i].temp = rec.aval;
     }
     std::fclose(fp);
@@ -27,6 +30,28 @@ void mp_rd_npresl(mp_model& m)
             sum += m.nodes[e.nodes[k] - 1].temp;
         e.temp = e.nnode == 3 ? sum / 3.0 : sum * 0.25;
     }
+}
+
+void mp_rd_power(mp_model& m)
+{
+    const char* const file = "pw-eresl-struct.tmp";
+    FILE* pw = mp_open_input(file, "rb");
+    for (std::size_t i = 0; i < m.elems.size(); ++i) {
+        mp_elem& e = m.elems[i];
+        if (m.region_of(e).thermal != 1)
+            continue;
+        auto noe = static_cast<std::int32_t>(i + 1);
+        // Records of other elements are passed over: the file must list the
+        // thermal elements in increasing order.
+        pw_eresl p;
+        do {
+            if (!t_read_rec(pw, p))
+                mp_fail(nullptr, "%s ends before the record of thermal element %d", file, noe);
+        } while (p.noe != noe);
+        mp_check_finite(p.pj, file, "the power density of element %d", noe);
+        e.heat = m.seg_heat == 0 ? 0.0 : p.pj;
+    }
+    std::fclose(pw);
 }
 
 void mp_find_segment(mp_model& m)
@@ -44,6 +69,7 @@ void mp_find_segment(mp_model& m)
             m.seg_dt = s.dt;
             m.seg_time = time;
             m.seg_heat = s.heat;
+            mp_check_finite(time, "Ana.csv", "the time of step %d", m.step);
             return;
         }
         for (int j = 0; j < s.nstep; ++j)

@@ -3,59 +3,60 @@
 // "t-volt-data.txt".
 #include <algorithm>
 
-#include "mp_fail.hpp"
 #include "mp_writers.hpp"
+#include "written_files.hpp"
 
 void mp_wr_pw_cntl(const mp_model& m)
 {
-    const char* const file = "pw-cntl-data.txt";
-    FILE* fp = mp_open(file, "w");
+    FILE* fp = t_open_output_nolog("pw-cntl-data.txt", "w");
     std::fprintf(fp, "%6d%6d%6d%6d\n", 2, 2, 1, 0);
     // A blank keeps a limit of four digits or more apart from the first.
     int np = m.maxprp + 1;
     std::fprintf(fp, np >= 1000 ? "%9d %d\n" : "%9d%4d\n", m.nelem + 1, np);
     std::fprintf(fp, "%6d     %1.3lf\n", 0, 0.0);
     std::fprintf(fp, "%6d    % 1.5E   %1.3lf\n", 0, m.run_freq(), 0.0);
-    mp_close(fp, file);
+    t_close_output_nolog(fp);
 }
 
 void mp_wr_pw_propev()
 {
-    const char* const file = "pw-propev-data.txt";
-    FILE* fp = mp_open(file, "w");
+    FILE* fp = t_open_output_nolog("pw-propev-data.txt", "w");
     std::fprintf(fp, "%6d%6d\n", 0, 0);
-    mp_close(fp, file);
+    t_close_output_nolog(fp);
 }
 
-void mp_wr_setsum(const mp_model& m, const std::vector<std::vector<int>>& props)
+void mp_wr_setsum(const mp_model& m)
 {
-    const char* const file = "pw-setsum-data.txt";
-    FILE* fp = mp_open(file, "w");
+    FILE* fp = t_open_output_nolog("pw-setsum-data.txt", "w");
     std::fprintf(fp, "%10d%10d%10d\n", 0, 0, 1);
     for (std::size_t r = 0; r < m.ana.regions.size(); ++r)
         if (m.ana.regions[r].thermal == 1)
-            for (int p : props[r])
+            for (int p : m.props[r])
                 std::fprintf(fp, "%10d%10d%10d\n", p, p, 1);
     std::fprintf(fp, "%10d%10d%10d\n", 0, 0, 0);
-    mp_close(fp, file);
+    t_close_output_nolog(fp);
 }
 
 void mp_wr_fort15(const mp_model& m)
 {
-    const char* const file = "fort.15";
-    FILE* fp = mp_open(file, "w");
+    FILE* fp = t_open_output_nolog("fort.15", "w");
     std::fprintf(fp, m.planar() ? "%lf %lf 0 2 %lf 0\n" : "%lf %lf 0 2 %lf 1\n",
                  m.ana.ind_current, m.ana.ind_scale, m.run_freq());
-    mp_close(fp, file);
+    t_close_output_nolog(fp);
 }
 
-void mp_wr_volt(const mp_model& m, const std::vector<std::vector<int>>& props)
+bool mp_volt_written(const mp_model& m)
 {
     const auto& regions = m.ana.regions;
-    if (std::none_of(regions.begin(), regions.end(), [](const mp_region& r) { return r.volt == 1; }))
+    return std::any_of(regions.begin(), regions.end(), [](const mp_region& r) { return r.volt == 1; });
+}
+
+void mp_wr_volt(const mp_model& m)
+{
+    if (!mp_volt_written(m))
         return;   // an earlier file stays
-    const char* const file = "t-volt-data.txt";
-    FILE* fp = mp_open(file, "w");
+    const auto& regions = m.ana.regions;
+    FILE* fp = t_open_output_nolog("t-volt-data.txt", "w");
     std::fprintf(fp, "%5d\n", 100);
     int group = 0;
     for (std::size_t r = 0; r < regions.size(); ++r) {
@@ -64,7 +65,7 @@ void mp_wr_volt(const mp_model& m, const std::vector<std::vector<int>>& props)
         ++group;
         // The circuit groups elements by property number: every number the
         // region's elements carry joins its group.
-        std::vector<int> nops = props[r];
+        std::vector<int> nops = m.props[r];
         if (nops.empty())
             nops.push_back(static_cast<int>(r) + 1);
         std::sort(nops.begin(), nops.end());
@@ -72,5 +73,5 @@ void mp_wr_volt(const mp_model& m, const std::vector<std::vector<int>>& props)
             std::fprintf(fp, "%3d %3d %3d\n", p, -1, group);
     }
     std::fprintf(fp, "0 0 0\n0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n");
-    mp_close(fp, file);
+    t_close_output_nolog(fp);
 }

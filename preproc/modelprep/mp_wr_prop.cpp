@@ -1,11 +1,12 @@
 // "t-prop-data.txt", "g-belm-data.txt" and "at-tfunc-data.txt".
-#include "mp_fail.hpp"
 #include "mp_writers.hpp"
+#include "written_files.hpp"
 
 namespace {
 
 void wr_block(FILE* fp, int nop, int table, int conductor, double current)
 {
+    // The permeability stays 0: the B-H table gives it.
     std::fprintf(fp, "%10d%9d%9d%9d%9d%9d\n", nop, table, conductor, 0, 0, 0);
     std::fprintf(fp, " % 1.5E % 1.5E % 1.5E % 1.5E\n", 0.0, 0.0, 0.0, 0.0);
     for (int k = 0; k < 2; ++k)
@@ -17,8 +18,7 @@ void wr_block(FILE* fp, int nop, int table, int conductor, double current)
 
 void mp_wr_prop(const mp_model& m)
 {
-    const char* const file = "t-prop-data.txt";
-    FILE* fp = mp_open(file, "w");
+    FILE* fp = t_open_output_nolog("t-prop-data.txt", "w");
     const auto& regions = m.ana.regions;
     for (std::size_t i = 0; i < regions.size(); ++i) {
         int r = static_cast<int>(i) + 1;
@@ -33,25 +33,23 @@ void mp_wr_prop(const mp_model& m)
                      mt.cols[c].sigma != 0.0 ? 1 : 0, m.region_current(regions[i]));
     }
     std::fprintf(fp, "%10d%9d%9d%9d%9d%9d\n", 0, 0, 0, 0, 0, 0);
-    mp_close(fp, file);
+    t_close_output_nolog(fp);
 }
 
-void mp_wr_belm(const std::vector<mp_edge>& edges)
+void mp_wr_belm(const mp_model& m)
 {
-    const char* const file = "g-belm-data.txt";
-    FILE* fp = mp_open(file, "w");
-    for (std::size_t i = 0; i < edges.size(); ++i) {
+    FILE* fp = t_open_output_nolog("g-belm-data.txt", "w");
+    for (std::size_t i = 0; i < m.edges.size(); ++i) {
         std::fprintf(fp, "%8d%4d%6d\n", static_cast<int>(i + 1), 102, 1);
-        std::fprintf(fp, "%8d%8d\n", edges[i].a, edges[i].b);
+        std::fprintf(fp, "%8d%8d\n", m.edges[i].a, m.edges[i].b);
     }
     std::fprintf(fp, "%d%2d%2d\n", 0, 0, 0);
-    mp_close(fp, file);
+    t_close_output_nolog(fp);
 }
 
 void mp_wr_tfunc()
 {
-    const char* const file = "at-tfunc-data.txt";
-    FILE* fp = mp_open(file, "w");
+    FILE* fp = t_open_output_nolog("at-tfunc-data.txt", "w");
     std::fprintf(fp, "0 0.0 0.0 0.0\n");
-    mp_close(fp, file);
+    t_close_output_nolog(fp);
 }

@@ -1,28 +1,26 @@
-// The solver inputs modelprep writes: text files and struct files.
+// The solver inputs modelprep writes: text files and struct files, from the
+// values the run has computed. Every output is created through the checked
+// outputs of the common library: a write the disk did not take ends the run.
 #pragma once
 
-#include <vector>
-
-#include "mp_edges.hpp"
 #include "mp_model.hpp"
 
 // "t-dimension-data.txt", "ch-curr-data.txt", "g-celm-data.txt", "t-lcs-data.txt".
 void mp_wr_first_texts(const mp_model& m);
-// The twelve lines of "t-cntl-data.txt" to fp.
-void mp_wr_cntl(const mp_model& m, FILE* fp);
+// "bh-table-data.txt": one table per temperature column of every material
+// found in "Prop.csv", in material-list order.
+void mp_wr_bh(const mp_model& m);
+// "t-cntl-data.txt", the twelve lines of the master control.
+void mp_wr_cntl(const mp_model& m);
 // "t-fixc-data.txt" and "t-node-data.txt".
 void mp_wr_fixc(const mp_model& m);
 void mp_wr_node(const mp_model& m);
-// "t-felm-data.txt" of a thermal run (the thermal elements); returns the
-// heat-transfer boundary edges found on the way.
-std::vector<mp_edge> mp_wr_felm_thermal(mp_model& m);
-// "t-felm-data.txt" of an electromagnetic run: each element's property
-// number from its temperature column, maxprp raised to the largest; returns
-// per region the property numbers of its elements in order of first use.
-std::vector<std::vector<int>> mp_wr_felm_em(mp_model& m);
-// "t-prop-data.txt", "g-belm-data.txt" (edges empty in electromagnetic mode).
+// "t-felm-data.txt": the thermal elements of a thermal run, every element
+// of an electromagnetic run, with their property numbers.
+void mp_wr_felm(const mp_model& m);
+// "t-prop-data.txt", "g-belm-data.txt" (no edge in electromagnetic mode).
 void mp_wr_prop(const mp_model& m);
-void mp_wr_belm(const std::vector<mp_edge>& edges);
+void mp_wr_belm(const mp_model& m);
 
 // Thermal mode: "at-tfunc-data.txt".
 void mp_wr_tfunc();
@@ -31,15 +29,16 @@ void mp_wr_tfunc();
 // and, when a region has its voltage flag, "t-volt-data.txt".
 void mp_wr_pw_cntl(const mp_model& m);
 void mp_wr_pw_propev();
-void mp_wr_setsum(const mp_model& m, const std::vector<std::vector<int>>& props);
+void mp_wr_setsum(const mp_model& m);
 void mp_wr_fort15(const mp_model& m);
-void mp_wr_volt(const mp_model& m, const std::vector<std::vector<int>>& props);
+bool mp_volt_written(const mp_model& m);
+void mp_wr_volt(const mp_model& m);
 
 // Struct files. Thermal mode: at step 0 "sc-npresl-struct.tmp" and
 // "sc-nresl-struct-00000.tmp"; "sc-proptv-struct.tmp" and
-// "sc-propsc-struct.tmp" with the heat sources of "pw-eresl-struct.tmp";
-// "sc-belm-struct.tmp". Electromagnetic mode: "as-propsg-struct.tmp".
+// "sc-propsc-struct.tmp"; "sc-belm-struct.tmp". Electromagnetic mode:
+// "as-propsg-struct.tmp".
 void mp_wr_npresl(const mp_model& m);
 void mp_wr_thermal_props(const mp_model& m);
-void mp_wr_sc_belm(const mp_model& m, const std::vector<mp_edge>& edges);
+void mp_wr_sc_belm(const mp_model& m);
 void mp_wr_as_propsg(const mp_model& m);

@@ -48,6 +48,11 @@ const std::string golden =
     header("g-belm-data.txt") + "0 0 0\n" + header("g-celm-data.txt") + "0 0 0\n" +
     header("t-fixc-data.txt") + "0 0 0.0 0.0 0 0 0.0\n0 0.0 0.0 0 0.0\n";
 
+std::string replace_first(std::string s, const std::string& from, const std::string& to)
+{
+    return s.replace(s.find(from), from.size(), to);
+}
+
 std::string crlf(const std::string& s)
 {
     std::string out;
@@ -81,36 +86,40 @@ TEST(Gridform, TakesTheMeshAndGeometryPaths)
     EXPECT_FALSE(wf.exists("Model.geo"));
 }
 
+// Every error leaves no geometry file (an earlier one is gone too) and one
+// line on standard error naming the mesh and its line.
 TEST(Gridform, ErrorsEndWithStatusOne)
 {
-    const std::string first_three = header("t-lcs-data.txt") + "0 0 0" + std::string(75, ' ') +
-                                    "\n" + header("t-node-data.txt");
     struct Case {
         const char* name;
         std::string text;   // "": no mesh file
-        std::string geo;    // what the geometry file holds
+        const char* error;
     };
     const std::vector<Case> cases = {
-        {"missing mesh", "", first_three},
-        {"node without y", mesh.substr(0, mesh.find("   71,")) + "   71,  1.0\n", ""},
+        {"missing mesh", "", "gridform: Error. Can't open Model.msh.\n"},
+        {"node without y", mesh.substr(0, mesh.find("   71,")) + "   71,  1.0\n",
+         "gridform: Error. no node number, x and y at Model.msh, line 7.\n"},
         {"quadrilateral without its fourth node",
-         mesh.substr(0, mesh.find("   92,")) + "   92,  204,   12,    2,    5,    6\n", ""},
-        {"fewer elements than counted", mesh.substr(0, mesh.find("   92,")), ""},
+         mesh.substr(0, mesh.find("   92,")) + "   92,  204,   12,    2,    5,    6\n",
+         "gridform: Error. no fourth node at Model.msh, line 16.\n"},
+        {"fewer elements than counted", mesh.substr(0, mesh.find("   92,")),
+         "gridform: Error. no element number, type, region and three nodes at Model.msh, line 16.\n"},
+        {"hex coordinate", replace_first(mesh, "1.000000E+01", "0x1p3"),
+         "gridform: Error. no node number, x and y at Model.msh, line 7.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WorkFolder wf;
         if (!c.text.empty())
             wf.write("Model.msh", c.text);
+        wf.write("Model.geo", "earlier\n");
         EXPECT_EQ(wf.run("gridform"), 1);
-        const std::string geo = wf.read("Model.geo");
-        if (!c.geo.empty())
-            EXPECT_EQ(geo, c.geo);
-        else
-            EXPECT_EQ(golden.compare(0, geo.size(), geo), 0) << "not a prefix of the golden";
+        EXPECT_FALSE(wf.exists("Model.geo"));
+        EXPECT_EQ(wf.stderr_text(), c.error);
     }
     WorkFolder wf;
     wf.write("Model.msh", mesh);
     EXPECT_EQ(wf.run("gridform", {"Model.msh"}), 1);
     EXPECT_FALSE(wf.exists("Model.geo"));
+    EXPECT_EQ(wf.stderr_text().rfind("usage: gridform [mesh-file geometry-file]\n", 0), 0u);
 }

@@ -2,6 +2,8 @@
 // line; each ends with its message, no mesh and exit status 1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "dm_fixture.hpp"
 #include "work_folder.hpp"
 
@@ -53,6 +55,8 @@ TEST(DelmeshRefuse, EachEndsWithItsMessageAndNoMesh)
         {"two-node loop", with(loop_of({{0, 0}, {1, 0}})), " ***loop encloses no area***"},
         {"coincident nodes", with(loop_of({{3, 3}, {3, 3}, {3, 3}})), " ***all nodes coincide***"},
         {"loop inside a loop", with(nested), " ***new point exists outside***"},
+        {"coordinates spanning more than a double holds",
+         with(loop_of({{-1e308, 0}, {1e308, 0}, {0, 1e308}})), " ***coordinate span is not finite***"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -62,8 +66,17 @@ TEST(DelmeshRefuse, EachEndsWithItsMessageAndNoMesh)
         wf.write("val.txt", "old values\n");
         EXPECT_EQ(run_timed(wf), 1);
         EXPECT_NE(wf.read("dm.log").find(c.message), std::string::npos) << wf.read("dm.log");
-        EXPECT_EQ(wf.read("mesh.txt"), "");
-        EXPECT_EQ(wf.read("val.txt"), "");
+        // The earlier mesh is gone, and no new one is written.
+        EXPECT_FALSE(wf.exists("mesh.txt"));
+        EXPECT_FALSE(wf.exists("val.txt"));
+        // One line on standard error: the program, the fault, the log.
+        const std::string err = wf.stderr_text();
+        EXPECT_EQ(err.rfind("delmesh: ", 0), 0u) << err;
+        EXPECT_NE(err.find(selka_test::lines_of(c.message)[0].substr(c.message[0] == ' ' ? 1 : 0)),
+                  std::string::npos)
+            << err;
+        EXPECT_TRUE(err.ends_with(" (log dm.log)\n")) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     }
 }
 
@@ -82,16 +95,31 @@ TEST(DelmeshRefuse, FilesAndCommandLine)
 {
     WorkFolder wf;
     EXPECT_EQ(wf.run("delmesh", {"dm.log", "in.txt", "mesh.txt"}), 1);
+    EXPECT_EQ(wf.stderr_text().rfind("usage: delmesh log input mesh value\n", 0), 0u);
     EXPECT_FALSE(wf.exists("dm.log"));
-    // A missing input is not created.
+    // A missing input is not created, and no log is begun for it.
     EXPECT_EQ(wf.run("delmesh", {"dm.log", "in.txt", "mesh.txt", "val.txt"}), 1);
     EXPECT_FALSE(wf.exists("in.txt"));
-    EXPECT_NE(wf.read("dm.log").find("cannot open the input in.txt"), std::string::npos);
-    // A title alone ends silently: the banner is the whole log.
+    EXPECT_FALSE(wf.exists("dm.log"));
+    EXPECT_EQ(wf.stderr_text(), "delmesh: Error. Can't open in.txt.\n");
+    // A title alone: the banner and the error line are the whole log.
     wf.write("in.txt", "title only\n");
     EXPECT_EQ(wf.run("delmesh", {"dm.log", "in.txt", "mesh.txt", "val.txt"}), 1);
-    EXPECT_EQ(selka_test::lines_of(wf.read("dm.log")).size(), 4u);
-    EXPECT_EQ(wf.read("mesh.txt"), "");
+    const auto log = selka_test::lines_of(wf.read("dm.log"));
+    ASSERT_EQ(log.size(), 5u);
+    EXPECT_EQ(log[4], "  Error. in.txt, line 2: end of file");
+    EXPECT_EQ(wf.stderr_text(), "delmesh: Error. in.txt, line 2: end of file (log dm.log)\n");
+    EXPECT_FALSE(wf.exists("mesh.txt"));
+}
+
+// The input named as an output as well is read before anything is written.
+TEST(DelmeshRefuse, AnInputNamedAsAnOutputIsReadFirst)
+{
+    WorkFolder wf;
+    wf.write("in.txt", square(1, 1, 4, false).text());
+    ASSERT_EQ(wf.run("delmesh", {"dm.log", "in.txt", "in.txt", "val.txt"}), 0) << wf.stderr_text();
+    Mesh m = read_mesh(wf.read("in.txt"));
+    EXPECT_EQ(m.elm.size(), 2u);
 }
 
 TEST(DelmeshRefuse, NoLoopWritesTheEmptyMesh)

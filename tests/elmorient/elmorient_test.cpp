@@ -142,32 +142,49 @@ TEST(Elmorient, RefusedInputsWriteNothing)
                               node_line(3, 0.0, 1e-3) + node_end();
     struct Row {
         const char* name;
-        const char* felm;    // nullptr: the file is missing
-        const char* nodes;
-        const char* message;
+        std::string felm;    // "-": the file is missing
+        std::string nodes;
+        const char* message; // the one line on standard error after "elmorient: "
     };
-    const std::string big_node = node_line(1000001, 0.0, 0.0) + node_end();
-    const std::string big_ref = "       1 203     1\n       1 1000001       3\n0 0 0\n";
     const Row rows[] = {
-        {"missing elements", nullptr, nodes.c_str(), "  Error. Can't open t-felm-data.txt.\n"},
-        {"missing nodes", felm.c_str(), nullptr, "  Error. Can't open t-node-data.txt.\n"},
-        {"node number above 1000000", felm.c_str(), big_node.c_str(),
-         "  Error. node no. over the limit in t-node-data.txt, line 1.\n"},
-        {"element node above 1000000", big_ref.c_str(), nodes.c_str(),
-         "  Error. node no. over the limit in t-felm-data.txt, line 2.\n"},
+        {"missing elements", "-", nodes, "Error. Can't open t-felm-data.txt."},
+        {"missing nodes", felm, "-", "Error. Can't open t-node-data.txt."},
+        {"node number above 1000000", felm, node_line(1000001, 0.0, 0.0) + node_end(),
+         "Error. node no. over the limit at t-node-data.txt, line 1."},
+        {"element node above 1000000", "       1 203     1\n       1 1000001       3\n0 0 0\n", nodes,
+         "Error. node no. over the limit at t-felm-data.txt, line 2."},
+        // Fields that are no numbers never read as 0.
+        {"letters for a node number", "       1 203     1\n       1       x       3\n0 0 0\n", nodes,
+         "Error. node line with too few node numbers at t-felm-data.txt, line 2."},
+        {"quadrilateral with three nodes", "       1 204     1\n       1       2       3\n0 0 0\n", nodes,
+         "Error. node line with too few node numbers at t-felm-data.txt, line 2."},
+        {"head line without its property", "       1 203\n       1       2       3\n0 0 0\n", nodes,
+         "Error. element line without its number, type and property at t-felm-data.txt, line 1."},
+        {"file cut after a head line", "       1 203     1\n", nodes,
+         "Error. the file ends before the node line at t-felm-data.txt, line 2."},
+        {"node line without y", felm, "       1 0  0.0000000E+00\n" + node_end(),
+         "Error. node line without its number and coordinates at t-node-data.txt, line 1."},
+        {"coordinate beyond 32 bits", felm, "       1 0  1.0E+39  0.0E+00  0.0E+00\n" + node_end(),
+         "Error. coordinate is not a finite 32-bit number at t-node-data.txt, line 1."},
+        {"cross product beyond 32 bits", felm,
+         node_line(1, -3e37, 0.0) + node_line(2, 3e37, 0.0) + node_line(3, 0.0, 3e37) + node_end(),
+         "Error. the orientation of element 1 is not a finite 32-bit number (t-felm-data.txt)."},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         WorkFolder wf;
-        if (r.felm != nullptr)
+        if (r.felm != "-")
             wf.write("t-felm-data.txt", r.felm);
-        if (r.nodes != nullptr)
+        if (r.nodes != "-")
             wf.write("t-node-data.txt", r.nodes);
+        // A copy of an earlier run must not pass for this one's.
+        wf.write("n-felm-data.txt", "earlier copy\n");
         EXPECT_EQ(wf.run("elmorient"), 1);
-        EXPECT_EQ(wf.stdout_text(), r.message);
+        EXPECT_EQ(wf.stderr_text(), std::string("elmorient: ") + r.message + "\n");
+        EXPECT_EQ(wf.stdout_text(), "");
         EXPECT_FALSE(wf.exists("n-felm-data.txt"));
-        EXPECT_EQ(wf.exists("t-felm-data.txt"), r.felm != nullptr);   // never created
-        EXPECT_EQ(wf.exists("t-node-data.txt"), r.nodes != nullptr);
+        EXPECT_EQ(wf.exists("t-felm-data.txt"), r.felm != "-");   // never created
+        EXPECT_EQ(wf.exists("t-node-data.txt"), r.nodes != "-");
     }
 }
 
@@ -185,6 +202,6 @@ TEST(Elmorient, ElementCountLimit)
     wf.write("t-node-data.txt", node_line(1, 0.0, 0.0) + node_end());
     EXPECT_EQ(wf.run("elmorient"), 1);
     EXPECT_FALSE(wf.exists("n-felm-data.txt"));
-    EXPECT_EQ(wf.stdout_text(),
-              "  Error. more than 1000000 elements in t-felm-data.txt, line 2000001.\n");
+    EXPECT_EQ(wf.stderr_text(),
+              "elmorient: Error. more than 1000000 elements at t-felm-data.txt, line 2000001.\n");
 }

@@ -1,8 +1,11 @@
-// Failed runs end with status 1, print nothing on standard output, and
-// leave what was written before the error.
+// Failed runs end with status 1 and one line on standard error, print
+// nothing on standard output, and leave none of their outputs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
+#include <set>
 
 #include "mp_fixture.hpp"
 
@@ -86,6 +89,9 @@ TEST(ModelprepErrors, BadInputEndsTheRun)
         c.spoil(wf);
         EXPECT_EQ(run_modelprep(wf, c.args), 1) << c.what;
         EXPECT_EQ(wf.stdout_text(), "") << c.what;
+        const std::string& err = wf.stderr_text();
+        EXPECT_EQ(err.rfind("modelprep: Error. ", 0), 0u) << c.what << ": " << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.what << ": " << err;
         if (std::string(c.not_written) != "Ana.csv") {
             EXPECT_FALSE(wf.exists(c.not_written)) << c.what;
         } else {
@@ -94,30 +100,113 @@ TEST(ModelprepErrors, BadInputEndsTheRun)
     }
 }
 
-TEST(ModelprepErrors, MissingMeshLeavesTheEarlierControlFile)
+// The outputs of a mode and step, as a complete run leaves them.
+std::set<std::string> outputs_of(const std::vector<std::string>& args)
 {
     WorkFolder wf;
     write_tiny(wf);
-    std::remove(wf.file("Model.msh").c_str());
-    wf.write("t-cntl-data.txt", "earlier\n");
-    EXPECT_EQ(run_modelprep(wf, {"0", "0"}), 1);
-    EXPECT_EQ(wf.read("t-cntl-data.txt"), "earlier\n");
-    EXPECT_EQ(wf.read("t-dimension-data.txt"), "0\n");   // written before the error
+    if (args[0] != "0")
+        wf.write("sc-npresl-struct.tmp", nresl_records({{2, 150.0}, {3, 180.0}, {5, 210.0}}));
+    const std::set<std::string> inputs = wf.files();
+    EXPECT_EQ(run_modelprep(wf, args), 0);
+    std::set<std::string> out;
+    for (const std::string& f : wf.files())
+        if (!inputs.contains(f))
+            out.insert(f);
+    return out;
 }
 
-TEST(ModelprepErrors, DecreasingPowerFileFailsAtTheSecondThermalElement)
+// A run that fails, wherever it fails, leaves none of its outputs: neither
+// an earlier run's (removed first) nor a part of its own (nothing is written
+// before every input is read and every value checked). A temperature, a
+// power density or a material value that is not finite is such a failure.
+TEST(ModelprepErrors, AFailedRunLeavesNoOutput)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        std::function<void(const WorkFolder&)> spoil;
+        const char* error;   // in the one line on standard error
+    } cases[] = {
+        {"missing Ana.csv", {"0", "0"},
+         [](const WorkFolder& wf) { std::remove(wf.file("Ana.csv").c_str()); },
+         "Error. Can't open Ana.csv."},
+        {"missing Prop.csv", {"0", "-1"},
+         [](const WorkFolder& wf) { std::remove(wf.file("Prop.csv").c_str()); },
+         "Error. Can't open Prop.csv."},
+        {"missing Model.msh", {"0", "0"},
+         [](const WorkFolder& wf) { std::remove(wf.file("Model.msh").c_str()); },
+         "Error. Can't open Model.msh."},
+        {"mesh cut short", {"0", "0"},
+         [](const WorkFolder& wf) { wf.write("Model.msh", tiny_msh().substr(0, tiny_msh().find("CONC"))); },
+         "at Model.msh, line"},
+        {"NaN node temperature, electromagnetic step", {"1", "0"},
+         [nan](const WorkFolder& wf) { wf.write("sc-npresl-struct.tmp", nresl_records({{2, 150.0}, {3, nan}, {5, 210.0}})); },
+         "Error. the temperature of thermal node 3 is not a finite number (sc-npresl-struct.tmp)."},
+        {"infinite node temperature, thermal step", {"1", "-1"},
+         [](const WorkFolder& wf) {
+             wf.write("sc-npresl-struct.tmp",
+                      nresl_records({{2, std::numeric_limits<double>::infinity()}, {3, 1.0}, {5, 1.0}}));
+         },
+         "Error. the temperature of thermal node 2 is not a finite number (sc-npresl-struct.tmp)."},
+        {"element mean overflows", {"1", "-1"},
+         [](const WorkFolder& wf) { wf.write("sc-npresl-struct.tmp", nresl_records({{2, 1e308}, {3, 1e308}, {5, 1e308}})); },
+         "Error. the temperature of element 2 is not a finite number (Model.msh)."},
+        {"NaN power density", {"0", "-1"},
+         [nan](const WorkFolder& wf) { wf.write("pw-eresl-struct.tmp", pw_records({{1, 1.0}, {2, nan}})); },
+         "Error. the power density of element 2 is not a finite number (pw-eresl-struct.tmp)."},
+        {"power file in decreasing order", {"0", "-1"},
+         [](const WorkFolder& wf) {
+             wf.write("Ana.csv", replace(tiny_ana(), "1,COIL,1,2,1,0", "1,COIL,1,2,1,1"));
+             wf.write("pw-eresl-struct.tmp", pw_records({{2, 2.0e6}, {1, 1.0e6}}));
+         },
+         "Error. pw-eresl-struct.tmp ends before the record of thermal element 2."},
+        {"extrapolated conductivity overflows", {"0", "0"},
+         [](const WorkFolder& wf) {
+             wf.write("Ana.csv", tiny_ana("2DIM", 1e306));
+             wf.write("Prop.csv", replace(tiny_prop, "3,200.0,3.0e7", "3,200.0,3.0e300"));
+         },
+         "Error. the conductivity of element 1 is not a finite number (Model.msh)."},
+        {"radiation coefficient overflows", {"0", "-1"},
+         [](const WorkFolder& wf) { wf.write("Ana.csv", tiny_ana("2DIM", 1e110)); },
+         "Error. the heat-transfer coefficient of the edge 5-2 is not a finite number (Model.msh)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkFolder wf;
+        write_tiny(wf);
+        if (c.args[0] != "0")
+            wf.write("sc-npresl-struct.tmp", nresl_records({{2, 150.0}, {3, 180.0}, {5, 210.0}}));
+        // What an earlier run of the same mode and step left.
+        const std::set<std::string> outputs = outputs_of(c.args);
+        for (const std::string& f : outputs)
+            wf.write(f, "earlier\n");
+        c.spoil(wf);
+        const std::set<std::string> inputs = wf.files();
+        EXPECT_EQ(run_modelprep(wf, c.args), 1);
+        const std::string err = wf.stderr_text();
+        EXPECT_EQ(err.rfind("modelprep: ", 0), 0u) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(c.error), std::string::npos) << err;
+        // The circuit list is an output only when "Ana.csv" says so: an
+        // unread one leaves the front end's list alone.
+        const bool ana_read = wf.exists("Ana.csv");
+        for (const std::string& f : outputs)
+            EXPECT_EQ(wf.exists(f), f == "t-volt-data.txt" && !ana_read) << f;
+        // An input the run reads stays; only outputs are removed.
+        for (const std::string& f : inputs) {
+            if (!outputs.contains(f)) {
+                EXPECT_TRUE(wf.exists(f)) << f;
+            }
+        }
+    }
+}
+
+TEST(ModelprepErrors, IncreasingPowerFileFeedsEveryThermalElement)
 {
     WorkFolder wf;
     write_tiny(wf, replace(tiny_ana(), "1,COIL,1,2,1,0", "1,COIL,1,2,1,1"));
-    wf.write("pw-eresl-struct.tmp", pw_records({{2, 2.0e6}, {1, 1.0e6}}));
-    EXPECT_EQ(run_modelprep(wf, {"0", "-1"}), 1);
-    // Element 1 found its record past element 2's; the records written stay.
-    std::string tv = wf.read("sc-proptv-struct.tmp");
-    EXPECT_EQ(tv.size(), 104u);
-    EXPECT_EQ(selka_test::i32_at(tv, 0), 1);
-    EXPECT_FALSE(wf.exists("sc-belm-struct.tmp"));
-
-    // In increasing order the same file feeds both elements.
     wf.write("pw-eresl-struct.tmp", pw_records({{1, 1.0e6}, {2, 2.0e6}}));
     EXPECT_EQ(run_modelprep(wf, {"0", "-1"}), 0);
     std::string sc = wf.read("sc-propsc-struct.tmp");

@@ -1,0 +1,76 @@
+// Everything the outputs take that is computed: columns and property
+// numbers, the material values at the element temperatures, the property
+// lists and the boundary edges. Nothing here writes a file, so a value that
+// is not finite ends the run before any output exists.
+#include <algorithm>
+
+#include "mp_columns.hpp"
+#include "mp_edges.hpp"
+#include "mp_fail.hpp"
+#include "mp_steps.hpp"
+
+namespace {
+
+const char* const mesh_file = "Model.msh";
+
+void compute_thermal(mp_model& m)
+{
+    std::size_t expected = 2 * m.elems.size() + 4;
+    MpEdgeList all(expected);
+    for (const mp_elem& e : m.elems)
+        all.add_elem(e);
+    MpEdgeList thermal(expected);
+    for (std::size_t i = 0; i < m.elems.size(); ++i) {
+        mp_elem& e = m.elems[i];
+        if (m.region_of(e).thermal != 1)
+            continue;
+        e.nop = e.region;
+        thermal.add_elem(e);
+        const auto& cols = m.material_of(e).cols;
+        const int noe = static_cast<int>(i + 1);
+        mp_check_finite(e.temp, mesh_file, "the temperature of element %d", noe);
+        // The writers interpolate them again, to the same values.
+        mp_check_finite(mp_interpolate(cols, e.temp, &mp_column::kappa), mesh_file,
+                        "the thermal conductivity of element %d", noe);
+        mp_check_finite(mp_interpolate(cols, e.temp, &mp_column::cap), mesh_file,
+                        "the heat capacity of element %d", noe);
+    }
+    for (const mp_edge& ed : mp_boundary_edges(all, thermal)) {
+        double h = mp_edge_coef(m.ana, m.nodes[ed.a - 1].temp, m.nodes[ed.b - 1].temp);
+        mp_check_finite(h, mesh_file, "the heat-transfer coefficient of the edge %d-%d", ed.a,
+                        ed.b);
+        m.edges.push_back({ed.a, ed.b, h});
+    }
+}
+
+void compute_em(mp_model& m)
+{
+    m.props.assign(m.ana.regions.size(), {});
+    for (std::size_t i = 0; i < m.elems.size(); ++i) {
+        mp_elem& e = m.elems[i];
+        const int noe = static_cast<int>(i + 1);
+        mp_check_finite(e.temp, mesh_file, "the temperature of element %d", noe);
+        const auto& cols = m.material_of(e).cols;
+        e.col = mp_choose_column(cols, e.temp);
+        e.nop = e.region + 100 * e.col;
+        m.maxprp = std::max(m.maxprp, e.nop);
+        std::vector<int>& list = m.props[e.region - 1];
+        if (std::find(list.begin(), list.end(), e.nop) == list.end())
+            list.push_back(e.nop);
+        // A non-conductor at its column gets no conductivity record.
+        if (cols[e.col].sigma == 0.0)
+            continue;
+        mp_check_finite(mp_interpolate(cols, e.temp, &mp_column::sigma), mesh_file,
+                        "the conductivity of element %d", noe);
+    }
+}
+
+} // namespace
+
+void mp_compute(mp_model& m)
+{
+    if (m.thermal_mode())
+        compute_thermal(m);
+    else
+        compute_em(m);
+}

@@ -1,0 +1,67 @@
+// Every output of the pre-processing tools, their logs included, in turn on
+// a full device (a link to /dev/full): the run ends with status 1 and says
+// which file the disk did not take.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "../modelprep/mp_fixture.hpp"
+#include "work_folder.hpp"
+
+using selka_test::WorkFolder;
+
+namespace {
+
+struct ProgramCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::function<void(const WorkFolder&)> setup;
+};
+
+const char* const square_in = "square\n1 40\n4\n1 2 3 4\n4\n1 0 0\n2 1 0\n3 1 1\n4 0 1\n1\n";
+
+} // namespace
+
+TEST(PreprocFullDevice, EveryOutputOfEveryTool)
+{
+    const ProgramCase cases[] = {
+        {"modelprep", {"0", "0"}, [](const WorkFolder& wf) { mp_test::write_tiny(wf); }},
+        {"modelprep", {"0", "-1"}, [](const WorkFolder& wf) { mp_test::write_tiny(wf); }},
+        {"gridform", {},
+         [](const WorkFolder& wf) {
+             wf.write("Model.msh", selka_test::msh_text(mp_test::tiny_nodes, mp_test::tiny_elems));
+         }},
+        {"delmesh", {"dm.log", "in.txt", "mesh.txt", "val.txt"},
+         [](const WorkFolder& wf) { wf.write("in.txt", square_in); }},
+        {"elmorient", {},
+         [](const WorkFolder& wf) {
+             wf.write("t-felm-data.txt", "1 203 1\n1 3 2\n0 0 0\n");
+             wf.write("t-node-data.txt", "1 0 0 0 0\n2 0 1 0 0\n3 0 0 1 0\n0 0 0 0 0\n");
+         }},
+    };
+    for (const ProgramCase& p : cases) {
+        std::set<std::string> outputs;
+        {
+            WorkFolder wf;
+            p.setup(wf);
+            const std::set<std::string> inputs = wf.files();
+            ASSERT_EQ(wf.run(p.name, p.args), 0) << p.name;
+            for (const std::string& f : wf.files())
+                if (!inputs.contains(f))
+                    outputs.insert(f);
+        }
+        EXPECT_FALSE(outputs.empty()) << p.name;
+        for (const std::string& out : outputs) {
+            SCOPED_TRACE(std::string(p.name) + ": " + out);
+            WorkFolder wf;
+            p.setup(wf);
+            std::filesystem::create_symlink("/dev/full", wf.file(out));
+            EXPECT_EQ(wf.run(p.name, p.args), 1);
+            EXPECT_NE(wf.stderr_text().find("Error. in " + out + "(w)."), std::string::npos)
+                << wf.stderr_text();
+        }
+    }
+}
