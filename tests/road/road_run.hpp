@@ -20,7 +20,8 @@ inline fs::path run_road(selka_test::WorkFolder& out)
 {
     const fs::path script = fs::path(SELKA_SOURCE_DIR) / "examples" / "road" / "run.sh";
     const fs::path work = out.path() / "road";
-    int status = out.run("/bin/bash", {script.string(), selka_test::bin_dir().string(), work.string()});
+    int status =
+        out.run("/bin/bash", {script.string(), selka_test::bin_dir().string(), work.string()});
     EXPECT_EQ(status, 0) << out.stdout_text() << out.stderr_text();
     return work;
 }

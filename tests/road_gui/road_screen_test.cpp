@@ -69,11 +69,13 @@ void inner_run(const fs::path& folder)
         ASSERT_EQ(app.InitInstance(2, argv), 1) << name;
         CMainFrame* frame = app.Frame();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame)) << name;
-        QImage view = frame->View()->ReadViewport();
-        ASSERT_FALSE(view.isNull()) << name;
-        ASSERT_TRUE(view.save(QString::fromStdString((folder / (std::string(name) + "-view.png")).string()), "PNG"));
-        QImage screen = frame->screen()->grabWindow(0).toImage();
-        ASSERT_TRUE(screen.save(QString::fromStdString((folder / (std::string(name) + ".png")).string()), "PNG"));
+        auto save = [&](const QImage& image, const char* kind) {
+            const fs::path png = folder / (std::string(name) + kind + ".png");
+            return !image.isNull() && image.save(QString::fromStdString(png.string()), "PNG");
+        };
+        // The drawing area, then the whole screen with the frame's bars.
+        ASSERT_TRUE(save(frame->View()->ReadViewport(), "-view")) << name;
+        ASSERT_TRUE(save(frame->screen()->grabWindow(0).toImage(), "")) << name;
         for (const GuiMessageRecord& m : gui_recorded_messages())
             ADD_FAILURE() << name << ": " << m.text;
         gui_script_end();
