@@ -111,8 +111,9 @@ fs::path Road::dir;
 TEST_F(Road, LossInTheBarIsTheSurfaceLossOfItsSkinDepth)
 {
     // The tolerance rests on the bar's elements, about delta / 7 (1.3 mm):
-    // linear triangles then miss the loss by 0.03 % (0.14 % at half the
-    // node total); 1 % leaves room for another mesh of the same density.
+    // linear triangles then miss the loss by 0.03 % (0.14 % with 250 nodes,
+    // elements of delta / 4.5); 1 % leaves room for any mesh finer than
+    // delta / 5, which the first check asks.
     EXPECT_LT(mean_size(file_text(dir / "Model.msh"), 1), delta * 1000.0 / 5.0);
     EXPECT_GT(bar_t / delta, 4.0);
 
