@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The whole road from a drawn model to a result on screen, with the programs
+# in $1, in the work folder $2 (emptied first; default ./road-results), every
+# file kept: a copper bar at the bottom of a closed slot in ideal iron, under
+# a coil at 50 Hz. The drawn model "Model.csv" becomes delmesh's input, the
+# mesh "Model.msh"; modelprep turns it with "Ana.csv" and "Prop.csv" into the
+# solver inputs, inpsplit splits them, satmag-n1 runs the harmonic solver
+# over the (straight-line) B-H tables, losscalc and reswrite give the loss
+# total and "Model_post.pst", probeval2 the field at the points of
+# "Model.pin", and gridform the desktop program's "Model.geo". Prints the
+# loss total and the point values; README.md tells how to view the result.
+set -euo pipefail
+BIN=$(cd "$1" && pwd)
+HERE=$(cd "$(dirname "$0")" && pwd)
+WORK=${2:-road-results}
+rm -rf "$WORK"
+mkdir -p "$WORK"
+WORK=$(cd "$WORK" && pwd)
+cp "$HERE"/Model.csv "$HERE"/Ana.csv "$HERE"/Prop.csv "$HERE"/Model.pin "$WORK"/
+cd "$WORK"
+
+# Runs one program of the road; a failure names it and its log (the
+# programs without a log have said what failed on standard error).
+step() {
+    local log=$1
+    shift
+    local rc=0
+    "$BIN/$1" "${@:2}" || rc=$?
+    if [ "$rc" != 0 ]; then
+        echo "run.sh: $1 failed (exit status $rc)${log:+, see $WORK/$log}" >&2
+        exit 1
+    fi
+}
+
+# The front end's step: the title of the analysis table, the surfaces of
+# the model CSV as delmesh's loops, its points, its count line's second
+# value as the node total and each surface's density ratio as its region's
+# size factor.
+title=$(head -n 1 Ana.csv | tr -d '\r')
+awk -F, -v title="$title" '{ sub(/\r$/, "") }
+     NR == 5 { n = $1; total = $2 }
+     NR == 6 { line = $0 }
+     NR > 6 && NR <= 6 + n { loop[NR - 6] = $0 }
+     NR == 7 + n { m = $1 }
+     NR > 7 + n && NR <= 7 + n + m { point[NR - 7 - n] = $0 }
+     NR == 8 + n + m { ratio = $0 }
+     END {
+         print title
+         print n, total
+         gsub(",", " ", line); print line
+         for (i = 1; i <= n; i++) { gsub(",", " ", loop[i]); print loop[i] }
+         print m
+         for (i = 1; i <= m; i++) { gsub(",", " ", point[i]); print point[i] }
+         gsub(",", " ", ratio); print ratio
+     }' Model.csv > delmesh.in
+
+step delmesh.log delmesh delmesh.log delmesh.in Model.msh Model.val > delmesh.out
+step "" modelprep 0 0
+step inpsplit.log inpsplit > /dev/null
+rc=0
+"$BIN"/satmag-n1 > satmag.out || rc=$?
+# 2: the results are written, the B-H iteration stopped at its limit.
+if [ "$rc" != 0 ] && [ "$rc" != 2 ]; then
+    echo "run.sh: satmag-n1 failed (exit status $rc), see $WORK/satmag.log" >&2
+    exit 1
+fi
+step losscalc.log losscalc
+step "" reswrite
+# Model.pst: reswrite's post file without the title lines and the "0" line
+# after the node values (postproc/README.md).
+awk 'NR > 2 && !(prev ~ /^ *-1$/ && $0 ~ /^ *0$/) { print } { prev = $0 }' \
+    Model_post.pst > Model.pst
+step probeval2.log probeval2 Model.pin Model.field Model.msh Model.pst probeval2.log 0 > probeval2.out
+step "" gridform
+
+# The desktop program's three views: the model, the model with its mesh,
+# the mesh with its results; each model CSV finds "<name>.geo" and
+# "<name>_post.pst" beside it.
+sed '1s/.*/2/' Model.csv > Mesh.csv
+sed '1s/.*/3/' Model.csv > Result.csv
+ln -s Model.geo Mesh.geo
+ln -s Model.geo Result.geo
+ln -s Model_post.pst Result_post.pst
+
+echo "Deep bar in a closed slot, 50 Hz (examples/road/README.md); files kept in $WORK"
+awk 'FNR == 4 { split($0, c, ","); printf "Mesh: %d triangles, %d nodes (Model.msh)\n", c[1], c[2] }' Model.msh
+awk '/eps average/ { it++; eps = $NF }
+     END { printf "B-H iteration: %d solve(s), average mismatch %.1e (satmag.log)\n", it, eps }' satmag.log
+echo "Joule loss in the bar: $(tr -d ' ' < losscalcPj.log) W per metre of slot length (losscalcPj.log)"
+echo "Field at the points of Model.pin (Model.field): B and A are the real parts, the field when"
+echo "the coil current is at its peak; pj is the time-averaged loss density."
+printf '%5s %8s %8s %12s %12s %12s %12s %12s\n' point "x(m)" "y(m)" "Bx(T)" "By(T)" "|B|(T)" "pj(W/m3)" "A(Wb/m)"
+awk 'NR == FNR { if ($1 != 0) id[++k] = $1; next }
+     { split($0, v, ","); i++
+       printf "%5d %8.4f %8.4f %12.4e %12.4e %12.4e %12.4e %12.4e\n", id[i], v[1], v[2], v[4], v[5], v[7], v[8], v[9] }' \
+    Model.pin Model.field
+if [ "$rc" = 2 ]; then
+    echo "Warning. the B-H iteration stopped at its limit (satmag.log)."
+    exit 2
+fi
