@@ -1,6 +1,6 @@
 // Reading a result file onto the mesh read before: one value per node
 // and five element quantities per element, the latter averaged onto the
-// nodes with the element-centre distances as weights; then the colour
+// nodes with the inverse element-centre distances as weights; then the colour
 // levels 0 to 511 of every node quantity.
 #include <cmath>
 #include <cstdio>
@@ -138,14 +138,17 @@ int ViewModel::ReadFileResult(const std::string& path)
                 continue;    // a node on the centre has no weight
             for (int k = 0; k < 5; ++k)
                 node.quantities[k] += q[k] / d;
-            weight[at] += d;
+            weight[at] += 1 / d;
             ++node.result_counts[0];
         }
     }
     fp.reset();
 
-    // Element quantities as mean(q/d) * mean(d); a node no element reached
-    // has no value and stays out of the ranges.
+    // Element quantities as the inverse-distance mean sum(q/d) / sum(1/d),
+    // which keeps a node's value inside its elements' range (the product
+    // mean(q/d) * mean(d) drew a uniform field uneven on an irregular mesh
+    // and overshot at region borders); a node no element reached has no
+    // value and stays out of the ranges.
     std::array<bool, kQuantities> seen{};
     for (long n = 0; n < m_NodeCount; ++n) {
         MeshNode& node = m_MeshNodes.at(n);
@@ -154,7 +157,7 @@ int ViewModel::ReadFileResult(const std::string& path)
             if (k < kNodeValue) {
                 if (count == 0)
                     continue;
-                node.quantities[k] = node.quantities[k] / count * weight[n] / count;
+                node.quantities[k] = node.quantities[k] / weight[n];
             }
             double value = node.quantities[k];
             if (!seen[k] || value < m_ResultMin[k])

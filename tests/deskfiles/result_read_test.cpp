@@ -62,19 +62,34 @@ struct ResultCase : ::testing::Test {
     const MeshNode& node(long n) { return m.m_MeshNodes.at(n); }
 };
 
-TEST_F(ResultCase, ElementQuantitiesAreMeanOfQOverDTimesMeanD)
+TEST_F(ResultCase, ElementQuantitiesAreInverseDistanceMeans)
 {
     // Node 1 lies at distance 1 from element 1's centre and 3 from
-    // element 2's: (2/1 + 6/3)/2 * (1 + 3)/2 = 4.
+    // element 2's: (2/1 + 6/3) / (1/1 + 1/3) = 3, nearer the nearer centre.
     ASSERT_EQ(result(PostText({{1, 0}, {2, 0}, {3, 0}, {4, 0}},
                               {{1, {2, 1, 1, 1}, 1, 0, 0, 10}, {2, {6, 1, 1, 1}, 0, 3, 0, 30}})),
               0);
-    EXPECT_NEAR(node(0).quantities[0], 4.0, 1e-12);
-    EXPECT_NEAR(node(0).quantities[4], (10.0 + 10.0) / 2 * 2, 1e-12);
+    EXPECT_NEAR(node(0).quantities[0], 3.0, 1e-12);
+    EXPECT_NEAR(node(0).quantities[4], (10.0 + 10.0) / (4.0 / 3), 1e-12);
+    // A uniform field stays uniform whatever the distances.
+    EXPECT_NEAR(node(0).quantities[1], 1.0, 1e-15);
     // Node 2 stands on element 1's given centre: no weight, no value.
     EXPECT_EQ(node(1).quantities[0], 0.0);
     EXPECT_EQ(m.m_Loading, 0);
     EXPECT_TRUE(m.shown.empty());
+}
+
+TEST_F(ResultCase, NodeValuesStayInsideTheirElementsRange)
+{
+    // Far and near centres with very different values: the mean of q/d
+    // times the mean of d would give 25.25 for the values 1 and 0.
+    ASSERT_EQ(result(PostText({{1, 0}, {2, 0}, {3, 0}, {4, 0}},
+                              {{1, {1, 1, 1, 1}, 0.1, 0, 0, 1}, {2, {0, 1, 1, 1}, 0, 10, 0, 0}})),
+              0);
+    const double q = node(0).quantities[0];
+    EXPECT_GT(q, 0.0);
+    EXPECT_LT(q, 1.0);
+    EXPECT_NEAR(q, (1 / 0.1) / (1 / 0.1 + 1 / 10.0), 1e-12);
 }
 
 TEST_F(ResultCase, LevelsSpanTheRangeInto512Steps)
