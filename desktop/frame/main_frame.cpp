@@ -44,12 +44,27 @@ constexpr std::array<std::pair<int, int>, 3> kScaleBoxes{{{1005, 1019}, {1006, 1
 CMainFrame::CMainFrame(QWidget* parent) : GuiFrameBase(parent)
 {
     setWindowTitle(QStringLiteral("quarlo-gui"));
-    m_View = new CQuarloGUIView(this);
+    // Without OpenGL the view keeps the model but stays out of the window,
+    // which shows an empty drawing area instead.
+    bool drawn = GuiViewHost::PlatformGLFailure() == GuiGLFailure::none;
+    m_View = new CQuarloGUIView(drawn ? this : nullptr);
     m_View->m_Frame = this;
     m_View->m_MainFrame = this;
     m_View->m_Journal = this;
     m_JournalView = m_View;
-    setCentralWidget(m_View);
+    if (drawn) {
+        setCentralWidget(m_View);
+    } else {
+        m_OwnedView.reset(m_View);
+        m_View->m_MessageOwner = this;
+        auto* blank = new QWidget(this);
+        blank->setObjectName(QStringLiteral("blank_view"));
+        blank->setAutoFillBackground(true);
+        QPalette black = blank->palette();
+        black.setColor(QPalette::Window, Qt::black);
+        blank->setPalette(black);
+        setCentralWidget(blank);
+    }
 
     m_Commands.dispatch = [this](int id) { OnCommand(id); };
     gui_build_menu_bar(this, MainMenu128(), m_Commands);

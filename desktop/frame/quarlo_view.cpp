@@ -69,7 +69,8 @@ int CQuarloGUIView::ShowMessage(const std::string& text, const char* caption, Me
                              : buttons == MessageButtons::ok_cancel ? GuiButtons::ok_cancel
                              : buttons == MessageButtons::yes_no_cancel ? GuiButtons::yes_no_cancel
                                                                     : GuiButtons::ok;
-    return gui_message_box(this, text, caption, gui_icon, gui_buttons);
+    return gui_message_box(m_MessageOwner ? m_MessageOwner : this, text, caption, gui_icon,
+                           gui_buttons);
 }
 
 void CQuarloGUIView::ReDraw(int kind)
@@ -200,6 +201,11 @@ void CQuarloGUIView::ViewInitialize()
     glClearColor(0, 0, 0, 0);
     glClearDepth(1.0);
     glEnable(GL_DEPTH_TEST);
+}
+
+void CQuarloGUIView::ViewContextFailed(GuiGLFailure failure)
+{
+    ShowGLError(failure == GuiGLFailure::not_current ? kGLErrMakeCurrent : kGLErrCreateContext);
 }
 
 void CQuarloGUIView::ContextLost()
