@@ -109,6 +109,9 @@ protected:
 private:
     // Ends a band or a middle-button pan and puts the saved mesh modes back.
     void GestureEnd();
+    // One frame of the scene with gl's lists into the current context, of
+    // a drawing area of w by h pixels.
+    void PaintScene(ViewGL& gl, int w, int h);
     void FrameSliderZoomSet();
     // The context goes away (reparenting, shutdown): its lists with it.
     void ContextLost();
