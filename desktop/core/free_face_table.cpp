@@ -37,21 +37,20 @@ bool same_face(const FaceWorkEntry& w, const MeshElement& e, const FaceSlots& f)
 
 bool is_planar(int type) { return type == 203 || type == 204; }
 
-// The free-face entry of a work entry: node positions and the centre.
-FreeFaceEntry free_face_of(ViewModel& v, NodeLookup& lookup, const FaceWorkEntry& w)
+// The free-face entry of an element's face with its nodes' positions
+// (-1 unknown, count 3 or 4): the positions and the centre.
+FreeFaceEntry free_face_at(ViewModel& v, int element, const std::array<long, 4>& at, int count)
 {
     FreeFaceEntry f{};
-    f.element = w.element;
-    int count = w.nodes[3] == 0 ? 3 : 4;
+    f.element = element;
     for (int m = 0; m < 4; ++m) {
         f.nodes[m] = kNoMeshPos;
         if (m >= count)
             continue;
-        long at = lookup.find(w.nodes[m]);
-        f.nodes[m] = MeshPosOf(at);
-        if (at < 0)
+        f.nodes[m] = MeshPosOf(at[m]);
+        if (at[m] < 0)
             continue;
-        const MeshNode& node = v.m_MeshNodes.at(at);
+        const MeshNode& node = v.m_MeshNodes.at(at[m]);
         f.centre[0] += node.x * 1000.0;
         f.centre[1] += node.y * 1000.0;
         f.centre[2] += node.z * 1000.0;
@@ -59,6 +58,16 @@ FreeFaceEntry free_face_of(ViewModel& v, NodeLookup& lookup, const FaceWorkEntry
     for (double& c : f.centre)
         c /= count;
     return f;
+}
+
+// The same for a work entry, whose nodes are numbers.
+FreeFaceEntry free_face_of(ViewModel& v, NodeLookup& lookup, const FaceWorkEntry& w)
+{
+    int count = w.nodes[3] == 0 ? 3 : 4;
+    std::array<long, 4> at{-1, -1, -1, -1};
+    for (int m = 0; m < count; ++m)
+        at[m] = lookup.find(w.nodes[m]);
+    return free_face_at(v, w.element, at, count);
 }
 
 }  // namespace
@@ -105,22 +114,24 @@ static bool PlanarFreeFaces(ViewModel& view, int property, PropertyTable<FreeFac
                             long& out)
 {
     NodeLookup lookup(view);
+    std::array<long, 8> pos{};
     for (long n = 0; n < view.m_ElementCount; ++n) {
         const MeshElement& e = view.m_MeshElements.at(n);
         if (e.property != property)
             continue;
         bool known = true;
         for (int s = 0; s < MeshTypeSlots(e.type) && known; ++s)
-            known = lookup.find(e.nodes[s]) >= 0;
+            known = (pos[s] = lookup.find(e.nodes[s])) >= 0;
         if (!known)
             continue;
+        // A quadrilateral whose fourth node number is 0 counts as a
+        // triangle, as its work entry would.
         const FaceSlots& face = MeshTypeFaces(e.type)[0];
-        std::array<int, 4> nodes{};
-        for (int m = 0; m < face.count; ++m)
-            nodes[m] = e.nodes[face.n[m]];
-        FaceWorkEntry w{};
-        FaceEntrySet(w, e.number, nodes, face.count);
-        if (!FreeFaceAppend(view, t, out, free_face_of(view, lookup, w)))
+        int count = face.count == 4 && e.nodes[face.n[3]] == 0 ? 3 : face.count;
+        std::array<long, 4> at{-1, -1, -1, -1};
+        for (int m = 0; m < count; ++m)
+            at[m] = pos[face.n[m]];
+        if (!FreeFaceAppend(view, t, out, free_face_at(view, e.number, at, count)))
             return false;
     }
     return true;

@@ -60,8 +60,15 @@ void MeshScan::ahead(std::size_t n)
 
 void MeshScan::skip_blanks()
 {
-    while (is_blank(peek()))
-        ++pos_;
+    for (;;) {
+        const char* p = buf_.data() + pos_;
+        const char* last = buf_.data() + len_;
+        while (p < last && is_blank(static_cast<unsigned char>(*p)))
+            ++p;
+        pos_ = static_cast<std::size_t>(p - buf_.data());
+        if (p < last || !fill())
+            return;
+    }
 }
 
 bool MeshScan::digits(std::string& text)
@@ -78,23 +85,35 @@ bool MeshScan::int_value(int& v)
 {
     skip_blanks();
     ahead(kNumberRoom);
+    const char* p = buf_.data() + pos_;
+    const char* last = buf_.data() + len_;
     bool negative = false;
-    if (peek() == '+' || peek() == '-') {
-        negative = peek() == '-';
-        ++pos_;
+    if (p < last && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
     }
-    if (!is_digit(peek()))
+    if (p == last || !is_digit(static_cast<unsigned char>(*p))) {
+        pos_ = static_cast<std::size_t>(p - buf_.data());
         return false;
+    }
     // Every digit is consumed, as the formatted read does, even past the
     // range; the value then fails.
     long long n = 0;
     bool over = false;
-    for (int c = peek(); is_digit(c); c = peek()) {
-        ++pos_;
-        if (!over) {
-            n = n * 10 + (c - '0');
-            over = n > static_cast<long long>(INT_MAX) + 1;
+    for (;;) {
+        while (p < last && is_digit(static_cast<unsigned char>(*p))) {
+            if (!over) {
+                n = n * 10 + (*p - '0');
+                over = n > static_cast<long long>(INT_MAX) + 1;
+            }
+            ++p;
         }
+        pos_ = static_cast<std::size_t>(p - buf_.data());
+        // A run of digits longer than the room goes on in the next fill.
+        if (p < last || !fill() || !is_digit(peek()))
+            break;
+        p = buf_.data() + pos_;
+        last = buf_.data() + len_;
     }
     if (negative)
         n = -n;
