@@ -16,3 +16,6 @@ std::string ScaleLabel(int j, double c, double u, bool x_axis);
 std::array<std::string, 12> ScaleLabels(double c, double u, bool x_axis);
 // Legend texts from min (0) to max (10) of the shown quantity.
 std::array<std::string, 11> LegendLabels(double min, double max);
+// Names of the result quantities by index, as the bar's result list and
+// the legend show them.
+inline constexpr std::array<const char*, 6> kResultQuantities{"Bx", "By", "Bz", "Babs", "Pabs", "GVAL"};

@@ -1,12 +1,15 @@
 // The free-edge table of one mesh property: every distinct edge of the
-// property's elements with the number of further elements sharing it.
-// An element looks for its edges among the entries its nodes registered,
-// then scans up to the newest of them, and appends the edges not found.
+// property's elements, in the order the elements first give it, with the
+// number of further elements sharing it. Each entry is chained under the
+// lower of its two node positions, where an element's edge finds it.
 #include <algorithm>
+#include <new>
+#include <utility>
+#include <vector>
 
+#include "entry_chains.hpp"
 #include "mesh_shapes.hpp"
 #include "node_lookup.hpp"
-#include "node_refs.hpp"
 #include "view_model.hpp"
 
 namespace {
@@ -44,16 +47,6 @@ static int CheckCount(ViewModel& view, PropertyTable<EdgeEntry>& t, long& write)
     return 0;
 }
 
-static void EdgeEntrySet(ViewModel& view, int row, long pos, long a, long b)
-{
-    EdgeEntry& e = view.m_FreeEdges[row].table.at(pos);
-    e.share = 0;
-    e.first = MeshPosOf(a);
-    e.second = MeshPosOf(b);
-    MeshNode& node = view.m_MeshNodes.at(a);
-    NodeRefAdd(node, node.edge_stamp, row, pos);
-}
-
 int ViewModel::DuplicationLine(int row)
 {
     if (row < 0 || row >= kMeshProperties)
@@ -72,63 +65,64 @@ int ViewModel::DuplicationLine(int row)
     const int property = m_PropertyList[row];
     long write = -1;
     bool failed = false;
-    RefCandidates cand;
     NodeLookup lookup(*this);
     std::array<long, 8> pos{};
-    for (long n = 0; n < m_ElementCount && !failed; ++n) {
-        const MeshElement& e = m_MeshElements.at(n);
-        if (e.property != property)
-            continue;
-        int slots = MeshTypeSlots(e.type);
-        if (!element_nodes(lookup, e, slots, pos))
-            continue;    // a node the mesh lacks gives no position to record
-        auto edges = MeshTypeEdges(e.type);
-        cand.clear();
-        for (int s = 0; s < slots; ++s) {
-            const MeshNode& node = m_MeshNodes.at(pos[s]);
-            if (node.edge_stamp == row + 1)
-                NodeRefCollect(node, s, cand);
-        }
-        NodeRefMerge(cand);
-
-        std::array<bool, 12> found{};
-        std::size_t left = edges.size();
-        auto test = [&](long p) {
-            EdgeEntry& entry = t.table.at(p);
-            if (MeshPosIndex(entry.first) < 0)
-                return;
-            int na = m_MeshNodes.at(entry.first).number;
-            int nb = m_MeshNodes.at(entry.second).number;
-            for (std::size_t k = 0; k < edges.size(); ++k) {
-                int ea = e.nodes[edges[k].a], eb = e.nodes[edges[k].b];
-                if ((na == ea && nb == eb) || (na == eb && nb == ea)) {
-                    ++entry.share;
-                    if (!found[k]) {
-                        found[k] = true;
-                        --left;
-                    }
-                    return;
-                }
-            }
-        };
-        for (long p : cand.merged) {
-            test(p);
-            if (left == 0)
-                break;
-        }
-        long from = cand.merged.empty() ? 0 : cand.merged.back() + 1;
-        for (long p = from; left > 0 && p <= std::min(write, cand.limit); ++p)
-            test(p);
-
-        for (std::size_t k = 0; k < edges.size(); ++k) {
-            if (found[k])
+    try {
+        EntryChains chains(m_NodeCount);
+        // Entries equal to an edge of the element, with the first edge
+        // (in the type's order) they equal.
+        std::vector<std::pair<long, int>> matches;
+        for (long n = 0; n < m_ElementCount && !failed; ++n) {
+            const MeshElement& e = m_MeshElements.at(n);
+            if (e.property != property)
                 continue;
-            if (CheckCount(*this, t, write) != 0) {
-                failed = true;
-                break;
+            if (!element_nodes(lookup, e, MeshTypeSlots(e.type), pos))
+                continue;    // a node the mesh lacks gives no position to record
+            auto edges = MeshTypeEdges(e.type);
+            std::array<std::pair<long, long>, 12> key;
+            matches.clear();
+            for (std::size_t k = 0; k < edges.size(); ++k) {
+                key[k] = std::minmax(pos[edges[k].a], pos[edges[k].b]);
+                // An edge a degenerate element repeats is never found: the
+                // entries it equals count for its first occurrence.
+                if (std::find(key.begin(), key.begin() + k, key[k]) != key.begin() + k)
+                    continue;
+                chains.visit(key[k].first, [&](long entry, long other) {
+                    if (other == key[k].second)
+                        matches.emplace_back(entry, static_cast<int>(k));
+                });
             }
-            EdgeEntrySet(*this, row, write, pos[edges[k].a], pos[edges[k].b]);
+            // In table order; the element stops counting once every edge
+            // of it is found.
+            std::sort(matches.begin(), matches.end());
+            std::array<bool, 12> found{};
+            std::size_t left = edges.size();
+            for (const auto& [entry, k] : matches) {
+                ++t.table.at(entry).share;
+                if (!found[k]) {
+                    found[k] = true;
+                    --left;
+                }
+                if (left == 0)
+                    break;
+            }
+            for (std::size_t k = 0; k < edges.size(); ++k) {
+                if (found[k])
+                    continue;
+                if (CheckCount(*this, t, write) != 0) {
+                    failed = true;
+                    break;
+                }
+                EdgeEntry& entry = t.table.at(write);
+                entry.share = 0;
+                entry.first = MeshPosOf(pos[edges[k].a]);
+                entry.second = MeshPosOf(pos[edges[k].b]);
+                chains.add(key[k].first, write, key[k].second);
+            }
         }
+    } catch (const std::bad_alloc&) {
+        ShowGLError(kErrDuplicationLine);
+        failed = true;
     }
     t.table.fill_block_rest(write + 1, EdgeEntry{0, {0, 0, 0}, {0, 0, 0}});
     t.last = write;

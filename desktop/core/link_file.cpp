@@ -39,7 +39,7 @@ int LinkFileRead(ViewModel& view, FrameData& frame, const std::string& path)
         }
     }
     if (!read) {
-        view.ShowMessage(kLinkReadFailed, kCaptionError, MessageIcon::stop);
+        view.ShowMessage(std::string(kLinkReadFailed) + "\n" + path, kCaptionError, MessageIcon::stop);
         return 1;
     }
     view.m_ModelFlag = {kind, flag};

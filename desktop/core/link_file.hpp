@@ -15,6 +15,7 @@ inline constexpr const char* kLinkReadFailed = "モデルファイル読込失�
 bool LinkFileNames(const std::string& path, std::string& geometry, std::string& result);
 
 // 0 loaded (each reader reports its own failures); 1 when the model CSV
-// cannot be opened or its first two integers read: the message is shown
-// and the caller ends the program with exit status 1.
+// cannot be opened or its first two integers read: the message, with the
+// path on a line of its own, is shown and the caller ends the program
+// with exit status 1.
 int LinkFileRead(ViewModel& view, FrameData& frame, const std::string& path);

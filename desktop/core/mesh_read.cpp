@@ -33,14 +33,6 @@ bool find_header(MeshScan& scan, const char* header)
     return false;
 }
 
-void zero_builder_counters(ViewModel& view)
-{
-    for (long n = 0; n < view.m_NodeCount; ++n) {
-        MeshNode& node = view.m_MeshNodes.at(n);
-        node.edge_stamp = node.face_stamp = node.ref_count = 0;
-    }
-}
-
 // Extents times 1000, the centre and the half-size from the nodes.
 void mesh_extents(ViewModel& v, long nodes)
 {
@@ -96,7 +88,6 @@ bool build_property_tables(ViewModel& v)
 
 int ViewModel::ReadFilePM(int mode, const std::string& path)
 {
-    zero_builder_counters(*this);
     m_PropertyCount = 0;
     m_PropertyList.fill(-1);
     show_progress(*this, "1/2 - 1/2");
@@ -162,16 +153,12 @@ int ViewModel::ReadFilePM(int mode, const std::string& path)
                 alloc_error();
                 break;
             }
-            // The reference lists are read only up to their counts: left as
-            // they are, they spare a write of most of the record.
             MeshNode& node = m_MeshNodes.at(nodes++);
+            node = MeshNode{};
             node.number = number;
             node.x = x;
             node.y = y;
             node.z = z;
-            node.edge_stamp = node.face_stamp = node.ref_count = 0;
-            std::fill(std::begin(node.result_counts), std::end(node.result_counts), 0);
-            std::fill(std::begin(node.quantities), std::end(node.quantities), 0.0);
         }
         m_MeshNodes.fill_block_rest(nodes, MeshNode{});
     }
@@ -305,7 +292,6 @@ void ViewModel::NodeNumberSearch(int number)
 
 int ViewModel::MeshTableRebuild()
 {
-    zero_builder_counters(*this);
     try {
         m_FreeEdges.resize(kMeshProperties);
         m_FreeFaces.resize(kMeshProperties);

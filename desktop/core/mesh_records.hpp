@@ -14,7 +14,6 @@
 #include <vector>
 
 inline constexpr int kMeshBlock = 1000;
-inline constexpr int kNodeRefs = 51;          // reference list of a node
 inline constexpr int kMeshProperties = 1000;  // distinct property numbers
 inline constexpr long kMeshMaxRecords = 1000L * 1000L * 1000L;
 
@@ -44,10 +43,6 @@ inline long MeshPosIndex(MeshPos p)
 struct MeshNode {
     std::int32_t number;
     double x, y, z;
-    std::int16_t edge_stamp;    // property row + 1 whose edge builder wrote refs
-    std::int16_t face_stamp;
-    std::int16_t ref_i[kNodeRefs], ref_j[kNodeRefs], ref_k[kNodeRefs];
-    std::int16_t ref_count;
     std::int16_t result_counts[6];    // contributions during a result read, then levels
     double quantities[6];             // five element quantities and the node value
 };

@@ -28,7 +28,15 @@ private:
         return static_cast<unsigned char>(buf_[pos_]);
     }
     bool fill();
+    // Makes at least n characters readable from pos_ unless the file ends
+    // first, keeping the ones not yet read.
+    void ahead(std::size_t n);
     void skip_blanks();
+    // The end of a number's characters from pos_ in what is buffered;
+    // false when the number may go on past the buffer. ok: its form is
+    // that of a decimal number.
+    bool real_span(const char*& end, bool& ok) const;
+    bool real_value_slow(double& v);
     // Appends a run of digits to text; false when there is none.
     bool digits(std::string& text);
 
@@ -36,5 +44,6 @@ private:
     std::vector<char> buf_;
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
+    bool eof_ = false;
     std::string text_;
 };

@@ -180,8 +180,12 @@ struct CsvEdge {
 int ViewModel::ExcelFileRead(const std::string& path, int noRedraw)
 {
     m_ModelPath = path;
-    if (m_ModelFlag[1] != 1)
+    if (m_ModelFlag[1] != 1) {
+        // A load of kind 2 still draws its mesh.
+        if (m_ModelFlag[0] != 2)
+            ShowMessage(kCsvFlagOff, kCaptionError, MessageIcon::stop);
         return 0;
+    }
     m_EditBusy = 1;
     std::unique_ptr<FILE, FileCloser> fp(std::fopen(path.c_str(), "rb"));
     if (!fp) {
@@ -200,6 +204,7 @@ int ViewModel::ExcelFileRead(const std::string& path, int noRedraw)
     }
 
     int points_made = 0, lines_made = 0, arcs_made = 0, surfaces_made = 0;
+    bool complete = false;
     try {
         if (AllocFails())
             throw std::bad_alloc();
@@ -304,12 +309,15 @@ int ViewModel::ExcelFileRead(const std::string& path, int noRedraw)
             e = kNoPick;
         if (rejected)
             ShowGLError(kErrCsvSurface);
+        complete = !rejected;
     } catch (const std::bad_alloc&) {
         ShowGLError(kErrCsvMalloc);
     } catch (int) {
         // reported; what was created stays
     }
 
+    if (complete && points_made == 0)
+        ShowMessage(kCsvNoPoint, kCaptionError, MessageIcon::stop);
     SetModelRange();
     if (m_Frame) {
         m_Frame->ModelCounts = {points_made, lines_made, surfaces_made, arcs_made};

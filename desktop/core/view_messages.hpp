@@ -26,6 +26,19 @@ inline constexpr const char* kPointStoreFull = "ポイント最大数を超え�
 inline constexpr const char* kLineStoreFull = "ライン最大数を超えています";
 inline constexpr const char* kSurfaceStoreFull = "サーフェイス最大数を超えています";
 
+// A model read that leaves nothing to draw: the model flag of line 2 is
+// not 1, or the file holds no point.
+inline constexpr const char* kCsvFlagOff =
+    "描画するモデルがありません(2行目のモデルフラグが1ではありません)\n"
+    "NoDataErr ---CQuarloGUIView<ExcelFileRead>\t\t---";
+inline constexpr const char* kCsvNoPoint =
+    "描画するモデルがありません(ポイントが一つもありません)\t\n"
+    "NoDataErr ---CQuarloGUIView<ExcelFileRead>\t\t---";
+
+// The GL set-up's entries for a context that cannot be made or made current.
+inline constexpr int kGLErrCreateContext = 4;
+inline constexpr int kGLErrMakeCurrent = 5;
+
 // Codes of the table used by the stores.
 inline constexpr int kErrOnCreate = 28;
 inline constexpr int kErrSurfaceDataSet = 54;

@@ -1,5 +1,7 @@
 #include "draw_bar.hpp"
 
+#include <vector>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +15,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "colour_scale.hpp"
 #include "gui_controls.hpp"
 
 namespace {
@@ -41,7 +44,7 @@ struct Builder {
         }
         return box;
     }
-    QComboBox* combo(int id, QWidget* parent, std::initializer_list<const char*> entries)
+    QComboBox* combo(int id, QWidget* parent, const std::vector<const char*>& entries)
     {
         auto* c = add(id, new QComboBox(parent));
         for (const char* e : entries)
@@ -123,7 +126,7 @@ QWidget* DrawBarBuild(QWidget* parent, GuiControls& controls)
 
     auto* result = new QGroupBox(u8("結果表示"), page);
     auto* results = new QVBoxLayout(result);
-    results->addWidget(b.combo(1036, result, {"Bx", "By", "Bz", "Babs", "Pabs", "GVAL"}));
+    results->addWidget(b.combo(1036, result, {kResultQuantities.begin(), kResultQuantities.end()}));
     controls.EnableControl(1036, false);
     for (auto [id, caption] : {std::pair{1037, "ノード"}, {1038, "エレメント"}})
         results->addWidget(b.add(id, new QCheckBox(u8(caption), result)));

@@ -8,6 +8,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 #include "dxf_read.hpp"
 #include "gui_file_dialog.hpp"
@@ -23,6 +24,8 @@ constexpr const char* kNoPath = "ファイル取得に失敗しました";
 constexpr const char* kAskNew = "新規作成しますか？";
 constexpr const char* kAskAutoSurface = "自動でサーフェイスを作成しますか？";
 constexpr const char* kCaptionOverwrite = "上書き確認";
+constexpr const char* kNoPrinter =
+    "プリンタがインストールされていません\nPDFファイルへの印刷だけができます";
 
 constexpr const char* kModelTitle = "形状ファイルの読込";
 constexpr const char* kModelFilter = "Csv Data File(*.csv)| *.csv||";
@@ -228,6 +231,9 @@ void CMainFrame::OnFilePrint()
 {
     PrintModeSet(1);
     QPrinter& printer = Printer();
+    // The dialog then offers the PDF file alone.
+    if (QPrinterInfo::availablePrinters().isEmpty())
+        gui_message_box(this, kNoPrinter, kCaptionConfirm, GuiIcon::information);
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, 1);
     if (dialog.exec() != QDialog::Accepted) {
@@ -244,6 +250,8 @@ void CMainFrame::OnFilePrintPreview()
     QPrintPreviewDialog preview(&Printer(), this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter* printer) { m_View->PrintView(*printer, true); });
+    // Large enough that the page shows what the view does.
+    preview.resize(size() * 4 / 5);
     preview.exec();
     PrintModeSet(2);
 }

@@ -1,6 +1,7 @@
 #include "main_frame.hpp"
 
 #include <array>
+#include <utility>
 
 #include <QAction>
 #include <QCloseEvent>
@@ -35,18 +36,35 @@ namespace {
 
 // Toolbar buttons follow the model state without a menu being opened.
 constexpr int kToolbarUpdateMs = 250;
+// The X, Y and Z scale boxes with their spin buttons.
+constexpr std::array<std::pair<int, int>, 3> kScaleBoxes{{{1005, 1019}, {1006, 1020}, {1027, 1028}}};
 
 }  // namespace
 
 CMainFrame::CMainFrame(QWidget* parent) : GuiFrameBase(parent)
 {
     setWindowTitle(QStringLiteral("quarlo-gui"));
-    m_View = new CQuarloGUIView(this);
+    // Without OpenGL the view keeps the model but stays out of the window,
+    // which shows an empty drawing area instead.
+    bool drawn = GuiViewHost::PlatformGLFailure() == GuiGLFailure::none;
+    m_View = new CQuarloGUIView(drawn ? this : nullptr);
     m_View->m_Frame = this;
     m_View->m_MainFrame = this;
     m_View->m_Journal = this;
     m_JournalView = m_View;
-    setCentralWidget(m_View);
+    if (drawn) {
+        setCentralWidget(m_View);
+    } else {
+        m_OwnedView.reset(m_View);
+        m_View->m_MessageOwner = this;
+        auto* blank = new QWidget(this);
+        blank->setObjectName(QStringLiteral("blank_view"));
+        blank->setAutoFillBackground(true);
+        QPalette black = blank->palette();
+        black.setColor(QPalette::Window, Qt::black);
+        blank->setPalette(black);
+        setCentralWidget(blank);
+    }
 
     m_Commands.dispatch = [this](int id) { OnCommand(id); };
     gui_build_menu_bar(this, MainMenu128(), m_Commands);
@@ -121,9 +139,8 @@ void CMainFrame::ConnectDrawBar()
     };
     exclusive({1017, 1018, 1021}, 9);
     exclusive({1037, 1038}, 10);
-    const std::array<std::pair<int, int>, 3> scales{{{1005, 1019}, {1006, 1020}, {1027, 1028}}};
-    for (size_t axis = 0; axis < scales.size(); ++axis) {
-        auto [edit, spin] = scales[axis];
+    for (size_t axis = 0; axis < kScaleBoxes.size(); ++axis) {
+        auto [edit, spin] = kScaleBoxes[axis];
         auto* box = qobject_cast<QLineEdit*>(GetDlgItem(edit));
         if (!box)
             continue;
@@ -342,9 +359,18 @@ void CMainFrame::ControlStateExchange(int direction)
 
 void CMainFrame::BarFollowView()
 {
-    for (int k = 0; k < 3; ++k) {
-        if (auto* spin = qobject_cast<QSpinBox*>(GetDlgItem(std::array{1005, 1006, 1027}[k])))
-            spin->setValue(static_cast<int>(static_cast<unsigned>(m_View->AspectFactor[k])));
+    // The boxes show the factors the exchange brought back; quiet, since
+    // the view already holds them.
+    for (std::size_t k = 0; k < kScaleBoxes.size(); ++k) {
+        int value = m_View->AspectFactor[k];
+        if (auto* box = qobject_cast<QLineEdit*>(GetDlgItem(kScaleBoxes[k].first))) {
+            QSignalBlocker quiet(box);
+            box->setText(QString::number(value));
+        }
+        if (auto* spin = qobject_cast<QSpinBox*>(GetDlgItem(kScaleBoxes[k].second))) {
+            QSignalBlocker quiet(spin);
+            spin->setValue(value);
+        }
     }
     if (auto* plane = qobject_cast<QComboBox*>(GetDlgItem(1025)))
         plane->setCurrentIndex(m_View->m_Camera.plane_index[1]);

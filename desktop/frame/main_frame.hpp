@@ -166,6 +166,9 @@ private:
     void EnableBarForFlags();
     void ApplyMenuLock(bool locked);
 
+    // The view while it is in no window (a platform without OpenGL); it
+    // outlives the frame's other members as a child would.
+    std::unique_ptr<CQuarloGUIView> m_OwnedView;
     QStatusBar* m_wndStatusBar = nullptr;
     QToolBar* m_wndToolBar = nullptr;
     QDockWidget* m_wndDrawBar = nullptr;

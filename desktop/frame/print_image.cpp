@@ -65,32 +65,39 @@ QImage CQuarloGUIView::RenderOffscreen(int w, int h)
     QOffscreenSurface surface;
     surface.setFormat(format());
     surface.create();
+    // A context of its own with lists and fonts of its own: the window's
+    // lists stay as they are, and the texts are made for the image's size.
     QOpenGLContext ctx;
     ctx.setFormat(format());
-    QOpenGLContext* shared = context() && context()->isValid() ? context() : nullptr;
-    ctx.setShareContext(shared);
     QImage image;
     if (surface.isValid() && ctx.create() && ctx.makeCurrent(&surface)) {
         QOpenGLFramebufferObjectFormat fmt;
         fmt.setAttachment(QOpenGLFramebufferObject::Depth);
         auto fbo = std::make_unique<QOpenGLFramebufferObject>(w, h, fmt);
         if (fbo->isValid() && fbo->bind()) {
-            ViewInitialize();
+            auto valid = m_ListValid;
+            auto texts = m_TextStale;
+            m_ListValid.fill(0);
+            m_TextStale.fill(1);
+            ViewGL print;
+            int view_w = std::max(1, static_cast<int>(width() * devicePixelRatioF()));
+            print.font_pixels = std::max(kBitmapPixels, kBitmapPixels * w / view_w);
+            ViewGLCreate(print);
             glViewport(0, 0, w, h);
             m_Printing = 1;
-            ViewPaint();
+            PaintScene(print, w, h);
             m_Printing = 0;
             glFinish();
             // The paper shows through no pixel: alpha is not kept.
             image = fbo->toImage().convertToFormat(QImage::Format_RGB32);
+            ViewGLRelease(print);
+            m_ListValid = valid;
+            m_TextStale = texts;
             fbo->release();
         }
         fbo.reset();
         ctx.doneCurrent();
     }
-    // Lists built in a context of their own are not the window's.
-    if (!shared || !QOpenGLContext::areSharing(&ctx, shared))
-        ListsStale(*this, 0, kListSlots - 1);
     if (saved)
         saved->makeCurrent(saved_surface);
     return image;
@@ -108,6 +115,9 @@ bool CQuarloGUIView::PrintView(QPrinter& printer, bool preview)
         return false;
     }
     PrintRect to = PrintDestination(page.width(), page.height(), image.width(), image.height());
+    // Scaled down (a preview of a fine printer's page) a line of one pixel
+    // must not fall between the samples.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRect(to.x, to.y, to.width, to.height), image);
     painter.end();
     return true;

@@ -1,5 +1,6 @@
 #include "quarlo_app.hpp"
 
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -42,10 +43,19 @@ int CQuarloGUIApp::InitInstance(int argc, char** argv)
         std::exit(1);
     }
     m_Frame->SetAboutHandler([this] { OnAppAbout(); });
+    // Without OpenGL the program says so and goes on without drawing.
+    m_Frame->View()->ReportGLFailure();
     std::string path = argc > 1 && argv[1] ? argv[1] : "";
-    if (LinkFileRead(*m_Frame->View(), *m_Frame, path) != 0)
+    if (LinkFileRead(*m_Frame->View(), *m_Frame, path) != 0) {
+        std::fprintf(stderr, "quarlo-gui: Error. Can't read the model file %s: its first two lines "
+                             "must hold the load kind and the model flag.\n",
+                     path.c_str());
         std::exit(1);
+    }
     m_Frame->show();
+    // Keys reach the frame at once, also where no window manager gives it
+    // the focus.
+    m_Frame->activateWindow();
     return 1;
 }
 

@@ -69,7 +69,8 @@ int CQuarloGUIView::ShowMessage(const std::string& text, const char* caption, Me
                              : buttons == MessageButtons::ok_cancel ? GuiButtons::ok_cancel
                              : buttons == MessageButtons::yes_no_cancel ? GuiButtons::yes_no_cancel
                                                                     : GuiButtons::ok;
-    return gui_message_box(this, text, caption, gui_icon, gui_buttons);
+    return gui_message_box(m_MessageOwner ? m_MessageOwner : this, text, caption, gui_icon,
+                           gui_buttons);
 }
 
 void CQuarloGUIView::ReDraw(int kind)
@@ -202,6 +203,11 @@ void CQuarloGUIView::ViewInitialize()
     glEnable(GL_DEPTH_TEST);
 }
 
+void CQuarloGUIView::ViewContextFailed(GuiGLFailure failure)
+{
+    ShowGLError(failure == GuiGLFailure::not_current ? kGLErrMakeCurrent : kGLErrCreateContext);
+}
+
 void CQuarloGUIView::ContextLost()
 {
     makeCurrent();
@@ -217,11 +223,18 @@ void CQuarloGUIView::ViewResize(int w, int h)
         return;
     qreal ratio = devicePixelRatioF();
     glViewport(0, 0, static_cast<GLsizei>(w * ratio), static_cast<GLsizei>(h * ratio));
-    for (int slot : {2, 3, 13})
+    // The legend keeps its texts inside the view's width.
+    for (int slot : {2, 3, 13, 60})
         m_ListValid[slot] = 0;
 }
 
 void CQuarloGUIView::ViewPaint()
+{
+    PaintScene(m_GL, width(), height());
+    PaintBand();
+}
+
+void CQuarloGUIView::PaintScene(ViewGL& gl, int w, int h)
 {
     if (m_EditBusy)
         return;
@@ -241,12 +254,11 @@ void CQuarloGUIView::ViewPaint()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // The projection and the pan come from the view's state at every frame,
     // so a rebuilt context draws as the old one did.
-    SceneProjection(*this, width(), height());
+    SceneProjection(*this, w, h);
     glPushMatrix();
-    RenderScene(*this, m_GL, m_Printing ? 1 : 0);
+    RenderScene(*this, gl, m_Printing ? 1 : 0);
     glPopMatrix();
     glFlush();
-    PaintBand();
 }
 
 void CQuarloGUIView::PaintBand()

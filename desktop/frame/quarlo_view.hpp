@@ -37,6 +37,9 @@ public:
     // The frame that owns the trackbar, the scale boxes, the status pane,
     // the main menu and the dialogs' Enter; none in a bare view.
     CMainFrame* m_MainFrame = nullptr;
+    // Where the view's message boxes stand while the view is in no window
+    // (a platform without OpenGL); none: the view itself.
+    QWidget* m_MessageOwner = nullptr;
 
     // The picks into the frame's open dialog (view_feeders.cpp); nothing
     // while the view has no frame.
@@ -100,10 +103,15 @@ protected:
     void ViewInitialize() override;
     void ViewResize(int w, int h) override;
     void ViewPaint() override;
+    // The GL message of what failed; the program goes on without drawing.
+    void ViewContextFailed(GuiGLFailure failure) override;
 
 private:
     // Ends a band or a middle-button pan and puts the saved mesh modes back.
     void GestureEnd();
+    // One frame of the scene with gl's lists into the current context, of
+    // a drawing area of w by h pixels.
+    void PaintScene(ViewGL& gl, int w, int h);
     void FrameSliderZoomSet();
     // The context goes away (reparenting, shutdown): its lists with it.
     void ContextLost();

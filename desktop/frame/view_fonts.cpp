@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kBitmapHeight = 18;
 constexpr int kOutlinePixels = 64;    // glyph paths are flattened at this size
 
 std::string first_installed(std::initializer_list<const char*> names, const char* part)
@@ -43,6 +42,20 @@ QFont font_of(const std::string& face, int pixels)
     return f;
 }
 
+QFont bitmap_font_of(const std::string& face, int pixels)
+{
+    QFont font = font_of(face, pixels);
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+// What a glyph's list moves the raster position by.
+int glyph_advance(const QFontMetrics& fm, int c)
+{
+    QChar ch(static_cast<char16_t>(c));
+    return ch.isPrint() ? fm.horizontalAdvance(ch) : 0;
+}
+
 // Glyph c as glBitmap rows, bottom row first, leftmost pixel in the high bit.
 void bitmap_glyph(const QFont& font, const QFontMetrics& fm, int c)
 {
@@ -52,7 +65,7 @@ void bitmap_glyph(const QFont& font, const QFontMetrics& fm, int c)
         glBitmap(0, 0, 0, 0, 0, 0, &none);
         return;
     }
-    int advance = fm.horizontalAdvance(ch);
+    int advance = glyph_advance(fm, c);
     int w = std::max(1, advance), h = fm.ascent() + fm.descent();
     QImage image(w, h, QImage::Format_Grayscale8);
     image.fill(0);
@@ -149,14 +162,35 @@ static void clear_gl_errors()
     }
 }
 
-GLuint MakeBitmapFont(const std::string& face)
+int BitmapTextWidth(const std::string& face, int pixels, const std::string& text)
+{
+    QFontMetrics fm(bitmap_font_of(face, pixels));
+    int width = 0;
+    for (unsigned char c : text)
+        width += glyph_advance(fm, c);
+    return width;
+}
+
+void DeleteBitmapFont(GLuint& base)
+{
+    if (base != 0)
+        glDeleteLists(base, 256);
+    base = 0;
+}
+
+void RasterMove(double dx, double dy)
+{
+    static const GLubyte none = 0;
+    glBitmap(0, 0, 0, 0, static_cast<GLfloat>(dx), static_cast<GLfloat>(dy), &none);
+}
+
+GLuint MakeBitmapFont(const std::string& face, int pixels)
 {
     clear_gl_errors();
     GLuint base = glGenLists(256);
     if (base == 0)
         return 0;
-    QFont font = font_of(face, kBitmapHeight);
-    font.setStyleStrategy(QFont::NoAntialias);
+    QFont font = bitmap_font_of(face, pixels);
     QFontMetrics fm(font);
     if (fm.height() <= 0) {
         glDeleteLists(base, 256);

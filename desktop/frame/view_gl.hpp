@@ -21,6 +21,7 @@ struct OutlineText {
 };
 
 inline constexpr int kTessVertices = 10000;    // vertices of one filled polygon
+inline constexpr int kBitmapPixels = 18;       // height of the bitmap fonts in a window
 inline constexpr const char* kFaceTimes = "Times New Roman";
 inline constexpr const char* kFaceGothic = "ＭＳ ゴシック";
 
@@ -76,9 +77,16 @@ void TessEmit(const TessOutput& out);
 // Face actually used for a requested face name: itself when installed,
 // the CJK face for "ＭＳ ゴシック", a serif face for "Times New Roman".
 std::string FontFaceResolve(const std::string& face);
-// 256 lists of the glyphs 0 to 255 (Latin-1) as glBitmap images of height
-// 18; 0 when the lists or the font cannot be made.
-GLuint MakeBitmapFont(const std::string& face);
+// 256 lists of the glyphs 0 to 255 (Latin-1) as glBitmap images of the
+// given height; 0 when the lists or the font cannot be made.
+GLuint MakeBitmapFont(const std::string& face, int pixels = kBitmapPixels);
+// Deletes the 256 lists of a bitmap font and forgets the base.
+void DeleteBitmapFont(GLuint& base);
+// Width in pixels of text drawn with MakeBitmapFont(face, pixels).
+int BitmapTextWidth(const std::string& face, int pixels, const std::string& text);
+// Moves the raster position by (dx, dy) pixels. glBitmap with no image
+// would do, but Mesa drops such a move from a display list.
+void RasterMove(double dx, double dy);
 // One list per character of utf8_text (so a double-byte character is one
 // list): the glyph's outline filled through the tessellator, one em high,
 // extruded to -extrusion when extrusion > 0, ending with a move by the
@@ -93,6 +101,17 @@ struct ViewGL {
     bool ready = false;
     std::array<GLuint, kListSlots> list_id{};
     GLuint bitmap_font = 0, bitmap_font_gothic = 0;
+    // Height of both bitmap fonts: kBitmapPixels in the window, more in a
+    // print image larger than the window, so that texts keep their share
+    // of the picture.
+    int font_pixels = kBitmapPixels;
+    // Pixel offsets beside the texts scale with them.
+    double text_scale() const { return static_cast<double>(font_pixels) / kBitmapPixels; }
+    // The result legend's font, smaller where the view is too narrow for
+    // the other's, and the legend's move left in pixels.
+    GLuint legend_font = 0;
+    int legend_pixels = 0;
+    double legend_shift = 0;
     std::array<OutlineText, kGLTexts> texts{};
     ViewTess tess;
     std::array<double, 4> axis_quat{2, 2, 2, 2};    // orientation slot 3 was built with

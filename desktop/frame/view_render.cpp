@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -90,6 +92,45 @@ void ruler_colour(const ViewModel& v, int print)
         glColor3d(1, 0, 0);
 }
 
+// The 12 labels of each axis at every second tick, offsets in pixels: an x
+// label centred under its tick by its integer digits, a y label ending left
+// of its tick. Where neighbouring x labels would run into each other they
+// go on two or more rows, every label still under its own tick.
+void scale_labels(const ViewModel& v, ViewGL& gl, double a, double b)
+{
+    constexpr int kRowsAtMost = 4;
+    const double s = gl.text_scale(), gap = 6 * s, line = (kBitmapPixels + 3) * s;
+    std::array<double, 12> lead{}, left{}, right{};
+    for (int j = 0; j < 12; ++j) {
+        const std::string& xl = v.m_ScaleLabelX[j];
+        std::size_t digits = std::min(xl.find('.'), xl.size());
+        lead[j] = -4.5 * s * static_cast<double>(digits);
+        left[j] = WindowPoint((2 * j - 11) * a / 11, -b, 0)[0] + lead[j];
+        right[j] = left[j] + BitmapTextWidth(kFaceTimes, gl.font_pixels, xl);
+    }
+    auto apart = [&](int rows) {
+        for (int j = 0; j + rows < 12; ++j) {
+            int k = j + rows;
+            if (std::max(left[j], left[k]) < std::min(right[j], right[k]) + gap)
+                return false;
+        }
+        return true;
+    };
+    int rows = 1;
+    while (rows < kRowsAtMost && !apart(rows))
+        ++rows;
+    for (int j = 0; j < 12; ++j) {
+        double t = (2 * j - 11) * a / 11;
+        glRasterPos3d(t, -b, 0);
+        RasterMove(lead[j], -16 * s - line * (j % rows));
+        DrawBitmapText(gl.bitmap_font, v.m_ScaleLabelX[j]);
+        const std::string& yl = v.m_ScaleLabelY[j];
+        glRasterPos3d(-b, t, 0);
+        RasterMove(-BitmapTextWidth(kFaceTimes, gl.font_pixels, yl) - 4 * s, -5 * s);
+        DrawBitmapText(gl.bitmap_font, yl);
+    }
+}
+
 void ruler(ViewModel& v, ViewGL& gl, int print)
 {
     double a = 0.55 * v.m_ViewSize, b = 0.58 * v.m_ViewSize;
@@ -114,26 +155,9 @@ void ruler(ViewModel& v, ViewGL& gl, int print)
     });
     if (ScaleLabelsUpdate(v))
         v.m_ListValid[2] = 0;
-    if (print)
-        return;
-    // Labels at every second tick, moved in pixels: x labels centred under
-    // their tick by their integer digits, y labels ending left of theirs.
     RenderLayer(v, gl, 2, [&] {
         ruler_colour(v, print);
-        for (int j = 0; j < 12; ++j) {
-            double t = (2 * j - 11) * a / 11;
-            const std::string& xl = v.m_ScaleLabelX[j];
-            std::size_t digits = xl.find('.');
-            if (digits == std::string::npos)
-                digits = xl.size();
-            glRasterPos3d(t, -b, 0);
-            glBitmap(0, 0, 0, 0, -4.5f * static_cast<float>(digits), -16, nullptr);
-            DrawBitmapText(gl.bitmap_font, xl);
-            const std::string& yl = v.m_ScaleLabelY[j];
-            glRasterPos3d(-b, t, 0);
-            glBitmap(0, 0, 0, 0, -9.0f * static_cast<float>(yl.size()) - 4, -5, nullptr);
-            DrawBitmapText(gl.bitmap_font, yl);
-        }
+        scale_labels(v, gl, a, b);
     });
 }
 
@@ -195,6 +219,20 @@ void busy_screen(ViewModel& v, ViewGL& gl)
 }  // namespace
 
 double SceneHalf(const ViewModel& v) { return HalfExtent(v.m_ViewSize, v.m_Zoom); }
+
+std::array<double, 2> WindowPoint(double x, double y, double z, std::array<GLint, 4>* viewport)
+{
+    GLdouble mv[16], pr[16];
+    std::array<GLint, 4> vp{};
+    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    glGetDoublev(GL_PROJECTION_MATRIX, pr);
+    glGetIntegerv(GL_VIEWPORT, vp.data());
+    GLdouble wx = 0, wy = 0, wz = 0;
+    gluProject(x, y, z, mv, pr, vp.data(), &wx, &wy, &wz);
+    if (viewport)
+        *viewport = vp;
+    return {wx, wy};
+}
 
 void ScreenFixedPush(const ViewModel& v, double fx, double fy)
 {
@@ -275,8 +313,8 @@ bool ViewGLCreate(ViewGL& gl)
         id = glGenLists(1);
         ok = ok && id != 0;
     }
-    gl.bitmap_font = MakeBitmapFont(kFaceTimes);
-    gl.bitmap_font_gothic = MakeBitmapFont(kFaceGothic);
+    gl.bitmap_font = MakeBitmapFont(kFaceTimes, gl.font_pixels);
+    gl.bitmap_font_gothic = MakeBitmapFont(kFaceGothic, gl.font_pixels);
     gl.axis_quat = {2, 2, 2, 2};
     gl.ready = ok;
     return ok;
@@ -289,11 +327,9 @@ void ViewGLRelease(ViewGL& gl)
             glDeleteLists(id, 1);
         id = 0;
     }
-    for (GLuint* font : {&gl.bitmap_font, &gl.bitmap_font_gothic}) {
-        if (*font != 0)
-            glDeleteLists(*font, 256);
-        *font = 0;
-    }
+    for (GLuint* font : {&gl.bitmap_font, &gl.bitmap_font_gothic, &gl.legend_font})
+        DeleteBitmapFont(*font);
+    gl.legend_pixels = 0;
     for (OutlineText& t : gl.texts)
         DeleteOutlineText(t);
     gl.ready = false;

@@ -8,5 +8,5 @@
 
 // Projection and the panned eye of a window of width by height pixels.
 void SceneProjection(const ViewModel& v, int width, int height);
-// Draws the scene (print 1: printing colours, no ruler labels); 1.
+// Draws the scene (print 1: printing colours on white); 1.
 int RenderScene(ViewModel& v, ViewGL& gl, int print);

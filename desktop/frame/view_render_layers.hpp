@@ -1,6 +1,8 @@
 // Helpers the scene's layer files share.
 #pragma once
 
+#include <array>
+
 #include "view_render.hpp"
 
 // Compiles build into the slot's list while the slot is stale, then
@@ -37,6 +39,9 @@ inline bool SceneDark(const ViewModel& v, int print) { return !v.m_WhiteBack && 
 
 // Visible half-extent.
 double SceneHalf(const ViewModel& v);
+// Window position in pixels of (x, y, z) under the matrices in force, and
+// the viewport where asked.
+std::array<double, 2> WindowPoint(double x, double y, double z, std::array<GLint, 4>* viewport = nullptr);
 // Screen-fixed frame: the eye without pan or orientation, scaled so that
 // one unit is 2h * aspect / 6 times fx (x) and fy (y). Pops with glPopMatrix.
 void ScreenFixedPush(const ViewModel& v, double fx, double fy);

@@ -2,6 +2,7 @@
 // and element under the cursor) and the result contour with its colour
 // bar and legend.
 #include <algorithm>
+#include <array>
 
 #include "colour_scale.hpp"
 #include "mesh_shapes.hpp"
@@ -11,6 +12,10 @@ namespace {
 
 constexpr int kPropertyColours = 11;
 constexpr double kBarDepth = 1.95;
+// The colour bar's sides, its steps and bottom, and where its texts start
+// (screen-fixed units of 3.3h * aspect / 6).
+constexpr double kBarLeft = 1.33, kBarRight = 1.43, kLegendX = 1.45;
+constexpr double kBarStep = 0.006, kBarBottom = 1.5;
 constexpr double kPropertyColour[kPropertyColours][3] = {
     {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {0.5, 0, 0},
     {0, 0.5, 0}, {0, 0, 0.5}, {0.5, 0.5, 0}, {0, 0.5, 0.5}, {0.5, 0, 0.5}};
@@ -161,6 +166,55 @@ void mesh_hover(ViewModel& v, const MeshMap& map, int print)
 
 int property_rows(const ViewModel& v) { return std::max(0, v.m_PropertyCount); }
 
+// Where the legend stands: the texts' font height and their move from the
+// start right of the bar, in pixels.
+struct LegendPlace {
+    int pixels;
+    double shift;
+};
+
+// The legend stands right of the colour bar as far as the view's right
+// edge; where its widest text would be cut there, a smaller font is taken
+// (down to two thirds of the window's), and only then are the texts moved
+// left, over the bar if need be. Under the screen-fixed matrices.
+LegendPlace legend_place(const ViewGL& gl, const std::array<std::string, 11>& labels, const char* name)
+{
+    const double margin = 4 * gl.text_scale();
+    auto widest = [&](int pixels) {
+        int w = BitmapTextWidth(kFaceTimes, pixels, name);
+        for (const std::string& l : labels)
+            w = std::max(w, BitmapTextWidth(kFaceTimes, pixels, l));
+        return w;
+    };
+    std::array<GLint, 4> vp{};
+    double start = WindowPoint(kLegendX, 0, kBarDepth, &vp)[0];
+    double room = vp[0] + vp[2] - margin - start;
+    int smallest = std::max(1, gl.font_pixels * 2 / 3);
+    LegendPlace place{gl.font_pixels, 0};
+    while (place.pixels > smallest && widest(place.pixels) > room)
+        --place.pixels;
+    int width = widest(place.pixels);
+    if (width > room)
+        place.shift = room - width;
+    return place;
+}
+
+// The legend's texts bottom up, one per tenth of the bar's height, and the
+// quantity's name above them (screen-fixed units of the bar).
+void legend_texts(const ViewGL& gl, const LegendPlace& place, const std::array<std::string, 11>& labels,
+                  const char* name)
+{
+    const double s = place.pixels / static_cast<double>(kBitmapPixels);
+    for (int i = 0; i <= 10; ++i) {
+        glRasterPos3d(kLegendX, kBarStep * 511 * i / 10 - kBarBottom, kBarDepth);
+        RasterMove(place.shift, -5 * s);
+        DrawBitmapText(gl.legend_font, labels[i]);
+    }
+    glRasterPos3d(kLegendX, kBarStep * 511 - kBarBottom, kBarDepth);
+    RasterMove(place.shift, (kBitmapPixels + 8) * s);
+    DrawBitmapText(gl.legend_font, name);
+}
+
 }  // namespace
 
 void RenderMesh(ViewModel& v, ViewGL& gl, int print)
@@ -249,17 +303,24 @@ void RenderResult(ViewModel& v, ViewGL& gl, int print)
     // Legend and colour bar: screen-fixed, in units of 3.3h * aspect / 6,
     // in front of the scene but inside the near plane (20 from the eye at 22).
     ScreenFixedPush(v, 1.65, 1.65);
+    std::array<std::string, 11> labels = LegendLabels(v.m_ResultMin[quantity], v.m_ResultMax[quantity]);
+    const char* name = kResultQuantities[quantity];
+    if (!v.m_ListValid[60]) {
+        // The font is made before the list, which cannot hold new lists.
+        LegendPlace place = legend_place(gl, labels, name);
+        if (gl.legend_font == 0 || gl.legend_pixels != place.pixels) {
+            DeleteBitmapFont(gl.legend_font);
+            gl.legend_font = MakeBitmapFont(kFaceTimes, place.pixels);
+            gl.legend_pixels = place.pixels;
+        }
+        gl.legend_shift = place.shift;
+    }
     RenderLayer(v, gl, 60, [&] {
-        std::array<std::string, 11> labels = LegendLabels(v.m_ResultMin[quantity], v.m_ResultMax[quantity]);
         if (dark)
             glColor3d(0, 1, 1);
         else
             glColor3d(1, 0, 0);
-        for (int i = 0; i <= 10; ++i) {
-            glRasterPos3d(1.45, 0.006 * 511 * i / 10 - 1.5, kBarDepth);
-            glBitmap(0, 0, 0, 0, 0, -5, nullptr);
-            DrawBitmapText(gl.bitmap_font, labels[i]);
-        }
+        legend_texts(gl, {gl.legend_pixels, gl.legend_shift}, labels, name);
     });
     RenderLayer(v, gl, 61, [&] {
         glBegin(GL_QUAD_STRIP);
@@ -267,8 +328,8 @@ void RenderResult(ViewModel& v, ViewGL& gl, int print)
             double r = 0, g = 0, b = 0;
             ColourMap(j, r, g, b);
             glColor3d(r, g, b);
-            glVertex3d(1.43, 0.006 * j - 1.5, kBarDepth);
-            glVertex3d(1.33, 0.006 * j - 1.5, kBarDepth);
+            glVertex3d(kBarRight, kBarStep * j - kBarBottom, kBarDepth);
+            glVertex3d(kBarLeft, kBarStep * j - kBarBottom, kBarDepth);
         }
         glEnd();
     });

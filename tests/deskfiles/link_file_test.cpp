@@ -102,10 +102,14 @@ TEST_F(LinkCase, UnreadableModelFileIsFatal)
         FilesModel f;
         dir.write("Model.csv", text);
         EXPECT_EQ(LinkFileRead(f, f.frame, dir.file("Model.csv").string()), 1) << text;
-        EXPECT_EQ(f.texts(), std::vector<std::string>{kLinkReadFailed});
+        // The message names the file on a line of its own.
+        EXPECT_EQ(f.texts(), std::vector<std::string>{std::string(kLinkReadFailed) + "\n" +
+                                                      dir.file("Model.csv").string()});
     }
     FilesModel f;
     EXPECT_EQ(LinkFileRead(f, f.frame, dir.file("absent.csv").string()), 1);
+    EXPECT_EQ(f.texts(), std::vector<std::string>{std::string(kLinkReadFailed) + "\n" +
+                                                  dir.file("absent.csv").string()});
     FilesModel s;
     EXPECT_EQ(LinkFileRead(s, s.frame, "a.c"), 1);
 }

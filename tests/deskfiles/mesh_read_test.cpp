@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <random>
 #include <set>
 #include <utility>
 
@@ -256,6 +257,156 @@ TEST_F(MeshCase, NodeWithSixtyEdgesFindsEveryOne)
     EXPECT_EQ(t.size(), 120u);
     for (int r = 0; r < 60; ++r)
         EXPECT_EQ(t.at({1, r + 2}), 1) << "spoke " << r;
+}
+
+// The tables against their definition, worked out here without the
+// builders: edges in the order elements first give them, oriented as that
+// element gives them, share = elements having the edge - 1; free faces the
+// faces of exactly one element, in element and face order. The meshes mix
+// properties, shuffle element order and node order, and put elements
+// between two nodes that each start more than 51 edges or faces.
+struct Expected {
+    std::vector<std::pair<std::pair<int, int>, int>> edges;    // (first, second) node numbers, share
+    std::vector<std::pair<int, std::set<int>>> faces;          // element, node numbers
+};
+
+Expected expected_tables(const std::vector<GeoElement>& elements, int property)
+{
+    static const std::map<int, std::vector<std::vector<int>>> kEdges{
+        {203, {{0, 1}, {1, 2}, {2, 0}}},
+        {204, {{0, 1}, {1, 2}, {2, 3}, {3, 0}}},
+        {304, {{0, 1}, {1, 2}, {2, 0}, {3, 0}, {3, 1}, {3, 2}}}};
+    static const std::map<int, std::vector<std::vector<int>>> kFaces{
+        {203, {{0, 1, 2}}}, {204, {{0, 1, 2, 3}}},
+        {304, {{0, 1, 2}, {0, 1, 3}, {0, 2, 3}, {1, 2, 3}}}};
+    Expected want;
+    std::map<std::pair<int, int>, std::size_t> at;
+    std::map<std::set<int>, int> face_count;
+    for (const GeoElement& e : elements) {
+        if (e.property != property)
+            continue;
+        for (const auto& k : kEdges.at(e.type)) {
+            int a = e.nodes[k[0]], b = e.nodes[k[1]];
+            auto key = std::minmax(a, b);
+            if (at.count(key)) {
+                ++want.edges[at[key]].second;
+            } else {
+                at[key] = want.edges.size();
+                want.edges.push_back({{a, b}, 0});
+            }
+        }
+        for (const auto& f : kFaces.at(e.type)) {
+            std::set<int> key;
+            for (int s : f)
+                key.insert(e.nodes[s]);
+            ++face_count[key];
+        }
+    }
+    for (const GeoElement& e : elements) {
+        if (e.property != property)
+            continue;
+        for (const auto& f : kFaces.at(e.type)) {
+            std::set<int> key;
+            for (int s : f)
+                key.insert(e.nodes[s]);
+            if (e.type == 203 || e.type == 204 || face_count[key] == 1)
+                want.faces.push_back({e.number, key});
+        }
+    }
+    return want;
+}
+
+TEST_F(MeshCase, TablesFollowTheirDefinitionOnShuffledMeshes)
+{
+    std::mt19937 rng(7);
+    auto shuffled = [&](std::vector<GeoElement> e) {
+        std::shuffle(e.begin(), e.end(), rng);
+        for (std::size_t k = 0; k < e.size(); ++k) {
+            e[k].number = static_cast<int>(k) + 1;
+            std::rotate(e[k].nodes.begin(), e[k].nodes.begin() + rng() % e[k].nodes.size(),
+                        e[k].nodes.end());
+        }
+        return e;
+    };
+    const int ring = 60;
+    // Planar: a grid of triangles and quadrilaterals in two properties, and
+    // two hubs 1 and 2 of 60 triangles each joined by two triangles.
+    std::vector<GeoNode> flat{{1, 0, 0, 0}, {2, 3, 0, 0}};
+    std::vector<GeoElement> flat_e;
+    for (int r = 0; r < ring; ++r) {
+        double t = 2 * std::acos(-1.0) * r / ring;
+        flat.push_back({3 + r, std::cos(t), std::sin(t), 0});
+        flat.push_back({3 + ring + r, 3 + std::cos(t), std::sin(t), 0});
+    }
+    for (int r = 0; r < ring; ++r) {
+        flat_e.push_back({0, 203, 4, {1, 3 + r, 3 + (r + 1) % ring}});
+        flat_e.push_back({0, 203, 4, {2, 3 + ring + r, 3 + ring + (r + 1) % ring}});
+    }
+    flat_e.push_back({0, 203, 4, {1, 2, 3}});
+    flat_e.push_back({0, 203, 4, {2, 1, 3 + ring}});
+    const int base = 1000;
+    for (int j = 0; j <= 6; ++j)
+        for (int i = 0; i <= 6; ++i)
+            flat.push_back({base + j * 7 + i, 10.0 + i, 1.0 * j, 0});
+    for (int j = 0; j < 6; ++j)
+        for (int i = 0; i < 6; ++i) {
+            int a = base + j * 7 + i, b = a + 1, c = b + 7, d = a + 7, p = i < 3 ? 4 : 9;
+            if ((i + j) % 3 == 0) {
+                flat_e.push_back({0, 204, p, {a, b, c, d}});
+            } else {
+                flat_e.push_back({0, 203, p, {a, b, c}});
+                flat_e.push_back({0, 203, p, {a, c, d}});
+            }
+        }
+    std::sort(flat.begin(), flat.end(), [](const GeoNode& a, const GeoNode& b) { return a.number < b.number; });
+    // Solid: tetrahedra fanned about two hubs 1 and 2 on an axis, each hub
+    // the first node of more than 51 faces, and tetrahedra holding both.
+    std::vector<GeoNode> solid{{1, 0, 0, 1}, {2, 0, 0, -1}};
+    std::vector<GeoElement> solid_e;
+    for (int r = 0; r < ring; ++r) {
+        double t = 2 * std::acos(-1.0) * r / ring;
+        solid.push_back({3 + r, std::cos(t), std::sin(t), 0});
+    }
+    solid.push_back({3 + ring, 0, 0, 0});
+    for (int r = 0; r < ring; ++r) {
+        int a = 3 + r, b = 3 + (r + 1) % ring;
+        solid_e.push_back({0, 304, 2, {1, a, b, 3 + ring}});
+        solid_e.push_back({0, 304, 2, {2, a, b, 3 + ring}});
+    }
+    solid_e.push_back({0, 304, 2, {1, 2, 3, 4}});
+    solid_e.push_back({0, 304, 2, {2, 1, 4, 5}});
+
+    const struct {
+        std::vector<GeoNode> nodes;
+        std::vector<GeoElement> elements;
+        int mode;
+    } meshes[] = {{flat, shuffled(flat_e), 0}, {solid, shuffled(solid_e), 1}};
+    for (const auto& mesh : meshes) {
+        FilesModel v;
+        ASSERT_EQ(v.ReadFilePM(mesh.mode, geo(GeoText(mesh.nodes, mesh.elements))), 0);
+        for (int row = 0; row < v.m_PropertyCount; ++row) {
+            Expected want = expected_tables(mesh.elements, v.m_PropertyList[row]);
+            const auto& t = v.m_FreeEdges[row];
+            ASSERT_EQ(t.last + 1, static_cast<long>(want.edges.size())) << mesh.mode << " " << row;
+            for (long p = 0; p <= t.last; ++p) {
+                const EdgeEntry& e = t.table.at(p);
+                std::pair<int, int> got{v.m_MeshNodes.at(e.first).number, v.m_MeshNodes.at(e.second).number};
+                EXPECT_EQ(got, want.edges[p].first) << "edge " << p;
+                EXPECT_EQ(e.share, want.edges[p].second) << "edge " << p;
+            }
+            const auto& f = v.m_FreeFaces[row];
+            ASSERT_EQ(f.last + 1, static_cast<long>(want.faces.size())) << mesh.mode << " " << row;
+            for (long p = 0; p <= f.last; ++p) {
+                const FreeFaceEntry& e = f.table.at(p);
+                std::set<int> got;
+                for (const MeshPos& n : e.nodes)
+                    if (MeshPosIndex(n) >= 0)
+                        got.insert(v.m_MeshNodes.at(n).number);
+                EXPECT_EQ(e.element, want.faces[p].first) << "face " << p;
+                EXPECT_EQ(got, want.faces[p].second) << "face " << p;
+            }
+        }
+    }
 }
 
 TEST_F(MeshCase, ResultsFlagSelectsTheResultDisplay)

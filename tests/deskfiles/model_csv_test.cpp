@@ -276,12 +276,31 @@ TEST_F(CsvCase, ReaderErrorsAndSkips)
     EXPECT_EQ(b.texts(), std::vector<std::string>{ViewErrorText(11)});
     EXPECT_EQ(b.m_Points.size(), 0);
 
-    // Model flag 0: nothing from the body.
+    // Model flag 0: nothing from the body, and the read says that nothing
+    // is drawn; with load kind 2 the mesh is drawn and nothing is said.
     FilesModel z;
     z.m_ModelFlag = {1, 0};
     EXPECT_EQ(z.ExcelFileRead(dir.file("Bad.csv").string(), 0), 0);
-    EXPECT_TRUE(z.shown.empty());
+    EXPECT_EQ(z.texts(), std::vector<std::string>{kCsvFlagOff});
     EXPECT_EQ(z.m_ModelPath, dir.file("Bad.csv").string());
+    FilesModel mesh;
+    mesh.m_ModelFlag = {2, 0};
+    EXPECT_EQ(mesh.ExcelFileRead(dir.file("Bad.csv").string(), 0), 0);
+    EXPECT_TRUE(mesh.shown.empty());
+
+    // A whole file without a surface or a point: read, nothing to draw.
+    dir.write("Empty.csv", "1\n1\n1\nTITLE\n0,1000\n\n0\n\n0\n");
+    FilesModel e;
+    e.m_ModelFlag = {1, 1};
+    EXPECT_EQ(e.ExcelFileRead(dir.file("Empty.csv").string(), 0), 0);
+    EXPECT_EQ(e.texts(), std::vector<std::string>{kCsvNoPoint});
+    // Points without a surface are drawn: nothing to say.
+    dir.write("Points.csv", "1\n1\n1\nTITLE\n0,1000\n\n1\n1,0,0\n\n");
+    FilesModel p;
+    p.m_ModelFlag = {1, 1};
+    EXPECT_EQ(p.ExcelFileRead(dir.file("Points.csv").string(), 0), 0);
+    EXPECT_TRUE(p.shown.empty()) << p.texts()[0];
+    EXPECT_EQ(p.m_Points.size(), 1);
 }
 
 TEST_F(CsvCase, CoincidentPointsAndRejectedSurfaces)

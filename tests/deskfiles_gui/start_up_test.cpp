@@ -1,7 +1,12 @@
 // Start-up of quarlo-gui with the front end's model CSV, on the offscreen
 // platform: the frame and view are loaded before the window shows, and an
-// unreadable model file ends the program with exit status 1.
+// unreadable model file ends the program with exit status 1 after naming
+// it. The offscreen platform has no OpenGL: start-up says so first and
+// the program goes on without drawing.
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTest>
 
 #include "gui_message.hpp"
 #include "gui_test_app.hpp"
@@ -13,6 +18,23 @@
 namespace {
 
 using selka_test::WorkFolder;
+
+// The texts start-up showed after the note of a platform without OpenGL,
+// which comes first where there is one.
+std::vector<std::string> texts_after_gl_note()
+{
+    std::vector<std::string> texts;
+    for (const GuiMessageRecord& r : gui_recorded_messages())
+        texts.push_back(r.text);
+    if (GuiViewHost::PlatformGLFailure() != GuiGLFailure::none) {
+        EXPECT_FALSE(texts.empty());
+        if (!texts.empty()) {
+            EXPECT_EQ(texts.front(), "wglCreateContext failed");
+            texts.erase(texts.begin());
+        }
+    }
+    return texts;
+}
 
 int run_init(const std::string& path, CQuarloGUIApp& app)
 {
@@ -45,12 +67,48 @@ TEST(StartUp, LoadsEachKindFromTheModelCsv)
         EXPECT_EQ(frame->View()->m_Surfaces.size(), kind == 3 ? 0 : 1) << kind;
         EXPECT_EQ(frame->View()->m_NodeCount, kind == 1 ? 0 : 3) << kind;
         EXPECT_EQ(frame->m_MeshLoaded[1], kind == 3 ? 1 : 0);
-        EXPECT_TRUE(gui_recorded_messages().empty()) << kind;
+        EXPECT_TRUE(texts_after_gl_note().empty()) << kind;
         gui_script_end();
     }
+    gui_script_messages();
     CQuarloGUIApp empty;
     ASSERT_EQ(run_init("", empty), 1);
     EXPECT_EQ(empty.Frame()->m_LinkMode, 1);
+    EXPECT_TRUE(texts_after_gl_note().empty());
+    gui_script_end();
+}
+
+TEST(StartUp, WithoutOpenGLSaysSoAndGoesOnWithoutDrawing)
+{
+    gui_test_app();
+    if (GuiViewHost::PlatformGLFailure() == GuiGLFailure::none)
+        GTEST_SKIP() << "this platform has OpenGL";
+    WorkFolder dir;
+    dir.write("Model.csv", "1\n1\n1\nTITLE\n1,1000\n3\n1,2,3\n3\n1,0,0\n2,0,10\n3,10,0\n1\n");
+    gui_script_messages();
+    CQuarloGUIApp app;
+    ASSERT_EQ(run_init(dir.file("Model.csv").string(), app), 1);
+    ASSERT_EQ(gui_recorded_messages().size(), 1u);
+    EXPECT_EQ(gui_recorded_messages()[0].text, "wglCreateContext failed");
+    EXPECT_EQ(gui_recorded_messages()[0].caption, "エラー");
+    EXPECT_EQ(gui_recorded_messages()[0].icon, GuiIcon::stop);
+    CMainFrame* frame = app.Frame();
+    CQuarloGUIView* view = frame->View();
+    EXPECT_EQ(view->GLFailure(), GuiGLFailure::no_context);
+    // The model is there; the window shows an empty drawing area and is
+    // painted and flushed (where Qt's composition of a GL view crashed).
+    EXPECT_EQ(view->m_Surfaces.size(), 1);
+    EXPECT_NE(frame->centralWidget(), view);
+    EXPECT_EQ(view->window(), view);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    frame->repaint();
+    view->ReDraw(1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frame->isVisible());
+    // Told once.
+    view->ReportGLFailure();
+    EXPECT_EQ(gui_recorded_messages().size(), 1u);
+    gui_script_end();
 }
 
 TEST(StartUpDeathTest, OneIntegerOnlyEndsWithStatusOne)
@@ -64,7 +122,9 @@ TEST(StartUpDeathTest, OneIntegerOnlyEndsWithStatusOne)
             CQuarloGUIApp app;
             run_init(dir.file("Model.csv").string(), app);
         },
-        ::testing::ExitedWithCode(1), "");
+        ::testing::ExitedWithCode(1),
+        "quarlo-gui: Error. Can't read the model file .*Model.csv: its first two lines must "
+        "hold the load kind and the model flag.");
 }
 
 }  // namespace

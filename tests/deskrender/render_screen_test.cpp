@@ -204,6 +204,115 @@ TEST(RenderGL, ResultStripFollowsTheColourScale)
     gui_script_end();
 }
 
+// Runs of columns holding a pixel that pred takes, in the rows top to
+// bottom and the columns left to right; runs closer than `join` columns
+// are one.
+template <class Pred>
+std::vector<std::pair<int, int>> column_runs(const QImage& img, int top, int bottom, int left,
+                                             int right, int join, Pred pred)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int x = std::max(0, left); x <= std::min(right, img.width() - 1); ++x) {
+        bool hit = false;
+        for (int y = std::max(0, top); y <= std::min(bottom, img.height() - 1) && !hit; ++y)
+            hit = pred(img.pixel(x, y));
+        if (!hit)
+            continue;
+        if (!runs.empty() && x - runs.back().second <= join)
+            runs.back().second = x;
+        else
+            runs.push_back({x, x});
+    }
+    return runs;
+}
+
+// The strip of the top-level README (0.1 m by 0.01 m, ten quadrilaterals)
+// with its analytic potential A(x) = mu0 J0 x (L - x) / 2 as the node
+// values: each node shows the colour of its own value's level, so a
+// result drawn onto other nodes (mirrored, shifted, another order) fails.
+// On the same frame the texts: the legend's numbers and the quantity's
+// name inside the view and off the bar, the x labels apart from each
+// other and the y labels left of the ruler.
+TEST(RenderGL, ReadmeStripColoursAndTextsUnderTheScreen)
+{
+    INNER_ONLY();
+    gui_test_app();
+    gui_script_messages();
+    selka_test::WorkFolder dir;
+    std::vector<GeoNode> nodes;
+    std::vector<GeoElement> elements;
+    for (int j = 0; j <= 1; ++j)
+        for (int i = 0; i <= 10; ++i)
+            nodes.push_back({j * 11 + i + 1, i * 0.01, j * 0.01, 0});
+    for (int i = 1; i <= 10; ++i)
+        elements.push_back({i, 204, 1, {i, i + 1, i + 12, i + 11}});
+    dir.write("Model.geo", GeoText(nodes, elements));
+    const double mu0 = 1.25663706e-06, j0 = 1e6, length = 0.1;
+    std::string post = "TITL\n strip\nGVAL\n";
+    std::vector<double> value;    // as the file holds them
+    char buf[64];
+    for (const GeoNode& n : nodes) {
+        std::snprintf(buf, sizeof buf, " % 1.5E", mu0 * j0 * n.x * (length - n.x) / 2);
+        value.push_back(std::stod(buf));
+        post += std::to_string(n.number) + "\n" + buf + "\n";
+    }
+    dir.write("Model_post.pst", post + "   -1\n           0\nEVAL\n   -1\n");
+    Shown s;
+    CQuarloGUIView& v = *s.v;
+    s.frame.m_MeshLoaded = {0, 1};
+    ASSERT_EQ(v.SetupMeshRead(2, dir.file("Model.geo").string()), 0);
+    ASSERT_EQ(v.ReadFileResult(dir.file("Model_post.pst").string()), 0);
+    v.m_ResultIndex = 5;    // GVAL, the node value
+    v.ReDraw(1);
+    QImage img = s.shot();
+    if (const char* keep = std::getenv("QUARLO_RENDER_KEEP"))
+        img.save(QString::fromUtf8(keep) + "/strip.png");
+    int w = v.width(), h = v.height();
+
+    double lo = *std::min_element(value.begin(), value.end());
+    double hi = *std::max_element(value.begin(), value.end());
+    ASSERT_NEAR(hi, 1.5708e-3, 1e-7);
+    for (int i = 0; i <= 10; ++i) {
+        // Half a pixel row inside the strip from its lower edge: the
+        // node's colour, the one above having the same value.
+        double step = (hi - lo) / 128;
+        int level = static_cast<int>(std::trunc(std::trunc((value[i] - lo) / step) * 511 / 128));
+        double r = 0, g = 0, b = 0;
+        ColourMap(level, r, g, b);
+        double vx = (1000 * 0.01 * i - 50) / 50, vy = (0 - 5.0) / 50;
+        QPoint p = view_pixel(v, w, h, vx, vy) + QPoint(i == 0 ? 2 : i == 10 ? -2 : 0, -2);
+        EXPECT_TRUE(colour_near(img, p, r, g, b, 6)) << "node at x = " << 0.01 * i << ", level " << level;
+    }
+
+    auto cyan = [](QRgb p) { return qRed(p) < 60 && qGreen(p) > 200 && qBlue(p) > 200; };
+    // Legend and name: right of the bar, none cut by the view's edge.
+    int bar_right = static_cast<int>(w / 2.0 * (1 + 0.55 * 1.43));
+    auto legend = column_runs(img, 0, h - 1, bar_right + 1, w - 1, 1000, cyan);
+    ASSERT_EQ(legend.size(), 1u);
+    EXPECT_LE(legend[0].second, w - 3) << "legend cut at the right edge";
+    int bar_top = static_cast<int>(h / 2.0 * (1 - 0.55 * (0.006 * 511 - 1.5)));
+    EXPECT_GT(count_pixels(img, QRect(bar_right + 1, 0, w - bar_right, bar_top - 12), cyan), 20)
+        << "the quantity's name above the legend";
+    // x labels: below the ruler's ticks, each row's labels apart (a glyph
+    // "1" has up to 5 blank columns beside it).
+    QPoint corner = view_pixel(v, w, h, -0.58 * v.m_ViewSize, -0.58 * v.m_ViewSize);
+    QPoint far = view_pixel(v, w, h, 0.58 * v.m_ViewSize, 0.58 * v.m_ViewSize);
+    std::size_t labels = 0;
+    for (int row = 0; row < 4; ++row) {
+        int top = corner.y() + 2 + 21 * row;
+        auto runs = column_runs(img, top, top + 18, corner.x() - 40, far.x() + 40, 8, cyan);
+        labels += runs.size();
+    }
+    EXPECT_EQ(labels, 12u) << "twelve x labels, none run into another";
+    // y labels: nothing of them inside the ruler's square.
+    QPoint inside = view_pixel(v, w, h, -0.55 * v.m_ViewSize, 0.55 * v.m_ViewSize) + QPoint(3, 3);
+    EXPECT_EQ(count_pixels(img, QRect(inside, QSize(40, far.y() - inside.y())), cyan), 0);
+    EXPECT_GT(count_pixels(img, QRect(0, far.y(), corner.x(), corner.y() - far.y()), cyan), 100)
+        << "y labels left of the ruler";
+    EXPECT_TRUE(gui_recorded_messages().empty());
+    gui_script_end();
+}
+
 TEST(RenderGL, OutlineTextsHaveOneListPerCharacter)
 {
     INNER_ONLY();
@@ -418,7 +527,7 @@ TEST(RenderScreen, UnderXvfb)
                         {std::string(kInnerVariable) + "=1", "QT_QPA_PLATFORM=xcb"});
     std::string out = wf.stdout_text();
     EXPECT_EQ(status, 0) << out << wf.stderr_text();
-    EXPECT_NE(out.find("[  PASSED  ] 7 tests"), std::string::npos) << out;
+    EXPECT_NE(out.find("[  PASSED  ] 8 tests"), std::string::npos) << out;
     EXPECT_EQ(out.find("[  SKIPPED ]"), std::string::npos) << out;
 }
 

@@ -7,9 +7,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
 
 #include "../deskfiles/mesh_fixture.hpp"
 #include "../desktop_gui/gui_test_app.hpp"
+#include "gui_message.hpp"
 #include "main_frame.hpp"
 #include "quarlo_view.hpp"
 #include "work_folder.hpp"
@@ -102,6 +104,41 @@ TEST(DrawBar, TrackbarZoomsAndResetRestoresTheStart)
     EXPECT_EQ(zoom->value(), 300);
     EXPECT_EQ(frame.ControlText(1005), "1");
     EXPECT_EQ(frame.View()->AspectFactor[0], 1);
+}
+
+// Undoing a load brings the old scale factors back; the boxes and their
+// arrows show them again, and redoing shows the load's 1 again.
+TEST(DrawBar, ScaleBoxesFollowAnUndoneAndRedoneLoad)
+{
+    gui_test_app();
+    CMainFrame frame;
+    auto shown = [&](int axis) {
+        auto [box, spin] = std::array<std::pair<int, int>, 3>{{{1005, 1019}, {1006, 1020}, {1027, 1028}}}[axis];
+        return std::make_pair(frame.ControlText(box),
+                              qobject_cast<QSpinBox*>(frame.GetDlgItem(spin))->value());
+    };
+    frame.SetControlText(1005, "5");
+    frame.SetControlText(1006, "3");
+    ASSERT_EQ(frame.View()->AspectFactor, (std::array<int, 3>{5, 3, 1}));
+    gui_script_messages({kGuiYes});
+    frame.OnCommand(57600);    // new: a load
+    gui_script_end();
+    ASSERT_EQ(frame.View()->AspectFactor, (std::array<int, 3>{1, 1, 1}));
+    EXPECT_EQ(shown(0), std::make_pair(std::string("1"), 1));
+
+    frame.OnCommand(57643);    // undo
+    EXPECT_EQ(frame.View()->AspectFactor, (std::array<int, 3>{5, 3, 1}));
+    EXPECT_EQ(shown(0), std::make_pair(std::string("5"), 5));
+    EXPECT_EQ(shown(1), std::make_pair(std::string("3"), 3));
+    EXPECT_EQ(shown(2), std::make_pair(std::string("1"), 1));
+    // The arrows step from the value shown.
+    qobject_cast<QSpinBox*>(frame.GetDlgItem(1019))->stepUp();
+    EXPECT_EQ(frame.View()->AspectFactor[0], 6);
+
+    frame.OnCommand(143);    // redo
+    EXPECT_EQ(frame.View()->AspectFactor, (std::array<int, 3>{1, 1, 1}));
+    EXPECT_EQ(shown(0), std::make_pair(std::string("1"), 1));
+    EXPECT_EQ(shown(1), std::make_pair(std::string("1"), 1));
 }
 
 }  // namespace
