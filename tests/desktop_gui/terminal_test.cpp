@@ -14,14 +14,6 @@ using selka_test::WorkFolder;
 
 const std::string kUsageLine = "usage: quarlo-gui [Model.csv]\n";
 
-std::map<std::string, std::string> contents(const WorkFolder& wf)
-{
-    std::map<std::string, std::string> m;
-    for (const std::string& f : wf.files())
-        m[f] = wf.read(f);
-    return m;
-}
-
 TEST(Terminal, ArgumentsItDoesNotTakePrintTheUsage)
 {
     const struct {
@@ -34,7 +26,7 @@ TEST(Terminal, ArgumentsItDoesNotTakePrintTheUsage)
     for (const auto& c : cases) {
         WorkFolder wf;
         wf.write("Model.csv", "1\n1\n");
-        const auto before = contents(wf);
+        const auto before = wf.contents();
         // With a display named, so that only the arguments can refuse.
         EXPECT_EQ(wf.run("quarlo-gui", c.args, {"QT_QPA_PLATFORM=offscreen"}), 1) << c.args[0];
         const std::string& err = wf.stderr_text();
@@ -46,7 +38,7 @@ TEST(Terminal, ArgumentsItDoesNotTakePrintTheUsage)
         else
             EXPECT_EQ(err.find("unknown argument"), std::string::npos) << err;
         EXPECT_EQ(wf.stdout_text(), "");
-        EXPECT_EQ(contents(wf), before);
+        EXPECT_EQ(wf.contents(), before);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "terminal_tables.hpp"
 #include "work_folder.hpp"
 
 using selka_test::WorkFolder;
@@ -46,35 +47,35 @@ const Program programs[] = {
      "no. of parameters is illegal. at t-cntl-data.txt, line 2: 100 200 0 0 10 1 7"},
 };
 
-std::map<std::string, std::string> contents(const WorkFolder& wf)
-{
-    std::map<std::string, std::string> m;
-    for (const std::string& f : wf.files())
-        m[f] = wf.read(f);
-    return m;
-}
-
 } // namespace
+
+std::vector<std::string> core_terminal_programs()
+{
+    std::vector<std::string> names;
+    for (const Program& p : programs)
+        names.push_back(p.name);
+    return names;
+}
 
 TEST(CoreTerminal, ArgumentsPrintUsageAndTouchNothing)
 {
     for (const Program& p : programs)
-        for (const char* arg : {"--help", "--verbose"}) {
+        for (const char* arg : {"--help", "--verbose", "-v", "t-cntl-data.txt"}) {
             SCOPED_TRACE(std::string(p.name) + " " + arg);
             WorkFolder wf;
             wf.write(p.log, "old log\n");
             wf.write(p.first_open, p.bad_text);
-            const auto before = contents(wf);
+            const auto before = wf.contents();
             EXPECT_EQ(wf.run(p.name, {arg}), 1);
             const std::string& err = wf.stderr_text();
             EXPECT_EQ(err.rfind(std::string("usage: ") + p.name + "\n", 0), 0u) << err;
             EXPECT_NE(err.find("Takes no arguments. Files: "), std::string::npos) << err;
-            EXPECT_EQ(err.find(std::string(p.name) + ": unknown argument --verbose\n") !=
+            EXPECT_EQ(err.find(std::string(p.name) + ": unknown argument " + arg + "\n") !=
                           std::string::npos,
-                      std::string(arg) == "--verbose")
+                      std::string(arg) != "--help")
                 << err;
             EXPECT_EQ(wf.stdout_text(), "");
-            EXPECT_EQ(contents(wf), before);
+            EXPECT_EQ(wf.contents(), before);
         }
 }
 
@@ -88,6 +89,8 @@ TEST(CoreTerminal, MissingAndMalformedInputsNameFileLineAndLog)
             EXPECT_EQ(wf.stderr_text(), std::string(p.name) + ": Error. Can't open " +
                                             p.first_open + ". (log " + p.log + ")\n");
             EXPECT_EQ(wf.files(), (std::set<std::string>{p.log}));
+            EXPECT_NE(wf.read(p.log).find(std::string("Error. Can't open ") + p.first_open),
+                      std::string::npos);
         }
         {
             WorkFolder wf;

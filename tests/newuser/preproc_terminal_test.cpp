@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "../modelprep/mp_fixture.hpp"
+#include "terminal_tables.hpp"
 #include "work_folder.hpp"
 
 using selka_test::WorkFolder;
@@ -58,14 +59,6 @@ const Program programs[] = {
      }},
 };
 
-std::map<std::string, std::string> contents(const WorkFolder& wf)
-{
-    std::map<std::string, std::string> m;
-    for (const std::string& f : wf.files())
-        m[f] = wf.read(f);
-    return m;
-}
-
 std::vector<std::string> words(const std::string& s)
 {
     std::vector<std::string> w;
@@ -83,6 +76,14 @@ int lines(const std::string& s)
 }
 
 } // namespace
+
+std::vector<std::string> preproc_terminal_programs()
+{
+    std::vector<std::string> names;
+    for (const Program& p : programs)
+        names.push_back(p.name);
+    return names;
+}
 
 TEST(PreprocTerminal, CompleteRunsLeaveStandardErrorEmpty)
 {
@@ -105,7 +106,7 @@ TEST(PreprocTerminal, ArgumentsItDoesNotTakePrintUsageAndTouchNothing)
             SCOPED_TRACE(std::string(p.name) + " " + args[0]);
             WorkFolder wf;
             p.inputs(wf);
-            const auto before = contents(wf);
+            const auto before = wf.contents();
             EXPECT_EQ(wf.run(p.name, args), 1);
             const std::string& err = wf.stderr_text();
             EXPECT_EQ(err.rfind(std::string("usage: ") + p.name, 0), 0u) << err;
@@ -114,7 +115,7 @@ TEST(PreprocTerminal, ArgumentsItDoesNotTakePrintUsageAndTouchNothing)
             const std::string complaint = std::string("\n") + p.name + ": ";
             EXPECT_EQ(err.find(complaint) != std::string::npos, args[0] != "--help") << err;
             EXPECT_EQ(wf.stdout_text(), "");
-            EXPECT_EQ(contents(wf), before);
+            EXPECT_EQ(wf.contents(), before);
         }
     }
 }
@@ -130,7 +131,7 @@ TEST(PreprocTerminal, MissingInputAndMalformedLineAreOneLineEach)
                 std::remove(wf.file(p.first_input).c_str());
             else
                 wf.write(p.first_input, p.malformed);
-            const auto before = contents(wf);
+            const auto before = wf.contents();
             EXPECT_EQ(wf.run(p.name, p.args), 1);
             const std::string& err = wf.stderr_text();
             EXPECT_EQ(lines(err), 1) << err;
@@ -139,11 +140,13 @@ TEST(PreprocTerminal, MissingInputAndMalformedLineAreOneLineEach)
             } else {
                 EXPECT_EQ(err.rfind(std::string(p.name) + ": Error. ", 0), 0u) << err;
                 EXPECT_NE(err.find(p.at_line), std::string::npos) << err;
-                if (p.log != nullptr)
-                    EXPECT_NE(err.find(std::string("(log ") + p.log + ")"), std::string::npos) << err;
+                if (p.log != nullptr) {
+                    EXPECT_NE(err.find(std::string("(log ") + p.log + ")"), std::string::npos)
+                        << err;
+                }
             }
             // Nothing new but the log of a run that got as far as its input.
-            auto after = contents(wf);
+            auto after = wf.contents();
             if (p.log != nullptr && !missing) {
                 EXPECT_NE(after[p.log].find("Error."), std::string::npos);
                 after.erase(p.log);

@@ -12,19 +12,12 @@
 #include <gtest/gtest.h>
 
 #include "../honest/post_runs.hpp"
+#include "terminal_tables.hpp"
 
 using post_runs::PostRun;
 using selka_test::WorkFolder;
 
 namespace {
-
-std::map<std::string, std::string> contents(const WorkFolder& wf)
-{
-    std::map<std::string, std::string> m;
-    for (const std::string& f : wf.files())
-        m[f] = wf.read(f);
-    return m;
-}
 
 // The program's arguments with `extra` put in the first place or added.
 std::vector<std::string> with(const PostRun& p, const std::string& extra, bool in_place)
@@ -45,8 +38,9 @@ void expect_fatal_line(const PostRun& p, const std::string& err, const std::stri
     EXPECT_EQ(err.rfind(head, 0), 0u) << err;
     EXPECT_EQ(err.find('\n'), err.size() - 1) << err;   // one line
     EXPECT_NE(err.find(error), std::string::npos) << err;
-    if (!where.empty())
+    if (!where.empty()) {
         EXPECT_NE(err.find(where), std::string::npos) << err;
+    }
     if (p.log != nullptr)
         EXPECT_NE(err.find(std::string("(log ") + p.log + ")"), std::string::npos) << err;
     else
@@ -54,6 +48,14 @@ void expect_fatal_line(const PostRun& p, const std::string& err, const std::stri
 }
 
 } // namespace
+
+std::vector<std::string> post_terminal_programs()
+{
+    std::vector<std::string> names;
+    for (const PostRun& p : post_runs::post_runs())
+        names.push_back(p.program);
+    return names;
+}
 
 TEST(TerminalPost, RefusedArgumentsPrintUsageAndTouchNothing)
 {
@@ -85,7 +87,7 @@ TEST(TerminalPost, RefusedArgumentsPrintUsageAndTouchNothing)
             for (const std::string& out : p.outputs)
                 if (!wf.exists(out))
                     wf.write(out, "an earlier run's\n");
-            const auto before = contents(wf);
+            const auto before = wf.contents();
             EXPECT_EQ(wf.run(p.program, f.args), 1);
             const std::string& err = wf.stderr_text();
             EXPECT_EQ(err.rfind(std::string("usage: ") + p.program + (paths ? " " : "\n"), 0),
@@ -99,7 +101,7 @@ TEST(TerminalPost, RefusedArgumentsPrintUsageAndTouchNothing)
             // probeval2 and probeheat2 keep their line on standard output.
             const bool says_illegal = p.args.size() == 6;
             EXPECT_EQ(wf.stdout_text(), says_illegal ? "Error. argument is illegal. \n" : "");
-            EXPECT_EQ(contents(wf), before);
+            EXPECT_EQ(wf.contents(), before);
         }
     }
 }
@@ -139,10 +141,11 @@ TEST(TerminalPost, MissingInputAndBadLineEndWithOneLine)
             // Nothing but the inputs and the logs; coilcalc's labelled file
             // keeps its banner.
             for (const std::string& f : wf.files())
-                if (!inputs.contains(f))
+                if (!inputs.contains(f)) {
                     EXPECT_TRUE(f.ends_with(".log") || f == "fort.16" || f == "fort.17" ||
                                 (p.log != nullptr && f == p.log))
                         << f;
+                }
         }
     }
 }

@@ -1,78 +1,22 @@
-// What a user sees on the terminal: every program refuses arguments with its
-// usage and leaves the folder alone; a fatal error prints one line on
-// standard error naming the error and the log, and a reader error the input
-// file and its line.
-#include <map>
+// What a user sees on the terminal. The terminal tables of the program
+// groups (core_terminal_test, preproc_terminal_test, terminal_post_test
+// here; quarlo-gui's in tests/desktop_gui) hold every program of the
+// suite: usage for an argument a program does not take with the folder
+// untouched, one standard-error line for a missing input and for a
+// malformed line. Here: every program has its rows, and a reader error
+// names the input file and its line exactly.
+#include <algorithm>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "terminal_tables.hpp"
 #include "work_folder.hpp"
 
 using selka_test::WorkFolder;
 
 namespace {
-
-struct Program {
-    const char* name;
-    const char* log;        // the log a fatal end in an empty folder names
-    const char* first_open; // the input it cannot do without
-};
-
-const Program programs[] = {
-    {"inpsplit", "inpsplit.log", "t-cntl-data.txt"},
-    {"satmag", "satmag.log", "bh-cntl-data.txt"},
-    {"satmag-n1", "satmag.log", "bh-cntl-data.txt"},
-    {"harmsolv", "harmsolv.log", "as-cntl-data.txt"},
-    {"transolv", "transolv.log", "at-cntl-data.txt"},
-    {"potsolv", "potsolv.log", "sc-cntl-data.txt"},
-    {"circdrv", "circdrv.log", "t-cntl-data.txt"},
-    {"circmat", "circmat.log", "t-cntl-data.txt"},
-    {"circvec", "circvecr.log", "t-cntl-data.txt"},
-};
-
-std::map<std::string, std::string> contents(const WorkFolder& wf)
-{
-    std::map<std::string, std::string> m;
-    for (const std::string& f : wf.files())
-        m[f] = wf.read(f);
-    return m;
-}
-
-TEST(Terminal, ArgumentsPrintUsageAndTouchNothing)
-{
-    for (const Program& p : programs)
-        for (const char* arg : {"--help", "-v", "t-cntl-data.txt"}) {
-            WorkFolder wf;
-            // A folder a run would change: a stale log and an input.
-            wf.write(p.log, "old log\n");
-            wf.write("t-cntl-data.txt", "2 1\n");
-            const auto before = contents(wf);
-            EXPECT_EQ(wf.run(p.name, {arg}), 1) << p.name << " " << arg;
-            const std::string& err = wf.stderr_text();
-            EXPECT_EQ(err.rfind(std::string("usage: ") + p.name + "\n", 0), 0u) << err;
-            EXPECT_NE(err.find("Takes no arguments."), std::string::npos) << err;
-            EXPECT_EQ(err.find("unknown argument") != std::string::npos,
-                      std::string(arg) != "--help")
-                << err;
-            EXPECT_EQ(wf.stdout_text(), "") << p.name;
-            EXPECT_EQ(contents(wf), before) << p.name << " " << arg;
-        }
-}
-
-TEST(Terminal, FatalErrorIsOneLineNamingErrorAndLog)
-{
-    for (const Program& p : programs) {
-        WorkFolder wf;
-        EXPECT_EQ(wf.run(p.name), 1) << p.name;
-        const std::string want = std::string(p.name) + ": Error. Can't open " + p.first_open +
-                                 ". (log " + p.log + ")\n";
-        EXPECT_EQ(wf.stderr_text(), want) << p.name;
-        EXPECT_NE(wf.read(p.log).find(std::string("Error. Can't open ") + p.first_open),
-                  std::string::npos)
-            << p.name;
-    }
-}
 
 // The control file of inpsplit with one line spoiled: the error names the
 // file and the line where the log's text does not.
@@ -114,3 +58,19 @@ TEST(Terminal, ReaderErrorNamesFileAndLine)
 }
 
 } // namespace
+
+TEST(Terminal, EveryProgramHasItsRows)
+{
+    // quarlo-gui's rows stand in tests/desktop_gui/terminal_test.cpp.
+    std::multiset<std::string> covered = {"quarlo-gui"};
+    for (const auto& table :
+         {core_terminal_programs(), preproc_terminal_programs(), post_terminal_programs()})
+        covered.insert(table.begin(), table.end());
+    const std::multiset<std::string> programs = {
+        "circdrv", "circmat", "circvec", "harmsolv", "transolv", "potsolv", "satmag",
+        "satmag-n1", "timeloop", "inpsplit", "modelprep", "gridform", "delmesh", "elmorient",
+        "losscalc", "coilcalc", "reswrite", "heatprop", "heatcheck", "losssum", "powscale",
+        "probeval", "probeval2", "probeheat", "probeheat2", "quarlo-gui"};
+    EXPECT_EQ(programs.size(), 26u);
+    EXPECT_EQ(covered, programs);
+}

@@ -66,6 +66,14 @@ std::set<std::string> WorkFolder::files() const
     return names;
 }
 
+std::map<std::string, std::string> WorkFolder::contents() const
+{
+    std::map<std::string, std::string> m;
+    for (const std::string& f : files())
+        m[f] = read(f);
+    return m;
+}
+
 int WorkFolder::run(const std::string& program, const std::vector<std::string>& args,
                     const std::vector<std::string>& env)
 {

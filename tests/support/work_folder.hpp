@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ public:
     bool exists(const std::string& name) const;
     // Names of the regular files in the folder.
     std::set<std::string> files() const;
+    // Every regular file's name and content: a run that must leave the
+    // folder alone leaves this unchanged.
+    std::map<std::string, std::string> contents() const;
 
     // Runs a program of the suite (or any executable path) in this folder with
     // standard output and standard error captured; returns its exit status (128 + signal when
