@@ -255,10 +255,10 @@ void RCAMGSOLVE_DNS22(double* X, double& Abrs, const double* AD, const float* DI
         alloc_failed(lrtrn);
         return;
     }
-    std::vector<double> r, c, xsave;
+    std::vector<double> r, xsave;
     std::vector<float> XC, BC, DINVC;
     std::vector<int> LVST;
-    if (!amg_take(r, ND) || !amg_take(c, ND) || !amg_take(xsave, ND) ||
+    if (!amg_take(r, ND) || !amg_take(xsave, ND) ||
         !amg_take(XC, st.NDSUM) || !amg_take(BC, st.NDSUM) || !amg_take(DINVC, st.NDSUM) ||
         !amg_take(LVST, M + 1LL)) {
         alloc_failed(lrtrn);
@@ -338,19 +338,19 @@ void RCAMGSOLVE_DNS22(double* X, double& Abrs, const double* AD, const float* DI
         for (int s = 1; s <= remaining; ++s) {
             const int nused = std::min(s, h.mrc), slot = (s - 1) % h.mrc + 1;
             const double prev = rnorm;
-            std::fill(c.begin(), c.end(), 0.0);
+            // The cycle's correction is made in its slot of the history.
+            double* xcol = h.xh.data() + static_cast<std::size_t>(ND) * (slot - 1);
+            std::fill(xcol, xcol + ND, 0.0);
             std::fill(XC.begin(), XC.end(), 0.0f);
             std::fill(BC.begin(), BC.end(), 0.0f);
             int code = 0;
-            AMGSLV_DNS22(c.data(), XC.data(), r.data(), BC.data(), AD, DINV, DINVC.data(), ALU,
-                         st, L, nru, M, LNT, LND, ND, LVST.data(), param, code);
+            AMGSLV_DNS22(xcol, XC.data(), r.data(), BC.data(), AD, DINV, DINVC.data(), ALU, st,
+                         L, nru, M, LNT, LND, ND, LVST.data(), param, code);
             if (code >= amg_err_fatal) {
                 lrtrn = code;
                 return;
             }
-            double* xcol = h.xh.data() + static_cast<std::size_t>(ND) * (slot - 1);
-            std::copy(c.begin(), c.end(), xcol);
-            ADOT_DNS223(h.ac.data(), c.data(), AD, ALU, &ND, &ND, &h.ng, h.gs.data(), LND, LNT);
+            ADOT_DNS223(h.ac.data(), xcol, AD, ALU, &ND, &ND, &h.ng, h.gs.data(), LND, LNT);
             std::copy(h.ac.begin(), h.ac.end(),
                       h.ah.data() + static_cast<std::size_t>(h.ng) * (slot - 1));
             std::copy(X, X + ND, xsave.begin());
