@@ -112,7 +112,9 @@ void run_orxamgd(double eps, int lop1, t_bench_result& r)
     full_rows f = read_full_rows();
     const std::string lib =
         (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "liborxamgd.so").string();
-    const char* log = "orxamgd-bench.log";
+    // One log per model and setting; --keep leaves the last model's.
+    const std::string log_name = "orxamgd-lop" + std::to_string(lop1) + ".log";
+    const char* log = log_name.c_str();
     std::remove(log);
     setenv("ORX_MEM_MAX", mem_max, 1);
     setenv("ORX_LOG_FILE", log, 1);
