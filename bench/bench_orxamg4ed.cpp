@@ -28,12 +28,23 @@ struct edge_system {
     std::vector<double> b;
 };
 
-// A 2-D quad or 3-D hex mesh of at least target edges, sigma 1e-2.
-edge_system make_system(bool hex, long long target)
+long long edges_of(bool hex, int k)
+{
+    return hex ? 3LL * k * (k + 1) * (k + 1) : 2LL * k * (k + 1);
+}
+
+// Cells per side of the smallest mesh with at least target edges.
+int cells_for(bool hex, long long target)
 {
     int k = 1;
-    while ((hex ? 3LL * k * (k + 1) * (k + 1) : 2LL * k * (k + 1)) < target)
+    while (edges_of(hex, k) < target)
         ++k;
+    return k;
+}
+
+// A 2-D quad or 3-D hex mesh of k cells a side, sigma 1e-2.
+edge_system make_system(bool hex, int k)
+{
     std::mt19937 rng(1);
     edge_system s;
     s.mesh = hex ? amg_test::hex_mesh(k, k, k, &rng) : amg_test::plane_mesh(k, k, false, &rng);
@@ -154,7 +165,7 @@ int t_bench_orxamg4ed_rows(const std::vector<double>& sizes, double eps, bool sm
     std::printf("hypre's AMS (the specialised edge reference) needs the discrete gradient "
                 "and coordinates: not run here\n");
 #endif
-    std::printf("each row the median total of %d runs; rto: the coarse ratio RTO of the call; "
+    std::printf("each row the run of median total (runs: %d); rto: the coarse ratio RTO of the call; "
                 "levels, grid_c, oper_c: the hierarchy (unknowns and entries of all levels over "
                 "the fine ones); load: one-minute load average after the row\n",
                 smoke ? 1 : reps);
@@ -173,19 +184,24 @@ int t_bench_orxamg4ed_rows(const std::vector<double>& sizes, double eps, bool sm
                 std::printf("%-12s sizes above %.0e are not run in these rows\n", model, largest);
                 continue;
             }
-            const edge_system s = make_system(hex, static_cast<long long>(size));
+            // Every run makes the system in its child: this process stays
+            // small, so that no child's peak holds another row's system.
+            const int k = cells_for(hex, static_cast<long long>(size));
+            const int n = static_cast<int>(edges_of(hex, k));
             t_bench_result ref;
             const t_bench_result* refp = nullptr;
 #ifdef SELKA_BENCH_HYPRE
-            ref = t_bench_median_run(runs, [&](t_bench_result& r) { run_hypre(s, eps, r); });
-            print(model, "hypre BoomerAMG-PCG", s.a.n, ref, nullptr, "-", nullptr);
+            ref = t_bench_median_run(runs, [&](t_bench_result& r) {
+                run_hypre(make_system(hex, k), eps, r);
+            });
+            print(model, "hypre BoomerAMG-PCG", n, ref, nullptr, "-", nullptr);
             refp = &ref;
 #endif
             for (double rto : {0.2, 0.5}) {
                 hierarchy h;
                 const t_bench_result r = t_bench_median_run(runs, [&](t_bench_result& out) {
                     hierarchy mine;
-                    run_orxamg4ed(s, eps, rto, out, mine);
+                    run_orxamg4ed(make_system(hex, k), eps, rto, out, mine);
                     out.spread_s = mine.grid;
                     out.solve_s = mine.oper;
                     out.factor_nnz = mine.levels;
@@ -193,7 +209,7 @@ int t_bench_orxamg4ed_rows(const std::vector<double>& sizes, double eps, bool sm
                 h.levels = static_cast<int>(r.factor_nnz);
                 h.grid = r.spread_s;
                 h.oper = r.solve_s;
-                print(model, "ORXAMG4ED", s.a.n, r, refp, rto == 0.2 ? "0.2" : "0.5", &h);
+                print(model, "ORXAMG4ED", n, r, refp, rto == 0.2 ? "0.2" : "0.5", &h);
                 if (r.ok == 0 || r.code >= 10000)
                     ++failed;
             }

@@ -183,7 +183,7 @@ int t_bench_orxamgd_rows(const std::vector<double>& sizes, double eps, bool smok
 #ifndef SELKA_BENCH_HYPRE
     std::printf("hypre (libhypre-dev) not found when built: no BoomerAMG rows\n");
 #endif
-    std::printf("each row the median total of %d runs; setup_s of ORXAMGD: CPU seconds of the "
+    std::printf("each row the run of median total (runs: %d); setup_s of ORXAMGD: CPU seconds of the "
                 "set-up from its log; s/step: (total - set-up) / steps; load: one-minute load "
                 "average after the row\n", smoke ? 1 : reps);
     std::printf("ratios: ORXAMGD total, s/step and peak over BoomerAMG-PCG's (goals: total at "
