@@ -112,10 +112,34 @@ int t_bench_amg_rows(const std::vector<double>& sizes, const std::vector<std::st
         const bool has_1e4 = std::find(sizes.begin(), sizes.end(), 1e4) != sizes.end();
         for (double size : sizes) {
             const auto target = static_cast<long long>(size);
-            const amg_test::edge_mesh mesh = amg_mesh_for(m.shape, target);
-            const int nd = mesh.nd();
-            const int reps = smoke ? 1 : nd <= 20000 ? 5 : nd <= 200000 ? 3 : 1;
-            const amg_row r = amg_measure(mesh, reps);
+            // In a child: the meshes' many small blocks would stay in this
+            // process and count in the peak of every later child.
+            const t_bench_result c = t_bench_in_child([&](t_bench_result& out) {
+                const amg_test::edge_mesh mesh = amg_mesh_for(m.shape, target);
+                const int n = mesh.nd();
+                const int reps = smoke ? 1 : n <= 20000 ? 5 : n <= 200000 ? 3 : 1;
+                const amg_row row = amg_measure(mesh, reps);
+                out.iters = n;
+                out.setup_s = row.setup_s;
+                out.code = row.ierr;
+                out.factor_nnz = row.nnz;
+                out.spread_s = row.grid;
+                out.solve_s = row.op;
+                out.residual = row.nlev;
+            });
+            if (c.ok == 0) {
+                std::printf("%-12s set-up of about %lld unknowns failed\n", m.name, target);
+                ++failed;
+                continue;
+            }
+            amg_row r;
+            r.setup_s = c.setup_s;
+            r.nlev = static_cast<int>(c.residual);
+            r.ierr = c.code;
+            r.nnz = c.factor_nnz;
+            r.grid = c.spread_s;
+            r.op = c.solve_s;
+            const int nd = c.iters;
             const double per = r.setup_s / nd;
             if ((base == 0.0 && !has_1e4) || target == 10000)
                 base = per;

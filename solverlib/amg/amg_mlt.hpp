@@ -16,7 +16,16 @@ struct amg_mlt_form {
     void (*product)(AMG_MKAC3_ARGS(V), const int* LCF, int& IERR);
     // The line of an exhausted transfer room (nullptr: the step's code line).
     void (*room_line)(long long needed, long long room);
+    // printf form of a group's line (NV >= 2): group, rows, coarse rows,
+    // entries, interpolation entries.
+    const char* group_line;
 };
+
+// The group lines of the two builds: numbers right-aligned, or with
+// leading zeros (the older build).
+constexpr const char* amg_group_line_blank = "    iv=%3d  ndf=%8d  ndc=%8d  nsf=%8d  nscfc=%8d";
+constexpr const char* amg_group_line_zero =
+    "    iv=%3.3d  ndf=%8.8d  ndc=%8.8d  nsf=%8.8d  nscfc=%8.8d";
 
 // AD, ALU, LNT, LND: the level (ALU and LNT reordered within each group);
 // ADC, ALUC, LNTC, LNDC the coarse level (mmsw its room, 11000); PV, RV,

@@ -45,6 +45,14 @@ void amg_text_line(const char* text)
     orx_dbg(text, static_cast<int>(std::strlen(text)));
 }
 
+void amg_stat_line(int level, long long nd, long long ns, long long nscf)
+{
+    char line[120];
+    std::snprintf(line, sizeof line, "ngd=%3.3d  nd=%8.8lld  ns=%8.8lld  nscf=%8.8lld", level,
+                  nd, ns, nscf);
+    amg_text_line(line);
+}
+
 int amg_param_int(const double* param, int slot)
 {
     double v = param[slot - 1];

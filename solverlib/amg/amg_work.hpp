@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -40,11 +41,46 @@ bool amg_take(std::vector<T>& v, std::int64_t n)
     return true;
 }
 
+// A work array left as the allocator gives it: for work that a step writes
+// before it reads, so that neither a fill nor the pages a call never
+// reaches cost anything.
+template <class T>
+struct amg_raw {
+    std::unique_ptr<T[]> p;
+    std::int64_t n = 0;
+    T* data() { return p.get(); }
+    const T* data() const { return p.get(); }
+    T& operator[](std::int64_t i) { return p[i]; }
+    const T& operator[](std::int64_t i) const { return p[i]; }
+};
+
+// Gives v n entries of unset value; false as amg_take (the test hook
+// counts the request alike). n = 0 leaves v empty.
+template <class T>
+bool amg_take_raw(amg_raw<T>& v, std::int64_t n)
+{
+    v.p.reset();
+    v.n = 0;
+    if (!amg_take_allowed() || n < 0 ||
+        static_cast<std::uint64_t>(n) > SIZE_MAX / sizeof(T))
+        return false;
+    if (n == 0)
+        return true;
+    v.p.reset(new (std::nothrow) T[static_cast<std::size_t>(n)]);
+    if (v.p == nullptr)
+        return false;
+    v.n = n;
+    return true;
+}
+
 // Logs " (tag) E01234;" (W below amg_err_fatal when warning is set) with an
 // optional text behind one blank, through orx_dbg.
 void amg_code_line(const char* tag, int code, const char* text = nullptr, bool warning = false);
 // Logs one free text line through orx_dbg.
 void amg_text_line(const char* text);
+// Logs the statistics line of a level of the set-up: "ngd=" level (3
+// digits), "  nd=", "  ns=", "  nscf=" (8 digits each, leading zeros).
+void amg_stat_line(int level, long long nd, long long ns, long long nscf);
 
 // Integer value of a parameter slot (1-based), truncated toward zero; a
 // value outside the int range or not a number gives 0 (NaN) or the nearest

@@ -15,14 +15,6 @@ constexpr const char* setup_tag = "amgsetup_dns2";
 constexpr int code_param_repaired = 1200;
 constexpr int code_level_limit = 1046;
 
-void stat_line(int level, long long nd, long long ns, long long nscf)
-{
-    char line[120];
-    std::snprintf(line, sizeof line, "ngd=%3.3d  nd=%8.8lld  ns=%8.8lld  nscf=%8.8lld", level,
-                  nd, ns, nscf);
-    amg_text_line(line);
-}
-
 bool fail(amg_setup& s, int code, const char* text = nullptr)
 {
     s.IERR = code;
@@ -121,8 +113,8 @@ bool first_level(amg_setup& s, level_work& w, std::vector<float>& cnd, std::vect
     if (!take_all<float>({{&w.PV, mmsfcw}, {&w.RV, mmsfcw}}) ||
         !take_all<int>({{&w.PC, mmsfcw}, {&w.RC, mmsfcw}}))
         return fail(s, amg_err_alloc, "too large mmsfcw. change param(29)");
-    stat_line(0, NDX, NSX, 0);
-    stat_line(0, ND, NS, 0);
+    amg_stat_line(0, NDX, NSX, 0);
+    amg_stat_line(0, ND, NS, 0);
 
     for (int i = 0; i < NDX; ++i)
         ndiag[i] = s.ADX[i];
@@ -174,7 +166,7 @@ bool first_level(amg_setup& s, level_work& w, std::vector<float>& cnd, std::vect
     cnc.resize(NSC);
     cnv.shrink_to_fit();
     cnc.shrink_to_fit();
-    stat_line(1, NC, NSC, npnode);
+    amg_stat_line(1, NC, NSC, npnode);
 
     const int NEDGE = NSC / 2;
     std::vector<int> IAC;
@@ -250,7 +242,7 @@ void amgsetup_dns2(amg_setup& s)
         if (w.nnz < 1 || w.n < 1 || w.n >= nprev)
             break;
         int L = ++s.store.NLEV;
-        stat_line(L, w.n, w.nnz, w.NP);
+        amg_stat_line(L, w.n, w.nnz, w.NP);
         if (!store_level(s, L, nprev, w, agg, cgs, cge)) {
             fail(s, amg_err_alloc);
             break;

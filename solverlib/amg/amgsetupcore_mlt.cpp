@@ -126,8 +126,7 @@ void amgsetupcore_mlt(const amg_mlt_form<V>& form, const V* AD, V* ALU, float* A
             return;
         if (NV >= 2) {
             char line[110];
-            std::snprintf(line, sizeof line, "    iv=%3d  ndf=%8d  ndc=%8d  nsf=%8d  nscfc=%8d", g,
-                          NL, ncb, nsl, npg);
+            std::snprintf(line, sizeof line, form.group_line, g, NL, ncb, nsl, npg);
             amg_text_line(line);
         }
         if (static_cast<std::int64_t>(NR) + nrg > NPCAP ||
@@ -189,7 +188,7 @@ void amgsetupcore_mlt_sdns2(const float* AD, float* ALU, float* ADC, float* ALUC
                             int NV, int* LPVP, int mmsw, int NPCAP, int& IERR)
 {
     static const amg_mlt_form<float> form{core_tag, srtandclr2_sns, mkwght2_sdns2, galerkin,
-                                          nullptr};
+                                          nullptr, amg_group_line_blank};
     amgsetupcore_mlt(form, AD, ALU, ADC, ALUC, PV, RV, param, LNT, LND, LNTC, LNDC, PC, PN, RC,
                      RN, IMARK, ND, NDC, NSC, NP, NR, NV, LPVP, mmsw, NPCAP, IERR);
 }

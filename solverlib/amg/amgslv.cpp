@@ -63,8 +63,9 @@ void amgslv_cycle(amg_smooth kind, double* X, float* XC, const double* B, float*
     int rows = ND;
     for (int k = 1; k <= NLEV; ++k)
         rows = std::max(rows, st.level[k - 1].ND);
-    std::vector<float> work;
-    if (!amg_take(work, rows)) {
+    // The residual of the level being restricted, written before it is read.
+    amg_raw<float> work;
+    if (!amg_take_raw(work, rows)) {
         IERR = amg_err_alloc;
         amg_code_line("amgslv_dns22", amg_err_alloc);
         return;

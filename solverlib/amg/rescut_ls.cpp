@@ -76,25 +76,24 @@ void nxtval_dns223(double* X, double* DIR, double* ADIR, const double* AD, const
                    int NDW, int ND, int, int, int NRC, int NUSE, int JSLOT, const int* LSEL,
                    const int* LNT, const int* LND, int& IERR)
 {
-    std::vector<double> v, w;
-    const std::int64_t n = std::max(NDW, ND);
-    if (!amg_take(v, n) || !amg_take(w, n)) {
+    // A p is written whole before it is read.
+    amg_raw<double> w;
+    if (!amg_take_raw(w, std::max(NDW, ND))) {
         IERR = amg_err_alloc;
         amg_code_line("rcsor_dns22", IERR);
         return;
     }
     double* p = DIR + at2(1, JSLOT, NDW);
-    for (int i = 1; i <= ND; ++i) {
-        p[i - 1] = COEF[0] * p[i - 1];
-        for (int t = 1; t <= NUSE - 1; ++t)
-            p[i - 1] += COEF[t] * DIR[at2(i, ring_slot(JSLOT, t, NRC), NDW)];
-    }
+    const std::vector<const double*> older = ring_older(DIR, JSLOT, NUSE, NRC, NDW);
     for (int i = 0; i < ND; ++i) {
-        X[i] += p[i];
-        v[i] = p[i];
+        double d = COEF[0] * p[i];
+        for (std::size_t t = 0; t < older.size(); ++t)
+            d += COEF[t + 1] * older[t][i];
+        p[i] = d;
+        X[i] += d;
     }
     int md = ND, ms = 0;
-    adot4_dns22(w.data(), v.data(), AD, ALU, &md, &ND, &ms, &ms, LND, LNT);
+    adot4_dns22(w.data(), p, AD, ALU, &md, &ND, &ms, &ms, LND, LNT);
     for (int i = 1; i <= NSEL; ++i)
         ADIR[at2(i, JSLOT, NSEL)] = w[LSEL[i - 1] - 1];
     double q = 0.0;

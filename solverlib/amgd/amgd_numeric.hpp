@@ -5,6 +5,7 @@
 #pragma once
 
 #include "amg_level.hpp"
+#include "amg_work.hpp"
 
 // Splitting of one level: the signed strength sort for param(18) = 0, the
 // magnitude sort for 1, the coarse ratio param(20) as it stands.
@@ -15,18 +16,32 @@ void SRTANDCLR2_SNS(const float* AD, float* ALU, const int* LND, int* LNT, const
                     int* ICF, int ND, int NSTMAX, int& NC, int* NSTR, const double* param,
                     int& IERR);
 
+// The level work of the set-up: one coarse level's matrix (mmsw entries,
+// 11000 beyond) and transfers (room entries each, 11010 beyond) as a
+// coarsening step writes them. Made once for the first level (n its fine
+// rows bound every later level) and reused for every further one; its
+// entries are never cleared, every step writes what it reads.
+struct amgd_level_work {
+    amg_raw<float> AD, ALU, PV, RV;
+    amg_raw<int> LND, LNT, PC, RC, PN, RN, IMARK;
+    long long mmsw = 0, room = 0;
+};
+// The four transfer lists (re)made with room entries, their entries
+// dropped; the matrix lists with mmsw entries and the row lists with n.
+// false: a request failed (nothing logged).
+bool amgd_work_room(amgd_level_work& w, long long room);
+bool amgd_work_matrix(amgd_level_work& w, int n, long long mmsw);
+
 // One coarse level c of the level above it (n rows, grouped by variable:
 // LPVP the first row of each group, the coarse groups' first rows on
-// return; ALU and LNT reordered within each group). The double form builds
-// the first level from the fine matrix; mmsw is the room of the coarse
-// matrix (11000), room that of the transfers (11010). Any code of 10000 or
-// more, the splitting's included, leaves c empty.
+// return; ALU and LNT reordered within each group), made in w and kept in
+// c's own lists cut to their sizes. The double form builds the first level
+// from the fine matrix. Any code of 10000 or more, the splitting's
+// included, leaves c empty.
 void amgd_coarsen(const double* AD, double* ALU, int* LNT, const int* LND, int n, int NV,
-                  int* LPVP, const double* param, long long mmsw, long long room, amg_level& c,
-                  int& IERR);
+                  int* LPVP, const double* param, amgd_level_work& w, amg_level& c, int& IERR);
 void amgd_coarsen(const float* AD, float* ALU, int* LNT, const int* LND, int n, int NV,
-                  int* LPVP, const double* param, long long mmsw, long long room, amg_level& c,
-                  int& IERR);
+                  int* LPVP, const double* param, amgd_level_work& w, amg_level& c, int& IERR);
 // Rooms of the first level from param(21) and param(29), logged.
 long long amgd_level1_mmsw(int ND, int NS, const double* param);
 long long amgd_level1_room(int ND, const double* param);

@@ -1,10 +1,12 @@
 // The older build's coarsening steps: its own splitting, weights and
 // Galerkin product in the shared multi-variable step; the first level from
 // the double-precision fine matrix, the further ones in single precision.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "amg_line.hpp"
 #include "amg_mlt.hpp"
@@ -25,49 +27,53 @@ void level1_room_line(long long needed, long long room)
 }
 
 const amg_mlt_form<double> level1_form{setup_tag, SRTANDCLR2_DNS, MKWGHT2_DNS2, MKAC2_SDNS,
-                                       level1_room_line};
+                                       level1_room_line, amg_group_line_zero};
 const amg_mlt_form<float> deeper_form{"AMGSETUPCORE_sDNS2", SRTANDCLR2_SNS, MKWGHT2_SDNS2,
-                                      MKAC2_SNS, nullptr};
+                                      MKAC2_SNS, nullptr, amg_group_line_zero};
+
+// The level's own lists, cut to what the step wrote into the work.
+template <class T>
+bool keep(std::vector<T>& to, const amg_raw<T>& from, int n)
+{
+    if (!amg_take_allowed())
+        return false;
+    try {
+        to.assign(from.data(), from.data() + n);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
 
 template <class V>
 void coarsen(const amg_mlt_form<V>& form, const V* AD, V* ALU, int* LNT, const int* LND, int n,
-             int NV, int* LPVP, const double* param, long long mmsw, long long room,
-             amg_level& c, int& IERR)
+             int NV, int* LPVP, const double* param, amgd_level_work& w, amg_level& c,
+             int& IERR)
 {
     c = amg_level{};
-    std::vector<int> IMARK;
-    if (!amg_take(c.AD, n) || !amg_take(c.LND, n) || !amg_take(c.ALU, mmsw) ||
-        !amg_take(c.LNT, mmsw) || !amg_take(c.PV, room) || !amg_take(c.RV, room) ||
-        !amg_take(c.PC, room) || !amg_take(c.RC, room) || !amg_take(c.PN, n) ||
-        !amg_take(c.RN, n) || !amg_take(IMARK, n)) {
-        c = amg_level{};
-        IERR = std::max(IERR, amg_err_alloc);
-        amg_code_line(form.tag, amg_err_alloc);
-        return;
-    }
+    // The group starts change only with a level that is kept.
+    const std::vector<int> starts(LPVP, LPVP + NV + 1);
     int ndc = 0, nsc = 0, np = 0, nr = 0, code = 0;
-    amgsetupcore_mlt(form, AD, ALU, c.AD.data(), c.ALU.data(), c.PV.data(), c.RV.data(), param,
-                     LNT, LND, c.LNT.data(), c.LND.data(), c.PC.data(), c.PN.data(),
-                     c.RC.data(), c.RN.data(), IMARK.data(), n, ndc, nsc, np, nr, NV, LPVP,
-                     static_cast<int>(mmsw), static_cast<int>(room), code);
+    amgsetupcore_mlt(form, AD, ALU, w.AD.data(), w.ALU.data(), w.PV.data(), w.RV.data(), param,
+                     LNT, LND, w.LNT.data(), w.LND.data(), w.PC.data(), w.PN.data(),
+                     w.RC.data(), w.RN.data(), w.IMARK.data(), n, ndc, nsc, np, nr, NV, LPVP,
+                     static_cast<int>(w.mmsw), static_cast<int>(w.room), code);
     IERR = std::max(IERR, code);
-    if (code >= amg_err_fatal) {
-        c = amg_level{};
+    if (code >= amg_err_fatal)
         return;
-    }
     c.ND = ndc;
     c.NS = nsc;
     c.NP = np;
     c.NR = nr;
-    c.AD.resize(ndc);
-    c.LND.resize(ndc);
-    c.ALU.resize(nsc);
-    c.LNT.resize(nsc);
-    c.PV.resize(np);
-    c.PC.resize(np);
-    c.RV.resize(nr);
-    c.RC.resize(nr);
-    c.RN.resize(ndc);
+    if (!keep(c.AD, w.AD, ndc) || !keep(c.LND, w.LND, ndc) || !keep(c.ALU, w.ALU, nsc) ||
+        !keep(c.LNT, w.LNT, nsc) || !keep(c.PN, w.PN, n) || !keep(c.PV, w.PV, np) ||
+        !keep(c.PC, w.PC, np) || !keep(c.RN, w.RN, ndc) || !keep(c.RV, w.RV, nr) ||
+        !keep(c.RC, w.RC, nr)) {
+        c = amg_level{};
+        std::copy(starts.begin(), starts.end(), LPVP);
+        IERR = std::max(IERR, amg_err_alloc);
+        amg_code_line(setup_tag, amg_err_alloc);
+    }
 }
 
 long long clamp_room(long double v)
@@ -78,18 +84,31 @@ long long clamp_room(long double v)
 
 } // namespace
 
-void amgd_coarsen(const double* AD, double* ALU, int* LNT, const int* LND, int n, int NV,
-                  int* LPVP, const double* param, long long mmsw, long long room, amg_level& c,
-                  int& IERR)
+bool amgd_work_room(amgd_level_work& w, long long room)
 {
-    coarsen(level1_form, AD, ALU, LNT, LND, n, NV, LPVP, param, mmsw, room, c, IERR);
+    w.room = room;
+    return amg_take_raw(w.PV, room) && amg_take_raw(w.RV, room) && amg_take_raw(w.PC, room) &&
+           amg_take_raw(w.RC, room);
+}
+
+bool amgd_work_matrix(amgd_level_work& w, int n, long long mmsw)
+{
+    w.mmsw = mmsw;
+    return amg_take_raw(w.AD, n) && amg_take_raw(w.LND, n) && amg_take_raw(w.ALU, mmsw) &&
+           amg_take_raw(w.LNT, mmsw) && amg_take_raw(w.PN, n) && amg_take_raw(w.RN, n) &&
+           amg_take_raw(w.IMARK, n);
+}
+
+void amgd_coarsen(const double* AD, double* ALU, int* LNT, const int* LND, int n, int NV,
+                  int* LPVP, const double* param, amgd_level_work& w, amg_level& c, int& IERR)
+{
+    coarsen(level1_form, AD, ALU, LNT, LND, n, NV, LPVP, param, w, c, IERR);
 }
 
 void amgd_coarsen(const float* AD, float* ALU, int* LNT, const int* LND, int n, int NV,
-                  int* LPVP, const double* param, long long mmsw, long long room, amg_level& c,
-                  int& IERR)
+                  int* LPVP, const double* param, amgd_level_work& w, amg_level& c, int& IERR)
 {
-    coarsen(deeper_form, AD, ALU, LNT, LND, n, NV, LPVP, param, mmsw, room, c, IERR);
+    coarsen(deeper_form, AD, ALU, LNT, LND, n, NV, LPVP, param, w, c, IERR);
 }
 
 long long amgd_level1_mmsw(int ND, int NS, const double* param)

@@ -107,13 +107,16 @@ int amgd_rest_words(const double* param)
     return rest;
 }
 
-bool amgd_transfer_room(int ND, std::int64_t NP1, const double* param, int& IERR)
+bool amgd_transfer_room(int ND, std::int64_t NP1, const double* param, int& IERR,
+                        long long* room)
 {
-    const std::int64_t room = capacity(ND, std::fabs(param[28]));
-    if (!(3 * NP1 < room && param[28] <= 0.0))
+    const std::int64_t full = capacity(ND, std::fabs(param[28]));
+    if (!(3 * NP1 < full && param[28] <= 0.0))
         return true;
     if (amgd_rest_words(param) < 0)
         return fail_alloc(IERR);
+    if (room != nullptr)
+        *room = 3 * NP1;
     return true;
 }
 
@@ -183,6 +186,7 @@ void amgd_pools_place(const amgd_pools& p, amg_store& st, int ND, const double* 
             break;
         }
         ++M;
+        amg_stat_line(M, L.ND, L.NS, L.NP);
         if (L.ND < param[34])
             break;
         if (M > maxlevel - 1) {
@@ -205,20 +209,11 @@ void amgd_pools_place(const amgd_pools& p, amg_store& st, int ND, const double* 
     total_line("mscf2=", st.NPSUM, "  mmscf2=", p.mmscf2);
 }
 
-void amgd_trim_level(amg_level& L)
-{
-    for (auto* v : {&L.AD, &L.ALU, &L.PV, &L.RV})
-        v->shrink_to_fit();
-    for (auto* v : {&L.LND, &L.LNT, &L.PN, &L.PC, &L.RN, &L.RC})
-        v->shrink_to_fit();
-}
-
 void amgd_fence_levels(amgd_pools& p, amg_store& st, int ND, int NS, double* param, int& IERR)
 {
     if (IERR >= amg_err_fatal || st.NLEV < 1)
         return;
-    if (!amgd_transfer_room(ND, st.level[0].NP, param, IERR) ||
-        !amgd_pools_take(p, ND, NS, st, param, IERR)) {
+    if (!amgd_pools_take(p, ND, NS, st, param, IERR)) {
         st = amg_store{};
         return;
     }

@@ -34,10 +34,12 @@ struct amgd_pools {
 int amgd_rest_words(const double* param);
 
 // The level-1 transfer room (ND |param(29)|) shrinks to three times the
-// level's interpolation entries when that is smaller and param(29) <= 0;
-// the temporary copy needs memory under the limit: false (20200) when none
-// is available.
-bool amgd_transfer_room(int ND, std::int64_t NP1, const double* param, int& IERR);
+// level's interpolation entries when that is smaller and param(29) <= 0
+// (*room, when given, receives it; else it keeps its value); the
+// temporary copy needs memory under the limit: false (20200) when none is
+// available.
+bool amgd_transfer_room(int ND, std::int64_t NP1, const double* param, int& IERR,
+                        long long* room = nullptr);
 
 // Sizes and allocates the pools for the level-1 sizes (st.level[0]) of a
 // fine system of ND rows and NS off-diagonals; pool factors (slots 23, 25)
@@ -48,14 +50,11 @@ bool amgd_pools_take(amgd_pools& p, int ND, int NS, const amg_store& st, double*
 // Keeps the levels of st that fit the pools, in order, with the first
 // capacity that fails as a warning (1040 mmd2, 1041 mms2, 1047 mmdcf2,
 // 1043 mmscf2 or mmsfc2), and 1046 when a level that is not the coarsest
-// reaches maxlevel (slot 26); logs the totals against the capacities.
+// reaches maxlevel (slot 26); logs the statistics line of every level
+// kept and the totals against the capacities.
 void amgd_pools_place(const amgd_pools& p, amg_store& st, int ND, const double* param,
                       int& IERR);
 
-// Gives back the room a level's lists were made with beyond what they hold
-// (a list cut to its entries keeps its room otherwise).
-void amgd_trim_level(amg_level& L);
-
-// The three steps above in the order of the set-up, after level 1 and the
+// The two steps above in the order of the set-up, after level 1 and the
 // coarser levels are built.
 void amgd_fence_levels(amgd_pools& p, amg_store& st, int ND, int NS, double* param, int& IERR);

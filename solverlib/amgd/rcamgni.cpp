@@ -22,6 +22,7 @@
 namespace {
 
 constexpr const char* tag = "rcamg_dns22";
+constexpr const char* setup_tag = "amgsetup_dns2";
 constexpr int code_not_converged = 1000;
 constexpr int code_stalled = 1001;
 constexpr int code_rcsor = 9000;
@@ -35,6 +36,7 @@ struct driver_work {
     std::vector<float> DINV;
     amg_store store;
     amgd_pools pools;
+    amgd_level_work level_work;
 };
 driver_work work;
 
@@ -90,43 +92,59 @@ void start_vector(double* X, const double* AD, const double* B, int ND, int choi
     }
 }
 
-// Room of the coarse matrix and of the transfers of one coarsening step.
-long long coarse_room(int ND, long long NS)
-{
-    return std::min<long long>(2147483647LL, 4 * NS + 16LL * ND + 64);
-}
-
 // Levels 1.. of the hierarchy: the first from the double-precision fine
 // matrix, each further one from the level above in single precision, the
-// variable groups coarsened apart.
+// variable groups coarsened apart; one level work, made for the first
+// level, serves every level.
 void build_levels(int ND, int NS, int NV, const double* param, int& IERR)
 {
     driver_work& w = work;
     amg_store& st = w.store;
     st = amg_store{};
-    st.MMM = std::min(amg_param_int(param, 26), amg_cycle_levels - 1);
+    st.MMM = amg_param_int(param, 26);
     if (st.MMM < 1) {
         amg_store_sums(st);
         return;
     }
     std::vector<int> LPVP(w.LPVP.begin(), w.LPVP.end());
+    amgd_level_work& lw = w.level_work;
+    if (!amgd_work_room(lw, amgd_level1_room(ND, param))) {
+        lw = amgd_level_work{};
+        raise(IERR, amg_err_alloc);
+        amg_code_line(setup_tag, amg_err_alloc, "too large mmsfcw. change param(29)");
+        return;
+    }
+    amg_stat_line(0, ND, NS, 0);
+    if (!amgd_work_matrix(lw, ND, amgd_level1_mmsw(ND, NS, param))) {
+        lw = amgd_level_work{};
+        amg_format_line("too large mmsw. change param(21); stat=%5d", 1);
+        raise(IERR, amg_err_alloc);
+        amg_code_line(setup_tag, amg_err_alloc);
+        return;
+    }
     amg_level c;
-    const long long room = amgd_level1_room(ND, param);
     amgd_coarsen(w.AD.data(), w.ALU.data(), w.LNT.data(), w.LND.data(), ND, NV, LPVP.data(),
-                 param, amgd_level1_mmsw(ND, NS, param), room, c, IERR);
+                 param, lw, c, IERR);
+    // The later levels need a fraction of the first one's transfer room.
+    long long room = lw.room;
+    if (IERR < amg_err_fatal && c.ND >= 1 && c.ND < ND &&
+        amgd_transfer_room(ND, c.NP, param, IERR, &room) && room != lw.room &&
+        !amgd_work_room(lw, room)) {
+        raise(IERR, amg_err_alloc);
+        amg_code_line(setup_tag, amg_err_alloc);
+    }
     int n = ND;
     while (IERR < amg_err_fatal && c.ND >= 1 && c.ND < n) {
-        amgd_trim_level(c);
         st.level.push_back(std::move(c));
         st.NLEV = static_cast<int>(st.level.size());
         amg_level& L = st.level.back();
         if (L.NS < 1 || L.ND < param[34] || st.NLEV >= st.MMM)
             break;
         n = L.ND;
-        const long long next = coarse_room(n, L.NS);
         amgd_coarsen(L.AD.data(), L.ALU.data(), L.LNT.data(), L.LND.data(), n, NV, LPVP.data(),
-                     param, next, next, c, IERR);
+                     param, lw, c, IERR);
     }
+    lw = amgd_level_work{};
     amg_store_sums(st);
 }
 

@@ -198,16 +198,20 @@ bool start_norms(measure& m, double* r, double& rnorm, double& Abrs, const doubl
     return true;
 }
 
-// The history of the residual cutting: ng sample rows gs, mrc slots.
+// The history of the residual cutting: ng sample rows gs, mrc slots of
+// corrections xh and of their products at the sample rows ah. A pass
+// combines only the corrections its own steps wrote, so xh is never
+// cleared; the fit reads the products of the slot before the first one.
 struct history {
     int ng = 0, mrc = 0;
     std::vector<int> gs;
-    std::vector<double> ac, xh, ah, coef, gram;
+    amg_raw<double> xh;
+    std::vector<double> ah, coef, gram;
 
     bool sample(int ND, int lg)
     {
         ng = (ND - 1) / lg + 1;
-        if (!amg_take(gs, ng + 1LL) || !amg_take(ac, ng))
+        if (!amg_take(gs, ng + 1LL))
             return false;
         for (int k = 0; k < ng; ++k)
             gs[k] = 1 + k * lg;
@@ -217,12 +221,11 @@ struct history {
     bool slots(int ND)
     {
         const std::int64_t m = mrc;
-        return amg_take(xh, ND * m) && amg_take(ah, ng * m) && amg_take(coef, m) &&
+        return amg_take_raw(xh, ND * m) && amg_take(ah, ng * m) && amg_take(coef, m) &&
                amg_take(gram, m * (m + 1));
     }
     void clear()
     {
-        std::fill(xh.begin(), xh.end(), 0.0);
         std::fill(ah.begin(), ah.end(), 0.0);
         std::fill(gram.begin(), gram.end(), 0.0);
     }
@@ -255,10 +258,10 @@ void RCAMGSOLVE_DNS22(double* X, double& Abrs, const double* AD, const float* DI
         alloc_failed(lrtrn);
         return;
     }
-    std::vector<double> r, c, xsave;
+    std::vector<double> r, xsave;
     std::vector<float> XC, BC, DINVC;
     std::vector<int> LVST;
-    if (!amg_take(r, ND) || !amg_take(c, ND) || !amg_take(xsave, ND) ||
+    if (!amg_take(r, ND) || !amg_take(xsave, ND) ||
         !amg_take(XC, st.NDSUM) || !amg_take(BC, st.NDSUM) || !amg_take(DINVC, st.NDSUM) ||
         !amg_take(LVST, M + 1LL)) {
         alloc_failed(lrtrn);
@@ -338,21 +341,20 @@ void RCAMGSOLVE_DNS22(double* X, double& Abrs, const double* AD, const float* DI
         for (int s = 1; s <= remaining; ++s) {
             const int nused = std::min(s, h.mrc), slot = (s - 1) % h.mrc + 1;
             const double prev = rnorm;
-            std::fill(c.begin(), c.end(), 0.0);
+            // The cycle's correction is made in its slot of the history.
+            double* xcol = h.xh.data() + static_cast<std::size_t>(ND) * (slot - 1);
+            std::fill(xcol, xcol + ND, 0.0);
             std::fill(XC.begin(), XC.end(), 0.0f);
             std::fill(BC.begin(), BC.end(), 0.0f);
             int code = 0;
-            AMGSLV_DNS22(c.data(), XC.data(), r.data(), BC.data(), AD, DINV, DINVC.data(), ALU,
-                         st, L, nru, M, LNT, LND, ND, LVST.data(), param, code);
+            AMGSLV_DNS22(xcol, XC.data(), r.data(), BC.data(), AD, DINV, DINVC.data(), ALU, st,
+                         L, nru, M, LNT, LND, ND, LVST.data(), param, code);
             if (code >= amg_err_fatal) {
                 lrtrn = code;
                 return;
             }
-            double* xcol = h.xh.data() + static_cast<std::size_t>(ND) * (slot - 1);
-            std::copy(c.begin(), c.end(), xcol);
-            ADOT_DNS223(h.ac.data(), c.data(), AD, ALU, &ND, &ND, &h.ng, h.gs.data(), LND, LNT);
-            std::copy(h.ac.begin(), h.ac.end(),
-                      h.ah.data() + static_cast<std::size_t>(h.ng) * (slot - 1));
+            ADOT_DNS223(h.ah.data() + static_cast<std::size_t>(h.ng) * (slot - 1), xcol, AD, ALU,
+                        &ND, &ND, &h.ng, h.gs.data(), LND, LNT);
             std::copy(X, X + ND, xsave.begin());
             rccoef_dns223(h.coef.data(), h.gram.data(), r.data(), h.ah.data(), h.ng, ND, ND,
                           h.mrc, nused, slot, h.gs.data(), code);

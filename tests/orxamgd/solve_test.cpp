@@ -3,7 +3,10 @@
 // leave the multigrid iteration.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <random>
+#include <sstream>
 
 #include "orxamgd_fixture.hpp"
 
@@ -99,46 +102,100 @@ TEST(OrxamgdSolve, CallerArraysComeBackAndNegatedRowsKeepTheSolution)
     }
 }
 
-// Two fields on one grid, unknowns interleaved, coupled point by point.
+// Two fields on one grid, unknowns interleaved (the second with couplings
+// scaled by two), coupled point by point.
+row_system two_fields(int n, double coupling, std::vector<int>& lpv)
+{
+    row_system g = grid(n, 1, 1);
+    row_system s;
+    const int N = g.nd();
+    lpv.clear();
+    std::vector<int> first(N + 1, 0);
+    for (int i = 0; i < N; ++i)
+        first[i + 1] = first[i] + g.lnd[i];
+    for (int i = 0; i < N; ++i)
+        for (int v = 0; v < 2; ++v) {
+            const double f = v == 0 ? 1.0 : 2.0;
+            s.ad.push_back(g.ad[i] * f + coupling);
+            int cnt = 0;
+            for (int k = first[i]; k < first[i + 1]; ++k) {
+                s.alu.push_back(g.alu[k] * f);
+                s.lnt.push_back(2 * (g.lnt[k] - 1) + v + 1);
+                ++cnt;
+            }
+            if (coupling != 0.0) {
+                s.alu.push_back(-coupling);
+                s.lnt.push_back(2 * i + (1 - v) + 1);
+                ++cnt;
+            }
+            s.lnd.push_back(cnt);
+            lpv.push_back(v + 1);
+        }
+    s.xstar.resize(s.ad.size());
+    for (int i = 0; i < s.nd(); ++i)
+        s.xstar[i] = std::cos(0.01 * i) + (i % 2);
+    s.make_rhs();
+    return s;
+}
+
 TEST(OrxamgdSolve, TwoInterleavedVariablesGiveTheSolutionInCallerOrder)
 {
     const int n = 30;
     for (double coupling : {0.0, 0.1}) {
-        row_system g = grid(n, 1, 1);
-        row_system s;
-        const int N = g.nd();
         std::vector<int> lpv;
-        int pos = 0;
-        std::vector<int> first(N + 1, 0);
-        for (int i = 0; i < N; ++i)
-            first[i + 1] = first[i] + g.lnd[i];
-        for (int i = 0; i < N; ++i)
-            for (int v = 0; v < 2; ++v) {
-                const double f = v == 0 ? 1.0 : 2.0;
-                s.ad.push_back(g.ad[i] * f + coupling);
-                int cnt = 0;
-                for (int k = first[i]; k < first[i + 1]; ++k) {
-                    s.alu.push_back(g.alu[k] * f);
-                    s.lnt.push_back(2 * (g.lnt[k] - 1) + v + 1);
-                    ++cnt;
-                }
-                if (coupling != 0.0) {
-                    s.alu.push_back(-coupling);
-                    s.lnt.push_back(2 * i + (1 - v) + 1);
-                    ++cnt;
-                }
-                s.lnd.push_back(cnt);
-                lpv.push_back(v + 1);
-            }
-        (void)pos;
-        s.xstar.resize(s.ad.size());
-        for (int i = 0; i < s.nd(); ++i)
-            s.xstar[i] = std::cos(0.01 * i) + (i % 2);
-        s.make_rhs();
+        row_system s = two_fields(n, coupling, lpv);
         solve_result r = call(s, 1, 1, 1e-12, lpv, 2);
         EXPECT_LE(r.code, 9999) << coupling;
         EXPECT_LE(max_error(r.x, s.xstar), 1e-7) << coupling;
     }
+}
+
+// The set-up's statistics: the fine level as level 0, every level kept
+// with its rows, entries and interpolation entries, and one line per
+// variable of the first coarse level whose coarse rows add up to level 1.
+TEST(OrxamgdSolve, SetUpLogsLevelAndVariableLinesWithLeadingZeros)
+{
+    std::vector<int> lpv;
+    const row_system s = two_fields(30, 0.1, lpv);
+    lib().mark();
+    const solve_result r = call(s, 1, 1, 1e-10, lpv, 2);
+    ASSERT_LE(r.code, 9999);
+    std::istringstream in(lib().log());
+    std::vector<std::string> ngd, iv;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("ngd=", 0) == 0)
+            ngd.push_back(line);
+        if (line.rfind("    iv=", 0) == 0)
+            iv.push_back(line);
+    }
+    char first[80];
+    std::snprintf(first, sizeof first, "ngd=000  nd=%08d  ns=%08d  nscf=00000000", s.nd(), s.ns());
+    ASSERT_GE(ngd.size(), 3u);
+    EXPECT_EQ(ngd[0], first);
+    int rows_above = s.nd();
+    for (std::size_t k = 1; k < ngd.size(); ++k) {
+        int level = 0, nd = 0, ns = 0, nscf = 0;
+        ASSERT_EQ(std::sscanf(ngd[k].c_str(), "ngd=%3d  nd=%8d  ns=%8d  nscf=%8d", &level, &nd,
+                              &ns, &nscf), 4) << ngd[k];
+        EXPECT_EQ(level, static_cast<int>(k));
+        EXPECT_EQ(ngd[k].size(), std::strlen(first)) << ngd[k];
+        EXPECT_LT(nd, rows_above);
+        EXPECT_GE(nscf, rows_above);   // every C and F row interpolates
+        rows_above = nd;
+    }
+    // The first coarse level's two groups, then those of every further
+    // level: each line its numbers with leading zeros.
+    ASSERT_GE(iv.size(), 2u);
+    EXPECT_EQ(iv[0].substr(0, 30), "    iv=001  ndf=00000900  ndc=");
+    EXPECT_EQ(iv[1].substr(0, 30), "    iv=002  ndf=00000900  ndc=");
+    EXPECT_EQ(iv[0].size(), std::string("    iv=001  ndf=00000900  ndc=00000000  nsf=00000000  "
+                                        "nscfc=00000000").size());
+    int ndc1 = 0, ndc2 = 0;
+    ASSERT_EQ(std::sscanf(iv[0].c_str() + 30, "%8d", &ndc1), 1);
+    ASSERT_EQ(std::sscanf(iv[1].c_str() + 30, "%8d", &ndc2), 1);
+    int level1 = 0;
+    ASSERT_EQ(std::sscanf(ngd[1].c_str(), "ngd=001  nd=%8d", &level1), 1);
+    EXPECT_EQ(ndc1 + ndc2, level1);
 }
 
 // A chain whose couplings are all positive has no strong negative links,

@@ -14,21 +14,12 @@
 #include "amgd.hpp"
 #include "orx_param.hpp"
 #include "pools.hpp"
+#include "proc_statm.hpp"
 
 using selka_test::WorkFolder;
+using selka_test::statm;
 
 namespace {
-
-// Resident and virtual bytes of this process from /proc/self/statm.
-void statm(long long& resident, long long& virt)
-{
-    std::ifstream in("/proc/self/statm");
-    long long size = 0, res = 0;
-    in >> size >> res;
-    const long long page = sysconf(_SC_PAGESIZE);
-    resident = res * page;
-    virt = size * page;
-}
 
 long long used_mb()
 {
