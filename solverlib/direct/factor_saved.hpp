@@ -6,14 +6,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "direct_alloc.hpp"
+
 // One factor half: segment records and the value store. For L a segment is
 // a run of one row inside the columns of one block (line = row, from..to =
 // column positions); for U a run of one column inside the rows of a block.
+// The values follow the segments in their order, so a segment's first value
+// is the sum of the lengths before it. The stores are sized from estimates
+// and not cleared: only what is written takes memory.
 struct factor_half {
-    std::vector<int> line, from, to;
-    std::vector<std::int64_t> start;  // index (1-based) of the first value
+    dir_store<int> line, from, to;
     std::int64_t nseg = 0;
-    std::vector<float> val;
+    dir_store<float> val;
     std::int64_t nval = 0;
 
     void clear();
@@ -48,3 +52,19 @@ struct front_block {
 // Eliminates the block; writes the packed orders at e+1.., Diag, the saved
 // segments; returns q, or -1 when a store could not grow.
 int dir_eliminate_front(front_block& b, int* packr, int* packc, float* Diag, factor_saved& fs);
+
+// The rows k+1..nrows of a front after pivot k (its row scaled, the
+// present columns of that row listed in live, 0-based): multipliers below
+// the drop test become absent zeros, the others update their rows.
+struct front_update {
+    double* F;
+    unsigned char* on;
+    int nrows, ncols, k;
+    const int* rows;    // row list (vertices)
+    const double* s;    // row scales by vertex
+    const int* live;
+    int nlive;
+};
+void dir_update_below_pivot(const front_update& u);
+// The same on 16-byte vectors, as machines without AVX2 run it.
+void dir_update_below_pivot_sse2(const front_update& u);

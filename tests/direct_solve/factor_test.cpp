@@ -3,7 +3,9 @@
 // tree and deferral, and the triangular solve.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "direct_fixture.hpp"
 #include "factor_saved.hpp"
@@ -204,6 +206,73 @@ TEST(DirectFrontPivoting, DropThresholdsOfPivotRowAndMultipliers)
     ASSERT_EQ(fs.U.nseg, 1);
     EXPECT_EQ(fs.U.line[0], 3);
     EXPECT_FLOAT_EQ(fs.U.val[0], 2e-16f);
+}
+
+TEST(DirectFrontUpdate, EveryRowGetsTheUpdateOfTheRule)
+{
+    // The rows below pivot 2 of fronts with absent values, against the rule
+    // applied value by value: a multiplier at or below 1e-16 times its row's
+    // scale (or NaN) becomes an absent zero, any other subtracts its
+    // multiple of the pivot row's present values and marks them present.
+    // Widths around the vector lengths, pivot rows with most and with few
+    // values present, and multipliers that are not finite.
+    const double inf = std::numeric_limits<double>::infinity();
+    const double special[] = {1e-17, -1e-16, std::nan(""), inf, -inf, 3e-16};
+    unsigned seed = 11;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<double>((seed >> 8) % 100000) / 100000.0;
+    };
+    const int nrows = 12, k = 2;
+    for (auto kernel : {dir_update_below_pivot, dir_update_below_pivot_sse2}) {
+        for (int ncols = 3; ncols <= 75; ncols += 4) {
+            for (double present : {0.95, 0.1}) {
+                SCOPED_TRACE(testing::Message()
+                             << "ncols " << ncols << " present " << present
+                             << (kernel == dir_update_below_pivot ? "" : " sse2"));
+                std::vector<double> F(nrows * ncols, 0.0);
+                std::vector<unsigned char> on(F.size(), 0);
+                for (std::size_t i = 0; i < F.size(); ++i)
+                    if (next() < (i / ncols == k - 1 ? present : 0.7)) {
+                        F[i] = next() - 0.5;
+                        on[i] = 1;
+                    }
+                for (int t = 0; t < 6; ++t) {  // multipliers of rows 3..8
+                    F[(k + t) * ncols + k - 1] = special[t];
+                    on[(k + t) * ncols + k - 1] = 1;
+                }
+                std::vector<int> rows(nrows), live;
+                std::vector<double> scale(nrows, 1.0);
+                for (int r = 0; r < nrows; ++r)
+                    rows[r] = r + 1;
+                for (int c = k; c < ncols; ++c)
+                    if (on[(k - 1) * ncols + c])
+                        live.push_back(c);
+                std::vector<double> G = F;
+                std::vector<unsigned char> gon = on;
+                for (int r = k; r < nrows; ++r) {
+                    double& lambda = G[r * ncols + k - 1];
+                    if (!(std::fabs(lambda) > 1e-16 * scale[r])) {
+                        lambda = 0.0;
+                        gon[r * ncols + k - 1] = 0;
+                        continue;
+                    }
+                    gon[r * ncols + k - 1] = 1;
+                    for (int c : live) {
+                        G[r * ncols + c] -= lambda * G[(k - 1) * ncols + c];
+                        gon[r * ncols + c] = 1;
+                    }
+                }
+                kernel({F.data(), on.data(), nrows, ncols, k, rows.data(), scale.data(),
+                        live.data(), static_cast<int>(live.size())});
+                EXPECT_EQ(on, gon);
+                for (std::size_t i = 0; i < F.size(); ++i)
+                    ASSERT_EQ(std::memcmp(&F[i], &G[i], sizeof(double)), 0)
+                        << "row " << i / ncols + 1 << " column " << i % ncols + 1 << ": " << F[i]
+                        << " instead of " << G[i];
+            }
+        }
+    }
 }
 
 TEST(DirectTriangularSolve, SweepsOfTheDeliveredLayout)
