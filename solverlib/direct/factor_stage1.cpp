@@ -98,7 +98,7 @@ void dir_factor_stage1(const int* lev, int* perm, int* perm2, float* Diag, const
         !dir_alloc(w.bfront, nparts) || !dir_alloc(w.bq, nparts) || !dir_alloc(w.bnr, nparts) ||
         !dir_alloc(w.bnc, nparts) || !dir_alloc(w.brow, nparts) || !dir_alloc(w.bcol, nparts) ||
         !dir_alloc(w.bfirst, nparts) || !dir_alloc(w.blast, nparts) ||
-        !dir_alloc(w.work, ntot)) {
+        !dir_alloc(w.work, 2 * static_cast<i64>(ntot))) {
         stage1_fail(ierr);
         return;
     }

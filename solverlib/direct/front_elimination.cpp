@@ -62,6 +62,7 @@ int dir_eliminate_front(front_block& b, int* packr, int* packc, float* Diag, fac
     unsigned char* on = b.on;
     auto at = [ncl](int r, int c) { return static_cast<std::int64_t>(r - 1) * ncl + (c - 1); };
     auto scale = [&b](int r) { return b.s[b.rows[r - 1] - 1]; };
+    int* pivot_live = b.work + ncl;
 
     int k = 1;
     for (; k <= nc; ++k) {
@@ -136,9 +137,14 @@ int dir_eliminate_front(front_block& b, int* packr, int* packc, float* Diag, fac
                 pon[c - 1] = 0;
             }
         }
-        dir_update_below_pivot({F, on, nr, ncl, k, b.rows, b.s, b.work, nlive});
+        // The next candidates now; the rows that are not fully summed by
+        // all the block's pivots at the end.
+        dir_update_below_pivot({F, on, nc, ncl, k, b.rows, b.s, b.work, nlive});
+        pivot_live[k - 1] = nlive;
     }
     const int q = k - 1;
+    dir_update_by_pivots({F, on, ncl, nc + 1, nr, q, b.rows, b.s, pivot_live, b.work});
+    dir_contribution_flags({on, nr, ncl, q, reinterpret_cast<unsigned char*>(b.work)});
 
     if (q >= 1) {
         for (int r = 2; r <= nr; ++r) {

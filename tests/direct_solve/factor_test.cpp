@@ -115,12 +115,15 @@ struct front_run {
     std::vector<float> Diag;
     int q = 0;
 
-    front_run(int nrows, int ncols, int nc, std::vector<double> values)
-        : F(std::move(values)), packr(nrows), packc(ncols), work(ncols),
-          Diag(nc, -7.0f)
+    // Flags from the values (absent where 0.0) unless given.
+    front_run(int nrows, int ncols, int nc, std::vector<double> values,
+              std::vector<unsigned char> flags = {})
+        : F(std::move(values)), on(std::move(flags)), packr(nrows), packc(ncols),
+          work(ncols + nc), Diag(nc, -7.0f)
     {
-        for (double v : F)
-            on.push_back(v != 0.0);
+        if (on.empty())
+            for (double v : F)
+                on.push_back(v != 0.0);
         for (int r = 1; r <= nrows; ++r)
             rows.push_back(r);
         for (int c = 1; c <= ncols; ++c)
@@ -142,7 +145,209 @@ struct front_run {
     }
 };
 
+// The elimination of one front step by step as the rules state it: after
+// each pivot every row below is updated over the pivot row's present
+// columns; then the segments, the pivots and the contribution block.
+struct plain_front {
+    std::vector<double> F;
+    std::vector<unsigned char> on;
+    std::vector<int> rows, cols, perm, perm2, packr, packc;
+    std::vector<float> Diag, Lval, Uval;
+    std::vector<int> Lseg, Useg;  // line, first, last of each segment
+    int q = 0;
+
+    plain_front(const front_run& in, int nrows, int ncols, int nc, std::vector<double> values,
+                std::vector<unsigned char> flags)
+        : F(std::move(values)), on(std::move(flags)), packr(nrows), packc(ncols), Diag(nc, -7.0f)
+    {
+        const double tol = 1e-16;
+        auto f = [&](int r, int c) -> double& { return F[(r - 1) * ncols + c - 1]; };
+        auto o = [&](int r, int c) -> unsigned char& { return on[(r - 1) * ncols + c - 1]; };
+        for (int r = 1; r <= nrows; ++r)
+            rows.push_back(r);
+        for (int c = 1; c <= ncols; ++c)
+            cols.push_back(c);
+        perm.assign(rows.begin(), rows.begin() + nc);
+        perm2.assign(cols.begin(), cols.begin() + nc);
+        const std::vector<double>& scale = in.s;  // by row vertex, as given
+        int k = 1;
+        for (; k <= nc; ++k) {
+            int rp = 0, cp = 0;
+            double best = 0.0;
+            for (int r = k; r <= nc; ++r) {
+                double a = std::fabs(f(r, k)), m;
+                int cr = k;
+                for (int c = k + 1; c <= nc; ++c)
+                    if (std::fabs(f(r, c)) > a) {
+                        a = std::fabs(f(r, c));
+                        cr = c;
+                    }
+                m = a;
+                for (int c = nc + 1; c <= ncols; ++c)
+                    m = std::max(m, std::fabs(f(r, c)));
+                if (m < tol * scale[rows[r - 1] - 1])
+                    continue;
+                if (a / m > 0.9) {
+                    rp = r;
+                    cp = cr;
+                    break;
+                }
+                if (a / m > 1e-6 && a / m > best) {
+                    best = a / m;
+                    rp = r;
+                    cp = cr;
+                }
+            }
+            if (rp == 0)
+                break;
+            for (int c = 1; c <= ncols; ++c) {
+                std::swap(f(k, c), f(rp, c));
+                std::swap(o(k, c), o(rp, c));
+            }
+            std::swap(perm[k - 1], perm[rp - 1]);
+            std::swap(rows[k - 1], rows[rp - 1]);
+            for (int r = 1; r <= nrows; ++r) {
+                std::swap(f(r, k), f(r, cp));
+                std::swap(o(r, k), o(r, cp));
+            }
+            std::swap(perm2[k - 1], perm2[cp - 1]);
+            std::swap(cols[k - 1], cols[cp - 1]);
+            packr[k - 1] = perm[k - 1];
+            packc[k - 1] = perm2[k - 1];
+            const double inv = 1.0 / f(k, k);
+            for (int c = k + 1; c <= ncols; ++c) {
+                f(k, c) *= inv;
+                o(k, c) = std::fabs(f(k, c)) > tol;
+                if (!o(k, c))
+                    f(k, c) = 0.0;
+            }
+            for (int r = k + 1; r <= nrows; ++r) {
+                const double l = f(r, k);
+                if (!(std::fabs(l) > tol * scale[rows[r - 1] - 1])) {
+                    f(r, k) = 0.0;
+                    o(r, k) = 0;
+                    continue;
+                }
+                o(r, k) = 1;
+                for (int c = k + 1; c <= ncols; ++c)
+                    if (o(k, c)) {
+                        f(r, c) -= l * f(k, c);
+                        o(r, c) = 1;
+                    }
+            }
+        }
+        q = k - 1;
+        if (q == 0)
+            return;
+        for (int r = 2; r <= nrows; ++r) {
+            const int t = std::min(r - 1, q);
+            int c1 = 1;
+            while (c1 <= t && !o(r, c1))
+                ++c1;
+            if (c1 > t)
+                continue;
+            Lseg.insert(Lseg.end(), {rows[r - 1], c1, t});
+            for (int c = c1; c <= t; ++c)
+                Lval.push_back(static_cast<float>(f(r, c)));
+        }
+        for (int c = 2; c <= ncols; ++c) {
+            const int t = std::min(c - 1, q);
+            int r1 = 1;
+            while (r1 <= t && !o(r1, c))
+                ++r1;
+            if (r1 > t)
+                continue;
+            Useg.insert(Useg.end(), {cols[c - 1], r1, t});
+            for (int r = r1; r <= t; ++r)
+                Uval.push_back(static_cast<float>(f(r, c)));
+        }
+        for (int i = 1; i <= q; ++i)
+            Diag[i - 1] = static_cast<float>(f(i, i));
+        std::vector<double> cb;
+        std::vector<unsigned char> cbon;
+        for (int r = q + 1; r <= nrows; ++r)
+            for (int c = q + 1; c <= ncols; ++c) {
+                cb.push_back(f(r, c));
+                cbon.push_back(o(r, c));
+            }
+        std::copy(cb.begin(), cb.end(), F.begin());
+        std::copy(cbon.begin(), cbon.end(), on.begin());
+        rows.erase(rows.begin(), rows.begin() + q);
+        cols.erase(cols.begin(), cols.begin() + q);
+    }
+};
+
+std::vector<int> saved_segments(const factor_half& h)
+{
+    std::vector<int> v;
+    for (std::int64_t t = 0; t < h.nseg; ++t)
+        v.insert(v.end(), {h.line[t], h.from[t], h.to[t]});
+    return v;
+}
+
 }  // namespace
+
+TEST(DirectFrontElimination, SameFrontAsStepByStep)
+{
+    // Random fronts with absent values and present zeros, rows that need
+    // exchanges, rows and columns that are delayed, more or fewer rows and
+    // columns beyond the fully summed ones, against the elimination done
+    // step by step: the same pivots, segments, values and contribution
+    // block, to the bit.
+    unsigned seed = 5;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<double>((seed >> 8) % 100000) / 100000.0;
+    };
+    for (int n = 0; n < 120; ++n) {
+        dir_use_sse2_kernels(n % 2 == 1);
+        const int nc = 1 + n / 2 % 9;
+        const int nrows = nc + static_cast<int>(next() * 13);
+        const int ncols = nc + static_cast<int>(next() * 13);
+        const double present = n % 3 == 0 ? 0.3 : 0.9, weak = n % 4 == 0 ? 0.0 : 3.0;
+        SCOPED_TRACE(testing::Message() << "case " << n << ": " << nrows << " x " << ncols
+                                        << ", " << nc << " fully summed"
+                                        << (n % 2 == 1 ? ", 16-byte vectors" : ""));
+        std::vector<double> v(nrows * ncols, 0.0);
+        std::vector<unsigned char> fl(v.size(), 0);
+        for (int i = 0; i < nrows * ncols; ++i) {
+            if (next() < present) {
+                fl[i] = 1;
+                v[i] = next() < 0.05 ? 0.0 : next() - 0.5;
+            }
+            if (i / ncols == i % ncols && i / ncols < nc && n % 5 != 1) {
+                fl[i] = 1;
+                v[i] += weak;  // a strong diagonal takes its pivots in place
+            }
+        }
+        if (n % 7 == 3)  // a zero row among the fully summed ones
+            for (int c = 0; c < ncols; ++c)
+                v[(nc / 2) * ncols + c] = 0.0;
+        const front_run fr(nrows, ncols, nc, v, fl);
+        const plain_front pf(fr, nrows, ncols, nc, v, fl);
+        ASSERT_EQ(fr.q, pf.q);
+        const int cb = (nrows - fr.q) * (ncols - fr.q);
+        for (int i = 0; i < cb; ++i) {
+            ASSERT_EQ(std::memcmp(&fr.F[i], &pf.F[i], sizeof(double)), 0) << i;
+            ASSERT_EQ(fr.on[i], pf.on[i]) << i;
+        }
+        EXPECT_EQ(std::vector<int>(fr.rows.begin(), fr.rows.begin() + nrows - fr.q), pf.rows);
+        EXPECT_EQ(std::vector<int>(fr.cols.begin(), fr.cols.begin() + ncols - fr.q), pf.cols);
+        EXPECT_EQ(fr.perm, pf.perm);
+        EXPECT_EQ(fr.perm2, pf.perm2);
+        EXPECT_EQ(std::vector<int>(fr.packr.begin(), fr.packr.begin() + fr.q),
+                  std::vector<int>(pf.packr.begin(), pf.packr.begin() + pf.q));
+        EXPECT_EQ(std::vector<int>(fr.packc.begin(), fr.packc.begin() + fr.q),
+                  std::vector<int>(pf.packc.begin(), pf.packc.begin() + pf.q));
+        EXPECT_EQ(fr.Diag, pf.Diag);
+        const factor_saved& fs = dir_factor_saved();
+        EXPECT_EQ(saved_segments(fs.L), pf.Lseg);
+        EXPECT_EQ(saved_segments(fs.U), pf.Useg);
+        EXPECT_EQ(std::vector<float>(fs.L.val.data(), fs.L.val.data() + fs.L.nval), pf.Lval);
+        EXPECT_EQ(std::vector<float>(fs.U.val.data(), fs.U.val.data() + fs.U.nval), pf.Uval);
+    }
+    dir_use_sse2_kernels(false);
+}
 
 TEST(DirectFrontPivoting, ChoiceOfPivotRowAndColumn)
 {
@@ -208,14 +413,15 @@ TEST(DirectFrontPivoting, DropThresholdsOfPivotRowAndMultipliers)
     EXPECT_FLOAT_EQ(fs.U.val[0], 2e-16f);
 }
 
-TEST(DirectFrontUpdate, EveryRowGetsTheUpdateOfTheRule)
+TEST(DirectFrontUpdate, EveryRowGetsTheValuesOfTheRule)
 {
     // The rows below pivot 2 of fronts with absent values, against the rule
     // applied value by value: a multiplier at or below 1e-16 times its row's
-    // scale (or NaN) becomes an absent zero, any other subtracts its
-    // multiple of the pivot row's present values and marks them present.
-    // Widths around the vector lengths, pivot rows with most and with few
-    // values present, and multipliers that are not finite.
+    // scale (or NaN) becomes an absent zero, any other is marked present and
+    // subtracts its multiple of the pivot row's present values (their flags
+    // are merged at the end of the block). Widths around the vector
+    // lengths, pivot rows with most and with few values present, and
+    // multipliers that are not finite.
     const double inf = std::numeric_limits<double>::infinity();
     const double special[] = {1e-17, -1e-16, std::nan(""), inf, -inf, 3e-16};
     unsigned seed = 11;
@@ -224,12 +430,13 @@ TEST(DirectFrontUpdate, EveryRowGetsTheUpdateOfTheRule)
         return static_cast<double>((seed >> 8) % 100000) / 100000.0;
     };
     const int nrows = 12, k = 2;
-    for (auto kernel : {dir_update_below_pivot, dir_update_below_pivot_sse2}) {
+    for (bool sse2 : {false, true}) {
+        dir_use_sse2_kernels(sse2);
         for (int ncols = 3; ncols <= 75; ncols += 4) {
             for (double present : {0.95, 0.1}) {
                 SCOPED_TRACE(testing::Message()
                              << "ncols " << ncols << " present " << present
-                             << (kernel == dir_update_below_pivot ? "" : " sse2"));
+                             << (sse2 ? ", 16-byte vectors" : ""));
                 std::vector<double> F(nrows * ncols, 0.0);
                 std::vector<unsigned char> on(F.size(), 0);
                 for (std::size_t i = 0; i < F.size(); ++i)
@@ -258,13 +465,12 @@ TEST(DirectFrontUpdate, EveryRowGetsTheUpdateOfTheRule)
                         continue;
                     }
                     gon[r * ncols + k - 1] = 1;
-                    for (int c : live) {
+                    for (int c : live)
                         G[r * ncols + c] -= lambda * G[(k - 1) * ncols + c];
-                        gon[r * ncols + c] = 1;
-                    }
                 }
-                kernel({F.data(), on.data(), nrows, ncols, k, rows.data(), scale.data(),
-                        live.data(), static_cast<int>(live.size())});
+                dir_update_below_pivot({F.data(), on.data(), nrows, ncols, k, rows.data(),
+                                        scale.data(), live.data(),
+                                        static_cast<int>(live.size())});
                 EXPECT_EQ(on, gon);
                 for (std::size_t i = 0; i < F.size(); ++i)
                     ASSERT_EQ(std::memcmp(&F[i], &G[i], sizeof(double)), 0)
@@ -273,6 +479,7 @@ TEST(DirectFrontUpdate, EveryRowGetsTheUpdateOfTheRule)
             }
         }
     }
+    dir_use_sse2_kernels(false);
 }
 
 TEST(DirectTriangularSolve, SweepsOfTheDeliveredLayout)
