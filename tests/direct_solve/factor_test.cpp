@@ -106,6 +106,18 @@ TEST(DirectFactor, NothingEliminatedDeliversEmptyFactors)
 
 namespace {
 
+// Row and column lists 1..n, the fully summed ones as perm and perm2.
+void front_lists(int nrows, int ncols, int nc, std::vector<int>& rows, std::vector<int>& cols,
+                 std::vector<int>& perm, std::vector<int>& perm2)
+{
+    for (int r = 1; r <= nrows; ++r)
+        rows.push_back(r);
+    for (int c = 1; c <= ncols; ++c)
+        cols.push_back(c);
+    perm.assign(rows.begin(), rows.begin() + nc);
+    perm2.assign(cols.begin(), cols.begin() + nc);
+}
+
 // One front eliminated on its own (nrows x ncols, nc fully summed).
 struct front_run {
     std::vector<double> F;
@@ -124,12 +136,7 @@ struct front_run {
         if (on.empty())
             for (double v : F)
                 on.push_back(v != 0.0);
-        for (int r = 1; r <= nrows; ++r)
-            rows.push_back(r);
-        for (int c = 1; c <= ncols; ++c)
-            cols.push_back(c);
-        perm.assign(rows.begin(), rows.begin() + nc);
-        perm2.assign(cols.begin(), cols.begin() + nc);
+        front_lists(nrows, ncols, nc, rows, cols, perm, perm2);
         for (int r = 0; r < nrows; ++r) {
             double m = 0.0;
             for (int c = 0; c < ncols; ++c)
@@ -163,12 +170,7 @@ struct plain_front {
         const double tol = 1e-16;
         auto f = [&](int r, int c) -> double& { return F[(r - 1) * ncols + c - 1]; };
         auto o = [&](int r, int c) -> unsigned char& { return on[(r - 1) * ncols + c - 1]; };
-        for (int r = 1; r <= nrows; ++r)
-            rows.push_back(r);
-        for (int c = 1; c <= ncols; ++c)
-            cols.push_back(c);
-        perm.assign(rows.begin(), rows.begin() + nc);
-        perm2.assign(cols.begin(), cols.begin() + nc);
+        front_lists(nrows, ncols, nc, rows, cols, perm, perm2);
         const std::vector<double>& scale = in.s;  // by row vertex, as given
         int k = 1;
         for (; k <= nc; ++k) {
@@ -239,28 +241,27 @@ struct plain_front {
         q = k - 1;
         if (q == 0)
             return;
-        for (int r = 2; r <= nrows; ++r) {
-            const int t = std::min(r - 1, q);
-            int c1 = 1;
-            while (c1 <= t && !o(r, c1))
-                ++c1;
-            if (c1 > t)
-                continue;
-            Lseg.insert(Lseg.end(), {rows[r - 1], c1, t});
-            for (int c = c1; c <= t; ++c)
-                Lval.push_back(static_cast<float>(f(r, c)));
-        }
-        for (int c = 2; c <= ncols; ++c) {
-            const int t = std::min(c - 1, q);
-            int r1 = 1;
-            while (r1 <= t && !o(r1, c))
-                ++r1;
-            if (r1 > t)
-                continue;
-            Useg.insert(Useg.end(), {cols[c - 1], r1, t});
-            for (int r = r1; r <= t; ++r)
-                Uval.push_back(static_cast<float>(f(r, c)));
-        }
+        // Line i of L (by rows) or U (by columns): from its first present
+        // value among the pivots before it.
+        auto store = [&](int n, const std::vector<int>& line, bool by_rows,
+                         std::vector<int>& seg, std::vector<float>& val) {
+            for (int i = 2; i <= n; ++i) {
+                const int t = std::min(i - 1, q);
+                auto at = [&](int j) {
+                    return by_rows ? std::make_pair(i, j) : std::make_pair(j, i);
+                };
+                int j1 = 1;
+                while (j1 <= t && !o(at(j1).first, at(j1).second))
+                    ++j1;
+                if (j1 > t)
+                    continue;
+                seg.insert(seg.end(), {line[i - 1], j1, t});
+                for (int j = j1; j <= t; ++j)
+                    val.push_back(static_cast<float>(f(at(j).first, at(j).second)));
+            }
+        };
+        store(nrows, rows, true, Lseg, Lval);
+        store(ncols, cols, false, Useg, Uval);
         for (int i = 1; i <= q; ++i)
             Diag[i - 1] = static_cast<float>(f(i, i));
         std::vector<double> cb;
