@@ -242,8 +242,11 @@ void dir_factor_stage1(const int* lev, int* perm, int* perm2, float* Diag, const
                 const int* crow = w.rprev.data() + (w.brow[d - 1] - 1);
                 const int* ccol = w.cprev.data() + (w.bcol[d - 1] - 1);
                 int* cj = w.work.data();  // 0-based front column of each, or -1
-                for (int j = 0; j < dc; ++j)
+                bool all_columns = true;
+                for (int j = 0; j < dc; ++j) {
                     cj[j] = w.colmap[ccol[j] - 1] - 1;
+                    all_columns = all_columns && cj[j] >= 0;
+                }
                 for (int i = 0; i < dr; ++i) {
                     const int ri = w.rowmap[crow[i] - 1];
                     if (ri == 0)
@@ -252,6 +255,15 @@ void dir_factor_stage1(const int* lev, int* perm, int* perm2, float* Diag, const
                     unsigned char* fon = on + static_cast<i64>(ri - 1) * ncols;
                     const double* cbrow = cb + static_cast<i64>(i) * dc;
                     const unsigned char* cbrowon = cbon + static_cast<i64>(i) * dc;
+                    if (all_columns) {
+                        // An absent value is +0.0 and a front value is never
+                        // -0.0, so adding it changes nothing.
+                        for (int j = 0; j < dc; ++j) {
+                            frow[cj[j]] += cbrow[j];
+                            fon[cj[j]] |= cbrowon[j];
+                        }
+                        continue;
+                    }
                     for (int j = 0; j < dc; ++j) {
                         if (!cbrowon[j] || cj[j] < 0)
                             continue;
