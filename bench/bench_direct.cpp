@@ -452,9 +452,12 @@ int t_bench_direct_rows(const std::string& model, int n, long long nnz, int repe
         umf.add(t_bench_run_umfpack());
         bag.add(t_bench_run_bagration());
     }
-    std::printf("%-12s direct solver rows: median of %d runs each (interleaved), load = largest "
-                "1-minute load average after a run; BLAS %s, every library on one thread\n",
-                model.c_str(), repeats, t_bench_blas_library());
+    char runs[48] = "one run each";
+    if (repeats > 1)
+        std::snprintf(runs, sizeof runs, "median of %d runs each (interleaved)", repeats);
+    std::printf("%-12s direct solver rows: %s, load = largest 1-minute load average after a "
+                "run; BLAS %s, every library on one thread\n",
+                model.c_str(), runs, t_bench_blas_library());
     std::printf("%-12s %-20s %8s %9s %8s %9s %9s %8s %5s  %s\n", "model", "solver", "unknowns",
                 "nnz", "setup_s", "total_s", "true_res", "peak_MB", "load", "details");
     int failed = 0;
