@@ -78,6 +78,48 @@ template <class V, int n>
             rows[t][c] -= lambda[t] * prow[c];
 }
 
+// The same with two consecutive pivot rows, the first pivot's product
+// subtracted first from every value.
+template <class V, int n>
+[[gnu::always_inline]] inline void update_values2(double* const* rows, const double* l1,
+                                                  const double* l2, const double* __restrict p1,
+                                                  const double* __restrict p2, int len)
+{
+    constexpr int w = sizeof(V) / sizeof(double);
+    int c = 0;
+    for (; c + w <= len; c += w) {
+        V u, v;
+        std::memcpy(&u, p1 + c, sizeof u);
+        std::memcpy(&v, p2 + c, sizeof v);
+        for (int t = 0; t < n; ++t) {
+            V a;
+            std::memcpy(&a, rows[t] + c, sizeof a);
+            a -= l1[t] * u;
+            a -= l2[t] * v;
+            std::memcpy(rows[t] + c, &a, sizeof a);
+        }
+    }
+    for (; c < len; ++c)
+        for (int t = 0; t < n; ++t) {
+            rows[t][c] -= l1[t] * p1[c];
+            rows[t][c] -= l2[t] * p2[c];
+        }
+}
+
+template <class V>
+[[gnu::always_inline]] inline void update_values2_n(double* const* rows, const double* l1,
+                                                    const double* l2, const double* p1,
+                                                    const double* p2, int n, int len)
+{
+    switch (n) {
+    case 4: update_values2<V, 4>(rows, l1, l2, p1, p2, len); break;
+    case 3: update_values2<V, 3>(rows, l1, l2, p1, p2, len); break;
+    case 2: update_values2<V, 2>(rows, l1, l2, p1, p2, len); break;
+    case 1: update_values2<V, 1>(rows, l1, l2, p1, p2, len); break;
+    default: break;
+    }
+}
+
 template <class V>
 [[gnu::always_inline]] inline void update_values_n(double* const* rows, const double* lambda,
                                                    const double* prow, int n, int len)
@@ -136,41 +178,110 @@ template <class V>
     }
 }
 
+// One pivot j on the tile's rows r0..r0+nt-1.
+template <class V>
+[[gnu::always_inline]] inline void tile_by_pivot(const front_rows& u, int r0, int nt, int j)
+{
+    constexpr int tile = 4;
+    const int len = u.ncols - j;
+    const double* pivot = u.F + static_cast<std::int64_t>(j - 1) * u.ncols;
+    const unsigned char* pon = u.on + static_cast<std::int64_t>(j - 1) * u.ncols;
+    const bool dense = 4 * static_cast<std::int64_t>(u.nlive[j - 1]) >= len;
+    double* rows[tile] = {};
+    double lambda[tile] = {};
+    int nd = 0, nlive = -1;  // the present columns listed once needed
+    for (int t = 0; t < nt; ++t) {
+        const int r = r0 + t;
+        double* row = u.F + static_cast<std::int64_t>(r - 1) * u.ncols;
+        unsigned char* ron = u.on + static_cast<std::int64_t>(r - 1) * u.ncols;
+        if (!live_multiplier(row, ron, j, u.s[u.rows[r - 1] - 1]))
+            continue;
+        const double l = row[j - 1];
+        if (dense && std::isfinite(l)) {
+            rows[nd] = row + j;
+            lambda[nd++] = l;
+            continue;
+        }
+        if (nlive < 0) {
+            nlive = 0;
+            for (int c = j; c < u.ncols; ++c)
+                if (pon[c])
+                    u.live[nlive++] = c;
+        }
+        update_sparse(row, pivot, l, u.live, nlive);
+    }
+    update_values_n<V>(rows, lambda, pivot + j, nd, len);
+}
+
+// Two dense pivots j and j + 1 on the tile's rows: a row takes pivot j in
+// column j + 1, then its second multiplier is tested, and the columns
+// beyond get both pivots in one pass. A row with a multiplier that is not
+// finite takes the pivots one after the other.
+template <class V>
+[[gnu::always_inline]] inline void tile_by_two_pivots(const front_rows& u, int r0, int nt, int j)
+{
+    constexpr int tile = 4;
+    const int len = u.ncols - j - 1;
+    const double* p1 = u.F + static_cast<std::int64_t>(j - 1) * u.ncols;
+    const double* p2 = p1 + u.ncols;
+    double *both[tile] = {}, *first[tile] = {}, *second[tile] = {};
+    double l1[tile] = {}, l2[tile] = {}, lf[tile] = {}, ls[tile] = {};
+    int nb = 0, nf = 0, ns = 0;
+    for (int t = 0; t < nt; ++t) {
+        const int r = r0 + t;
+        double* row = u.F + static_cast<std::int64_t>(r - 1) * u.ncols;
+        unsigned char* ron = u.on + static_cast<std::int64_t>(r - 1) * u.ncols;
+        const double scale = u.s[u.rows[r - 1] - 1];
+        const bool live1 = live_multiplier(row, ron, j, scale);
+        const double a = row[j - 1];
+        if (live1 && !std::isfinite(a)) {
+            tile_by_pivot<V>(u, r, 1, j);  // the test is passed again, alike
+            tile_by_pivot<V>(u, r, 1, j + 1);
+            continue;
+        }
+        if (live1)
+            row[j] -= a * p1[j];
+        const bool live2 = live_multiplier(row, ron, j + 1, scale);
+        const double b = row[j];
+        if (live2 && !std::isfinite(b)) {
+            if (live1) {
+                double* one[1] = {row + j + 1};
+                update_values_n<V>(one, &a, p1 + j + 1, 1, len);
+            }
+            tile_by_pivot<V>(u, r, 1, j + 1);
+            continue;
+        }
+        if (live1 && live2) {
+            both[nb] = row + j + 1;
+            l1[nb] = a;
+            l2[nb++] = b;
+        } else if (live1) {
+            first[nf] = row + j + 1;
+            lf[nf++] = a;
+        } else if (live2) {
+            second[ns] = row + j + 1;
+            ls[ns++] = b;
+        }
+    }
+    update_values2_n<V>(both, l1, l2, p1 + j + 1, p2 + j + 1, nb, len);
+    update_values_n<V>(first, lf, p1 + j + 1, nf, len);
+    update_values_n<V>(second, ls, p2 + j + 1, ns, len);
+}
+
 template <class V>
 [[gnu::always_inline]] inline void by_pivots(const front_rows& u)
 {
     constexpr int tile = 4;
+    auto dense = [&u](int j) {
+        return 4 * static_cast<std::int64_t>(u.nlive[j - 1]) >= u.ncols - j;
+    };
     for (int r0 = u.r0; r0 <= u.r1; r0 += tile) {
         const int nt = std::min(tile, u.r1 - r0 + 1);
         for (int j = 1; j <= u.q; ++j) {
-            const int len = u.ncols - j;
-            const double* pivot = u.F + static_cast<std::int64_t>(j - 1) * u.ncols;
-            const unsigned char* pon = u.on + static_cast<std::int64_t>(j - 1) * u.ncols;
-            const bool dense = 4 * static_cast<std::int64_t>(u.nlive[j - 1]) >= len;
-            double* rows[tile] = {};
-            double lambda[tile] = {};
-            int nd = 0, nlive = -1;  // the present columns listed once needed
-            for (int t = 0; t < nt; ++t) {
-                const int r = r0 + t;
-                double* row = u.F + static_cast<std::int64_t>(r - 1) * u.ncols;
-                unsigned char* ron = u.on + static_cast<std::int64_t>(r - 1) * u.ncols;
-                if (!live_multiplier(row, ron, j, u.s[u.rows[r - 1] - 1]))
-                    continue;
-                const double l = row[j - 1];
-                if (dense && std::isfinite(l)) {
-                    rows[nd] = row + j;
-                    lambda[nd++] = l;
-                    continue;
-                }
-                if (nlive < 0) {
-                    nlive = 0;
-                    for (int c = j; c < u.ncols; ++c)
-                        if (pon[c])
-                            u.live[nlive++] = c;
-                }
-                update_sparse(row, pivot, l, u.live, nlive);
-            }
-            update_values_n<V>(rows, lambda, pivot + j, nd, len);
+            if (j < u.q && dense(j) && dense(j + 1))
+                tile_by_two_pivots<V>(u, r0, nt, j++);
+            else
+                tile_by_pivot<V>(u, r0, nt, j);
         }
     }
 }

@@ -483,6 +483,71 @@ TEST(DirectFrontUpdate, EveryRowGetsTheValuesOfTheRule)
     dir_use_sse2_kernels(false);
 }
 
+TEST(DirectFrontUpdate, LaterRowsGetThePivotsOneAfterTheOther)
+{
+    // Rows below the fully summed ones updated by all q pivots at the end,
+    // against the rule applied pivot after pivot: the same drop tests and
+    // values, with pivot rows of most and of few values present (one after
+    // the other, so pairs of dense pivots and single ones alternate) and
+    // multipliers that are not finite at either pivot of a pair.
+    const double inf = std::numeric_limits<double>::infinity();
+    unsigned seed = 23;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<double>((seed >> 8) % 100000) / 100000.0;
+    };
+    const int q = 7, nrows = q + 11;
+    for (bool sse2 : {false, true}) {
+        dir_use_sse2_kernels(sse2);
+        for (int ncols = q + 1; ncols <= q + 40; ncols += 3) {
+            SCOPED_TRACE(testing::Message()
+                         << "ncols " << ncols << (sse2 ? ", 16-byte vectors" : ""));
+            std::vector<double> F(nrows * ncols, 0.0);
+            std::vector<unsigned char> on(F.size(), 0);
+            std::vector<int> nlive(q, 0), rows(nrows), live(ncols);
+            std::vector<double> scale(nrows, 1.0);
+            for (int r = 0; r < nrows; ++r) {
+                rows[r] = r + 1;
+                const double present = r < q && (r / 2) % 2 == 1 ? 0.1 : 0.9;
+                for (int c = r < q ? r + 1 : 0; c < ncols; ++c)
+                    if (next() < present) {
+                        F[r * ncols + c] = next() - 0.5;
+                        on[r * ncols + c] = 1;
+                        nlive[r < q ? r : 0] += r < q;
+                    }
+            }
+            const double special[] = {inf, -inf, std::nan(""), 1e-17};
+            for (int t = 0; t < 4; ++t) {
+                F[(q + t) * ncols + 2 * t] = special[t];      // at the first of a pair
+                F[(q + 4 + t) * ncols + 2 * t + 1] = special[t];  // at the second
+            }
+            std::vector<double> G = F;
+            for (int r = q; r < nrows; ++r)
+                for (int j = 0; j < q; ++j) {
+                    double& l = G[r * ncols + j];
+                    if (!(std::fabs(l) > 1e-16)) {
+                        l = 0.0;
+                        continue;
+                    }
+                    for (int c = j + 1; c < ncols; ++c)
+                        if (on[j * ncols + c])
+                            G[r * ncols + c] -= l * G[j * ncols + c];
+                }
+            dir_update_by_pivots({F.data(), on.data(), ncols, q + 1, nrows, q, rows.data(),
+                                  scale.data(), nlive.data(), live.data()});
+            for (std::size_t i = 0; i < F.size(); ++i) {
+                ASSERT_EQ(std::memcmp(&F[i], &G[i], sizeof(double)), 0)
+                    << "row " << i / ncols + 1 << " column " << i % ncols + 1 << ": " << F[i]
+                    << " instead of " << G[i];
+                if (i / ncols >= q && i % ncols < q) {  // multipliers' flags
+                    ASSERT_EQ(on[i], G[i] != 0.0) << i;
+                }
+            }
+        }
+    }
+    dir_use_sse2_kernels(false);
+}
+
 TEST(DirectTriangularSolve, SweepsOfTheDeliveredLayout)
 {
     // n = 0 leaves w alone; no segments divide by the pivots.
