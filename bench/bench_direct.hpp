@@ -4,6 +4,8 @@
 // bagration__22's set-up and solve against UMFPACK.
 #pragma once
 
+#include <string>
+
 #include "bench_child.hpp"
 
 enum class t_bench_ordering { split_gen20, metis, amd };
@@ -24,3 +26,14 @@ t_bench_result t_bench_run_bagration();
 // UMFPACK's symbolic and numeric factorisation and one solve; factor_nnz:
 // nnz(L + U) with the diagonal once.
 t_bench_result t_bench_run_umfpack();
+
+// CHOLMOD's analysis (its default choice of ordering and of the supernodal
+// form) and factorisation, then one solve; factor_nnz: nnz(L); code: the
+// ordering, plus t_bench_cholmod_super for a supernodal factor.
+constexpr int t_bench_cholmod_super = 100;
+t_bench_result t_bench_run_cholmod();
+
+// The rows of one scalar model: the three orderings, CHOLMOD, UMFPACK and
+// bagration__22, each run `repeats` times in turn, medians printed with the
+// load average, then the ratios. Returns the number of failed rows.
+int t_bench_direct_rows(const std::string& model, int n, long long nnz, int repeats);

@@ -6,7 +6,8 @@
 //               [--big-models=name,...] [--keep] [--direct] [--amg] [--orxamgd]
 // --big-models limits the sizes of 1e6 and above to the named models; --keep
 // leaves the work folder with the last model's files (for profiling);
-// --direct runs only CHOLMOD and the direct solver's rows (scalar models);
+// --direct runs only the direct solver's rows (scalar models, all four at 1e6
+// unless --big-models names them);
 // --amg only the multigrid rows (edge set-up, ORXAMG4ED and ORXAMGD against
 // hypre); --orxamgd only the ORXAMGD rows.
 #include <algorithm>
@@ -37,10 +38,11 @@ struct options {
     double eps = 1e-8;
     bool smoke = false;
     bool keep = false;
-    bool direct_only = false; // --direct: CHOLMOD and the direct solver's rows
+    bool direct_only = false; // --direct: the direct solver's rows
     bool amg_only = false;    // --amg: the multigrid rows
     bool orxamgd_only = false; // --orxamgd: the ORXAMGD rows
-    int direct_max = 200000;  // largest system of the direct solver's rows
+    int direct_max = 2000000;  // largest system of the direct solver's rows
+    bool big_models_given = false;
 };
 
 std::vector<std::string> split(const char* s)
@@ -84,6 +86,7 @@ options parse(int argc, char** argv)
             o.models = split(a + 9);
         } else if (std::strncmp(a, "--big-models=", 13) == 0) {
             o.big_models = split(a + 13);
+            o.big_models_given = true;
         } else if (std::strncmp(a, "--eps=", 6) == 0) {
             o.eps = std::strtod(a + 6, nullptr);
         } else {
@@ -170,62 +173,6 @@ t_bench_result best_of(int reps, F run)
     return best;
 }
 
-// The direct solver's ordering against METIS and AMD (fill of CHOLMOD's
-// symbolic analysis on each permutation), then its set-up and solves
-// against UMFPACK and the CHOLMOD row above.
-void print_direct_rows(const std::string& model, int n, long long nnz, const t_bench_result& chol)
-{
-    t_bench_result ord[3];
-    const t_bench_ordering kinds[3] = {t_bench_ordering::split_gen20, t_bench_ordering::metis,
-                                       t_bench_ordering::amd};
-    for (int k = 0; k < 3; ++k) {
-        char name[48];
-        std::snprintf(name, sizeof name, "order %s", t_bench_ordering_name(kinds[k]));
-        if (!t_bench_ordering_available(kinds[k])) {
-            std::printf("%-12s %-20s METIS not built in (libmetis-dev absent): no row\n",
-                        model.c_str(), name);
-            continue;
-        }
-        ord[k] = t_bench_run_ordering(kinds[k]);
-        char ratios[128] = "";
-        if (ord[k].ok)
-            std::snprintf(ratios, sizeof ratios, "nnz(L)=%lld", ord[k].factor_nnz);
-        print_row(model, name, n, nnz, ord[k], ratios);
-    }
-    if (ord[0].ok && ord[1].ok && ord[1].factor_nnz > 0 && ord[1].setup_s > 0.0)
-        std::printf("%-12s split_gen20 / METIS: fill x%.2f, ordering time x%.2f\n", model.c_str(),
-                    static_cast<double>(ord[0].factor_nnz) / ord[1].factor_nnz,
-                    ord[0].setup_s / ord[1].setup_s);
-    if (ord[0].ok && ord[2].ok && ord[2].factor_nnz > 0 && ord[2].setup_s > 0.0)
-        std::printf("%-12s split_gen20 / AMD: fill x%.2f, ordering time x%.2f\n", model.c_str(),
-                    static_cast<double>(ord[0].factor_nnz) / ord[2].factor_nnz,
-                    ord[0].setup_s / ord[2].setup_s);
-
-    const t_bench_result u = t_bench_run_umfpack();
-    char ratios[160] = "";
-    if (u.ok)
-        std::snprintf(ratios, sizeof ratios, "status %d nnz(L+U)=%lld solve_s=%.3e", u.code,
-                      u.factor_nnz, u.solve_s);
-    print_row(model, "UMFPACK", n, nnz, u, ratios);
-    const t_bench_result d = t_bench_run_bagration();
-    if (d.ok) {
-        char res3[16] = "-";
-        if (d.residual3 >= 0.0)
-            std::snprintf(res3, sizeof res3, "%.2e", d.residual3);
-        std::snprintf(ratios, sizeof ratios, "info(1)=%d info(3)=%lld solve_s=%.3e res+3corr=%s",
-                      d.code, d.factor_nnz, d.solve_s, res3);
-        if (d.code != 0 && d.code != 200)
-            ++failed_runs;
-    }
-    print_row(model, "bagration__22", n, nnz, d, ratios);
-    if (d.ok && u.ok && u.factor_nnz > 0 && u.setup_s > 0.0 && u.solve_s > 0.0 && u.peak_mb > 0.0)
-        std::printf("%-12s bagration__22 / UMFPACK: info(3) x%.2f, set-up x%.2f, solve x%.2f, "
-                    "peak x%.2f; set-up / CHOLMOD x%.2f\n",
-                    model.c_str(), static_cast<double>(d.factor_nnz) / u.factor_nnz,
-                    d.setup_s / u.setup_s, d.solve_s / u.solve_s, d.peak_mb / u.peak_mb,
-                    chol.ok && chol.setup_s > 0.0 ? d.setup_s / chol.setup_s : 0.0);
-}
-
 struct step_times {
     std::string model;
     int n = 0;
@@ -255,11 +202,15 @@ int main(int argc, char** argv)
         const auto target = static_cast<std::int64_t>(size);
         const bool big = target >= 1000000;
         std::printf("\n== about %lld unknowns ==\n", static_cast<long long>(target));
-        print_header();
+        if (!o.direct_only)
+            print_header();
         for (const t_bench_model& m : all_models) {
             if (!o.models.empty() && !listed(o.models, m.name))
                 continue;
-            if (big && !listed(o.big_models, m.name))
+            if (o.direct_only && m.harmonic)
+                continue;
+            // --direct runs every scalar model at 1e6 unless told otherwise.
+            if (big && !listed(o.big_models, m.name) && !(o.direct_only && !o.big_models_given))
                 continue;
             const double t0 = t_bench_now();
             const t_bench_mesh_info info = t_bench_write_model(m, t_bench_cells_for(target));
@@ -293,11 +244,8 @@ int main(int argc, char** argv)
             else
                 bases = {t_bench_baseline::eigen_cg_ic, t_bench_baseline::eigen_cg_diag,
                          t_bench_baseline::cholmod};
-            if (o.direct_only) {
-                if (m.harmonic)
-                    continue;
-                bases = {t_bench_baseline::cholmod};
-            }
+            if (o.direct_only)
+                bases = {};  // the direct rows run CHOLMOD themselves
             std::vector<t_bench_result> base_res;
             for (t_bench_baseline b : bases) {
                 base_res.push_back(
@@ -306,7 +254,7 @@ int main(int argc, char** argv)
             }
 
             if (!m.harmonic && info.ndim <= o.direct_max)
-                print_direct_rows(m.name, info.ndim, nnz, base_res.back());
+                failed_runs += t_bench_direct_rows(m.name, info.ndim, nnz, o.smoke ? 1 : 3);
             if (o.direct_only)
                 continue;
 
@@ -387,11 +335,12 @@ int main(int argc, char** argv)
     for (const step_times& s : steps)
         std::printf("%-12s %8d %8.3f %8.3f %9.3f %9.3f  %s\n", s.model.c_str(), s.n, s.gen,
                     s.index, s.assembly, s.solve, s.solver.c_str());
-    if (!o.orxamgd_only) {
+    if (!o.orxamgd_only && !o.direct_only) {
         failed_runs += t_bench_amg_rows(o.sizes, o.models, o.smoke);
         failed_runs += t_bench_orxamg4ed_rows(o.sizes, o.eps, o.smoke);
     }
-    failed_runs += t_bench_orxamgd_rows(o.sizes, o.eps, o.smoke);
+    if (!o.direct_only)
+        failed_runs += t_bench_orxamgd_rows(o.sizes, o.eps, o.smoke);
     if (!o.keep && chdir("/") == 0)
         std::filesystem::remove_all(dir);
     if (failed_runs > 0)

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 // Code of a failed allocation.
@@ -56,6 +59,63 @@ void dir_free(std::vector<T>& v)
 {
     std::vector<T>().swap(v);
 }
+
+// A store of plain values that is not cleared: only the pages written
+// become resident, so a capacity taken from an estimate costs memory only
+// where it is used, and growth moves large blocks without a second copy
+// (realloc). Every entry is written before it is read.
+template <class T>
+class dir_store {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
+public:
+    dir_store() = default;
+    dir_store(const dir_store&) = delete;
+    dir_store& operator=(const dir_store&) = delete;
+    ~dir_store() { std::free(p_); }
+
+    // n entries, contents kept; false when n is out of range, memory runs
+    // out or the failure is injected (the store is then as it was).
+    bool grow(std::int64_t n)
+    {
+        if (n <= n_)
+            return true;
+        if (dir_alloc_injected() || static_cast<std::uint64_t>(n) > SIZE_MAX / sizeof(T))
+            return false;
+        void* q = std::realloc(p_, static_cast<std::size_t>(n) * sizeof(T));
+        if (q == nullptr)
+            return false;
+        p_ = static_cast<T*>(q);
+        n_ = n;
+        return true;
+    }
+    // A fresh store of at least one entry, contents dropped.
+    bool alloc(std::int64_t n)
+    {
+        release();
+        return grow(std::max<std::int64_t>(n, 1));
+    }
+    void release()
+    {
+        std::free(p_);
+        p_ = nullptr;
+        n_ = 0;
+    }
+    void swap(dir_store& o)
+    {
+        std::swap(p_, o.p_);
+        std::swap(n_, o.n_);
+    }
+    std::int64_t size() const { return n_; }
+    T* data() { return p_; }
+    const T* data() const { return p_; }
+    T& operator[](std::int64_t i) { return p_[i]; }
+    const T& operator[](std::int64_t i) const { return p_[i]; }
+
+private:
+    T* p_ = nullptr;
+    std::int64_t n_ = 0;
+};
 
 // True when n fits the 32-bit counts of the routines' interfaces.
 inline bool dir_fits_int(std::int64_t n)

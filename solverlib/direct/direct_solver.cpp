@@ -79,6 +79,34 @@ struct setup_locals {
     std::vector<int> iasym, jasym, perm, perm2, iak, jak;
     std::vector<int> blkf, blkl, blkp, blklist, lev;
     int nparts = 0, nlev = 0;
+
+    // Each array goes as soon as the steps after it no longer read it, so
+    // that the factorisation does not hold the ordering's inputs.
+    void free_marks()
+    {
+        dir_free(rowsrt);
+        dir_free(sgnf);
+        dir_free(iacore);
+        dir_free(jacore);
+    }
+    void free_pattern()
+    {
+        dir_free(iasym);
+        dir_free(jasym);
+    }
+    void free_kept_matrix()
+    {
+        dir_free(iak);
+        dir_free(jak);
+        dir_free(ak);
+    }
+    void free_core()
+    {
+        dir_free(acore);
+        dir_free(iccore);
+        dir_free(ircore);
+        dir_free(colsrt);
+    }
 };
 
 bool is_small_path(int ntot, i64 nnz)
@@ -115,6 +143,8 @@ bool one_block(setup_locals& s, direct_state& st, int ntot)
     std::copy(s.iacore.begin(), s.iacore.begin() + ntot + 1, s.iak.begin());
     std::copy(s.jacore.begin(), s.jacore.begin() + cnnz, s.jak.begin());
     std::copy(s.acore.begin(), s.acore.begin() + cnnz, s.ak.begin());
+    s.free_marks();
+    s.free_pattern();
     return true;
 }
 
@@ -150,6 +180,7 @@ bool ordered_blocks(setup_locals& s, direct_state& st, int ntot, double dropfrac
                ntot, code);
     if (code >= 10000)
         return true;
+    s.free_marks();
     for (int p = 1; p <= ntot; ++p)
         s.perm[p - 1] = p;
     int* blklev = iw.data();
@@ -173,6 +204,7 @@ bool ordered_blocks(setup_locals& s, direct_state& st, int ntot, double dropfrac
                  nparts, nlev, blkp, blklist, st.kinf, ntot, code);
     if (code >= 10000)
         return true;
+    s.free_pattern();
     const int nchild = blkp[nparts] - 1;
     if (!dir_alloc(s.blkf, nparts) || !dir_alloc(s.blkl, nparts) ||
         !dir_alloc(s.blkp, nparts + 1) || !dir_alloc(s.blklist, nchild) ||
@@ -449,6 +481,7 @@ void set_up(const double* AD, const double* ALU, const int* LND, const int* LNT,
                    s.nparts, s.nlev, s.blkp.data(), s.blklist.data(), st.kinf, ntot, 1, code);
     if (code >= 10000)
         return;
+    s.free_kept_matrix();
     const int rdef = static_cast<int>(st.kinf[4]);
     st.nact = ntot - rdef;
     info[1] = rdef;
@@ -463,8 +496,7 @@ void set_up(const double* AD, const double* ALU, const int* LND, const int* LNT,
             return;
         }
     }
-    dir_free(s.iasym);
-    dir_free(s.jasym);
+    s.free_core();
 
     // 17-19. Delivery, the stored count, the maps.
     if (!deliver_factor(s, st, AD, LND, LNT, code)) {

@@ -51,17 +51,19 @@ void deliver_bounds(factor_saved& fs, const factor_half& h, const int* ptr, int*
         pos[t] += pos[t - 1];
 }
 
-void deliver_values(factor_saved& fs, const factor_half& h, const int* ptr, const int* first,
-                    const int* last, const int* pos, float* val)
+void deliver_values(factor_saved& fs, const factor_half& h, const int* ptr, const int* pos,
+                    float* val)
 {
     std::copy(ptr, ptr + fs.nact + 1, fs.G.begin());
+    const float* src = h.val.data();
     for (std::int64_t s = 0; s < h.nseg; ++s) {
+        const int len = h.to[s] - h.from[s] + 1;
         const int i = h.line[s];
-        if (i > fs.nact)
-            continue;
-        const int p = fs.G[i - 1]++;
-        const float* src = h.val.data() + (h.start[s] - 1);
-        std::copy(src, src + (last[p - 1] - first[p - 1] + 1), val + (pos[p - 1] - 1));
+        if (i <= fs.nact) {
+            const int p = fs.G[i - 1]++;
+            std::copy(src, src + len, val + (pos[p - 1] - 1));
+        }
+        src += len;
     }
 }
 
@@ -93,7 +95,7 @@ void factor_test_21(const int* lev, int* perm, int* perm2, float* Diag, float* L
         deliver_bounds(fs, fs.L, Lptr, Lfirst, Llast, Lpos);
         break;
     case 4:
-        deliver_values(fs, fs.L, Lptr, Lfirst, Llast, Lpos, Lval);
+        deliver_values(fs, fs.L, Lptr, Lpos, Lval);
         fs.L.clear();
         break;
     case 5:
@@ -104,7 +106,7 @@ void factor_test_21(const int* lev, int* perm, int* perm2, float* Diag, float* L
         deliver_bounds(fs, fs.U, Uptr, Ufirst, Ulast, Upos);
         break;
     case 7:
-        deliver_values(fs, fs.U, Uptr, Ufirst, Ulast, Upos, Uval);
+        deliver_values(fs, fs.U, Uptr, Upos, Uval);
         fs.U.clear();
         dir_free(fs.G);
         break;

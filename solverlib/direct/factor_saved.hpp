@@ -6,14 +6,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "direct_alloc.hpp"
+
 // One factor half: segment records and the value store. For L a segment is
 // a run of one row inside the columns of one block (line = row, from..to =
 // column positions); for U a run of one column inside the rows of a block.
+// The values follow the segments in their order, so a segment's first value
+// is the sum of the lengths before it. The stores are sized from estimates
+// and not cleared: only what is written takes memory.
 struct factor_half {
-    std::vector<int> line, from, to;
-    std::vector<std::int64_t> start;  // index (1-based) of the first value
+    dir_store<int> line, from, to;
     std::int64_t nseg = 0;
-    std::vector<float> val;
+    dir_store<float> val;
     std::int64_t nval = 0;
 
     void clear();
@@ -42,9 +46,53 @@ struct front_block {
     int* perm2;
     int e;              // pivots eliminated before the block
     const double* s;    // row scales by vertex
-    int* work;          // ncols ints
+    int* work;          // ncols + nc ints
 };
 
 // Eliminates the block; writes the packed orders at e+1.., Diag, the saved
 // segments; returns q, or -1 when a store could not grow.
 int dir_eliminate_front(front_block& b, int* packr, int* packc, float* Diag, factor_saved& fs);
+
+// The values of rows k+1..nrows of a front after pivot k (its row scaled,
+// the present columns of that row listed in live, 0-based): multipliers
+// below the drop test become absent zeros, the others (marked present)
+// update their rows. The fully summed rows are updated so after every
+// pivot.
+struct front_update {
+    double* F;
+    unsigned char* on;
+    int nrows, ncols, k;
+    const int* rows;    // row list (vertices)
+    const double* s;    // row scales by vertex
+    const int* live;
+    int nlive;
+};
+void dir_update_below_pivot(const front_update& u);
+
+// The rows r0..r1 of a front by its pivots 1..q at the end of the block,
+// each row by one pivot after the other with the same drop tests, as if
+// updated after every pivot. nlive(j): the present values of pivot row j
+// beyond column j; live: work of ncols ints.
+struct front_rows {
+    double* F;
+    unsigned char* on;
+    int ncols, r0, r1, q;
+    const int* rows;
+    const double* s;
+    const int* nlive;
+    int* live;
+};
+void dir_update_by_pivots(const front_rows& u);
+
+// The presence flags that the updates of a block with q pivots would have
+// set: rows q+1..nrows, beyond column q, get every present value of the
+// pivot rows whose multipliers they kept. work: ncols bytes.
+struct front_flags {
+    unsigned char* on;
+    int nrows, ncols, q;
+    unsigned char* work;
+};
+void dir_contribution_flags(const front_flags& u);
+
+// Tests run these on 16-byte vectors, as machines without AVX2 do.
+void dir_use_sse2_kernels(bool yes);

@@ -26,9 +26,12 @@ struct stage1_work {
     std::vector<int> rowmap, colmap;          // vertex -> index in the front
     std::vector<i64> bfront;                  // per block: front start
     std::vector<int> bq, bnr, bnc, brow, bcol, bfirst, blast;
-    std::vector<int> rcur, rprev, ccur, cprev;  // row- and column-list stores
-    std::vector<double> fcur, fprev;            // front stores
-    std::vector<unsigned char> ocur, oprev;     // their presence flags
+    // Row- and column-list stores and front stores with their presence
+    // flags, of the current and the previous level group; every entry is
+    // written before it is read.
+    dir_store<int> rcur, rprev, ccur, cprev;
+    dir_store<double> fcur, fprev;
+    dir_store<unsigned char> ocur, oprev;
     std::vector<int> work;
 };
 
@@ -37,12 +40,12 @@ i64 at_least_one(i64 n)
     return std::max<i64>(n, 1);
 }
 
-bool grow_pair(std::vector<int>& a, std::vector<int>& b, i64 need)
+bool grow_pair(dir_store<int>& a, dir_store<int>& b, i64 need)
 {
-    if (need <= static_cast<i64>(a.size()))
+    if (need <= a.size())
         return true;
-    const i64 want = std::max<i64>(2 * static_cast<i64>(a.size()), need);
-    return dir_fits_int(want) && dir_grow(a, want) && dir_grow(b, want);
+    const i64 want = std::max<i64>(2 * a.size(), need);
+    return dir_fits_int(want) && a.grow(want) && b.grow(want);
 }
 
 // Room for the values of one block by the rule of the value stores: the
@@ -51,7 +54,7 @@ bool value_room(factor_half& h, i64 need, bool last_group, const int* blkf, cons
                 int b, int nparts, int ntot)
 {
     const i64 next = h.nval + 1;
-    if (static_cast<i64>(h.val.size()) >= next + need)
+    if (h.val.size() >= next + need)
         return true;
     i64 sum = 0;
     for (int j = b; j <= nparts; ++j) {
@@ -60,7 +63,7 @@ bool value_room(factor_half& h, i64 need, bool last_group, const int* blkf, cons
     }
     const i64 extra = last_group ? 1 + sum : need + (1 + sum) / 2;
     const i64 cap = std::min(next + extra, static_cast<i64>(ntot) * (ntot - 1) / 2);
-    return dir_grow(h.val, std::max(cap, next + need));
+    return h.val.grow(std::max(cap, next + need));
 }
 
 }  // namespace
@@ -95,7 +98,7 @@ void dir_factor_stage1(const int* lev, int* perm, int* perm2, float* Diag, const
         !dir_alloc(w.bfront, nparts) || !dir_alloc(w.bq, nparts) || !dir_alloc(w.bnr, nparts) ||
         !dir_alloc(w.bnc, nparts) || !dir_alloc(w.brow, nparts) || !dir_alloc(w.bcol, nparts) ||
         !dir_alloc(w.bfirst, nparts) || !dir_alloc(w.blast, nparts) ||
-        !dir_alloc(w.work, ntot)) {
+        !dir_alloc(w.work, 2 * static_cast<i64>(ntot))) {
         stage1_fail(ierr);
         return;
     }
@@ -129,17 +132,14 @@ void dir_factor_stage1(const int* lev, int* perm, int* perm2, float* Diag, const
 
     // Saved lists and stores, sized from the symbolic estimates.
     const i64 front_cap = at_least_one(kinf[8] * 11 / 10);
-    if (!dir_alloc(fs.L.val, at_least_one(kinf[2] * 11 / 10)) ||
-        !dir_alloc(fs.U.val, at_least_one(kinf[3] * 11 / 10)) ||
+    if (!fs.L.val.alloc(kinf[2] * 11 / 10) || !fs.U.val.alloc(kinf[3] * 11 / 10) ||
         !fs.L.reserve_segments(at_least_one(kinf[4] * 3 / 2)) ||
         !fs.U.reserve_segments(at_least_one(kinf[5] * 3 / 2)) ||
         !dir_fits_int(kinf[6] * 2) || !dir_fits_int(kinf[7] * 2) ||
-        !dir_alloc(w.rcur, at_least_one(kinf[6] * 2)) ||
-        !dir_alloc(w.rprev, at_least_one(kinf[6] * 2)) ||
-        !dir_alloc(w.ccur, at_least_one(kinf[7] * 2)) ||
-        !dir_alloc(w.cprev, at_least_one(kinf[7] * 2)) || !dir_alloc(w.fcur, front_cap) ||
-        !dir_alloc(w.fprev, front_cap) || !dir_alloc(w.ocur, front_cap) ||
-        !dir_alloc(w.oprev, front_cap)) {
+        !w.rcur.alloc(kinf[6] * 2) || !w.rprev.alloc(kinf[6] * 2) ||
+        !w.ccur.alloc(kinf[7] * 2) || !w.cprev.alloc(kinf[7] * 2) ||
+        !w.fcur.alloc(front_cap) || !w.fprev.alloc(front_cap) || !w.ocur.alloc(front_cap) ||
+        !w.oprev.alloc(front_cap)) {
         stage1_fail(ierr);
         return;
     }
@@ -209,10 +209,10 @@ void dir_factor_stage1(const int* lev, int* perm, int* perm2, float* Diag, const
             // The front, cleared; the stores grow to 6/5 of the need.
             const i64 need = static_cast<i64>(nrows) * ncols;
             const i64 fend = ffill + need - 1;
-            if (static_cast<i64>(w.fcur.size()) < fend) {
+            if (w.fcur.size() < fend) {
                 const i64 want = std::max(fend * 6 / 5, fend);
-                if (!dir_grow(w.fcur, want) || !dir_grow(w.fprev, want) ||
-                    !dir_grow(w.ocur, want) || !dir_grow(w.oprev, want)) {
+                if (!w.fcur.grow(want) || !w.fprev.grow(want) || !w.ocur.grow(want) ||
+                    !w.oprev.grow(want)) {
                     stage1_fail(ierr);
                     return;
                 }
@@ -241,21 +241,34 @@ void dir_factor_stage1(const int* lev, int* perm, int* perm2, float* Diag, const
                 const unsigned char* cbon = w.oprev.data() + (w.bfront[d - 1] - 1);
                 const int* crow = w.rprev.data() + (w.brow[d - 1] - 1);
                 const int* ccol = w.cprev.data() + (w.bcol[d - 1] - 1);
+                int* cj = w.work.data();  // 0-based front column of each, or -1
+                bool all_columns = true;
+                for (int j = 0; j < dc; ++j) {
+                    cj[j] = w.colmap[ccol[j] - 1] - 1;
+                    all_columns = all_columns && cj[j] >= 0;
+                }
                 for (int i = 0; i < dr; ++i) {
                     const int ri = w.rowmap[crow[i] - 1];
                     if (ri == 0)
                         continue;
                     double* frow = F + static_cast<i64>(ri - 1) * ncols;
                     unsigned char* fon = on + static_cast<i64>(ri - 1) * ncols;
-                    const i64 off = static_cast<i64>(i) * dc;
+                    const double* cbrow = cb + static_cast<i64>(i) * dc;
+                    const unsigned char* cbrowon = cbon + static_cast<i64>(i) * dc;
+                    if (all_columns) {
+                        // An absent value is +0.0 and a front value is never
+                        // -0.0, so adding it changes nothing.
+                        for (int j = 0; j < dc; ++j) {
+                            frow[cj[j]] += cbrow[j];
+                            fon[cj[j]] |= cbrowon[j];
+                        }
+                        continue;
+                    }
                     for (int j = 0; j < dc; ++j) {
-                        if (!cbon[off + j])
+                        if (!cbrowon[j] || cj[j] < 0)
                             continue;
-                        const int cj = w.colmap[ccol[j] - 1];
-                        if (cj == 0)
-                            continue;
-                        frow[cj - 1] += cb[off + j];
-                        fon[cj - 1] = 1;
+                        frow[cj[j]] += cbrow[j];
+                        fon[cj[j]] = 1;
                     }
                 }
             }
@@ -275,7 +288,7 @@ void dir_factor_stage1(const int* lev, int* perm, int* perm2, float* Diag, const
                 const int col = perm2[p - 1];
                 for (int t = w.itp[col - 1]; t < w.itp[col]; ++t) {
                     const int i = w.jtp[t - 1], e = w.etp[t - 1];
-                    if (w.done[e - 1] || w.ipr[i - 1] <= p || w.rowmap[i - 1] == 0)
+                    if (w.ipr[i - 1] <= p || w.done[e - 1] || w.rowmap[i - 1] == 0)
                         continue;
                     const i64 v = static_cast<i64>(w.rowmap[i - 1] - 1) * ncols + (k - 1);
                     F[v] += ak[e - 1];
@@ -306,11 +319,14 @@ void dir_factor_stage1(const int* lev, int* perm, int* perm2, float* Diag, const
             rfill += nrows - q;
             cfill += ncols - q;
         }
+        // The group's contribution blocks and lists become the previous
+        // group's at the same offsets; the stores change places (the
+        // pairs always grow together, so their sizes agree).
         if (!last_group) {
-            std::copy(w.fcur.begin(), w.fcur.begin() + (ffill - 1), w.fprev.begin());
-            std::copy(w.ocur.begin(), w.ocur.begin() + (ffill - 1), w.oprev.begin());
-            std::copy(w.rcur.begin(), w.rcur.begin() + (rfill - 1), w.rprev.begin());
-            std::copy(w.ccur.begin(), w.ccur.begin() + (cfill - 1), w.cprev.begin());
+            w.fcur.swap(w.fprev);
+            w.ocur.swap(w.oprev);
+            w.rcur.swap(w.rprev);
+            w.ccur.swap(w.cprev);
         }
     }
 

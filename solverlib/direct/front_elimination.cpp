@@ -21,16 +21,14 @@ bool append_segment(factor_half& h, int line, int from, int to, std::int64_t len
 {
     if (!h.reserve_segments(1))
         return false;
-    if (h.nval + len > static_cast<std::int64_t>(h.val.size())) {
-        const std::int64_t want =
-            std::max(h.nval + len, static_cast<std::int64_t>(h.val.size()) * 6 / 5);
-        if (!dir_grow(h.val, want))
+    if (h.nval + len > h.val.size()) {
+        const std::int64_t want = std::max(h.nval + len, h.val.size() * 6 / 5);
+        if (!h.val.grow(want))
             return false;
     }
     h.line[h.nseg] = line;
     h.from[h.nseg] = from;
     h.to[h.nseg] = to;
-    h.start[h.nseg] = h.nval + 1;
     ++h.nseg;
     dst = h.val.data() + h.nval;
     h.nval += len;
@@ -41,22 +39,20 @@ bool append_segment(factor_half& h, int line, int from, int to, std::int64_t len
 
 void factor_half::clear()
 {
-    dir_free(line);
-    dir_free(from);
-    dir_free(to);
-    dir_free(start);
-    dir_free(val);
+    line.release();
+    from.release();
+    to.release();
+    val.release();
     nseg = nval = 0;
 }
 
 bool factor_half::reserve_segments(std::int64_t more)
 {
-    const std::int64_t have = static_cast<std::int64_t>(line.size());
+    const std::int64_t have = line.size();
     if (nseg + more <= have)
         return true;
     const std::int64_t want = std::max(2 * have, nseg + more);
-    return dir_grow(line, want) && dir_grow(from, want) && dir_grow(to, want) &&
-           dir_grow(start, want);
+    return line.grow(want) && from.grow(want) && to.grow(want);
 }
 
 int dir_eliminate_front(front_block& b, int* packr, int* packc, float* Diag, factor_saved& fs)
@@ -66,6 +62,7 @@ int dir_eliminate_front(front_block& b, int* packr, int* packc, float* Diag, fac
     unsigned char* on = b.on;
     auto at = [ncl](int r, int c) { return static_cast<std::int64_t>(r - 1) * ncl + (c - 1); };
     auto scale = [&b](int r) { return b.s[b.rows[r - 1] - 1]; };
+    int* pivot_live = b.work + ncl;
 
     int k = 1;
     for (; k <= nc; ++k) {
@@ -140,24 +137,14 @@ int dir_eliminate_front(front_block& b, int* packr, int* packc, float* Diag, fac
                 pon[c - 1] = 0;
             }
         }
-        for (int r = k + 1; r <= nr; ++r) {
-            double* row = F + at(r, 1);
-            unsigned char* ron = on + at(r, 1);
-            const double lambda = row[k - 1];
-            if (!(std::fabs(lambda) > factor_tol * scale(r))) {
-                row[k - 1] = 0.0;
-                ron[k - 1] = 0;
-                continue;
-            }
-            ron[k - 1] = 1;
-            for (int t = 0; t < nlive; ++t) {
-                const int c = b.work[t];
-                row[c] -= lambda * prow[c];
-                ron[c] = 1;
-            }
-        }
+        // The next candidates now; the rows that are not fully summed by
+        // all the block's pivots at the end.
+        dir_update_below_pivot({F, on, nc, ncl, k, b.rows, b.s, b.work, nlive});
+        pivot_live[k - 1] = nlive;
     }
     const int q = k - 1;
+    dir_update_by_pivots({F, on, ncl, nc + 1, nr, q, b.rows, b.s, pivot_live, b.work});
+    dir_contribution_flags({on, nr, ncl, q, reinterpret_cast<unsigned char*>(b.work)});
 
     if (q >= 1) {
         for (int r = 2; r <= nr; ++r) {
