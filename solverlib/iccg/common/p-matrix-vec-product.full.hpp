@@ -1,42 +1,37 @@
-// y = A x with the full rows of the ICCG driver, entered by every thread of
-// the parallel region together (or by one thread outside a region).
+// y = A x over rows i0..i1-1 with the whole matrix of the ICCG driver: the
+// diagonal, then each row's lower part (the transposed copy of the upper
+// triangle, columns ascending) and its upper part (the input row), so that
+// every row adds its entries in the order of its full row. Returns the
+// rows' part of the bilinear (x, y).
 //
-// D    input [n]   diagonal
-// MVAL input       off-diagonal values of both triangles, row after row
-// MCOL input       their 1-based columns
-// MPTR input [n+1] row i holds MPTR[i] .. MPTR[i+1]-1 (0-based offsets)
-// x    input [n]   complete before the call (the leading barrier)
-// y    output [n]  must not share storage with x
+// D     input [n]    diagonal
+// L, U  input        lower and upper parts: values, 1-based columns and
+//                    0-based row starts [n+1]
+// x     input [n]    complete before the call (the caller's barrier)
+// y     output       rows i0..i1-1; must not share storage with x
 #pragma once
 
 #include "iccg_value.hpp"
 
 template <class T>
-void pmvp(const T* D, const T* MVAL, const int* MCOL, const int* MPTR, int n, const T* x, T* y)
-{
-#pragma omp barrier
-    if (n >= 1) {
-#pragma omp for schedule(static)
-        for (int i = 0; i < n; ++i) {
-            T acc = iccg_mul(D[i], x[i]);
-            for (int j = MPTR[i]; j < MPTR[i + 1]; ++j)
-                acc += iccg_mul(MVAL[j], x[MCOL[j] - 1]);
-            y[i] = acc;
-        }
-    }
-    // The work-shared loop ends with its own barrier; an empty one needs one.
-    if (n < 1) {
-#pragma omp barrier
-    }
-}
+struct iccg_rows {
+    const T* val;
+    const int* col;
+    const int* ptr;
+};
 
-inline void pmvp_r(const double* D, const double* MVAL, const int* MCOL, const int* MPTR, int n,
-                   const double* x, double* y)
+template <class T>
+T pmvp(const T* D, iccg_rows<T> L, iccg_rows<T> U, int i0, int i1, const T* x, T* y)
 {
-    pmvp(D, MVAL, MCOL, MPTR, n, x, y);
-}
-inline void pmvp_c(const iccg_cplx* D, const iccg_cplx* MVAL, const int* MCOL, const int* MPTR,
-                   int n, const iccg_cplx* x, iccg_cplx* y)
-{
-    pmvp(D, MVAL, MCOL, MPTR, n, x, y);
+    T xy{};
+    for (int i = i0; i < i1; ++i) {
+        T acc = iccg_mul(D[i], x[i]);
+        for (int j = L.ptr[i]; j < L.ptr[i + 1]; ++j)
+            acc += iccg_mul(L.val[j], x[L.col[j] - 1]);
+        for (int j = U.ptr[i]; j < U.ptr[i + 1]; ++j)
+            acc += iccg_mul(U.val[j], x[U.col[j] - 1]);
+        y[i] = acc;
+        xy += iccg_mul(x[i], acc);
+    }
+    return xy;
 }
