@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "common/iccg_team.hpp"
+
 double t_bench_load_average()
 {
     FILE* fp = std::fopen("/proc/loadavg", "r");
@@ -21,13 +23,11 @@ double t_bench_load_average()
     return load;
 }
 
+// The ICCG libraries cap their threads by the same count.
 int t_bench_allowed_cpus()
 {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) != 0)
-        return t_bench_online_cpus();
-    return CPU_COUNT(&set);
+    const int n = iccg_process_cpus();
+    return n > 0 ? n : t_bench_online_cpus();
 }
 
 int t_bench_online_cpus()
@@ -38,13 +38,22 @@ int t_bench_online_cpus()
 
 namespace {
 
-// "0-3,6" from the affinity mask.
+// "0-3,6" from the affinity mask (the places' CPUs with binding on).
 std::string cpu_list()
 {
     cpu_set_t set;
     CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) != 0)
+    if (omp_get_proc_bind() != omp_proc_bind_false && omp_get_num_places() > 0) {
+        for (int p = 0; p < omp_get_num_places(); ++p) {
+            std::vector<int> ids(static_cast<std::size_t>(omp_get_place_num_procs(p)));
+            omp_get_place_proc_ids(p, ids.data());
+            for (int id : ids)
+                if (id >= 0 && id < CPU_SETSIZE)
+                    CPU_SET(id, &set);
+        }
+    } else if (sched_getaffinity(0, sizeof set, &set) != 0) {
         return "?";
+    }
     std::string out;
     for (int c = 0; c < CPU_SETSIZE; ++c) {
         if (!CPU_ISSET(c, &set))

@@ -35,7 +35,8 @@ void reduce_pivot(t_cplx& pivot, const t_cplx& u, double d)
 
 // Forward and backward sweeps of (I + U^T) D (I + U) z = r; without
 // division when `divide` is false (D = I). Row i's forward updates use z[i]
-// before its division, so the division joins the forward pass.
+// before its division, so the division joins the forward pass. The copy of
+// r into z runs ahead of the forward updates (z is written once, in cache).
 template <class V>
 void sweep_solve(std::span<V> z, std::span<const V> rows, std::span<const V> r,
                  const t_matrix_index& idx, bool divide)
@@ -44,14 +45,21 @@ void sweep_solve(std::span<V> z, std::span<const V> rows, std::span<const V> r,
     const std::int64_t* rs = idx.row_start.data();
     const std::int32_t* col = idx.col.data();
     const V* a = rows.data();
+    const V* rp = r.data();
     V* zp = z.data();
-    std::copy(r.begin(), r.begin() + n, z.begin());
+    std::int32_t ahead = 0;  // z[0 .. ahead-1] hold r and the updates so far
     for (std::int32_t i = 0; i < n; ++i) {
+        if (ahead == i)
+            zp[ahead++] = rp[i];
         const V zi = zp[i];
         const std::int64_t e0 = rs[i];
         const std::int64_t e1 = rs[i + 1];
-        for (std::int64_t e = e0 + 1; e < e1; ++e)
-            zp[col[e]] -= t_mul(a[e], zi);
+        for (std::int64_t e = e0 + 1; e < e1; ++e) {
+            const std::int32_t c = col[e];
+            for (; ahead <= c; ++ahead)
+                zp[ahead] = rp[ahead];
+            zp[c] -= t_mul(a[e], zi);
+        }
         if (divide)
             zp[i] = t_div(zi, a[e0]);
     }
@@ -66,8 +74,8 @@ void sweep_solve(std::span<V> z, std::span<const V> rows, std::span<const V> r,
 } // namespace
 
 template <class V>
-void t_mtsolv_amult(std::span<V> q, std::span<const V> rows, std::span<const V> p,
-                    const t_matrix_index& idx)
+V t_mtsolv_amult(std::span<V> q, std::span<const V> rows, std::span<const V> p,
+                 const t_matrix_index& idx)
 {
     const std::int32_t n = idx.ndim;
     const std::int64_t* rs = idx.row_start.data();
@@ -75,17 +83,26 @@ void t_mtsolv_amult(std::span<V> q, std::span<const V> rows, std::span<const V> 
     const V* a = rows.data();
     const V* pp = p.data();
     V* qp = q.data();
-    std::copy(p.begin(), p.begin() + n, q.begin());
-    for (std::int32_t i = 0; i + 1 < n; ++i) {
+    // q starts as p (the unit diagonal), copied just ahead of the updates;
+    // q[i] is complete once row i is done, so (p, q) follows in row order.
+    V pq{};
+    std::int32_t ahead = 0;
+    for (std::int32_t i = 0; i < n; ++i) {
+        if (ahead == i)
+            qp[ahead++] = pp[i];
         V qi = qp[i];
         const V pi = pp[i];
         for (std::int64_t e = rs[i] + 1; e < rs[i + 1]; ++e) {
             const std::int32_t c = col[e];
+            for (; ahead <= c; ++ahead)
+                qp[ahead] = pp[ahead];
             qi += t_mul(a[e], pp[c]);
             qp[c] += t_mul(a[e], pi);
         }
         qp[i] = qi;
+        pq += t_mul(pi, qi);
     }
+    return pq;
 }
 
 template <class V>
@@ -141,17 +158,17 @@ void t_mtsolv_ltsub(std::span<V> z, std::span<const V> rows, std::span<const V> 
 }
 
 #define T_CG_KERNELS_INSTANTIATE(V, NAME)                                                  \
-    template void t_mtsolv_amult<V>(std::span<V>, std::span<const V>, std::span<const V>,  \
-                                    const t_matrix_index&);                                \
+    template V t_mtsolv_amult<V>(std::span<V>, std::span<const V>, std::span<const V>,     \
+                                 const t_matrix_index&);                                   \
     template void t_mtsolv_ldlt<V>(std::span<V>, const t_matrix_index&, const cntl&, FILE*); \
     template void t_mtsolv_ldltsub<V>(std::span<V>, std::span<const V>, std::span<const V>, \
                                       const t_matrix_index&);                              \
     template void t_mtsolv_ltsub<V>(std::span<V>, std::span<const V>, std::span<const V>,  \
                                     const t_matrix_index&);                                \
-    void t_##NAME##_mtsolv_amult(std::span<V> q, std::span<const V> rows,                  \
-                                 std::span<const V> p, const t_matrix_index& idx)          \
+    V t_##NAME##_mtsolv_amult(std::span<V> q, std::span<const V> rows,                     \
+                              std::span<const V> p, const t_matrix_index& idx)             \
     {                                                                                      \
-        t_mtsolv_amult(q, rows, p, idx);                                                   \
+        return t_mtsolv_amult(q, rows, p, idx);                                            \
     }                                                                                      \
     void t_##NAME##_mtsolv_ldlt(std::span<V> rows, const t_matrix_index& idx,              \
                                 const cntl& c, FILE* log)                                  \

@@ -13,9 +13,10 @@
 #include "insolv/sys_value.hpp"
 
 // q = A^ p for the unit-diagonal scaled matrix (the diagonal values of rows
-// are not used). q, p: size ndim; rows: size idx.nnz().
+// are not used); returns the bilinear (p, q) summed in row order. q, p:
+// size ndim; rows: size idx.nnz().
 template <class V>
-void t_mtsolv_amult(std::span<V> q, std::span<const V> rows, std::span<const V> p,
+V t_mtsolv_amult(std::span<V> q, std::span<const V> rows, std::span<const V> p,
                     const t_matrix_index& idx);
 
 // Incomplete LDL^T without fill-in, in place: rows enter with the pivots
@@ -37,7 +38,7 @@ void t_mtsolv_ltsub(std::span<V> z, std::span<const V> rows, std::span<const V> 
                     const t_matrix_index& idx);
 
 // The kernels under the names of each arithmetic.
-void t_real_mtsolv_amult(std::span<double> q, std::span<const double> rows,
+double t_real_mtsolv_amult(std::span<double> q, std::span<const double> rows,
                          std::span<const double> p, const t_matrix_index& idx);
 void t_real_mtsolv_ldlt(std::span<double> rows, const t_matrix_index& idx, const cntl& c,
                         FILE* log);
@@ -45,7 +46,7 @@ void t_real_mtsolv_ldltsub(std::span<double> z, std::span<const double> rows,
                            std::span<const double> r, const t_matrix_index& idx);
 void t_real_mtsolv_ltsub(std::span<double> z, std::span<const double> rows,
                          std::span<const double> r, const t_matrix_index& idx);
-void t_cmplx_mtsolv_amult(std::span<t_cplx> q, std::span<const t_cplx> rows,
+t_cplx t_cmplx_mtsolv_amult(std::span<t_cplx> q, std::span<const t_cplx> rows,
                           std::span<const t_cplx> p, const t_matrix_index& idx);
 void t_cmplx_mtsolv_ldlt(std::span<t_cplx> rows, const t_matrix_index& idx, const cntl& c,
                          FILE* log);

@@ -109,22 +109,25 @@ void mtsolv_iccg(const cntl& c, FILE* fp_index, FILE* fp_matrix, FILE* fp_vector
         const double rho_ref = t_zero_size(rho);
         double sigma_ref = 0.0;
         double deps = 1.0;   // x = 0: the residual is the right side
+        // x takes each step's alpha p with the next direction (one pass
+        // reads p for both) or after the loop.
+        V alpha{};
+        bool x_behind = false;
         for (int k = 0; k < c.itmax_solv;) {
-            t_mtsolv_amult<V>(qvecr, scaled, pvecr, idx);
-            const V sigma = dot(pvecr, qvecr);
+            const V sigma = t_mtsolv_amult<V>(qvecr, scaled, pvecr, idx);
             if (k == 0)
                 sigma_ref = t_zero_size(sigma);
             if (t_zero_size(sigma) == 0.0 || t_zero_size(sigma) < c.eps_zero * sigma_ref) {
                 std::fprintf(log, "      Note. {p}[A]{p} is zero.\n");
                 break;
             }
-            const V alpha = t_div(rho, sigma);
+            alpha = t_div(rho, sigma);
             double rr = 0.0;
             for (std::int32_t i = 0; i < ndim; ++i) {
-                xvecr[i] += t_mul(alpha, pvecr[i]);
                 rvecr[i] -= t_mul(alpha, qvecr[i]);
                 rr += t_abs2(rvecr[i]);
             }
+            x_behind = true;
             const double rnorm = std::sqrt(rr);
             deps = rnorm / unorm;
             std::fprintf(log, convergence_line[iopt], k, deps, rnorm, unorm);
@@ -139,11 +142,17 @@ void mtsolv_iccg(const cntl& c, FILE* fp_index, FILE* fp_matrix, FILE* fp_vector
                 break;
             }
             const V beta = t_div(rho1, rho);
-            for (std::int32_t i = 0; i < ndim; ++i)
+            for (std::int32_t i = 0; i < ndim; ++i) {
+                xvecr[i] += t_mul(alpha, pvecr[i]);
                 pvecr[i] = qvecr[i] + t_mul(beta, pvecr[i]);
+            }
+            x_behind = false;
             rho = rho1;
             ++k;
         }
+        if (x_behind)
+            for (std::int32_t i = 0; i < ndim; ++i)
+                xvecr[i] += t_mul(alpha, pvecr[i]);
         if (!(c.eps_solv > deps))
             t_warn_tolerance(log,
                              "      Warning. %s solver not converged: deps = %e, eps_solv = %e\n",

@@ -81,7 +81,7 @@ TEST(IccgKernels, InnerProductsAreBilinearAndHermitianAtAnyThreadCount)
     const std::vector<cplx> x = {{1, 2}, {3, -1}, {0, 1}};
     // sum x^2 = (1+2i)^2 + (3-i)^2 + (i)^2 = (-3+4i) + (8-6i) + (-1) = 4 - 2i
     // sum |x|^2 = 5 + 10 + 1 = 16
-    // Seven threads: four of them hold no row and add nothing.
+    // Seven threads: four blocks hold no row and add nothing.
     for (int threads : {1, 2, 4, 7}) {
         const std::vector<double> u = {1, 2, 3}, v = {4, 5, 6};
         iccg_team team(threads, 0);
@@ -89,12 +89,19 @@ TEST(IccgKernels, InnerProductsAreBilinearAndHermitianAtAnyThreadCount)
         std::vector<double> r(threads), h(threads);
 #pragma omp parallel num_threads(threads)
         {
+#pragma omp single
+            team.set_size(omp_get_num_threads());
             const int t = omp_get_thread_num();
-            int i0, e;
-            iccg_block(3, threads, t, i0, e);
-            s[t] = team.sum(t, pip(x.data(), x.data(), i0, e + 1));
-            r[t] = team.sum(t, pip(u.data(), v.data(), i0, e + 1));
-            h[t] = team.sum(t, pip_norm2(x.data(), i0, e + 1));
+            auto over_block = [&](auto f) {
+                return [&, f](int b) {
+                    int i0, e;
+                    iccg_block(3, threads, b, i0, e);
+                    return f(i0, e + 1);
+                };
+            };
+            s[t] = team.phase<cplx>(t, over_block([&](int i0, int i1) { return pip(x.data(), x.data(), i0, i1); }));
+            r[t] = team.phase<double>(t, over_block([&](int i0, int i1) { return pip(u.data(), v.data(), i0, i1); }));
+            h[t] = team.phase<double>(t, over_block([&](int i0, int i1) { return pip_norm2(x.data(), i0, i1); }));
         }
         for (int t = 0; t < threads; ++t) {
             EXPECT_EQ(s[t], cplx(4, -2)) << threads;
@@ -106,27 +113,42 @@ TEST(IccgKernels, InnerProductsAreBilinearAndHermitianAtAnyThreadCount)
     EXPECT_EQ(pip_rc(x.data(), x.data(), 0), cplx(0, 0));
 }
 
-TEST(IccgKernels, SumsAddInThreadOrderAndRepeatBitForBit)
+TEST(IccgKernels, PhasesRunEveryBlockOnceAndAddInBlockOrder)
 {
-    // Parts whose sum depends on the order of the additions: the result is
-    // the one of thread order on every thread and in every round, however
-    // the threads arrive (the team spins for none, so waits sleep).
-    const int threads = 4;
+    // Parts whose sum depends on the order of the additions: every thread
+    // gets the sum in block order in every phase, each block's task runs
+    // exactly once a phase whichever thread takes it (the team spins for
+    // none, so blocks change hands), and a phase's tasks see what the
+    // tasks of the phase before wrote, whichever threads ran them.
+    const int threads = 4, phases = 3000;
     const double parts[threads] = {1.0, 1e16, -1e16, 1.0};
     const double in_order = ((1.0 + 1e16) + -1e16) + 1.0;
     iccg_team team(threads, 0);
-    std::vector<int> wrong(threads, 0);
+    std::vector<int> wrong(threads, 0), runs(threads, 0), unseen(threads, 0);
+    std::vector<long> data[2] = {std::vector<long>(threads, -1), std::vector<long>(threads, -1)};
 #pragma omp parallel num_threads(threads)
     {
+#pragma omp single
+        team.set_size(omp_get_num_threads());
         const int t = omp_get_thread_num();
-        for (int round = 0; round < 2000; ++round) {
-            const double a = team.sum(t, parts[t] * (round % 2 == 0 ? 1.0 : 2.0));
-            if (a != in_order * (round % 2 == 0 ? 1.0 : 2.0))
+        for (int ph = 0; ph < phases; ++ph) {
+            const double scale = ph % 2 == 0 ? 1.0 : 2.0;
+            const double a = team.phase<double>(t, [&](int b) {
+                ++runs[b];
+                data[ph % 2][b] = ph;
+                if (ph > 0 && data[(ph + 1) % 2][(b + 1) % threads] != ph - 1)
+                    ++unseen[b];
+                return parts[b] * scale;
+            });
+            if (a != in_order * scale)
                 ++wrong[t];
         }
     }
-    for (int t = 0; t < threads; ++t)
+    for (int t = 0; t < threads; ++t) {
         EXPECT_EQ(wrong[t], 0) << t;
+        EXPECT_EQ(runs[t], phases) << t;
+        EXPECT_EQ(unseen[t], 0) << t;
+    }
 }
 
 TEST(IccgKernels, WaitPolicyFromTheEnvironment)
@@ -156,11 +178,14 @@ TEST(IccgKernels, FullRowProductWithEmptyRowsAndSurplusThreads)
         double xy = 0.0;
 #pragma omp parallel num_threads(threads)
         {
+#pragma omp single
+            team.set_size(omp_get_num_threads());
             const int t = omp_get_thread_num();
-            int s, e;
-            iccg_block(3, threads, t, s, e);
-            const double part = pmvp(d.data(), L, U, s, e + 1, x.data(), y.data());
-            const double all = team.sum(t, part);
+            const double all = team.phase<double>(t, [&](int b) {
+                int s, e;
+                iccg_block(3, threads, b, s, e);
+                return pmvp(d.data(), L, U, s, e + 1, x.data(), y.data());
+            });
             if (t == 0)
                 xy = all;
         }

@@ -3,10 +3,10 @@
 // recurrence, Hermitian norms in the stop test) with the block incomplete
 // factor of block_ic.hpp, its diagonal multiplied by gamma = 1 + shift, the
 // shift fixed by Ganma > 0 or searched (Ganma 0 automatic, < 0 that step).
-// One parallel region covers the factorisation and every step; every thread
-// works on the rows of its own block in every loop, and the threads meet at
-// four barriers a step (after (r, z), after the new direction, after
-// (p, q), after (r, r)), each of the team of iccg_team.hpp.
+// One parallel region covers the factorisation and every step. Every loop
+// runs over the preconditioner's blocks, one task per block, in the phases
+// of iccg_team.hpp: three a step (the residual with (r, r) and the next
+// z = M^-1 r with (r, z); the new direction; q = A p with (p, q)).
 //
 // AD [ND], LOWER            input: the diagonal and the lower part of the
 //                           whole matrix (transposed copy) for the products
@@ -62,13 +62,30 @@ T* iccg_alloc(long long n)
     return static_cast<T*>(orx_arena_alloc(static_cast<std::size_t>(n < 1 ? 1 : n), sizeof(T)));
 }
 
-// Combines the threads' factorisation codes: 1070 from any thread wins,
-// else 1080 from any. Entered by every thread.
-inline int iccg_combine_codes(iccg_team& team, int t, int mine)
+// The partial values of the region's phases, added block by block.
+template <class T>
+struct iccg_parts {
+    double bb = 0.0;  // (P, P), Hermitian
+    double rr = 0.0;  // (r, r), Hermitian
+    T rz{};           // (r, z), bilinear
+    iccg_parts& operator+=(const iccg_parts& o)
+    {
+        bb += o.bb;
+        rr += o.rr;
+        rz += o.rz;
+        return *this;
+    }
+};
+
+// A block's factorisation code as counts (1080 real part, 1070 imaginary).
+inline iccg_cplx iccg_code_counts(int code)
 {
-    const iccg_cplx counts = team.sum(
-        t, iccg_cplx(mine == iccg_code_breakdown ? 1.0 : 0.0,
-                     mine == iccg_code_negative_diagonal ? 1.0 : 0.0));
+    return {code == iccg_code_breakdown ? 1.0 : 0.0, code == iccg_code_negative_diagonal ? 1.0 : 0.0};
+}
+
+// The threads' codes combined: 1070 from any block wins, else 1080 from any.
+inline int iccg_combine_codes(const iccg_cplx& counts, int mine)
+{
     if (counts.imag() != 0.0)
         return iccg_code_negative_diagonal;
     if (counts.real() != 0.0)
@@ -146,22 +163,28 @@ void biccg(const T* AD, iccg_rows<T> LOWER, const T* ALU, const int* LNT, const 
         team.set_size(omp_get_num_threads());
         {
             iccg_team& tm = team;
+            const int n = tm.size();
             const int t = omp_get_thread_num();
-            int s = 0, e = -1;
-            iccg_block(ND, tm.size(), t, s, e);
             int mine = incoming;
             double gamma = gamma0, step = step0;
 
-            // Shift search.
+            // Shift search: every thread takes the same decisions from the
+            // same combined codes.
             for (int retry = 0;;) {
-                if constexpr (cplx) {
-                    mkbu(AD, ALU, LNT, ROWPTR, RDD, RUA, UIA, UJA, s, e, gamma);
-                    bic(AD, RDD, UIA, UJA, RUA, s, e, mine);
-                } else {
-                    mkbu(AD, ALU, LNT, ROWPTR, DD, UA, UIA, UJA, s, e, gamma);
-                    bic(AD, DD, UIA, UJA, UA, s, e, mine);
-                }
-                mine = iccg_combine_codes(tm, t, mine);
+                const int before = mine;
+                const iccg_cplx counts = tm.phase<iccg_cplx>(t, [&](int u) {
+                    int s, e, st = before;
+                    iccg_block(ND, n, u, s, e);
+                    if constexpr (cplx) {
+                        mkbu(AD, ALU, LNT, ROWPTR, RDD, RUA, UIA, UJA, s, e, gamma);
+                        bic(AD, RDD, UIA, UJA, RUA, s, e, st);
+                    } else {
+                        mkbu(AD, ALU, LNT, ROWPTR, DD, UA, UIA, UJA, s, e, gamma);
+                        bic(AD, DD, UIA, UJA, UA, s, e, st);
+                    }
+                    return iccg_code_counts(st);
+                });
+                mine = iccg_combine_codes(counts, mine);
                 if (mine == iccg_code_negative_diagonal) {
                     mine = incoming;
                     break;
@@ -176,9 +199,15 @@ void biccg(const T* AD, iccg_rows<T> LOWER, const T* ALU, const int* LNT, const 
                 mine = incoming;
             }
             if constexpr (cplx) {
-                mkbu(AD, ALU, LNT, ROWPTR, DD, UA, UIA, UJA, s, e, gamma);
-                bic(AD, DD, UIA, UJA, UA, s, e, mine);
-                mine = iccg_combine_codes(tm, t, mine);
+                const int before = mine;
+                const iccg_cplx counts = tm.phase<iccg_cplx>(t, [&](int u) {
+                    int s, e, st = before;
+                    iccg_block(ND, n, u, s, e);
+                    mkbu(AD, ALU, LNT, ROWPTR, DD, UA, UIA, UJA, s, e, gamma);
+                    bic(AD, DD, UIA, UJA, UA, s, e, st);
+                    return iccg_code_counts(st);
+                });
+                mine = iccg_combine_codes(counts, mine);
             }
             if (t == 0) {
                 iccg_log_free(":     ganma=", gamma - 1.0);
@@ -186,9 +215,23 @@ void biccg(const T* AD, iccg_rows<T> LOWER, const T* ALU, const int* LNT, const 
                 if (mine == iccg_code_breakdown)
                     iccg_log_code('W', iccg_code_breakdown);
             }
-            bic_solve_form(DD, UIA, UA, s, e);
 
-            const double bb = tm.sum(t, pip_norm2(P, s, e + 1));
+            // The factor's solve form, (P, P), r = B - A X with (r, r), and
+            // the first z = M^-1 r with (r, z).
+            const iccg_parts<T> start = tm.phase<iccg_parts<T>>(t, [&](int u) {
+                int s, e;
+                iccg_block(ND, n, u, s, e);
+                iccg_parts<T> part;
+                bic_solve_form(DD, UIA, UA, s, e);
+                part.bb = pip_norm2(P, s, e + 1);
+                pmvp(AD, LOWER, UPPER, s, e + 1, X, W);
+                for (int i = s; i <= e; ++i)
+                    W[i] = B[i] - W[i];
+                part.rr = pip_norm2(W, s, e + 1);
+                part.rz = fbsub(UIA, UJA, UA, DD, s, e, zq, W);
+                return part;
+            });
+            const double bb = start.bb;
             int mstep = mstep_in;
             if (bb < 1e-24) {
                 mine = iccg_code_small_reference;
@@ -198,64 +241,76 @@ void biccg(const T* AD, iccg_rows<T> LOWER, const T* ALU, const int* LNT, const 
                     iccg_log_code('E', iccg_code_small_reference);
                 }
             }
-            pmvp(AD, LOWER, UPPER, s, e + 1, X, W);
-            for (int i = s; i <= e; ++i)
-                W[i] = B[i] - W[i];
-
             // A start vector that already solves the system ends here: its
             // first step would divide 0 by 0.
-            bool done = false;
-            if (mine < 9999)
-                done = tm.sum(t, pip_norm2(W, s, e + 1)) == 0.0;
+            bool done = mine < 9999 && start.rr == 0.0;
             const bool solved_at_start = done;
 
             // X lags one step behind: X_k = X_k-1 + alpha p_k is added with
             // the next direction (which reads p anyway) or after the loop.
             // The best iterate is copied only when it is about to be left
             // for a worse one.
-            T rho{}, rho_old{}, alpha{};
+            T rho = start.rz, rho_old{}, alpha{};
             int pending = 0;  // step whose update X still lacks, 0 none
             double my_best = 10000.0;
             int my_best_step = 0;
-            auto add_pending = [&](int i) {
-                if (my_best_step == pending - 1)
-                    XBEST[i] = X[i];
-                X[i] += iccg_mul(alpha, p[i]);
-            };
-            int k = 1;
-            for (; k <= mstep && !done && mine < 9999; ++k) {
-                rho_old = rho;
-                rho = tm.sum(t, fbsub(UIA, UJA, UA, DD, s, e, zq, W));
-                if (k == 1) {
-                    for (int i = s; i <= e; ++i)
-                        p[i] = zq[i];
-                } else {
-                    const T beta = iccg_div(rho, rho_old);
-                    for (int i = s; i <= e; ++i) {
-                        add_pending(i);
-                        p[i] = zq[i] + iccg_mul(beta, p[i]);
-                    }
-                    pending = 0;
+            auto add_pending = [&](int s, int e) {
+                const bool keep = my_best_step == pending - 1;
+                for (int i = s; i <= e; ++i) {
+                    if (keep)
+                        XBEST[i] = X[i];
+                    X[i] += iccg_mul(alpha, p[i]);
                 }
-                tm.barrier();
-                const T pq = tm.sum(t, pmvp(AD, LOWER, UPPER, s, e + 1, p, zq));
+            };
+            auto flush_pending = [&] {
+                if (pending != 0)
+                    tm.phase<double>(t, [&](int u) {
+                        int s, e;
+                        iccg_block(ND, n, u, s, e);
+                        add_pending(s, e);
+                        return 0.0;
+                    });
+                pending = 0;
+            };
+            for (int k = 1; k <= mstep && !done && mine < 9999; ++k) {
+                const T beta = k == 1 ? T{} : iccg_div(rho, rho_old);
+                tm.phase<double>(t, [&](int u) {
+                    int s, e;
+                    iccg_block(ND, n, u, s, e);
+                    if (pending != 0)
+                        add_pending(s, e);
+                    for (int i = s; i <= e; ++i)
+                        p[i] = k == 1 ? zq[i] : zq[i] + iccg_mul(beta, p[i]);
+                    return 0.0;
+                });
+                pending = 0;
+                const T pq = tm.phase<T>(t, [&](int u) {
+                    int s, e;
+                    iccg_block(ND, n, u, s, e);
+                    return pmvp(AD, LOWER, UPPER, s, e + 1, p, zq);
+                });
                 alpha = iccg_div(rho, pq);
                 pending = k;
-                double rr = 0.0;
-                for (int i = s; i <= e; ++i) {
-                    W[i] -= iccg_mul(alpha, zq[i]);
-                    rr += iccg_abs2(W[i]);
-                }
-                rr = tm.sum(t, rr);
-                double res = std::sqrt(rr / bb);
+                // The residual, and already the next z (spent when this step
+                // is the last).
+                const iccg_parts<T> r = tm.phase<iccg_parts<T>>(t, [&](int u) {
+                    int s, e;
+                    iccg_block(ND, n, u, s, e);
+                    iccg_parts<T> part;
+                    for (int i = s; i <= e; ++i) {
+                        W[i] -= iccg_mul(alpha, zq[i]);
+                        part.rr += iccg_abs2(W[i]);
+                    }
+                    part.rz = fbsub(UIA, UJA, UA, DD, s, e, zq, W);
+                    return part;
+                });
+                double res = std::sqrt(r.rr / bb);
                 if (res == 0.0)
                     res = 1e-300;
                 if (t == 0) {
                     iccg_log_step(k, iccg_elapsed(T0), std::log10(res));
                     Abrs = res;
                 }
-                // The pending update must see the best before this step.
-                const bool improved = res < my_best;
                 if (res < EPS) {
                     if (t == 0)
                         Nstp = k;
@@ -263,21 +318,19 @@ void biccg(const T* AD, iccg_rows<T> LOWER, const T* ALU, const int* LNT, const 
                 }
                 // A fault the caller armed ends the steps: the values are no
                 // longer finite and the trap's path follows the region.
+                // The last update sees the best before this step.
                 if (done || (armed != 0 && !std::isfinite(res))) {
-                    for (int i = s; i <= e; ++i)
-                        add_pending(i);
-                    pending = 0;
+                    flush_pending();
+                    break;
                 }
-                if (improved) {
+                if (res < my_best) {
                     my_best = res;
                     my_best_step = k;
                 }
-                if (done || pending == 0)
-                    break;
+                rho_old = rho;
+                rho = r.rz;
             }
-            if (pending != 0)
-                for (int i = s; i <= e; ++i)
-                    add_pending(i);
+            flush_pending();
             if (t == 0) {
                 region_status = mine;
                 converged = solved_at_start;

@@ -1,12 +1,16 @@
-// The threads of the ICCG parallel region: their number, a barrier that
-// spins briefly and then sleeps, and sums of per-thread partial values in
-// thread order (the same bits on every run at a given thread count).
+// The threads of the ICCG parallel region and the phases they run: one
+// task per block of rows (block u of n, n the region's threads), the
+// tasks' partial values added in task order (the same bits on every run at
+// a given thread count, whichever thread ran a task).
 //
-// The region's own barriers would spin by the OpenMP runtime's wait
-// policy, which the runtime reads from the environment at start-up: on
-// cores that other processes share, a thread spinning for a descheduled
-// one takes the core from the very thread it waits for. This barrier spins
-// at most `spin` rounds and then sleeps on a futex; OMP_WAIT_POLICY and
+// A thread runs its own block's task, then waits for the phase's end. A
+// task whose owner has not come for it after a short grace (a thread
+// descheduled for other processes on a shared core) is run by a waiting
+// thread instead, so one thread held off its core stalls nobody unless it
+// was holding a task. Waiting spins at most `spin` rounds and then sleeps
+// on a futex: the OpenMP runtime's own barriers spin by the wait policy it
+// read at start-up, and a thread spinning for a descheduled one takes the
+// core from the very thread it waits for. OMP_WAIT_POLICY and
 // GOMP_SPINCOUNT, when the user set them, choose the spin as they do for
 // the runtime.
 #pragma once
@@ -63,18 +67,33 @@ inline long iccg_spin_rounds_from_env()
     return iccg_spin_rounds(std::getenv("OMP_WAIT_POLICY"), std::getenv("GOMP_SPINCOUNT"));
 }
 
+// CPUs the process may run on. With OpenMP's thread binding on, the
+// runtime has bound the calling thread to its first place: the places
+// then tell the CPUs of the process (the affinity mask it started with).
+inline int iccg_process_cpus()
+{
+    if (omp_get_proc_bind() != omp_proc_bind_false) {
+        int cpus = 0;
+        for (int p = 0; p < omp_get_num_places(); ++p)
+            cpus += omp_get_place_num_procs(p);
+        if (cpus > 0)
+            return cpus;
+    }
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return 0;
+    return CPU_COUNT(&set);
+}
+
 // Threads of the region: the OpenMP default, at most the CPUs this process
 // may run on (more threads than CPUs only wait for each other).
 inline int iccg_thread_count()
 {
     int n = omp_get_max_threads();
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0) {
-        const int cpus = CPU_COUNT(&set);
-        if (cpus >= 1 && cpus < n)
-            n = cpus;
-    }
+    const int cpus = iccg_process_cpus();
+    if (cpus >= 1 && cpus < n)
+        n = cpus;
     return n < 1 ? 1 : n;
 }
 
@@ -90,94 +109,149 @@ inline void iccg_cpu_relax()
 class iccg_team {
 public:
     // Room for up to `capacity` threads (ok() false when memory ran out);
-    // spin rounds as iccg_spin_rounds.
+    // spin rounds as iccg_spin_rounds. set_size starts the phases.
     iccg_team(int capacity, long spin)
         : n_(capacity), spin_(spin),
-          slots_(new (std::nothrow) slot[2 * static_cast<std::size_t>(capacity)]),
-          round_(new (std::nothrow) per_thread[capacity])
+          slots_(new (std::nothrow) slot[static_cast<std::size_t>(ring) * capacity]),
+          claimed_(new (std::nothrow) padded_long[capacity]),
+          progress_(new (std::nothrow) padded_long[capacity])
     {
     }
-    bool ok() const { return slots_ != nullptr && round_ != nullptr; }
+    bool ok() const { return slots_ != nullptr && claimed_ != nullptr && progress_ != nullptr; }
 
     // The threads the region really has (at most the capacity), set by one
-    // thread before any of them meets the others.
-    void set_size(int n) { n_ = n; }
+    // thread before any of them runs a phase.
+    void set_size(int n)
+    {
+        n_ = n;
+        for (int u = 0; u < n; ++u) {
+            claimed_[u].v.store(-1, std::memory_order_relaxed);
+            progress_[u].v.store(0, std::memory_order_relaxed);
+        }
+    }
     int size() const { return n_; }
 
-    // Every thread of the team waits here until all have arrived.
-    void barrier()
+    // One phase, entered by every thread (t its number) in the same order:
+    // task(u) is run once for every block u by some thread and returns the
+    // block's partial value P (trivially copyable, at most 48 bytes, with
+    // +=); every thread gets the parts added in block order. On return
+    // every task's writes are visible to the caller.
+    template <class P, class F>
+    P phase(int t, F&& task)
     {
-        if (n_ == 1)
-            return;
-        const unsigned gen = sync_.gen.load(std::memory_order_acquire);
-        if (sync_.count.fetch_add(1, std::memory_order_acq_rel) == n_ - 1) {
-            sync_.count.store(0, std::memory_order_relaxed);
-            sync_.gen.fetch_add(1, std::memory_order_seq_cst);
-            if (sync_.sleepers.load(std::memory_order_seq_cst) > 0)
-                wake_all();
-            return;
+        static_assert(sizeof(P) <= sizeof(slot::bytes));
+        const long ph = progress_[t].v.load(std::memory_order_relaxed);
+        if (n_ == 1) {
+            P part = task(0);
+            progress_[t].v.store(ph + 1, std::memory_order_relaxed);
+            return part;
         }
-        for (long k = 0; spin_ < 0 || k < spin_; ++k) {
-            if (sync_.gen.load(std::memory_order_acquire) != gen)
-                return;
-            iccg_cpu_relax();
-        }
-        sync_.sleepers.fetch_add(1, std::memory_order_seq_cst);
-        while (sync_.gen.load(std::memory_order_seq_cst) == gen)
-            sleep_while(gen);
-        sync_.sleepers.fetch_sub(1, std::memory_order_relaxed);
-    }
-
-    // The sum of every thread's part, added in thread order; entered by all
-    // threads (t the caller's number), which all get the same value. Two
-    // slot sets alternate: a set is written again only after every thread
-    // has passed the barrier of the sum that follows its reading.
-    template <class T>
-    T sum(int t, const T& part)
-    {
-        static_assert(sizeof(T) <= sizeof(slot::v));
-        const int set = round_[t].next;
-        round_[t].next ^= 1;
-        slot* s = slots_.get() + static_cast<std::size_t>(set) * n_;
-        std::memcpy(s[t].v, &part, sizeof(T));
-        barrier();
-        T total;
-        std::memcpy(&total, s[0].v, sizeof(T));
+        hold_off_ring(ph);
+        auto run = [&](int u) {
+            const P part = task(u);
+            std::memcpy(slot_of(ph, u), &part, sizeof part);
+            finish(ph);
+        };
+        if (claim(t, ph))
+            run(t);
+        wait_for(ph, [&] {
+            for (int u = 0; u < n_; ++u)
+                if (claim(u, ph))
+                    run(u);
+        });
+        P total;
+        std::memcpy(&total, slot_of(ph, 0), sizeof total);
         for (int u = 1; u < n_; ++u) {
-            T v;
-            std::memcpy(&v, s[u].v, sizeof(T));
-            total += v;
+            P part;
+            std::memcpy(&part, slot_of(ph, u), sizeof part);
+            total += part;
         }
+        progress_[t].v.store(ph + 1, std::memory_order_release);
         return total;
     }
 
 private:
+    // Phases whose parts are kept: a thread that fell behind still reads
+    // them; no thread starts a phase ring or more ahead of another.
+    static constexpr int ring = 64;
+    // Spin rounds a waiting thread gives a block's owner before it runs the
+    // block itself.
+    static constexpr long grace = 200;
+
     struct alignas(64) slot {
-        double v[2];
+        unsigned char bytes[48];
     };
-    struct alignas(64) per_thread {
-        int next = 0;
+    struct alignas(64) padded_long {
+        std::atomic<long> v{-1};
     };
     struct alignas(64) sync_words {
-        std::atomic<int> count{0};
-        std::atomic<unsigned> gen{0};
+        std::atomic<long> completed{0};  // tasks finished, all phases
+        std::atomic<long> done{0};       // phases finished
+        std::atomic<unsigned> word{0};   // futex word, moved at each phase end
         std::atomic<int> sleepers{0};
     };
 
-    static_assert(sizeof(std::atomic<unsigned>) == sizeof(unsigned));
-    unsigned* gen_word() { return reinterpret_cast<unsigned*>(&sync_.gen); }
-    void wake_all() { syscall(SYS_futex, gen_word(), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0); }
-    // Returns at once when the generation has moved on already.
-    void sleep_while(unsigned gen)
+    void* slot_of(long ph, int u) { return slots_[(ph % ring) * n_ + u].bytes; }
+
+    // Every task is claimed once a phase, in phase order.
+    bool claim(int u, long ph)
     {
-        syscall(SYS_futex, gen_word(), FUTEX_WAIT_PRIVATE, gen, nullptr, nullptr, 0);
+        long expected = ph - 1;
+        return claimed_[u].v.load(std::memory_order_relaxed) == expected &&
+               claimed_[u].v.compare_exchange_strong(expected, ph, std::memory_order_acq_rel);
     }
+
+    void finish(long ph)
+    {
+        if (sync_.completed.fetch_add(1, std::memory_order_acq_rel) + 1 == (ph + 1) * n_) {
+            sync_.done.store(ph + 1, std::memory_order_seq_cst);
+            sync_.word.fetch_add(1, std::memory_order_seq_cst);
+            if (sync_.sleepers.load(std::memory_order_seq_cst) > 0)
+                syscall(SYS_futex, word(), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
+        }
+    }
+
+    template <class Steal>
+    void wait_for(long ph, Steal&& steal)
+    {
+        for (long k = 0;; ++k) {
+            if (sync_.done.load(std::memory_order_acquire) > ph)
+                return;
+            if (k == grace)
+                steal();
+            if (spin_ >= 0 && k >= spin_ && k >= grace)
+                break;
+            iccg_cpu_relax();
+        }
+        steal();
+        sync_.sleepers.fetch_add(1, std::memory_order_seq_cst);
+        for (;;) {
+            const unsigned w = sync_.word.load(std::memory_order_seq_cst);
+            if (sync_.done.load(std::memory_order_seq_cst) > ph)
+                break;
+            syscall(SYS_futex, word(), FUTEX_WAIT_PRIVATE, w, nullptr, nullptr, 0);
+        }
+        sync_.sleepers.fetch_sub(1, std::memory_order_relaxed);
+    }
+
+    // Waits (rarely) for a thread so far behind that the ring would lose
+    // parts it has still to read.
+    void hold_off_ring(long ph)
+    {
+        for (int u = 0; u < n_; ++u)
+            while (progress_[u].v.load(std::memory_order_acquire) < ph - ring + 1)
+                sched_yield();
+    }
+
+    static_assert(sizeof(std::atomic<unsigned>) == sizeof(unsigned));
+    unsigned* word() { return reinterpret_cast<unsigned*>(&sync_.word); }
 
     int n_;
     long spin_;
     sync_words sync_;
     std::unique_ptr<slot[]> slots_;
-    std::unique_ptr<per_thread[]> round_;
+    std::unique_ptr<padded_long[]> claimed_;
+    std::unique_ptr<padded_long[]> progress_;
 };
 
 // Block bounds of thread t of n (0-based, e < s for an empty block): c =
