@@ -126,7 +126,7 @@ double t_bench_triad_bytes_per_s(int threads, double bytes)
             pc[i] = 2.0;
         }
         std::vector<double> secs;
-        for (int pass = 0; pass < 6; ++pass) {
+        for (int pass = 0; pass < 11; ++pass) {
             const double s = 0.5 + pass;
             const double t0 = t_bench_now();
 #pragma omp parallel for schedule(static)
@@ -136,8 +136,7 @@ double t_bench_triad_bytes_per_s(int threads, double bytes)
             if (pass > 0)
                 secs.push_back(t);
         }
-        std::sort(secs.begin(), secs.end());
-        out.total_s = secs[secs.size() / 2];
+        out.total_s = *std::min_element(secs.begin(), secs.end());
         // Keeps the stores from being dropped.
         out.residual = pa[n / 2];
         out.solve_s = static_cast<double>(n);

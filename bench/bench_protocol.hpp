@@ -43,8 +43,8 @@ t_bench_result t_bench_median_of(int reps, F fn)
 
 // STREAM triad a(i) = b(i) + s c(i) on `threads` OpenMP threads over three
 // arrays of `bytes` in all (first touch by the same threads), in bytes per
-// second counted as 24 per element: the median of five passes after one
-// warm-up pass, run in a child.
+// second counted as 24 per element: the fastest of ten passes after one
+// warm-up pass (STREAM's rule), run in a child.
 double t_bench_triad_bytes_per_s(int threads, double bytes);
 
 // " load 7.71" for the end of a row.

@@ -78,20 +78,20 @@ void mtsolv_iccg(const cntl& c, FILE* fp_index, FILE* fp_matrix, FILE* fp_vector
     }
     // The scaled rows (products, scale factors) and the preconditioner rows.
     const std::vector<V>& scaled = iopt == opt_iccg ? aorgr : amatr;
+    // z = M^-1 r; returns (r, z).
     auto precondition = [&](std::vector<V>& z, const std::vector<V>& r) {
         if (iopt == opt_cg)
-            t_mtsolv_ltsub<V>(z, amatr, r, idx);
-        else if (iopt == opt_iccg)
-            t_mtsolv_ldltsub<V>(z, amatr, r, idx);
-        else
-            z = r;
+            return t_mtsolv_ltsub<V>(z, amatr, r, idx);
+        if (iopt == opt_iccg)
+            return t_mtsolv_ldltsub<V>(z, amatr, r, idx);
+        z = r;
+        return dot(r, z);
     };
 
     const std::vector<V>& b = sys.uvecr;
     rvecr = b;
-    precondition(qvecr, rvecr);
+    V rho = precondition(qvecr, rvecr);
     pvecr = qvecr;
-    V rho = dot(rvecr, qvecr);
     if (t_zero_size(rho) < c.eps_zero) {
         // Unconjugated products of the complex iteration can vanish for a
         // non-zero residual: that is a breakdown, not a zero right side.
@@ -135,8 +135,7 @@ void mtsolv_iccg(const cntl& c, FILE* fp_index, FILE* fp_matrix, FILE* fp_vector
                 fail_not_finite(log, "residual");
             if (c.eps_solv > deps)
                 break;
-            precondition(qvecr, rvecr);
-            const V rho1 = dot(rvecr, qvecr);
+            const V rho1 = precondition(qvecr, rvecr);
             if (t_zero_size(rho1) < c.eps_zero * rho_ref) {
                 std::fprintf(log, "      Note. {r}[LDLT]-1{r} is zero.\n");
                 break;

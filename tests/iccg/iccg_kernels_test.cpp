@@ -267,7 +267,7 @@ TEST(IccgKernels, SolveOfOneRowBlocksZeroRowsAndEmptyBlocks)
             mkbu(m.ad.data(), m.alu.data(), m.lnt.data(), rowptr.data(), dd.data(), ua.data(),
                  uia.data(), uja.data(), s, e, gamma);
             bic(m.ad.data(), dd.data(), uia.data(), uja.data(), ua.data(), s, e, st);
-            bic_solve_form(dd.data(), uia.data(), ua.data(), s, e);
+            bic_solve_form(dd.data(), uia.data(), uja.data(), ua.data(), s, e);
             fbsub(uia.data(), uja.data(), ua.data(), dd.data(), s, e, z.data(), r.data());
         }
         if (threads == 3) {

@@ -222,7 +222,7 @@ void biccg(const T* AD, iccg_rows<T> LOWER, const T* ALU, const int* LNT, const 
                 int s, e;
                 iccg_block(ND, n, u, s, e);
                 iccg_parts<T> part;
-                bic_solve_form(DD, UIA, UA, s, e);
+                bic_solve_form(DD, UIA, UJA, UA, s, e);
                 part.bb = pip_norm2(P, s, e + 1);
                 pmvp(AD, LOWER, UPPER, s, e + 1, X, W);
                 for (int i = s; i <= e; ++i)

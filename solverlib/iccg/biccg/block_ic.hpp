@@ -12,6 +12,8 @@
 // s..e only (row e has no entries).
 #pragma once
 
+#include <utility>
+
 #include "iccg_value.hpp"
 
 constexpr double iccg_negligible = 1e-38;  // a row below it is skipped
@@ -77,17 +79,25 @@ void bic(const S* AD, T* DD, const int* UIA, const int* UJA, T* UA, int s, int e
 }
 
 // Turns block s..e of the factor into the form the solve uses: row i's
-// entries divided by its pivot (D^-1 U) and DD the reciprocal pivots. A row
-// whose pivot is below 1e-38 passes nothing on and is not divided: its
-// entries become 0 and its DD 1.
+// entries divided by its pivot (D^-1 U) and DD the reciprocal pivots; the
+// entry coupling row i to row i + 1, where there is one, moved to the front
+// of its row (the solve passes its value in a register). A row whose pivot
+// is below 1e-38 passes nothing on and is not divided: its entries become 0
+// and its DD 1.
 template <class T>
-void bic_solve_form(T* DD, const int* UIA, T* UA, int s, int e)
+void bic_solve_form(T* DD, const int* UIA, int* UJA, T* UA, int s, int e)
 {
     for (int i = s; i <= e; ++i) {
         const bool skip = iccg_abs(DD[i]) < iccg_negligible;
-        if (i < e)
-            for (int j = UIA[i]; j < UIA[i + 1]; ++j)
+        if (i < e) {
+            for (int j = UIA[i]; j < UIA[i + 1]; ++j) {
                 UA[j] = skip ? T{} : iccg_div(UA[j], DD[i]);
+                if (UJA[j] == i + 2 && j != UIA[i]) {
+                    std::swap(UA[j], UA[UIA[i]]);
+                    std::swap(UJA[j], UJA[UIA[i]]);
+                }
+            }
+        }
         DD[i] = skip ? T(1.0) : iccg_div(T(1.0), DD[i]);
     }
 }
@@ -95,36 +105,51 @@ void bic_solve_form(T* DD, const int* UIA, T* UA, int s, int e)
 // z = M^-1 r on block s..e with the factor in solve form; returns the
 // block's part of the bilinear (r, z), added as the rows are finished
 // (descending). The copy of r into z runs ahead of the forward sweep's
-// updates, so z is written once while it is still in cache.
+// updates, so z is written once while it is still in cache; the coupling
+// to the next row (first in its row) passes in a register both ways, which
+// keeps the row-to-row chain off the memory round trip.
 template <class T>
 T fbsub(const int* UIA, const int* UJA, const T* UA, const T* DI, int s, int e, T* z, const T* r)
 {
     if (e < s)
         return T{};
     int ahead = s;  // z[s .. ahead-1] hold r and the updates so far
+    T carry{};      // row i-1's update of z[i], the last one it gets
     for (int i = s; i < e; ++i) {
         if (ahead == i) {
             z[i] = r[i];
             ++ahead;
         }
-        const T zi = z[i];
-        for (int j = UIA[i]; j < UIA[i + 1]; ++j) {
+        const T zi = z[i] - carry;
+        carry = T{};
+        int j = UIA[i];
+        const int end = UIA[i + 1];
+        if (j < end && UJA[j] == i + 2)
+            carry = iccg_mul(UA[j++], zi);
+        for (; j < end; ++j) {
             const int k = UJA[j] - 1;
             for (; ahead <= k; ++ahead)
                 z[ahead] = r[ahead];
             z[k] -= iccg_mul(UA[j], zi);
         }
+        z[i] = zi;
     }
     for (; ahead <= e; ++ahead)
         z[ahead] = r[ahead];
-    z[e] = iccg_mul(z[e], DI[e]);
-    T rz = iccg_mul(r[e], z[e]);
+    T znext = iccg_mul(z[e] - carry, DI[e]);
+    z[e] = znext;
+    T rz = iccg_mul(r[e], znext);
     for (int i = e - 1; i >= s; --i) {
         T sum{};
-        for (int j = UIA[i]; j < UIA[i + 1]; ++j)
+        int j = UIA[i];
+        const int end = UIA[i + 1];
+        if (j < end && UJA[j] == i + 2)
+            sum += iccg_mul(UA[j++], znext);
+        for (; j < end; ++j)
             sum += iccg_mul(UA[j], z[UJA[j] - 1]);
-        z[i] = iccg_mul(z[i], DI[i]) - sum;
-        rz += iccg_mul(r[i], z[i]);
+        znext = iccg_mul(z[i], DI[i]) - sum;
+        z[i] = znext;
+        rz += iccg_mul(r[i], znext);
     }
     return rz;
 }
