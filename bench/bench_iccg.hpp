@@ -1,8 +1,8 @@
 // The ICCG rows of `selka_bench --iccg`: the in-house ICCG and the ICCG
 // libraries (dcgsolv or zcgsolv by the model's kind) at 1, 2, 4 and 8
 // threads (those above the CPUs the process may use are left out), each
-// the median of three runs, beside the STREAM triad bandwidth of the same
-// thread count and the step's bound.
+// the median of three runs in interleaved rounds, beside the STREAM triad
+// bandwidth of the same thread count and the step's bound.
 #pragma once
 
 #include "bench_mesh.hpp"

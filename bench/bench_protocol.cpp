@@ -110,6 +110,20 @@ t_bench_result t_bench_median(const std::vector<t_bench_result>& runs)
     return mid;
 }
 
+std::vector<t_bench_result> t_bench_interleaved_medians(
+    int reps, const std::vector<std::function<t_bench_result()>>& runs)
+{
+    std::vector<std::vector<t_bench_result>> all(runs.size());
+    for (int k = 0; k < reps; ++k)
+        for (std::size_t v = 0; v < runs.size(); ++v)
+            if (all[v].empty() || all[v].back().ok)
+                all[v].push_back(runs[v]());
+    std::vector<t_bench_result> out;
+    for (const auto& r : all)
+        out.push_back(t_bench_median(r));
+    return out;
+}
+
 double t_bench_triad_bytes_per_s(int threads, double bytes)
 {
     const t_bench_result r = t_bench_in_child([&](t_bench_result& out) {

@@ -4,6 +4,7 @@
 // bandwidth of those CPUs, the bound of a memory-bound kernel.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,12 @@ t_bench_result t_bench_median_of(int reps, F fn)
     }
     return t_bench_median(runs);
 }
+
+// reps rounds over every run of `runs`, one after the other in each round,
+// and the median of each: rows whose ratios count meet the same drift of
+// the machine's load. A run that fails stops its own repeats.
+std::vector<t_bench_result> t_bench_interleaved_medians(
+    int reps, const std::vector<std::function<t_bench_result()>>& runs);
 
 // STREAM triad a(i) = b(i) + s c(i) on `threads` OpenMP threads over three
 // arrays of `bytes` in all (first touch by the same threads), in bytes per

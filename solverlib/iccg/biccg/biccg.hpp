@@ -144,6 +144,9 @@ void biccg(const T* AD, iccg_rows<T> LOWER, const T* ALU, const int* LNT, const 
         status = iccg_code_no_memory;
         return;
     }
+    // Set before the region, so that no thread waits for the others to
+    // start it (a late one's blocks are taken by the first ones).
+    team.set_size(threads);
     // Written by thread 0 at the end of the region.
     int region_status = incoming;
     bool converged = false;
@@ -159,8 +162,12 @@ void biccg(const T* AD, iccg_rows<T> LOWER, const T* ALU, const int* LNT, const 
         if (armed != 0)
             feenableexcept(armed);
 
+        // A runtime that gave fewer threads than asked (a thread limit):
+        // the blocks follow the threads there are.
+        if (omp_get_num_threads() != threads) {
 #pragma omp single
-        team.set_size(omp_get_num_threads());
+            team.set_size(omp_get_num_threads());
+        }
         {
             iccg_team& tm = team;
             const int n = tm.size();
