@@ -85,12 +85,13 @@ TEST(IccgKernels, InnerProductsAreBilinearAndHermitianAtAnyThreadCount)
     for (int threads : {1, 2, 4, 7}) {
         const std::vector<double> u = {1, 2, 3}, v = {4, 5, 6};
         iccg_team team(threads, 0);
+        team.set_size(threads);
         std::vector<cplx> s(threads);
         std::vector<double> r(threads), h(threads);
 #pragma omp parallel num_threads(threads)
         {
 #pragma omp single
-            team.set_size(omp_get_num_threads());
+            team.set_threads(omp_get_num_threads());
             const int t = omp_get_thread_num();
             auto over_block = [&](auto f) {
                 return [&, f](int b) {
@@ -124,12 +125,13 @@ TEST(IccgKernels, PhasesRunEveryBlockOnceAndAddInBlockOrder)
     const double parts[threads] = {1.0, 1e16, -1e16, 1.0};
     const double in_order = ((1.0 + 1e16) + -1e16) + 1.0;
     iccg_team team(threads, 0);
+        team.set_size(threads);
     std::vector<int> wrong(threads, 0), runs(threads, 0), unseen(threads, 0);
     std::vector<long> data[2] = {std::vector<long>(threads, -1), std::vector<long>(threads, -1)};
 #pragma omp parallel num_threads(threads)
     {
 #pragma omp single
-        team.set_size(omp_get_num_threads());
+        team.set_threads(omp_get_num_threads());
         const int t = omp_get_thread_num();
         for (int ph = 0; ph < phases; ++ph) {
             const double scale = ph % 2 == 0 ? 1.0 : 2.0;
@@ -175,16 +177,17 @@ TEST(IccgKernels, FullRowProductWithEmptyRowsAndSurplusThreads)
     for (int threads : {1, 5}) {
         std::vector<double> y(3, -9.0);
         iccg_team team(threads, 0);
+        team.set_size(threads);
         double xy = 0.0;
 #pragma omp parallel num_threads(threads)
         {
 #pragma omp single
-            team.set_size(omp_get_num_threads());
+            team.set_threads(omp_get_num_threads());
             const int t = omp_get_thread_num();
             const double all = team.phase<double>(t, [&](int b) {
                 int s, e;
                 iccg_block(3, threads, b, s, e);
-                return pmvp(d.data(), L, U, s, e + 1, x.data(), y.data());
+                return pmvp(d.data(), L, U, s, e, x.data(), y.data());
             });
             if (t == 0)
                 xy = all;

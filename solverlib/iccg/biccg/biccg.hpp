@@ -8,10 +8,11 @@
 // of iccg_team.hpp: three a step (the residual with (r, r) and the next
 // z = M^-1 r with (r, z); the new direction; q = A p with (p, q)).
 //
-// AD [ND], LOWER            input: the diagonal and the lower part of the
-//                           whole matrix (transposed copy) for the products
-// ALU/LNT/ROWPTR            input: its strict upper triangle (the upper
-//                           part of the products and the blocks)
+// AD [ND], LOWER            input: the diagonal and the couplings to earlier
+//                           blocks (transposed copy) for the products
+// ALU/LNT/ROWPTR            input: its strict upper triangle (the products
+//                           and the blocks)
+// blocks                    the preconditioner's blocks, one per thread
 // X [ND]                    input/output: start vector, solution
 // B, P [ND]                 input: right-hand side, reference of the stop test
 // W [ND]                    output: the recurrence's residual
@@ -95,7 +96,7 @@ inline int iccg_combine_codes(const iccg_cplx& counts, int mine)
 
 template <class T>
 void biccg(const T* AD, iccg_rows<T> LOWER, const T* ALU, const int* LNT, const int* ROWPTR,
-           int ND, int NS, T* X, const T* B, T* W, const T* P, int& MSTEP, int& Nstp,
+           int ND, int NS, int blocks, T* X, const T* B, T* W, const T* P, int& MSTEP, int& Nstp,
            double& Ganma, double EPS, int& status, int T0, double& Abrs, trap_kind& fault)
 {
     constexpr bool cplx = iccg_is_complex<T>;
@@ -138,7 +139,7 @@ void biccg(const T* AD, iccg_rows<T> LOWER, const T* ALU, const int* LNT, const 
     // installed; without it the region runs masked (values go non-finite).
     const int armed =
         trap_installed() ? trap_fp_enabled() & (FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) : 0;
-    const int threads = iccg_thread_count();
+    const int threads = blocks;
     iccg_team team(threads, iccg_spin_rounds_from_env());
     if (!team.ok()) {
         status = iccg_code_no_memory;
@@ -163,10 +164,10 @@ void biccg(const T* AD, iccg_rows<T> LOWER, const T* ALU, const int* LNT, const 
             feenableexcept(armed);
 
         // A runtime that gave fewer threads than asked (a thread limit):
-        // the blocks follow the threads there are.
+        // the threads there are take every block.
         if (omp_get_num_threads() != threads) {
 #pragma omp single
-            team.set_size(omp_get_num_threads());
+            team.set_threads(omp_get_num_threads());
         }
         {
             iccg_team& tm = team;
@@ -231,7 +232,7 @@ void biccg(const T* AD, iccg_rows<T> LOWER, const T* ALU, const int* LNT, const 
                 iccg_parts<T> part;
                 bic_solve_form(DD, UIA, UJA, UA, s, e);
                 part.bb = pip_norm2(P, s, e + 1);
-                pmvp(AD, LOWER, UPPER, s, e + 1, X, W);
+                pmvp(AD, LOWER, UPPER, s, e, X, W);
                 for (int i = s; i <= e; ++i)
                     W[i] = B[i] - W[i];
                 part.rr = pip_norm2(W, s, e + 1);
@@ -294,7 +295,7 @@ void biccg(const T* AD, iccg_rows<T> LOWER, const T* ALU, const int* LNT, const 
                 const T pq = tm.phase<T>(t, [&](int u) {
                     int s, e;
                     iccg_block(ND, n, u, s, e);
-                    return pmvp(AD, LOWER, UPPER, s, e + 1, p, zq);
+                    return pmvp(AD, LOWER, UPPER, s, e, p, zq);
                 });
                 alpha = iccg_div(rho, pq);
                 pending = k;

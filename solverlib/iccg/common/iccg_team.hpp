@@ -108,10 +108,10 @@ inline void iccg_cpu_relax()
 
 class iccg_team {
 public:
-    // Room for up to `capacity` threads (ok() false when memory ran out);
-    // spin rounds as iccg_spin_rounds. set_size starts the phases.
+    // Room for up to `capacity` blocks and threads (ok() false when memory
+    // ran out); spin rounds as iccg_spin_rounds. set_size starts the phases.
     iccg_team(int capacity, long spin)
-        : n_(capacity), spin_(spin),
+        : n_(capacity), m_(capacity), spin_(spin),
           slots_(new (std::nothrow) slot[static_cast<std::size_t>(ring) * capacity]),
           claimed_(new (std::nothrow) padded_long[capacity]),
           progress_(new (std::nothrow) padded_long[capacity])
@@ -119,16 +119,21 @@ public:
     }
     bool ok() const { return slots_ != nullptr && claimed_ != nullptr && progress_ != nullptr; }
 
-    // The threads the region really has (at most the capacity), set by one
-    // thread before any of them runs a phase.
+    // n blocks (at most the capacity) and as many threads, set before any
+    // thread runs a phase.
     void set_size(int n)
     {
         n_ = n;
+        m_ = n;
         for (int u = 0; u < n; ++u) {
             claimed_[u].v.store(-1, std::memory_order_relaxed);
             progress_[u].v.store(0, std::memory_order_relaxed);
         }
     }
+    // Fewer threads than blocks (a runtime's thread limit): the blocks of
+    // the missing ones are taken by the others. Set by one thread before
+    // any runs a phase.
+    void set_threads(int m) { m_ = m < n_ ? m : n_; }
     int size() const { return n_; }
 
     // One phase, entered by every thread (t its number) in the same order:
@@ -238,7 +243,7 @@ private:
     // parts it has still to read.
     void hold_off_ring(long ph)
     {
-        for (int u = 0; u < n_; ++u)
+        for (int u = 0; u < m_; ++u)
             while (progress_[u].v.load(std::memory_order_acquire) < ph - ring + 1)
                 sched_yield();
     }
@@ -246,7 +251,8 @@ private:
     static_assert(sizeof(std::atomic<unsigned>) == sizeof(unsigned));
     unsigned* word() { return reinterpret_cast<unsigned*>(&sync_.word); }
 
-    int n_;
+    int n_;  // blocks (tasks a phase)
+    int m_;  // threads
     long spin_;
     sync_words sync_;
     std::unique_ptr<slot[]> slots_;

@@ -1,14 +1,20 @@
-// y = A x over rows i0..i1-1 with the whole matrix of the ICCG driver: the
-// diagonal, then each row's lower part (the transposed copy of the upper
-// triangle, columns ascending) and its upper part (the input row), so that
-// every row adds its entries in the order of its full row. Returns the
-// rows' part of the bilinear (x, y).
+// y = A x over the rows s..e of one block of the ICCG iteration, A the
+// whole symmetric matrix: the diagonal, the upper triangle's input rows
+// and, for the couplings to rows before the block, a transposed copy of
+// those entries. Every stored entry inside the block is read once and acts
+// for both of its positions (added to its row, passed on to the row of its
+// column, whose value is formed just ahead); the coupling to the next row
+// passes in a register. Returns the rows' part of the bilinear (x, y).
 //
 // D     input [n]    diagonal
-// L, U  input        lower and upper parts: values, 1-based columns and
+// L     input        transposed copy: for row k the entries (i, k) of the
+//                    upper triangle, rows i ascending (1-based), of which
+//                    those with i < s are used; val null when the block
+//                    starts at row 0
+// U     input        the upper triangle: values, 1-based columns and
 //                    0-based row starts [n+1]
-// x     input [n]    complete before the call (the caller's barrier)
-// y     output       rows i0..i1-1; must not share storage with x
+// x     input [n]    complete before the call (the caller's phases)
+// y     output       rows s..e only; must not share storage with x
 #pragma once
 
 #include "iccg_value.hpp"
@@ -21,17 +27,42 @@ struct iccg_rows {
 };
 
 template <class T>
-T pmvp(const T* D, iccg_rows<T> L, iccg_rows<T> U, int i0, int i1, const T* x, T* y)
+T pmvp(const T* D, iccg_rows<T> L, iccg_rows<T> U, int s, int e, const T* x, T* y)
 {
     T xy{};
-    for (int i = i0; i < i1; ++i) {
-        T acc = iccg_mul(D[i], x[i]);
-        for (int j = L.ptr[i]; j < L.ptr[i + 1]; ++j)
-            acc += iccg_mul(L.val[j], x[L.col[j] - 1]);
-        for (int j = U.ptr[i]; j < U.ptr[i + 1]; ++j)
-            acc += iccg_mul(U.val[j], x[U.col[j] - 1]);
+    int ahead = s;  // y[s .. ahead-1] hold D x and the entries passed on
+    T carry{};      // row i-1's entry for y[i], the last one it gets
+    for (int i = s; i <= e; ++i) {
+        if (ahead == i) {
+            y[i] = iccg_mul(D[i], x[i]);
+            ++ahead;
+        }
+        T acc = y[i] + carry;
+        carry = T{};
+        if (L.val != nullptr && s > 0) {
+            for (int j = L.ptr[i]; j < L.ptr[i + 1]; ++j) {
+                const int r = L.col[j] - 1;
+                if (r >= s)
+                    break;
+                acc += iccg_mul(L.val[j], x[r]);
+            }
+        }
+        const T xi = x[i];
+        for (int j = U.ptr[i]; j < U.ptr[i + 1]; ++j) {
+            const int c = U.col[j] - 1;
+            acc += iccg_mul(U.val[j], x[c]);
+            if (c > e)
+                continue;
+            if (c == i + 1) {
+                carry = iccg_mul(U.val[j], xi);
+                continue;
+            }
+            for (; ahead <= c; ++ahead)
+                y[ahead] = iccg_mul(D[ahead], x[ahead]);
+            y[c] += iccg_mul(U.val[j], xi);
+        }
         y[i] = acc;
-        xy += iccg_mul(x[i], acc);
+        xy += iccg_mul(xi, acc);
     }
     return xy;
 }
