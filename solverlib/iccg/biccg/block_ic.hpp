@@ -79,11 +79,11 @@ void bic(const S* AD, T* DD, const int* UIA, const int* UJA, T* UA, int s, int e
 }
 
 // Turns block s..e of the factor into the form the solve uses: row i's
-// entries divided by its pivot (D^-1 U) and DD the reciprocal pivots; the
-// entry coupling row i to row i + 1, where there is one, moved to the front
-// of its row (the solve passes its value in a register). A row whose pivot
-// is below 1e-38 passes nothing on and is not divided: its entries become 0
-// and its DD 1.
+// entries divided by its pivot (D^-1 U), DD the reciprocal pivots, UJA
+// 0-based; the entry coupling row i to row i + 1, where there is one,
+// moved to the front of its row (the solve passes its value in a
+// register). A row whose pivot is below 1e-38 passes nothing on and is not
+// divided: its entries become 0 and its DD 1.
 template <class T>
 void bic_solve_form(T* DD, const int* UIA, int* UJA, T* UA, int s, int e)
 {
@@ -92,7 +92,8 @@ void bic_solve_form(T* DD, const int* UIA, int* UJA, T* UA, int s, int e)
         if (i < e) {
             for (int j = UIA[i]; j < UIA[i + 1]; ++j) {
                 UA[j] = skip ? T{} : iccg_div(UA[j], DD[i]);
-                if (UJA[j] == i + 2 && j != UIA[i]) {
+                --UJA[j];
+                if (UJA[j] == i + 1 && j != UIA[i]) {
                     std::swap(UA[j], UA[UIA[i]]);
                     std::swap(UJA[j], UJA[UIA[i]]);
                 }
@@ -124,10 +125,10 @@ T fbsub(const int* UIA, const int* UJA, const T* UA, const T* DI, int s, int e, 
         carry = T{};
         int j = UIA[i];
         const int end = UIA[i + 1];
-        if (j < end && UJA[j] == i + 2)
+        if (j < end && UJA[j] == i + 1)
             carry = iccg_mul(UA[j++], zi);
         for (; j < end; ++j) {
-            const int k = UJA[j] - 1;
+            const int k = UJA[j];
             for (; ahead <= k; ++ahead)
                 z[ahead] = r[ahead];
             z[k] -= iccg_mul(UA[j], zi);
@@ -143,10 +144,10 @@ T fbsub(const int* UIA, const int* UJA, const T* UA, const T* DI, int s, int e, 
         T sum{};
         int j = UIA[i];
         const int end = UIA[i + 1];
-        if (j < end && UJA[j] == i + 2)
+        if (j < end && UJA[j] == i + 1)
             sum += iccg_mul(UA[j++], znext);
         for (; j < end; ++j)
-            sum += iccg_mul(UA[j], z[UJA[j] - 1]);
+            sum += iccg_mul(UA[j], z[UJA[j]]);
         znext = iccg_mul(z[i], DI[i]) - sum;
         z[i] = znext;
         rz += iccg_mul(r[i], znext);

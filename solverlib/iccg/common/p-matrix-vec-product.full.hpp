@@ -3,8 +3,8 @@
 // and, for the couplings to rows before the block, a transposed copy of
 // those entries. Every stored entry inside the block is read once and acts
 // for both of its positions (added to its row, passed on to the row of its
-// column, whose value is formed just ahead); the coupling to the next row
-// passes in a register. Returns the rows' part of the bilinear (x, y).
+// column, whose value is formed just ahead). Returns the rows' part of the
+// bilinear (x, y).
 //
 // D     input [n]    diagonal
 // L     input        transposed copy: for row k the entries (i, k) of the
@@ -31,14 +31,12 @@ T pmvp(const T* D, iccg_rows<T> L, iccg_rows<T> U, int s, int e, const T* x, T* 
 {
     T xy{};
     int ahead = s;  // y[s .. ahead-1] hold D x and the entries passed on
-    T carry{};      // row i-1's entry for y[i], the last one it gets
     for (int i = s; i <= e; ++i) {
         if (ahead == i) {
             y[i] = iccg_mul(D[i], x[i]);
             ++ahead;
         }
-        T acc = y[i] + carry;
-        carry = T{};
+        T acc = y[i];
         if (L.val != nullptr && s > 0) {
             for (int j = L.ptr[i]; j < L.ptr[i + 1]; ++j) {
                 const int r = L.col[j] - 1;
@@ -51,15 +49,11 @@ T pmvp(const T* D, iccg_rows<T> L, iccg_rows<T> U, int s, int e, const T* x, T* 
         for (int j = U.ptr[i]; j < U.ptr[i + 1]; ++j) {
             const int c = U.col[j] - 1;
             acc += iccg_mul(U.val[j], x[c]);
-            if (c > e)
-                continue;
-            if (c == i + 1) {
-                carry = iccg_mul(U.val[j], xi);
-                continue;
+            if (c <= e) {
+                for (; ahead <= c; ++ahead)
+                    y[ahead] = iccg_mul(D[ahead], x[ahead]);
+                y[c] += iccg_mul(U.val[j], xi);
             }
-            for (; ahead <= c; ++ahead)
-                y[ahead] = iccg_mul(D[ahead], x[ahead]);
-            y[c] += iccg_mul(U.val[j], xi);
         }
         y[i] = acc;
         xy += iccg_mul(xi, acc);
