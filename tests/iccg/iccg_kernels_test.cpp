@@ -118,9 +118,9 @@ TEST(IccgKernels, PhasesRunEveryBlockOnceAndAddInBlockOrder)
 {
     // Parts whose sum depends on the order of the additions: every thread
     // gets the sum in block order in every phase, each block's task runs
-    // exactly once a phase whichever thread takes it (the team spins for
-    // none, so blocks change hands), and a phase's tasks see what the
-    // tasks of the phase before wrote, whichever threads ran them.
+    // exactly once a phase whichever thread takes it (a thread held off
+    // its core loses its blocks to the others), and a phase's tasks see
+    // what the tasks of the phase before wrote, whichever threads ran them.
     const int threads = 4, phases = 3000;
     const double parts[threads] = {1.0, 1e16, -1e16, 1.0};
     const double in_order = ((1.0 + 1e16) + -1e16) + 1.0;

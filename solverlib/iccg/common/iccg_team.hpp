@@ -4,10 +4,10 @@
 // a given thread count, whichever thread ran a task).
 //
 // A thread runs its own block's task, then waits for the phase's end. A
-// task whose owner has not come for it after a short grace (a thread
+// task whose owner has not come for it within 200 microseconds (a thread
 // descheduled for other processes on a shared core) is run by a waiting
-// thread instead, so one thread held off its core stalls nobody unless it
-// was holding a task. Waiting spins at most `spin` rounds and then sleeps
+// thread instead, so one thread held off its core stalls nobody for long
+// unless it was holding a task. Waiting spins at most `spin` rounds and then sleeps
 // on a futex: the OpenMP runtime's own barriers spin by the wait policy it
 // read at start-up, and a thread spinning for a descheduled one takes the
 // core from the very thread it waits for. OMP_WAIT_POLICY and
@@ -18,9 +18,11 @@
 #include <linux/futex.h>
 #include <sched.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <climits>
 #include <cstdlib>
@@ -179,9 +181,10 @@ private:
     // Phases whose parts are kept: a thread that fell behind still reads
     // them; no thread starts a phase ring or more ahead of another.
     static constexpr int ring = 64;
-    // Spin rounds a waiting thread gives a block's owner before it runs the
-    // block itself.
-    static constexpr long grace = 200;
+    // How long a waiting thread gives a block's owner before it runs the
+    // block itself: well above the time a sleeping thread takes to wake,
+    // well below the time slice of a thread held off its core.
+    static constexpr std::chrono::microseconds grace{200};
 
     struct alignas(64) slot {
         unsigned char bytes[48];
@@ -219,24 +222,43 @@ private:
     template <class Steal>
     void wait_for(long ph, Steal&& steal)
     {
-        for (long k = 0;; ++k) {
+        using clock = std::chrono::steady_clock;
+        const clock::time_point steal_at = clock::now() + grace;
+        bool stolen = false;
+        for (long k = 0; spin_ < 0 || k < spin_; ++k) {
             if (sync_.done.load(std::memory_order_acquire) > ph)
                 return;
-            if (k == grace)
+            if (!stolen && (k & 63) == 63 && clock::now() >= steal_at) {
                 steal();
-            if (spin_ >= 0 && k >= spin_ && k >= grace)
-                break;
+                stolen = true;
+            }
             iccg_cpu_relax();
         }
-        steal();
-        sync_.sleepers.fetch_add(1, std::memory_order_seq_cst);
+        // Asleep until the phase ends; woken once at the end of the grace
+        // to run the blocks nobody has taken.
         for (;;) {
+            sync_.sleepers.fetch_add(1, std::memory_order_seq_cst);
             const unsigned w = sync_.word.load(std::memory_order_seq_cst);
-            if (sync_.done.load(std::memory_order_seq_cst) > ph)
-                break;
-            syscall(SYS_futex, word(), FUTEX_WAIT_PRIVATE, w, nullptr, nullptr, 0);
+            const bool done = sync_.done.load(std::memory_order_seq_cst) > ph;
+            if (!done) {
+                timespec wait{};
+                timespec* timeout = nullptr;
+                if (!stolen) {
+                    const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                        steal_at - clock::now());
+                    wait.tv_nsec = left.count() > 0 ? static_cast<long>(left.count()) : 0;
+                    timeout = &wait;
+                }
+                syscall(SYS_futex, word(), FUTEX_WAIT_PRIVATE, w, timeout, nullptr, 0);
+            }
+            sync_.sleepers.fetch_sub(1, std::memory_order_relaxed);
+            if (done || sync_.done.load(std::memory_order_acquire) > ph)
+                return;
+            if (!stolen && clock::now() >= steal_at) {
+                steal();
+                stolen = true;
+            }
         }
-        sync_.sleepers.fetch_sub(1, std::memory_order_relaxed);
     }
 
     // Waits (rarely) for a thread so far behind that the ring would lose
