@@ -4,10 +4,10 @@
 // a given thread count, whichever thread ran a task).
 //
 // A thread runs its own block's task, then waits for the phase's end. A
-// task whose owner has not come for it within 200 microseconds (a thread
-// descheduled for other processes on a shared core) is run by a waiting
-// thread instead, so one thread held off its core stalls nobody for long
-// unless it was holding a task. Waiting spins at most `spin` rounds and then sleeps
+// task whose owner has not come for it by the time the waiting thread's
+// own task took (a thread descheduled for other processes on a shared
+// core) is run by the waiting thread instead, so one thread held off its
+// core costs a phase at most twice its time unless it was holding a task. Waiting spins at most `spin` rounds and then sleeps
 // on a futex: the OpenMP runtime's own barriers spin by the wait policy it
 // read at start-up, and a thread spinning for a descheduled one takes the
 // core from the very thread it waits for. OMP_WAIT_POLICY and
@@ -21,6 +21,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -159,9 +160,15 @@ public:
             std::memcpy(slot_of(ph, u), &part, sizeof part);
             finish(ph);
         };
+        // A block whose owner is later than this thread's own block took
+        // is run by this thread: waiting could cost a time slice, taking it
+        // at most the block's own time again.
+        using clock = std::chrono::steady_clock;
+        const clock::time_point start = clock::now();
         if (claim(t, ph))
             run(t);
-        wait_for(ph, [&] {
+        const clock::time_point end = clock::now();
+        wait_for(ph, end + std::max<clock::duration>(end - start, min_grace), [&] {
             for (int u = 0; u < n_; ++u)
                 if (claim(u, ph))
                     run(u);
@@ -181,10 +188,9 @@ private:
     // Phases whose parts are kept: a thread that fell behind still reads
     // them; no thread starts a phase ring or more ahead of another.
     static constexpr int ring = 64;
-    // How long a waiting thread gives a block's owner before it runs the
-    // block itself: well above the time a sleeping thread takes to wake,
-    // well below the time slice of a thread held off its core.
-    static constexpr std::chrono::microseconds grace{200};
+    // The least a waiting thread gives a block's owner before it runs the
+    // block itself.
+    static constexpr std::chrono::microseconds min_grace{5};
 
     struct alignas(64) slot {
         unsigned char bytes[48];
@@ -220,10 +226,9 @@ private:
     }
 
     template <class Steal>
-    void wait_for(long ph, Steal&& steal)
+    void wait_for(long ph, std::chrono::steady_clock::time_point steal_at, Steal&& steal)
     {
         using clock = std::chrono::steady_clock;
-        const clock::time_point steal_at = clock::now() + grace;
         bool stolen = false;
         for (long k = 0; spin_ < 0 || k < spin_; ++k) {
             if (sync_.done.load(std::memory_order_acquire) > ph)
@@ -234,8 +239,8 @@ private:
             }
             iccg_cpu_relax();
         }
-        // Asleep until the phase ends; woken once at the end of the grace
-        // to run the blocks nobody has taken.
+        // Asleep until the phase ends; woken once when the owners' time is
+        // up to run the blocks nobody has taken.
         for (;;) {
             sync_.sleepers.fetch_add(1, std::memory_order_seq_cst);
             const unsigned w = sync_.word.load(std::memory_order_seq_cst);
@@ -246,7 +251,9 @@ private:
                 if (!stolen) {
                     const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(
                         steal_at - clock::now());
-                    wait.tv_nsec = left.count() > 0 ? static_cast<long>(left.count()) : 0;
+                    const long long ns = left.count() > 0 ? left.count() : 0;
+                    wait.tv_sec = static_cast<time_t>(ns / 1000000000);
+                    wait.tv_nsec = static_cast<long>(ns % 1000000000);
                     timeout = &wait;
                 }
                 syscall(SYS_futex, word(), FUTEX_WAIT_PRIVATE, w, timeout, nullptr, 0);
