@@ -3,13 +3,15 @@
 // baselines, and prints one table; then the multigrid edge set-up.
 //
 //   selka_bench [--smoke] [--sizes=1e4,1e5] [--models=name,...] [--eps=1e-8]
-//               [--big-models=name,...] [--keep] [--direct] [--amg] [--orxamgd]
+//               [--big-models=name,...] [--keep] [--direct] [--amg] [--orxamgd] [--iccg]
 // --big-models limits the sizes of 1e6 and above to the named models; --keep
 // leaves the work folder with the last model's files (for profiling);
 // --direct runs only the direct solver's rows (scalar models, all four at 1e6
 // unless --big-models names them);
 // --amg only the multigrid rows (edge set-up, ORXAMG4ED and ORXAMGD against
-// hypre); --orxamgd only the ORXAMGD rows.
+// hypre); --orxamgd only the ORXAMGD rows; --iccg only the ICCG rows (the
+// in-house ICCG and the libraries at 1 to 8 threads, medians of three runs,
+// with the triad bound).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -24,9 +26,11 @@
 #include "bench_baselines.hpp"
 #include "bench_cgsolv.hpp"
 #include "bench_direct.hpp"
+#include "bench_iccg.hpp"
 #include "bench_mesh.hpp"
 #include "bench_orxamg4ed.hpp"
 #include "bench_orxamgd.hpp"
+#include "bench_protocol.hpp"
 #include "bench_suite.hpp"
 
 namespace {
@@ -41,6 +45,7 @@ struct options {
     bool direct_only = false; // --direct: the direct solver's rows
     bool amg_only = false;    // --amg: the multigrid rows
     bool orxamgd_only = false; // --orxamgd: the ORXAMGD rows
+    bool iccg_only = false;    // --iccg: the ICCG rows
     int direct_max = 2000000;  // largest system of the direct solver's rows
     bool big_models_given = false;
 };
@@ -74,6 +79,8 @@ options parse(int argc, char** argv)
             o.amg_only = true;
         } else if (std::strcmp(a, "--orxamgd") == 0) {
             o.orxamgd_only = true;
+        } else if (std::strcmp(a, "--iccg") == 0) {
+            o.iccg_only = true;
         } else if (std::strcmp(a, "--direct") == 0) {
             o.direct_only = true;
         } else if (std::strcmp(a, "--keep") == 0) {
@@ -112,51 +119,18 @@ bool listed(const std::vector<std::string>& names, const std::string& n)
     return false;
 }
 
-void print_header()
-{
-    std::printf("%-12s %-20s %8s %9s %6s %10s %8s %9s %9s %8s  %s\n", "model", "solver",
-                "unknowns", "nnz", "iters", "s/iter", "setup_s", "total_s", "true_res",
-                "peak_MB", "ratios (suite total / baseline total; s/iter vs Eigen PCG)");
-}
+void print_header() { t_bench_print_header(); }
 
 int failed_runs = 0;
-
-// The iterations (whole call less the call without them) took no longer
-// than a few steps of the clock or than the spread of the set-up calls: no
-// time per iteration can be given.
-bool below_resolution(const t_bench_result& r)
-{
-    return r.total_s - r.setup_s <= std::max(4.0 * t_bench_resolution(), r.spread_s);
-}
 
 void print_row(const std::string& model, const char* solver, int n, long long nnz,
                const t_bench_result& r, const std::string& ratios)
 {
-    if (!r.ok) {
+    if (!t_bench_print_row(model, solver, n, nnz, r, ratios))
         ++failed_runs;
-        std::printf("%-12s %-20s %8d %9lld %6s %10s %8s %9s %9s %8s  failed\n", model.c_str(),
-                    solver, n, nnz, "-", "-", "-", "-", "-", "-");
-        return;
-    }
-    char it[16] = "-", spi[16] = "-";
-    if (r.iters >= 0)
-        std::snprintf(it, sizeof it, "%d", r.iters);
-    if (r.iters > 0 && below_resolution(r))
-        std::snprintf(spi, sizeof spi, "<res");
-    else if (r.iters > 0)
-        std::snprintf(spi, sizeof spi, "%.3e", (r.total_s - r.setup_s) / r.iters);
-    char res[16] = "-";
-    if (r.residual >= 0.0)
-        std::snprintf(res, sizeof res, "%.2e", r.residual);
-    std::printf("%-12s %-20s %8d %9lld %6s %10s %8.3f %9.3f %9s %8.1f  %s\n", model.c_str(),
-                solver, n, nnz, it, spi, r.setup_s, r.total_s, res, r.peak_mb, ratios.c_str());
-    std::fflush(stdout);
 }
 
-double per_iter(const t_bench_result& r)
-{
-    return r.iters > 0 && !below_resolution(r) ? (r.total_s - r.setup_s) / r.iters : 0.0;
-}
+double per_iter(const t_bench_result& r) { return t_bench_per_iter(r); }
 
 // Small systems run a few times; the fastest set-up and total count.
 template <class F>
@@ -195,6 +169,7 @@ int main(int argc, char** argv)
     std::printf("monotonic clock, resolution %.1e s; s/iter \"<res\": the iterations took no "
                 "longer than 4 steps of it or the spread of repeated set-up calls\n",
                 t_bench_resolution());
+    std::printf("%s\n", t_bench_pinning_line().c_str());
     std::vector<step_times> steps;
     for (double size : o.sizes) {
         if (o.amg_only || o.orxamgd_only)
@@ -237,6 +212,10 @@ int main(int argc, char** argv)
             // systems; the limit bounds such rows.
             const int itmax = info.ndim <= 20000 ? 20000 : 5000;
             const int reps = o.smoke ? 1 : info.ndim <= 20000 ? 5 : 1;
+            if (o.iccg_only) {
+                failed_runs += t_bench_iccg_rows(m, c, info.ndim, nnz, o.eps, itmax);
+                continue;
+            }
 
             std::vector<t_bench_baseline> bases;
             if (m.harmonic)
@@ -335,11 +314,11 @@ int main(int argc, char** argv)
     for (const step_times& s : steps)
         std::printf("%-12s %8d %8.3f %8.3f %9.3f %9.3f  %s\n", s.model.c_str(), s.n, s.gen,
                     s.index, s.assembly, s.solve, s.solver.c_str());
-    if (!o.orxamgd_only && !o.direct_only) {
+    if (!o.orxamgd_only && !o.direct_only && !o.iccg_only) {
         failed_runs += t_bench_amg_rows(o.sizes, o.models, o.smoke);
         failed_runs += t_bench_orxamg4ed_rows(o.sizes, o.eps, o.smoke);
     }
-    if (!o.direct_only)
+    if (!o.direct_only && !o.iccg_only)
         failed_runs += t_bench_orxamgd_rows(o.sizes, o.eps, o.smoke);
     if (!o.keep && chdir("/") == 0)
         std::filesystem::remove_all(dir);

@@ -6,6 +6,10 @@
 #   bench/run.sh                 sizes 1e4, 1e5, 1e6 (two models at 1e6)
 #   bench/run.sh --smoke
 #   bench/run.sh --sizes=1e5 --models=s-pl-quad-s
+#   BENCH_CPUS=0-3 bench/run.sh --iccg --sizes=5e4,1e6 --models=s-pl-tri-d,h-pl-tri-d \
+#       --big-models=s-pl-tri-d        the ICCG rows of the speed table
+# BENCH_CPUS pins the run to those CPUs (taskset) with OMP_PROC_BIND=true:
+# the protocol of every timed row (ratios in one run on the same cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -45,7 +49,12 @@ cmake --build "$BUILD" --target selka_bench >/dev/null
 
 # Single-threaded baselines, as the suite's solvers are.
 export OMP_NUM_THREADS=1 OPENBLAS_NUM_THREADS=1
-"$BUILD/bin/selka_bench" "$@"
+PIN=()
+if [ -n "${BENCH_CPUS:-}" ]; then
+    PIN=(taskset -c "$BENCH_CPUS")
+    export OMP_PROC_BIND=true
+fi
+"${PIN[@]}" "$BUILD/bin/selka_bench" "$@"
 # The smoke run also meshes once with delmesh and its baselines (no
 # installs there: the rows of a missing baseline are skipped).
 for a in "$@"; do

@@ -35,39 +35,70 @@ void reduce_pivot(t_cplx& pivot, const t_cplx& u, double d)
 
 // Forward and backward sweeps of (I + U^T) D (I + U) z = r; without
 // division when `divide` is false (D = I). Row i's forward updates use z[i]
-// before its division, so the division joins the forward pass.
+// before its division, so the division joins the forward pass. The copy of
+// r into z runs ahead of the forward updates (z is written once, in cache).
+// Columns ascend, so a row's coupling to the next row comes first: its
+// value passes in a register (row i's update is the last z[i+1] gets, and
+// the backward sweep's z[i+1] was formed just before), which keeps the
+// sweeps' row-to-row chain off the memory round trip. Returns the bilinear
+// (r, z), added as the backward sweep finishes the rows (descending).
 template <class V>
-void sweep_solve(std::span<V> z, std::span<const V> rows, std::span<const V> r,
-                 const t_matrix_index& idx, bool divide)
+V sweep_solve(std::span<V> z, std::span<const V> rows, std::span<const V> r,
+              const t_matrix_index& idx, bool divide)
 {
     const std::int32_t n = idx.ndim;
     const std::int64_t* rs = idx.row_start.data();
     const std::int32_t* col = idx.col.data();
     const V* a = rows.data();
+    const V* rp = r.data();
     V* zp = z.data();
-    std::copy(r.begin(), r.begin() + n, z.begin());
+    std::int32_t ahead = 0;  // z[0 .. ahead-1] hold r and the updates so far
+    V carry{};               // row i-1's update of z[i], not yet stored
     for (std::int32_t i = 0; i < n; ++i) {
-        const V zi = zp[i];
+        if (ahead == i)
+            zp[ahead++] = rp[i];
+        const V zi = zp[i] - carry;
+        carry = V{};
         const std::int64_t e0 = rs[i];
         const std::int64_t e1 = rs[i + 1];
-        for (std::int64_t e = e0 + 1; e < e1; ++e)
-            zp[col[e]] -= t_mul(a[e], zi);
-        if (divide)
-            zp[i] = t_div(zi, a[e0]);
+        std::int64_t e = e0 + 1;
+        if (e < e1 && col[e] == i + 1) {
+            carry = t_mul(a[e], zi);
+            ++e;
+        }
+        for (; e < e1; ++e) {
+            const std::int32_t c = col[e];
+            for (; ahead <= c; ++ahead)
+                zp[ahead] = rp[ahead];
+            zp[c] -= t_mul(a[e], zi);
+        }
+        zp[i] = divide ? t_div(zi, a[e0]) : zi;
     }
+    V rz{};
+    if (n == 0)
+        return rz;
+    V znext = zp[n - 1];
+    rz = t_mul(rp[n - 1], znext);
     for (std::int32_t i = n - 2; i >= 0; --i) {
         V s = zp[i];
-        for (std::int64_t e = rs[i] + 1; e < rs[i + 1]; ++e)
+        std::int64_t e = rs[i] + 1;
+        const std::int64_t e1 = rs[i + 1];
+        if (e < e1 && col[e] == i + 1)
+            s -= t_mul(a[e++], znext);
+        for (; e < e1; ++e)
             s -= t_mul(a[e], zp[col[e]]);
         zp[i] = s;
+        znext = s;
+        rz += t_mul(rp[i], s);
     }
+    return rz;
 }
 
 } // namespace
 
 template <class V>
-void t_mtsolv_amult(std::span<V> q, std::span<const V> rows, std::span<const V> p,
-                    const t_matrix_index& idx)
+V t_mtsolv_amult(std::span<V> q, std::span<const V> rows, std::span<const V> p,
+                 const t_matrix_index& idx)
 {
     const std::int32_t n = idx.ndim;
     const std::int64_t* rs = idx.row_start.data();
@@ -75,17 +106,37 @@ void t_mtsolv_amult(std::span<V> q, std::span<const V> rows, std::span<const V> 
     const V* a = rows.data();
     const V* pp = p.data();
     V* qp = q.data();
-    std::copy(p.begin(), p.begin() + n, q.begin());
-    for (std::int32_t i = 0; i + 1 < n; ++i) {
-        V qi = qp[i];
+    // q starts as p (the unit diagonal), copied just ahead of the updates;
+    // q[i] is complete once row i is done, so (p, q) follows in row order.
+    // The update of q[i+1] (the row's first, columns ascending, and the
+    // last q[i+1] gets) passes in a register.
+    V pq{};
+    V carry{};
+    std::int32_t ahead = 0;
+    for (std::int32_t i = 0; i < n; ++i) {
+        if (ahead == i)
+            qp[ahead++] = pp[i];
+        V qi = qp[i] + carry;
+        carry = V{};
         const V pi = pp[i];
-        for (std::int64_t e = rs[i] + 1; e < rs[i + 1]; ++e) {
+        std::int64_t e = rs[i] + 1;
+        const std::int64_t e1 = rs[i + 1];
+        if (e < e1 && col[e] == i + 1) {
+            qi += t_mul(a[e], pp[i + 1]);
+            carry = t_mul(a[e], pi);
+            ++e;
+        }
+        for (; e < e1; ++e) {
             const std::int32_t c = col[e];
+            for (; ahead <= c; ++ahead)
+                qp[ahead] = pp[ahead];
             qi += t_mul(a[e], pp[c]);
             qp[c] += t_mul(a[e], pi);
         }
         qp[i] = qi;
+        pq += t_mul(pi, qi);
     }
+    return pq;
 }
 
 template <class V>
@@ -127,46 +178,46 @@ void t_mtsolv_ldlt(std::span<V> rows, const t_matrix_index& idx, const cntl& c, 
 }
 
 template <class V>
-void t_mtsolv_ldltsub(std::span<V> z, std::span<const V> rows, std::span<const V> r,
-                      const t_matrix_index& idx)
+V t_mtsolv_ldltsub(std::span<V> z, std::span<const V> rows, std::span<const V> r,
+                   const t_matrix_index& idx)
 {
-    sweep_solve(z, rows, r, idx, true);
+    return sweep_solve(z, rows, r, idx, true);
 }
 
 template <class V>
-void t_mtsolv_ltsub(std::span<V> z, std::span<const V> rows, std::span<const V> r,
-                    const t_matrix_index& idx)
+V t_mtsolv_ltsub(std::span<V> z, std::span<const V> rows, std::span<const V> r,
+                 const t_matrix_index& idx)
 {
-    sweep_solve(z, rows, r, idx, false);
+    return sweep_solve(z, rows, r, idx, false);
 }
 
 #define T_CG_KERNELS_INSTANTIATE(V, NAME)                                                  \
-    template void t_mtsolv_amult<V>(std::span<V>, std::span<const V>, std::span<const V>,  \
-                                    const t_matrix_index&);                                \
+    template V t_mtsolv_amult<V>(std::span<V>, std::span<const V>, std::span<const V>,     \
+                                 const t_matrix_index&);                                   \
     template void t_mtsolv_ldlt<V>(std::span<V>, const t_matrix_index&, const cntl&, FILE*); \
-    template void t_mtsolv_ldltsub<V>(std::span<V>, std::span<const V>, std::span<const V>, \
+    template V t_mtsolv_ldltsub<V>(std::span<V>, std::span<const V>, std::span<const V>,   \
                                       const t_matrix_index&);                              \
-    template void t_mtsolv_ltsub<V>(std::span<V>, std::span<const V>, std::span<const V>,  \
+    template V t_mtsolv_ltsub<V>(std::span<V>, std::span<const V>, std::span<const V>,     \
                                     const t_matrix_index&);                                \
-    void t_##NAME##_mtsolv_amult(std::span<V> q, std::span<const V> rows,                  \
-                                 std::span<const V> p, const t_matrix_index& idx)          \
+    V t_##NAME##_mtsolv_amult(std::span<V> q, std::span<const V> rows,                     \
+                              std::span<const V> p, const t_matrix_index& idx)             \
     {                                                                                      \
-        t_mtsolv_amult(q, rows, p, idx);                                                   \
+        return t_mtsolv_amult(q, rows, p, idx);                                            \
     }                                                                                      \
     void t_##NAME##_mtsolv_ldlt(std::span<V> rows, const t_matrix_index& idx,              \
                                 const cntl& c, FILE* log)                                  \
     {                                                                                      \
         t_mtsolv_ldlt(rows, idx, c, log);                                                  \
     }                                                                                      \
-    void t_##NAME##_mtsolv_ldltsub(std::span<V> z, std::span<const V> rows,                \
-                                   std::span<const V> r, const t_matrix_index& idx)        \
+    V t_##NAME##_mtsolv_ldltsub(std::span<V> z, std::span<const V> rows,                   \
+                                std::span<const V> r, const t_matrix_index& idx)           \
     {                                                                                      \
-        t_mtsolv_ldltsub(z, rows, r, idx);                                                 \
+        return t_mtsolv_ldltsub(z, rows, r, idx);                                          \
     }                                                                                      \
-    void t_##NAME##_mtsolv_ltsub(std::span<V> z, std::span<const V> rows,                  \
-                                 std::span<const V> r, const t_matrix_index& idx)          \
+    V t_##NAME##_mtsolv_ltsub(std::span<V> z, std::span<const V> rows,                     \
+                              std::span<const V> r, const t_matrix_index& idx)             \
     {                                                                                      \
-        t_mtsolv_ltsub(z, rows, r, idx);                                                   \
+        return t_mtsolv_ltsub(z, rows, r, idx);                                            \
     }
 
 T_CG_KERNELS_INSTANTIATE(double, real)

@@ -13,9 +13,10 @@
 #include "insolv/sys_value.hpp"
 
 // q = A^ p for the unit-diagonal scaled matrix (the diagonal values of rows
-// are not used). q, p: size ndim; rows: size idx.nnz().
+// are not used); returns the bilinear (p, q) summed in row order. q, p:
+// size ndim; rows: size idx.nnz().
 template <class V>
-void t_mtsolv_amult(std::span<V> q, std::span<const V> rows, std::span<const V> p,
+V t_mtsolv_amult(std::span<V> q, std::span<const V> rows, std::span<const V> p,
                     const t_matrix_index& idx);
 
 // Incomplete LDL^T without fill-in, in place: rows enter with the pivots
@@ -26,30 +27,32 @@ void t_mtsolv_amult(std::span<V> q, std::span<const V> rows, std::span<const V> 
 template <class V>
 void t_mtsolv_ldlt(std::span<V> rows, const t_matrix_index& idx, const cntl& c, FILE* log);
 
-// z = ((I + U^T) D (I + U))^-1 r with the factored rows. z, r: size ndim.
+// z = ((I + U^T) D (I + U))^-1 r with the factored rows; returns the
+// bilinear (r, z) (rows added in descending order). z, r: size ndim.
 template <class V>
-void t_mtsolv_ldltsub(std::span<V> z, std::span<const V> rows, std::span<const V> r,
+V t_mtsolv_ldltsub(std::span<V> z, std::span<const V> rows, std::span<const V> r,
                       const t_matrix_index& idx);
 
-// z = ((I + U^T)(I + U))^-1 r with U the scaled off-diagonals of rows.
+// z = ((I + U^T)(I + U))^-1 r with U the scaled off-diagonals of rows;
+// returns (r, z) as t_mtsolv_ldltsub.
 template <class V>
-void t_mtsolv_ltsub(std::span<V> z, std::span<const V> rows, std::span<const V> r,
+V t_mtsolv_ltsub(std::span<V> z, std::span<const V> rows, std::span<const V> r,
                     const t_matrix_index& idx);
 
 // The kernels under the names of each arithmetic.
-void t_real_mtsolv_amult(std::span<double> q, std::span<const double> rows,
+double t_real_mtsolv_amult(std::span<double> q, std::span<const double> rows,
                          std::span<const double> p, const t_matrix_index& idx);
 void t_real_mtsolv_ldlt(std::span<double> rows, const t_matrix_index& idx, const cntl& c,
                         FILE* log);
-void t_real_mtsolv_ldltsub(std::span<double> z, std::span<const double> rows,
+double t_real_mtsolv_ldltsub(std::span<double> z, std::span<const double> rows,
                            std::span<const double> r, const t_matrix_index& idx);
-void t_real_mtsolv_ltsub(std::span<double> z, std::span<const double> rows,
+double t_real_mtsolv_ltsub(std::span<double> z, std::span<const double> rows,
                          std::span<const double> r, const t_matrix_index& idx);
-void t_cmplx_mtsolv_amult(std::span<t_cplx> q, std::span<const t_cplx> rows,
+t_cplx t_cmplx_mtsolv_amult(std::span<t_cplx> q, std::span<const t_cplx> rows,
                           std::span<const t_cplx> p, const t_matrix_index& idx);
 void t_cmplx_mtsolv_ldlt(std::span<t_cplx> rows, const t_matrix_index& idx, const cntl& c,
                          FILE* log);
-void t_cmplx_mtsolv_ldltsub(std::span<t_cplx> z, std::span<const t_cplx> rows,
+t_cplx t_cmplx_mtsolv_ldltsub(std::span<t_cplx> z, std::span<const t_cplx> rows,
                             std::span<const t_cplx> r, const t_matrix_index& idx);
-void t_cmplx_mtsolv_ltsub(std::span<t_cplx> z, std::span<const t_cplx> rows,
+t_cplx t_cmplx_mtsolv_ltsub(std::span<t_cplx> z, std::span<const t_cplx> rows,
                           std::span<const t_cplx> r, const t_matrix_index& idx);

@@ -78,20 +78,20 @@ void mtsolv_iccg(const cntl& c, FILE* fp_index, FILE* fp_matrix, FILE* fp_vector
     }
     // The scaled rows (products, scale factors) and the preconditioner rows.
     const std::vector<V>& scaled = iopt == opt_iccg ? aorgr : amatr;
+    // z = M^-1 r; returns (r, z).
     auto precondition = [&](std::vector<V>& z, const std::vector<V>& r) {
         if (iopt == opt_cg)
-            t_mtsolv_ltsub<V>(z, amatr, r, idx);
-        else if (iopt == opt_iccg)
-            t_mtsolv_ldltsub<V>(z, amatr, r, idx);
-        else
-            z = r;
+            return t_mtsolv_ltsub<V>(z, amatr, r, idx);
+        if (iopt == opt_iccg)
+            return t_mtsolv_ldltsub<V>(z, amatr, r, idx);
+        z = r;
+        return dot(r, z);
     };
 
     const std::vector<V>& b = sys.uvecr;
     rvecr = b;
-    precondition(qvecr, rvecr);
+    V rho = precondition(qvecr, rvecr);
     pvecr = qvecr;
-    V rho = dot(rvecr, qvecr);
     if (t_zero_size(rho) < c.eps_zero) {
         // Unconjugated products of the complex iteration can vanish for a
         // non-zero residual: that is a breakdown, not a zero right side.
@@ -109,22 +109,25 @@ void mtsolv_iccg(const cntl& c, FILE* fp_index, FILE* fp_matrix, FILE* fp_vector
         const double rho_ref = t_zero_size(rho);
         double sigma_ref = 0.0;
         double deps = 1.0;   // x = 0: the residual is the right side
+        // x takes each step's alpha p with the next direction (one pass
+        // reads p for both) or after the loop.
+        V alpha{};
+        bool x_behind = false;
         for (int k = 0; k < c.itmax_solv;) {
-            t_mtsolv_amult<V>(qvecr, scaled, pvecr, idx);
-            const V sigma = dot(pvecr, qvecr);
+            const V sigma = t_mtsolv_amult<V>(qvecr, scaled, pvecr, idx);
             if (k == 0)
                 sigma_ref = t_zero_size(sigma);
             if (t_zero_size(sigma) == 0.0 || t_zero_size(sigma) < c.eps_zero * sigma_ref) {
                 std::fprintf(log, "      Note. {p}[A]{p} is zero.\n");
                 break;
             }
-            const V alpha = t_div(rho, sigma);
+            alpha = t_div(rho, sigma);
             double rr = 0.0;
             for (std::int32_t i = 0; i < ndim; ++i) {
-                xvecr[i] += t_mul(alpha, pvecr[i]);
                 rvecr[i] -= t_mul(alpha, qvecr[i]);
                 rr += t_abs2(rvecr[i]);
             }
+            x_behind = true;
             const double rnorm = std::sqrt(rr);
             deps = rnorm / unorm;
             std::fprintf(log, convergence_line[iopt], k, deps, rnorm, unorm);
@@ -132,18 +135,23 @@ void mtsolv_iccg(const cntl& c, FILE* fp_index, FILE* fp_matrix, FILE* fp_vector
                 fail_not_finite(log, "residual");
             if (c.eps_solv > deps)
                 break;
-            precondition(qvecr, rvecr);
-            const V rho1 = dot(rvecr, qvecr);
+            const V rho1 = precondition(qvecr, rvecr);
             if (t_zero_size(rho1) < c.eps_zero * rho_ref) {
                 std::fprintf(log, "      Note. {r}[LDLT]-1{r} is zero.\n");
                 break;
             }
             const V beta = t_div(rho1, rho);
-            for (std::int32_t i = 0; i < ndim; ++i)
+            for (std::int32_t i = 0; i < ndim; ++i) {
+                xvecr[i] += t_mul(alpha, pvecr[i]);
                 pvecr[i] = qvecr[i] + t_mul(beta, pvecr[i]);
+            }
+            x_behind = false;
             rho = rho1;
             ++k;
         }
+        if (x_behind)
+            for (std::int32_t i = 0; i < ndim; ++i)
+                xvecr[i] += t_mul(alpha, pvecr[i]);
         if (!(c.eps_solv > deps))
             t_warn_tolerance(log,
                              "      Warning. %s solver not converged: deps = %e, eps_solv = %e\n",

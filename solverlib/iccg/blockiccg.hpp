@@ -1,6 +1,7 @@
 // Block ICCG driver: start vector, optional symmetric scaling by the
-// diagonal, the transposed copy and the full rows for the products, the
-// iteration, the undoing of the scaling and the time line.
+// diagonal, the transposed copy of the couplings between blocks (with the
+// input rows it gives the products the whole matrix), the iteration, the
+// undoing of the scaling and the time line.
 //
 // X [ND]          input/output: start vector (Lu0sw 1 zero, 2 B/AD, else as
 //                 given), solution
@@ -144,50 +145,49 @@ void iccgreset_dns22(T* X, T* ADSAVE, T* AD, T* ALU, T* B, T* P, const int* LNT,
         iccg_apply_scaling(X, ADSAVE, AD, ALU, B, P, W, LNT, LND, ND, true);
 }
 
-// Transposed copy of the upper triangle: column k's entries in TVAL/TCOL
-// from TPTR[k] on (0-based), rows (1-based) ascending.
-template <class T>
-void mktrans(const T* ALU, const int* LNT, const int* ROWPTR, int ND, T* TVAL, int* TCOL,
-             int* TCNT, int* TPTR)
+// The transposed copy of the entries that couple a row to a row of an
+// earlier block (blocks of iccg_block for `blocks` blocks): column k's
+// entries (i, k), i before k's block, from TPTR[k] on (0-based), rows
+// (1-based) ascending. mktrans_count fills TPTR [ND+1] and returns the
+// count; mktrans fills TVAL/TCOL, with TPTR as its cursor (shifted back).
+inline int iccg_block_start(int k, int nd, int blocks)
 {
+    const int c = nd / blocks;
+    if (c == 0)
+        return 0;  // every row in the last block
+    const int b = k / c < blocks - 1 ? k / c : blocks - 1;
+    return b * c;
+}
+
+inline int mktrans_count(const int* LNT, const int* ROWPTR, int ND, int blocks, int* TPTR)
+{
+    for (int k = 0; k <= ND; ++k)
+        TPTR[k] = 0;
+    for (int i = 0; i < ND; ++i)
+        for (int m = ROWPTR[i]; m < ROWPTR[i + 1]; ++m)
+            if (i < iccg_block_start(LNT[m] - 1, ND, blocks))
+                ++TPTR[LNT[m]];
     for (int k = 0; k < ND; ++k)
-        TCNT[k] = 0;
-    for (int m = 0; m < ROWPTR[ND]; ++m)
-        ++TCNT[LNT[m] - 1];
-    TPTR[0] = 0;
-    for (int k = 0; k < ND; ++k) {
-        TPTR[k + 1] = TPTR[k] + TCNT[k];
-        TCNT[k] = 0;
-    }
+        TPTR[k + 1] += TPTR[k];
+    return TPTR[ND];
+}
+
+template <class T>
+void mktrans(const T* ALU, const int* LNT, const int* ROWPTR, int ND, int blocks, T* TVAL,
+             int* TCOL, int* TPTR)
+{
     for (int i = 0; i < ND; ++i) {
         for (int m = ROWPTR[i]; m < ROWPTR[i + 1]; ++m) {
-            const int k = LNT[m] - 1;
-            const int q = TPTR[k] + TCNT[k]++;
+            if (i >= iccg_block_start(LNT[m] - 1, ND, blocks))
+                continue;
+            const int q = TPTR[LNT[m] - 1]++;
             TCOL[q] = i + 1;
             TVAL[q] = ALU[m];
         }
     }
-}
-
-// Full rows: row j's lower part (from the transposed copy), then its upper.
-template <class T>
-void mkfull(const T* ALU, const int* LNT, const int* ROWPTR, int ND, const T* TVAL,
-            const int* TCOL, const int* TPTR, T* MVAL, int* MCOL, int* MPTR, int* MLEN)
-{
-    int pos = 0;
-    MPTR[0] = 0;
-    for (int j = 0; j < ND; ++j) {
-        for (int q = TPTR[j]; q < TPTR[j + 1]; ++q, ++pos) {
-            MVAL[pos] = TVAL[q];
-            MCOL[pos] = TCOL[q];
-        }
-        for (int m = ROWPTR[j]; m < ROWPTR[j + 1]; ++m, ++pos) {
-            MVAL[pos] = ALU[m];
-            MCOL[pos] = LNT[m];
-        }
-        MPTR[j + 1] = pos;
-        MLEN[j] = pos - MPTR[j];
-    }
+    for (int k = ND; k > 0; --k)
+        TPTR[k] = TPTR[k - 1];
+    TPTR[0] = 0;
 }
 
 template <class T>
@@ -211,22 +211,28 @@ void blockiccg(T* X, double& Abrs, int& Nstp, T* AD, T* ALU, T* B, T* P, const i
         iccg_init(X, AD, B, Lu0sw, ND, status);
         iccgset_dns22(X, ADSAVE, AD, ALU, B, P, LNT, LND, ND, Lop1);
         scaled = true;
-        int* TCNT = iccg_alloc<int>(ND);
-        int* TPTR = iccg_alloc<int>(static_cast<long long>(ND) + 1);
-        int* TCOL = iccg_alloc<int>(NS);
-        T* TVAL = iccg_alloc<T>(NS);
-        int* MLEN = iccg_alloc<int>(ND);
-        int* MPTR = iccg_alloc<int>(static_cast<long long>(ND) + 1);
-        int* MCOL = iccg_alloc<int>(2LL * NS);
-        T* MVAL = iccg_alloc<T>(2LL * NS);
+        // One block per thread; with one block every product entry is
+        // inside it and no transposed copy is needed.
+        const int blocks = iccg_thread_count();
+        int* TPTR = nullptr;
+        int* TCOL = nullptr;
+        T* TVAL = nullptr;
+        bool lower_ok = true;
+        if (blocks > 1) {
+            TPTR = iccg_alloc<int>(static_cast<long long>(ND) + 1);
+            const int count = TPTR ? mktrans_count(LNT, ROWPTR, ND, blocks, TPTR) : 0;
+            TCOL = iccg_alloc<int>(count);
+            TVAL = iccg_alloc<T>(count);
+            lower_ok = TPTR && TCOL && TVAL;
+            if (lower_ok)
+                mktrans(ALU, LNT, ROWPTR, ND, blocks, TVAL, TCOL, TPTR);
+        }
         W = iccg_alloc<T>(ND);
-        if (!TCNT || !TPTR || !TCOL || !TVAL || !MLEN || !MPTR || !MCOL || !MVAL || !W) {
+        if (!lower_ok || !W) {
             status = iccg_code_no_memory;
         } else {
-            mktrans(ALU, LNT, ROWPTR, ND, TVAL, TCOL, TCNT, TPTR);
-            mkfull(ALU, LNT, ROWPTR, ND, TVAL, TCOL, TPTR, MVAL, MCOL, MPTR, MLEN);
-            biccg(AD, MVAL, MCOL, MPTR, ALU, LNT, ROWPTR, ND, NS, X, B, W, P, MSTEP, Nstp, Ganma,
-                  EPS, status, T0, Abrs, fault);
+            biccg(AD, iccg_rows<T>{TVAL, TCOL, TPTR}, ALU, LNT, ROWPTR, ND, NS, blocks, X, B, W, P,
+                  MSTEP, Nstp, Ganma, EPS, status, T0, Abrs, fault);
         }
     }
     // The caller's arrays come back unscaled on every path past the set-up.

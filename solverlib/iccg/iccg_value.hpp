@@ -43,3 +43,14 @@ inline bool iccg_pivot_below(const iccg_cplx& d, double limit) { return iccg_abs
 
 inline bool iccg_finite(double v) { return std::isfinite(v); }
 inline bool iccg_finite(const iccg_cplx& v) { return std::isfinite(v.real()) && std::isfinite(v.imag()); }
+
+// A matrix value as the factor's type T: itself, or the real part of a
+// complex value for a real factor.
+template <class T, class S>
+T iccg_as(const S& v)
+{
+    if constexpr (std::is_same_v<S, T>)
+        return v;
+    else
+        return T(v.real());
+}

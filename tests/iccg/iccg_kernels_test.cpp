@@ -3,6 +3,7 @@
 #include <omp.h>
 
 #include "biccg/block_ic.hpp"
+#include "common/iccg_team.hpp"
 #include "common/p-inner-product.hpp"
 #include "common/p-matrix-vec-product.full.hpp"
 #include "iccg_fixture.hpp"
@@ -80,36 +81,119 @@ TEST(IccgKernels, InnerProductsAreBilinearAndHermitianAtAnyThreadCount)
     const std::vector<cplx> x = {{1, 2}, {3, -1}, {0, 1}};
     // sum x^2 = (1+2i)^2 + (3-i)^2 + (i)^2 = (-3+4i) + (8-6i) + (-1) = 4 - 2i
     // sum |x|^2 = 5 + 10 + 1 = 16
+    // Seven threads: four blocks hold no row and add nothing.
     for (int threads : {1, 2, 4, 7}) {
-        cplx s{0, 0};
-        double r = 0.0;
         const std::vector<double> u = {1, 2, 3}, v = {4, 5, 6};
+        iccg_team team(threads, 0);
+        team.set_size(threads);
+        std::vector<cplx> s(threads);
+        std::vector<double> r(threads), h(threads);
 #pragma omp parallel num_threads(threads)
         {
-            pip_c(x.data(), x.data(), 3, s);
-            pip_r(u.data(), v.data(), 3, r);
+#pragma omp single
+            team.set_threads(omp_get_num_threads());
+            const int t = omp_get_thread_num();
+            auto over_block = [&](auto f) {
+                return [&, f](int b) {
+                    int i0, e;
+                    iccg_block(3, threads, b, i0, e);
+                    return f(i0, e + 1);
+                };
+            };
+            s[t] = team.phase<cplx>(t, over_block([&](int i0, int i1) { return pip(x.data(), x.data(), i0, i1); }));
+            r[t] = team.phase<double>(t, over_block([&](int i0, int i1) { return pip(u.data(), v.data(), i0, i1); }));
+            h[t] = team.phase<double>(t, over_block([&](int i0, int i1) { return pip_norm2(x.data(), i0, i1); }));
         }
-        EXPECT_EQ(s, cplx(4, -2)) << threads;
-        EXPECT_EQ(r, 32.0) << threads;
+        for (int t = 0; t < threads; ++t) {
+            EXPECT_EQ(s[t], cplx(4, -2)) << threads;
+            EXPECT_EQ(r[t], 32.0) << threads;
+            EXPECT_EQ(h[t], 16.0) << threads;
+        }
     }
     EXPECT_EQ(pip_rc(x.data(), x.data(), 3), cplx(16, 0));
     EXPECT_EQ(pip_rc(x.data(), x.data(), 0), cplx(0, 0));
-    double kept = 5.0;
-    pip_r(static_cast<const double*>(nullptr), nullptr, 0, kept);
-    EXPECT_EQ(kept, 5.0);
+}
+
+TEST(IccgKernels, PhasesRunEveryBlockOnceAndAddInBlockOrder)
+{
+    // Parts whose sum depends on the order of the additions: every thread
+    // gets the sum in block order in every phase, each block's task runs
+    // exactly once a phase whichever thread takes it (a thread held off
+    // its core loses its blocks to the others), and a phase's tasks see
+    // what the tasks of the phase before wrote, whichever threads ran them.
+    const int threads = 4, phases = 3000;
+    const double parts[threads] = {1.0, 1e16, -1e16, 1.0};
+    const double in_order = ((1.0 + 1e16) + -1e16) + 1.0;
+    iccg_team team(threads, 0);
+        team.set_size(threads);
+    std::vector<int> wrong(threads, 0), runs(threads, 0), unseen(threads, 0);
+    std::vector<long> data[2] = {std::vector<long>(threads, -1), std::vector<long>(threads, -1)};
+#pragma omp parallel num_threads(threads)
+    {
+#pragma omp single
+        team.set_threads(omp_get_num_threads());
+        const int t = omp_get_thread_num();
+        for (int ph = 0; ph < phases; ++ph) {
+            const double scale = ph % 2 == 0 ? 1.0 : 2.0;
+            const double a = team.phase<double>(t, [&](int b) {
+                ++runs[b];
+                data[ph % 2][b] = ph;
+                if (ph > 0 && data[(ph + 1) % 2][(b + 1) % threads] != ph - 1)
+                    ++unseen[b];
+                return parts[b] * scale;
+            });
+            if (a != in_order * scale)
+                ++wrong[t];
+        }
+    }
+    for (int t = 0; t < threads; ++t) {
+        EXPECT_EQ(wrong[t], 0) << t;
+        EXPECT_EQ(runs[t], phases) << t;
+        EXPECT_EQ(unseen[t], 0) << t;
+    }
+}
+
+TEST(IccgKernels, WaitPolicyFromTheEnvironment)
+{
+    struct row { const char* policy; const char* spincount; long rounds; };
+    for (row r : {row{nullptr, nullptr, iccg_default_spin}, row{"passive", nullptr, 0},
+                  row{"PASSIVE", nullptr, 0}, row{"active", nullptr, -1},
+                  row{"passive", "500", 500}, row{nullptr, "infinite", -1},
+                  row{nullptr, "3k", 3000}, row{"active", "0", 0},
+                  row{nullptr, "junk", iccg_default_spin}, row{"other", nullptr, iccg_default_spin}})
+        EXPECT_EQ(iccg_spin_rounds(r.policy, r.spincount), r.rounds)
+            << (r.policy ? r.policy : "-") << " " << (r.spincount ? r.spincount : "-");
 }
 
 TEST(IccgKernels, FullRowProductWithEmptyRowsAndSurplusThreads)
 {
-    // A = [[2,1,0],[1,3,0],[0,0,5]]: row 3 has no off-diagonal entries.
-    const std::vector<double> d = {2, 3, 5}, mval = {1, 1};
-    const std::vector<int> mcol = {2, 1}, mptr = {0, 1, 2, 2};
+    // A = [[2,1,0],[1,3,0],[0,0,5]]: row 3 has no off-diagonal entries;
+    // the upper part holds (1,2), the lower part its transposed copy.
+    const std::vector<double> d = {2, 3, 5}, up = {1}, low = {1};
+    const std::vector<int> upcol = {2}, upptr = {0, 1, 1, 1}, lowcol = {1}, lowptr = {0, 0, 1, 1};
+    const iccg_rows<double> L{low.data(), lowcol.data(), lowptr.data()};
+    const iccg_rows<double> U{up.data(), upcol.data(), upptr.data()};
     const std::vector<double> x = {1, -1, 2};
     for (int threads : {1, 5}) {
         std::vector<double> y(3, -9.0);
+        iccg_team team(threads, 0);
+        team.set_size(threads);
+        double xy = 0.0;
 #pragma omp parallel num_threads(threads)
-        pmvp(d.data(), mval.data(), mcol.data(), mptr.data(), 3, x.data(), y.data());
+        {
+#pragma omp single
+            team.set_threads(omp_get_num_threads());
+            const int t = omp_get_thread_num();
+            const double all = team.phase<double>(t, [&](int b) {
+                int s, e;
+                iccg_block(3, threads, b, s, e);
+                return pmvp(d.data(), L, U, s, e, x.data(), y.data());
+            });
+            if (t == 0)
+                xy = all;
+        }
         EXPECT_EQ(y, (std::vector<double>{1, -2, 10})) << threads;
+        EXPECT_EQ(xy, 1 + 2 + 20.0) << threads;
     }
 }
 
@@ -186,7 +270,8 @@ TEST(IccgKernels, SolveOfOneRowBlocksZeroRowsAndEmptyBlocks)
             mkbu(m.ad.data(), m.alu.data(), m.lnt.data(), rowptr.data(), dd.data(), ua.data(),
                  uia.data(), uja.data(), s, e, gamma);
             bic(m.ad.data(), dd.data(), uia.data(), uja.data(), ua.data(), s, e, st);
-            fbsub(uia.data(), uja.data(), ua.data(), 3, dd.data(), s, e, z.data(), r.data());
+            bic_solve_form(dd.data(), uia.data(), uja.data(), ua.data(), s, e);
+            fbsub(uia.data(), uja.data(), ua.data(), dd.data(), s, e, z.data(), r.data());
         }
         if (threads == 3) {
             EXPECT_DOUBLE_EQ(z[0], 5 / 5.0);

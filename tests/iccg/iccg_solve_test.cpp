@@ -2,7 +2,12 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <sched.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <limits>
+#include <sstream>
 
 #include "iccg_fixture.hpp"
 
@@ -133,29 +138,134 @@ TEST(IccgSolve, PoissonOnTheUnitSquareMatchesTheAnalyticSolution)
     omp_set_num_threads(1);
 }
 
-TEST(IccgSolve, BlocksThatHoldWholeCouplingsGiveTheSameStepsAtOneAndFourThreads)
+// The log10 residuals of the step lines " k ; seconds log10" in a log.
+std::vector<double> step_history(const std::string& log)
 {
-    // Four uncoupled 6 x 6 grids in a row: at four threads every block is
-    // one grid, so the block factor is the one-thread IC(0) factor.
+    std::vector<double> out;
+    std::istringstream in(log);
+    std::string line;
+    while (std::getline(in, line)) {
+        int k = 0;
+        double sec = 0.0, lg = 0.0;
+        if (std::sscanf(line.c_str(), " %d ; %lf %lf", &k, &sec, &lg) == 3 &&
+            k == static_cast<int>(out.size()) + 1)
+            out.push_back(lg);
+    }
+    return out;
+}
+
+// Threads the library runs with when asked for `want`: never more than the
+// CPUs this process may use.
+int threads_granted(int want)
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    sched_getaffinity(0, sizeof set, &set);
+    return std::min(want, CPU_COUNT(&set));
+}
+
+TEST(IccgSolve, BlocksThatHoldWholeCouplingsRepeatTheOneThreadIterates)
+{
+    // Four uncoupled 6-row grids in a row: at two or four threads every
+    // block holds whole grids, so the block factor is the one-thread IC(0)
+    // factor and the iterates are the same up to the order of the sums'
+    // additions: residual histories alike to rounding, the same solution.
     const int nb = 6, n = 4 * nb;
     auto g = grid_matrix(3, 2, 1.0, 3.0);
     std::vector<double> a(static_cast<std::size_t>(n) * n, 0.0);
     for (int b = 0; b < 4; ++b)
         for (int i = 0; i < nb; ++i)
             for (int j = 0; j < nb; ++j) a[(b * nb + i) * n + b * nb + j] = g[i * nb + j] * (1 + b);
-    int steps[2];
+    const int many = threads_granted(4) >= 4 ? 4 : 2;
+    std::vector<double> hist[2];
     std::vector<double> x[2];
     for (int k = 0; k < 2; ++k) {
-        omp_set_num_threads(k == 0 ? 1 : 4);
+        omp_set_num_threads(k == 0 ? 1 : many);
         call<double> c(to_upper(a, n));
-        c.eps = 1e-13;
+        c.eps = 1e-10;
+        lib<double>().mark();
         ASSERT_EQ(c.run_orig(), 0);
-        steps[k] = c.nstp;
+        hist[k] = step_history(lib<double>().log());
+        EXPECT_EQ(static_cast<int>(hist[k].size()), c.nstp);
         x[k] = c.x;
     }
     omp_set_num_threads(1);
-    EXPECT_EQ(steps[0], steps[1]);
-    EXPECT_LE(rel_diff(x[1], x[0]), 1e-12);
+    ASSERT_GT(hist[0].size(), 3u);
+    // A residual right at the tolerance may take one step more or less.
+    EXPECT_LE(std::abs(static_cast<int>(hist[0].size()) - static_cast<int>(hist[1].size())), 1);
+    // Residuals near the rounding floor (exact CG ends each 6-row grid in
+    // six steps) are noise; above it the histories agree.
+    for (std::size_t k = 0; k < std::min(hist[0].size(), hist[1].size()); ++k)
+        if (hist[0][k] > -12.0)
+            EXPECT_NEAR(hist[1][k], hist[0][k], 1e-5) << "step " << k + 1;
+    EXPECT_LE(rel_diff(x[1], x[0]), 1e-9);
+}
+
+TEST(IccgSolve, AGivenThreadCountGivesTheSameBitsOnEveryRun)
+{
+    // Static blocks and sums in thread order: repeated solves at one thread
+    // count agree to the bit (steps, residual history, solution), however
+    // the threads are scheduled; real and complex, couplings cut between
+    // the blocks.
+    const int threads = threads_granted(4);
+    omp_set_num_threads(threads);
+    auto run_twice = [&](auto sys) {
+        using T = typename decltype(sys)::value_type;
+        const upper<T> m = to_upper(sys, static_cast<int>(std::sqrt(double(sys.size()))));
+        std::vector<T> x0;
+        std::string h0;
+        for (int rep = 0; rep < 3; ++rep) {
+            call<T> c(m);
+            c.eps = 1e-9;
+            lib<T>().mark();
+            ASSERT_EQ(c.run_qln(), 0);
+            const auto h = step_history(lib<T>().log());
+            std::string text;
+            for (double v : h) text += std::to_string(v) + " ";
+            if (rep == 0) {
+                x0 = c.x;
+                h0 = text;
+                EXPECT_GT(h.size(), 3u);
+            } else {
+                EXPECT_EQ(text, h0) << threads << " threads, run " << rep;
+                EXPECT_TRUE(c.x == x0) << threads << " threads, run " << rep;
+            }
+        }
+    };
+    run_twice(grid_matrix(9, 7, 1.0, 5.0, 100.0));
+    run_twice(harmonic_grid(8, 7));
+    omp_set_num_threads(1);
+}
+
+TEST(IccgSolve, NoMoreThreadsThanTheCpusTheProcessMayUse)
+{
+    // Asked for four threads while the caller may run on one CPU only, the
+    // library runs one block: the steps and bits of the one-thread solve.
+    const auto m = to_upper(grid_matrix(9, 7, 1.0, 5.0, 100.0), 63);
+    omp_set_num_threads(1);
+    call<double> one(m);
+    ASSERT_EQ(one.run_qln(), 0);
+    omp_set_num_threads(4);
+    call<double> wide(m);
+    ASSERT_EQ(wide.run_qln(), 0);
+    cpu_set_t saved, single;
+    ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+    int cpu = 0;
+    while (!CPU_ISSET(cpu, &saved)) ++cpu;
+    CPU_ZERO(&single);
+    CPU_SET(cpu, &single);
+    ASSERT_EQ(sched_setaffinity(0, sizeof single, &single), 0);
+    call<double> pinned(m);
+    const int code = pinned.run_qln();
+    sched_setaffinity(0, sizeof saved, &saved);
+    omp_set_num_threads(1);
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(pinned.nstp, one.nstp);
+    EXPECT_TRUE(pinned.x == one.x);
+    // The wide run cut the grid's couplings into blocks (where the CPUs
+    // allowed more than one thread): its steps differ.
+    if (threads_granted(4) > 1)
+        EXPECT_NE(wide.nstp, one.nstp);
 }
 
 TEST(IccgSolve, MixedSignDiagonalWithScalingStillSolves)

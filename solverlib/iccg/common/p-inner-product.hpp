@@ -1,43 +1,37 @@
-// Inner products of the ICCG iteration, entered by every thread of its
-// parallel region together (or by one thread outside a region).
+// Inner products of the ICCG iteration over one thread's rows i0..i1-1;
+// the team adds the threads' parts in thread order (iccg_team::sum).
 //
-// pip    x, y [n] input; s input/output: s += sum x(i) y(i), the plain
-//        product also for complex values (no conjugation). The caller zeroes
-//        s in a single construct first. Partial sums per thread, added under
-//        a critical section of each kind in arrival order.
-// pip_rc x, y [n] input; returns (sum Re x Re y + Im x Im y, 0), the real
-//        part of the Hermitian product; serial, no synchronisation.
+// pip    x, y input; the bilinear sum x(i) y(i), the plain product also for
+//        complex values (no conjugation), ascending.
+// pip_rc_part x, y input; sum Re x Re y + Im x Im y over i0..i1-1, the
+//        real part of the Hermitian product, ascending.
+// pip_rc x, y [n] input; (that sum over all n, 0) on the calling thread.
 #pragma once
 
 #include "iccg_value.hpp"
 
 template <class T>
-void pip(const T* x, const T* y, int n, T& s)
+T pip(const T* x, const T* y, int i0, int i1)
 {
-#pragma omp barrier
-    if (n >= 1) {
-        T part{};
-#pragma omp for schedule(static) nowait
-        for (int i = 0; i < n; ++i)
-            part += iccg_mul(x[i], y[i]);
-        if constexpr (iccg_is_complex<T>) {
-#pragma omp critical(iccg_pip_c)
-            s += part;
-        } else {
-#pragma omp critical(iccg_pip_r)
-            s += part;
-        }
-    }
-#pragma omp barrier
+    T part{};
+    for (int i = i0; i < i1; ++i)
+        part += iccg_mul(x[i], y[i]);
+    return part;
 }
 
-inline void pip_r(const double* x, const double* y, int n, double& s) { pip(x, y, n, s); }
-inline void pip_c(const iccg_cplx* x, const iccg_cplx* y, int n, iccg_cplx& s) { pip(x, y, n, s); }
+inline double pip_rc_part(const iccg_cplx* x, const iccg_cplx* y, int i0, int i1)
+{
+    double sum = 0.0;
+    for (int i = i0; i < i1; ++i)
+        sum += x[i].real() * y[i].real() + x[i].imag() * y[i].imag();
+    return sum;
+}
 
 inline iccg_cplx pip_rc(const iccg_cplx* x, const iccg_cplx* y, int n)
 {
-    double sum = 0.0;
-    for (int i = 0; i < n; ++i)
-        sum += x[i].real() * y[i].real() + x[i].imag() * y[i].imag();
-    return {sum, 0.0};
+    return {pip_rc_part(x, y, 0, n), 0.0};
 }
+
+// |v|^2 summed over i0..i1-1: pip for real vectors, pip_rc for complex ones.
+inline double pip_norm2(const double* v, int i0, int i1) { return pip(v, v, i0, i1); }
+inline double pip_norm2(const iccg_cplx* v, int i0, int i1) { return pip_rc_part(v, v, i0, i1); }

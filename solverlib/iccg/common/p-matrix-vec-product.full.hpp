@@ -1,42 +1,62 @@
-// y = A x with the full rows of the ICCG driver, entered by every thread of
-// the parallel region together (or by one thread outside a region).
+// y = A x over the rows s..e of one block of the ICCG iteration, A the
+// whole symmetric matrix: the diagonal, the upper triangle's input rows
+// and, for the couplings to rows before the block, a transposed copy of
+// those entries. Every stored entry inside the block is read once and acts
+// for both of its positions (added to its row, passed on to the row of its
+// column, whose value is formed just ahead). Returns the rows' part of the
+// bilinear (x, y).
 //
-// D    input [n]   diagonal
-// MVAL input       off-diagonal values of both triangles, row after row
-// MCOL input       their 1-based columns
-// MPTR input [n+1] row i holds MPTR[i] .. MPTR[i+1]-1 (0-based offsets)
-// x    input [n]   complete before the call (the leading barrier)
-// y    output [n]  must not share storage with x
+// D     input [n]    diagonal
+// L     input        transposed copy: for row k the entries (i, k) of the
+//                    upper triangle, rows i ascending (1-based), of which
+//                    those with i < s are used; val null when the block
+//                    starts at row 0
+// U     input        the upper triangle: values, 1-based columns and
+//                    0-based row starts [n+1]
+// x     input [n]    complete before the call (the caller's phases)
+// y     output       rows s..e only; must not share storage with x
 #pragma once
 
 #include "iccg_value.hpp"
 
 template <class T>
-void pmvp(const T* D, const T* MVAL, const int* MCOL, const int* MPTR, int n, const T* x, T* y)
-{
-#pragma omp barrier
-    if (n >= 1) {
-#pragma omp for schedule(static)
-        for (int i = 0; i < n; ++i) {
-            T acc = iccg_mul(D[i], x[i]);
-            for (int j = MPTR[i]; j < MPTR[i + 1]; ++j)
-                acc += iccg_mul(MVAL[j], x[MCOL[j] - 1]);
-            y[i] = acc;
-        }
-    }
-    // The work-shared loop ends with its own barrier; an empty one needs one.
-    if (n < 1) {
-#pragma omp barrier
-    }
-}
+struct iccg_rows {
+    const T* val;
+    const int* col;
+    const int* ptr;
+};
 
-inline void pmvp_r(const double* D, const double* MVAL, const int* MCOL, const int* MPTR, int n,
-                   const double* x, double* y)
+template <class T>
+T pmvp(const T* D, iccg_rows<T> L, iccg_rows<T> U, int s, int e, const T* x, T* y)
 {
-    pmvp(D, MVAL, MCOL, MPTR, n, x, y);
-}
-inline void pmvp_c(const iccg_cplx* D, const iccg_cplx* MVAL, const int* MCOL, const int* MPTR,
-                   int n, const iccg_cplx* x, iccg_cplx* y)
-{
-    pmvp(D, MVAL, MCOL, MPTR, n, x, y);
+    T xy{};
+    int ahead = s;  // y[s .. ahead-1] hold D x and the entries passed on
+    for (int i = s; i <= e; ++i) {
+        if (ahead == i) {
+            y[i] = iccg_mul(D[i], x[i]);
+            ++ahead;
+        }
+        T acc = y[i];
+        if (L.val != nullptr && s > 0) {
+            for (int j = L.ptr[i]; j < L.ptr[i + 1]; ++j) {
+                const int r = L.col[j] - 1;
+                if (r >= s)
+                    break;
+                acc += iccg_mul(L.val[j], x[r]);
+            }
+        }
+        const T xi = x[i];
+        for (int j = U.ptr[i]; j < U.ptr[i + 1]; ++j) {
+            const int c = U.col[j] - 1;
+            acc += iccg_mul(U.val[j], x[c]);
+            if (c <= e) {
+                for (; ahead <= c; ++ahead)
+                    y[ahead] = iccg_mul(D[ahead], x[ahead]);
+                y[c] += iccg_mul(U.val[j], xi);
+            }
+        }
+        y[i] = acc;
+        xy += iccg_mul(xi, acc);
+    }
+    return xy;
 }
