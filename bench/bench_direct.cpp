@@ -1,4 +1,5 @@
 #include "bench_direct.hpp"
+#include "bench_protocol.hpp"
 
 #include <cholmod.h>
 #include <umfpack.h>
@@ -379,12 +380,6 @@ const char* cholmod_ordering_name(int o)
     return "?";
 }
 
-double load_average()
-{
-    double l[1] = {-1.0};
-    return getloadavg(l, 1) == 1 ? l[0] : -1.0;
-}
-
 // Repeated runs of one row: the median of each time and of the peak, the
 // largest load average read after a run.
 struct t_row_runs {
@@ -394,7 +389,7 @@ struct t_row_runs {
     void add(const t_bench_result& r)
     {
         runs.push_back(r);
-        load = std::max(load, load_average());
+        load = std::max(load, t_bench_load_average());
     }
     bool ok() const
     {

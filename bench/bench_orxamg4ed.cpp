@@ -10,7 +10,7 @@
 #include "amg_cycle.hpp"
 #include "amg_param.hpp"
 #include "amg_setup.hpp"
-#include "bench_amg_runs.hpp"
+#include "bench_protocol.hpp"
 #include "bench_child.hpp"
 #include "bench_hypre.hpp"
 
@@ -128,7 +128,7 @@ void run_hypre(const edge_system& s, double eps, t_bench_result& r)
 void print(const char* model, const char* solver, int n, const t_bench_result& r,
            const t_bench_result* ref, const char* rto, const hierarchy* h)
 {
-    const double load = t_bench_load1();
+    const double load = t_bench_load_average();
     if (r.ok == 0) {
         std::printf("%-12s %-20s %4s %8d  failed %64s %5.1f\n", model, solver, rto, n, "", load);
         return;
@@ -191,7 +191,7 @@ int t_bench_orxamg4ed_rows(const std::vector<double>& sizes, double eps, bool sm
             t_bench_result ref;
             const t_bench_result* refp = nullptr;
 #ifdef SELKA_BENCH_HYPRE
-            ref = t_bench_median_run(runs, [&](t_bench_result& r) {
+            ref = t_bench_median_in_children(runs, [&](t_bench_result& r) {
                 run_hypre(make_system(hex, k), eps, r);
             });
             print(model, "hypre BoomerAMG-PCG", n, ref, nullptr, "-", nullptr);
@@ -199,7 +199,7 @@ int t_bench_orxamg4ed_rows(const std::vector<double>& sizes, double eps, bool sm
 #endif
             for (double rto : {0.2, 0.5}) {
                 hierarchy h;
-                const t_bench_result r = t_bench_median_run(runs, [&](t_bench_result& out) {
+                const t_bench_result r = t_bench_median_in_children(runs, [&](t_bench_result& out) {
                     hierarchy mine;
                     run_orxamg4ed(make_system(hex, k), eps, rto, out, mine);
                     out.spread_s = mine.grid;

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "bench_amg_runs.hpp"
+#include "bench_protocol.hpp"
 #include "bench_child.hpp"
 #include "bench_hypre.hpp"
 #include "bench_mesh.hpp"
@@ -153,7 +153,7 @@ void run_hypre(double eps, t_bench_result& r)
 void print(const char* model, const char* solver, const char* lop1, int n,
            const t_bench_result& r, const t_bench_result* ref)
 {
-    const double load = t_bench_load1();
+    const double load = t_bench_load_average();
     if (r.ok == 0) {
         std::printf("%-12s %-20s %4s %8d  failed %28s %5.1f\n", model, solver, lop1, n, "",
                     load);
@@ -212,12 +212,12 @@ int t_bench_orxamgd_rows(const std::vector<double>& sizes, double eps, bool smok
             t_bench_result ref;
             const t_bench_result* refp = nullptr;
 #ifdef SELKA_BENCH_HYPRE
-            ref = t_bench_median_run(runs, [&](t_bench_result& r) { run_hypre(eps, r); });
+            ref = t_bench_median_in_children(runs, [&](t_bench_result& r) { run_hypre(eps, r); });
             print(m.name.c_str(), "hypre BoomerAMG-PCG", "-", info.ndim, ref, nullptr);
             refp = &ref;
 #endif
             for (int lop1 : {1, 3}) {
-                const t_bench_result r = t_bench_median_run(
+                const t_bench_result r = t_bench_median_in_children(
                     runs, [&](t_bench_result& out) { run_orxamgd(eps, lop1, out); });
                 print(m.name.c_str(), "ORXAMGD", lop1 == 1 ? "1" : "3", info.ndim, r, refp);
                 if (r.ok == 0 || r.code >= 10000)

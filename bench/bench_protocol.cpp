@@ -110,6 +110,12 @@ t_bench_result t_bench_median(const std::vector<t_bench_result>& runs)
     return mid;
 }
 
+t_bench_result t_bench_median_in_children(int reps,
+                                          const std::function<void(t_bench_result&)>& fn)
+{
+    return t_bench_median_of(std::max(reps, 1), [&] { return t_bench_in_child(fn); });
+}
+
 std::vector<t_bench_result> t_bench_interleaved_medians(
     int reps, const std::vector<std::function<t_bench_result()>>& runs)
 {

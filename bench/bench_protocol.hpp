@@ -42,6 +42,11 @@ t_bench_result t_bench_median_of(int reps, F fn)
     return t_bench_median(runs);
 }
 
+// reps runs of fn, each in a forked child (t_bench_in_child), and their
+// median: a row whose runs must not share a heap.
+t_bench_result t_bench_median_in_children(int reps,
+                                          const std::function<void(t_bench_result&)>& fn);
+
 // reps rounds over every run of `runs`, one after the other in each round,
 // and the median of each: rows whose ratios count meet the same drift of
 // the machine's load. A run that fails stops its own repeats.
