@@ -7,7 +7,7 @@ void t_run_text_step(const cntl& c, const char* name, t_text_step step,
 {
     t_log_func(log, name);
     FILE* in = t_open_or_fail(text, "r", log);
-    FILE* out = t_open_output(tmp, "wb", log);
+    FILE* out = t_open_result(tmp, "wb", log);
     step(c, in, out, log);
     t_close_file(in, log);
     t_close_file(out, log);

@@ -9,18 +9,17 @@
 
 namespace {
 
-// Removes `tmp`, logs "    === func. <func> ===", opens `text` and `tmp`,
-// runs step(in, out) and closes both.
+// Logs "    === func. <func> ===", opens `text` and `tmp`, runs
+// step(in, out) and closes both; a fatal end removes `tmp` cut short.
 template <class Step>
 void convert(const char* func, const char* text, const char* tmp, FILE* log, Step step)
 {
-    t_remove_stale(tmp);
     t_log_func(log, func);
     FILE* in = t_open_or_fail(text, "r", log);
-    FILE* out = t_open_or_fail(tmp, "wb", log);
+    FILE* out = t_open_result(tmp, "wb", log);
     step(in, out);
     std::fclose(in);
-    t_close_written(out, tmp, log);
+    t_close_file(out, log);
 }
 
 void remove_of_all_kinds(const char* (*name_of)(int))
@@ -31,33 +30,53 @@ void remove_of_all_kinds(const char* (*name_of)(int))
 
 void convert_nodes(const cntl& c, FILE* log)
 {
-    t_remove_stale("t-nodes-struct.tmp");
     t_log_func(log, "t_rd_node_data");
     FILE* lcs = t_open_or_fail("t-lcs-struct.tmp", "rb", log);
     FILE* in = t_open_or_fail("t-node-data.txt", "r", log);
-    FILE* out = t_open_or_fail("t-nodes-struct.tmp", "wb", log);
+    FILE* out = t_open_result("t-nodes-struct.tmp", "wb", log);
     t_rd_node_data(c, lcs, in, out, log);
     std::fclose(lcs);
     std::fclose(in);
-    t_close_written(out, "t-nodes-struct.tmp", log);
+    t_close_file(out, log);
 }
 
 // The nodal fixed conditions open their three files before the step is
 // logged.
 void convert_nodal_fixc(const cntl& c, FILE* log)
 {
-    t_remove_stale("n-fixc-data.tmp");
     FILE* fixc = t_open_or_fail("n-fixc-data.txt", "r", log);
     FILE* nclcs = t_open_or_fail("n-nclcs-data.txt", "r", log);
-    FILE* out = t_open_or_fail("n-fixc-data.tmp", "wb", log);
+    FILE* out = t_open_result("n-fixc-data.tmp", "wb", log);
     t_log_func(log, "n_rd_fixc_data");
     n_rd_fixc_data(c, fixc, nclcs, out, log);
     std::fclose(fixc);
     std::fclose(nclcs);
-    t_close_written(out, "n-fixc-data.tmp", log);
+    t_close_file(out, log);
 }
 
 } // namespace
+
+void dt_remove_conversion_outputs(const dt_cntl& d)
+{
+    const cntl& c = d.c;
+    if (c.iswcnv_lcs == 1)
+        t_remove_stale("t-lcs-struct.tmp");
+    if (c.iswcnv_node == 1)
+        t_remove_stale("t-nodes-struct.tmp");
+    if (c.iswcnv_felm == 1)
+        t_remove_stale("t-felms-struct.tmp");
+    if (c.iswcnv_belm == 1 && c.maxbelm > 0)
+        t_remove_stale("g-belms-struct.tmp");
+    if (c.iswcnv_celm == 1 && c.maxcelm > 0)
+        t_remove_stale("g-celms-struct.tmp");
+    if (c.iswcnv_prop == 1)
+        remove_of_all_kinds(dt_prop_file_name);
+    if (c.iswcnv_fixc == 1) {
+        remove_of_all_kinds(dt_fixc_file_name);
+        if (d.isw_nodal == 1)
+            t_remove_stale("n-fixc-data.tmp");
+    }
+}
 
 void dt_run_conversions(const dt_cntl& d, FILE* log)
 {
@@ -80,13 +99,10 @@ void dt_run_conversions(const dt_cntl& d, FILE* log)
     if (c.iswcnv_celm == 1 && c.maxcelm > 0)
         convert("g_rd_celm_data", "g-celm-data.txt", "g-celms-struct.tmp", log,
                 [&](FILE* in, FILE* out) { g_rd_celm_data(c, in, out, log); });
-    if (c.iswcnv_prop == 1) {
-        remove_of_all_kinds(dt_prop_file_name);
+    if (c.iswcnv_prop == 1)
         convert("dt_rd_prop_data", "t-prop-data.txt", dt_prop_file_name(kind), log,
                 [&](FILE* in, FILE* out) { dt_rd_prop_data(c, kind, in, out, log); });
-    }
     if (c.iswcnv_fixc == 1) {
-        remove_of_all_kinds(dt_fixc_file_name);
         convert("dt_rd_fixc_data", "t-fixc-data.txt", dt_fixc_file_name(kind), log,
                 [&](FILE* in, FILE* out) { dt_rd_fixc_data(c, kind, in, out, log); });
         if (d.isw_nodal == 1)

@@ -14,10 +14,19 @@ void write_file(const char* name, const char* mode, FILE* log, Write write)
 {
     std::fprintf(log, "    === Now, writing %s ===\n", name);
     std::fflush(log);
-    FILE* fp = t_open_or_fail(name, mode, log);
+    FILE* fp = t_open_result(name, mode, log);
     write(fp);
-    t_close_written(fp, name, log);
+    t_close_file(fp, log);
 }
+
+// The files every run removes, whatever the control file says: gone
+// before it is read, so that a run that stops on it leaves none of an
+// earlier run's for the solvers to take.
+const char* const always_removed[] = {"t-kind-struct.tmp", "t-dimension-data.txt",
+                                      "sc-cntl-data.txt",  "at-cntl-data.txt",
+                                      "as-cntl-data.txt",  "bh-cntl-data.txt",
+                                      "at-step-data.txt",  "t-skylin.txt",
+                                      nullptr};
 
 } // namespace
 
@@ -26,32 +35,23 @@ int inpsplit_run()
     FILE* log = t_open_log("inpsplit.log");
     std::fputs("\n  KORU-SUITE  <inpsplit> Apr.2006\n\n", log);
 
+    t_remove_stale_list(always_removed);
     t_log_now_reading(log, "t-cntl-data.txt");
     FILE* in = t_open_or_fail("t-cntl-data.txt", "r", log);
     const dt_cntl d = dt_rd_cntl_data(in, log);
     std::fclose(in);
     const cntl& c = d.c;
+    dt_remove_conversion_outputs(d);
 
-    t_remove_stale("t-kind-struct.tmp");
     write_file("t-kind-struct.tmp", "wb", log, [&](FILE* fp) { dt_wr_kind_struct(d, fp, log); });
-    t_remove_stale("t-dimension-data.txt");
     write_file("t-dimension-data.txt", "w", log, [&](FILE* fp) { dt_wr_dimension_data(d, fp); });
 
-    // Every control file goes first, so none of another kind or an earlier
-    // run survives.
-    for (int kind = 0; kind <= 2; ++kind) {
-        const char* name = dt_cntl_file_name(kind);
-        t_remove_stale(name);
-        if (c.isw_analysis == kind)
-            write_file(name, "w", log, [&](FILE* fp) { dt_wr_analysis_cntl(d, fp); });
-    }
-    t_remove_stale("bh-cntl-data.txt");
+    const char* name = dt_cntl_file_name(c.isw_analysis);
+    write_file(name, "w", log, [&](FILE* fp) { dt_wr_analysis_cntl(d, fp); });
     if (c.itmax_bh > 0)
         write_file("bh-cntl-data.txt", "w", log, [&](FILE* fp) { dt_wr_bh_cntl(d, fp); });
-    t_remove_stale("at-step-data.txt");
     if (c.nsteps > 0 && (c.isw_analysis == 0 || c.isw_analysis == 1))
         write_file("at-step-data.txt", "w", log, [&](FILE* fp) { dt_wr_step_data(d, fp); });
-    t_remove_stale("t-skylin.txt");
     if (c.isw_solv == 0)
         write_file("t-skylin.txt", "w", log, [&](FILE* fp) { dt_wr_skylin_data(d, fp, log); });
 

@@ -10,6 +10,11 @@
 // error ends the process through the fatal path.
 int inpsplit_run();
 
-// The struct-file conversions switched on in line 4 of "t-cntl-data.txt", in
-// their order; each removes its output file(s) first.
+// Removes the outputs of every conversion switched on in line 4 of
+// "t-cntl-data.txt" (the property and fixed-condition files of all three
+// kinds), before the run writes anything: a conversion that stops leaves
+// none of an earlier run's outputs of the later ones.
+void dt_remove_conversion_outputs(const dt_cntl& d);
+
+// The struct-file conversions switched on, in their order.
 void dt_run_conversions(const dt_cntl& d, FILE* log);

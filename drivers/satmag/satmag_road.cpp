@@ -56,11 +56,11 @@ void convert_texts(const cntl& c, int isw_nodal, FILE* log)
         t_log_func(log, "n_rd_fixc_data");
         FILE* fixc = t_open_or_fail("n-fixc-data.txt", "r", log);
         FILE* nclcs = t_open_or_fail("n-nclcs-data.txt", "r", log);
-        FILE* out = t_open_or_fail("n-fixc-data.tmp", "wb", log);
+        FILE* out = t_open_result("n-fixc-data.tmp", "wb", log);
         n_rd_fixc_data(c, fixc, nclcs, out, log);
         std::fclose(fixc);
         std::fclose(nclcs);
-        t_close_written(out, "n-fixc-data.tmp", log);
+        t_close_file(out, log);
     }
 }
 

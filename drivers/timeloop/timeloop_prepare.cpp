@@ -68,7 +68,6 @@ tl_run tl_prepare(FILE* log)
     std::fputs("    === set sc-prop-struct.org ===\n", log);
     tl_note_stale_props(stale_props, log);   // converted just now, it is fresh
     tl_become("sc-prop-struct.tmp", "sc-prop-struct.org", log);
-    t_remove_stale("sc-npresl-struct.tmp");
 
     if (s.restart > 0) {
         std::fputs("    === set sc-npresl-struct.tmp ===\n", log);

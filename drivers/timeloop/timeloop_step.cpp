@@ -6,6 +6,7 @@
 #include "timeloop_road.hpp"
 #include "tl_files.hpp"
 #include "tl_hysteresis.hpp"
+#include "written_files.hpp"
 
 namespace {
 
@@ -13,10 +14,10 @@ void write_anatime(double time, FILE* log)
 {
     std::fputs("      === write t-anatime-struct.tmp ===\n", log);
     t_check_finite_values(&time, 1, "t-anatime-struct.tmp", "w", log);
-    FILE* out = t_open_or_fail("t-anatime-struct.tmp", "wb", log);
+    FILE* out = t_open_result("t-anatime-struct.tmp", "wb", log);
     if (!t_write_f64(out, time))
         t_fail_struct_io(log, "t-anatime-struct.tmp", "w");
-    t_close_written(out, "t-anatime-struct.tmp", log);
+    t_close_file(out, log);
 }
 
 void renew_props(const tl_run& r, double time, FILE* log)
@@ -24,12 +25,12 @@ void renew_props(const tl_run& r, double time, FILE* log)
     std::fputs("      === func. st_renew_prop_step ===\n", log);
     FILE* tfunc = r.c.maxtdat > 0 ? t_open_or_fail("at-tfunc-data.tmp", "rb", log) : nullptr;
     FILE* org = t_open_or_fail("sc-prop-struct.org", "rb", log);
-    FILE* out = t_open_or_fail("sc-prop-struct.tmp", "wb", log);
+    FILE* out = t_open_result("sc-prop-struct.tmp", "wb", log);
     st_renew_prop_step(time, r.c, tfunc, org, out, log);
     if (tfunc != nullptr)
         std::fclose(tfunc);
     std::fclose(org);
-    t_close_written(out, "sc-prop-struct.tmp", log);
+    t_close_file(out, log);
 }
 
 // The solver program of the step. The results the loop requires after it

@@ -48,11 +48,14 @@ void tl_remove_stale_outputs(const tl_step_data& s)
     t_remove_stale_steps(stems, exts, static_cast<long long>(s.restart) + 1,
                          static_cast<long long>(s.restart) + s.nsteps);
     static const char* const always[] = {"t-anatime-struct.tmp", "t-voltr-solution.tmp",
-                                         "t-voltr-result.txt", nullptr};
+                                         "t-voltr-result.txt", "sc-npresl-struct.tmp", nullptr};
     t_remove_stale_list(always);
-    static const char* const converted[] = {"t-lcs-struct.tmp", "t-nodes-struct.tmp",
+    // The converted properties become "sc-prop-struct.org" in place of an
+    // earlier one.
+    static const char* const converted[] = {"t-lcs-struct.tmp",   "t-nodes-struct.tmp",
                                             "t-felms-struct.tmp", "sc-prop-struct.tmp",
-                                            "sc-fixc-data.tmp", nullptr};
+                                            "sc-prop-struct.org", "sc-fixc-data.tmp",
+                                            nullptr};
     if (s.convert == 1)
         t_remove_stale_list(converted);
     static const char* const tfunc[] = {"at-tfunc-data.tmp", "at-vfunc-data.tmp", nullptr};

@@ -21,8 +21,9 @@ void tl_start_program(const char* command, FILE* log);
 bool tl_become(const std::string& x, const std::string& y, FILE* log);
 
 // Removes what this run writes before it reads any further input: the
-// per-step copies of steps R + 1 .. R + nsteps, the step's time and the
-// struct files of the conversions this run makes.
+// per-step copies of steps R + 1 .. R + nsteps, the step's time, the node
+// values handed to the next step (which modelprep takes at a later step)
+// and the struct files of the conversions this run makes.
 void tl_remove_stale_outputs(const tl_step_data& s);
 
 // The newest per-step node result of the folder when "sc-prop-struct.tmp"

@@ -74,25 +74,25 @@ void tl_hys_prepare(const cntl& c, const tl_step_data& s, FILE* log)
     t_remove_stale_list(outputs);
     t_log_now_reading(log, "hs-tableh-data.txt");
     FILE* txt = t_open_or_fail("hs-tableh-data.txt", "r", log);
-    FILE* bh = t_open_or_fail("bh-table-data.txt", "w", log);
-    FILE* sw = t_open_or_fail("hs-tableh-switch.tmp", "wb", log);
-    FILE* func = t_open_or_fail("hs-tableh-func.tmp", "wb", log);
+    FILE* bh = t_open_result("bh-table-data.txt", "w", log);
+    FILE* sw = t_open_result("hs-tableh-switch.tmp", "wb", log);
+    FILE* func = t_open_result("hs-tableh-func.tmp", "wb", log);
     hs_rd_tableh_data(c, txt, bh, sw, func, log);
     std::fclose(txt);
-    t_close_written(bh, "bh-table-data.txt", log);
-    t_close_written(sw, "hs-tableh-switch.tmp", log);
-    t_close_written(func, "hs-tableh-func.tmp", log);
+    t_close_file(bh, log);
+    t_close_file(sw, log);
+    t_close_file(func, log);
 
     std::fputs("    === Now, setting hs-fehys-switch.tmp ===\n", log);
     FILE* felms = t_open_or_fail("t-felms-struct.tmp", "rb", log);
     FILE* prop = t_open_or_fail("sc-prop-struct.org", "rb", log);
     sw = t_open_or_fail("hs-tableh-switch.tmp", "rb", log);
-    FILE* fehys = t_open_or_fail("hs-fehys-switch.tmp", "wb", log);
+    FILE* fehys = t_open_result("hs-fehys-switch.tmp", "wb", log);
     hs_set_fehys_switch(c, felms, prop, sw, fehys, log);
     std::fclose(felms);
     std::fclose(prop);
     std::fclose(sw);
-    t_close_written(fehys, "hs-fehys-switch.tmp", log);
+    t_close_file(fehys, log);
 }
 
 void tl_hys_before_solver(const cntl& c, int, FILE* log)
@@ -101,13 +101,13 @@ void tl_hys_before_solver(const cntl& c, int, FILE* log)
     FILE* org = open_history(log);
     FILE* fehys = t_open_or_fail("hs-fehys-switch.tmp", "rb", log);
     FILE* func = t_open_or_fail("hs-tableh-func.tmp", "rb", log);
-    FILE* out = t_open_or_fail("bh-tableh-data.tmp", "wb", log);
+    FILE* out = t_open_result("bh-tableh-data.tmp", "wb", log);
     hs_set_tableh_data(c, fehys, func, org, out, log);
     if (org != nullptr)
         std::fclose(org);
     std::fclose(fehys);
     std::fclose(func);
-    t_close_written(out, "bh-tableh-data.tmp", log);
+    t_close_file(out, log);
     // The step's solver must write the fields afresh.
     std::remove("hs-fehys-hresl.tmp");
 }
@@ -120,13 +120,13 @@ void tl_hys_after_solver(const cntl& c, int isteps, FILE* log)
     FILE* org = open_history(log);
     FILE* hresl = t_open_or_fail("hs-fehys-hresl.tmp", "rb", log);
     FILE* fehys = t_open_or_fail("hs-fehys-switch.tmp", "rb", log);
-    FILE* rec = t_open_or_fail("hs-record-data.tmp", "wb", log);
+    FILE* rec = t_open_result("hs-record-data.tmp", "wb", log);
     hs_renew_record_data(c, org, hresl, fehys, rec, log);
     if (org != nullptr)
         std::fclose(org);
     std::fclose(hresl);
     std::fclose(fehys);
-    t_close_written(rec, "hs-record-data.tmp", log);
+    t_close_file(rec, log);
     renew_org("hs-record-data", isteps, log);
 
     if (std::filesystem::exists("bh-anisocoef-hrefer.tmp"))

@@ -91,8 +91,8 @@ int delmesh_run(int argc, char** argv)
     std::vector<int> region(d.reg.begin() + 1, d.reg.begin() + 1 + d.nelem);
     std::span<const double> x(d.x.data() + 1, static_cast<std::size_t>(d.nnode));
     std::span<const double> y(d.y.data() + 1, static_cast<std::size_t>(d.nnode));
-    FILE* mesh = t_open_output(mesh_name, "w", log);
-    FILE* val = t_open_output(val_name, "w", log);
+    FILE* mesh = t_open_result(mesh_name, "w", log);
+    FILE* val = t_open_result(val_name, "w", log);
     data(log, mesh, val, d.nex, d.nnode, d.nelem, elm, region, x, y, d.title);
     t_close_file(mesh, log);
     t_close_file(val, log);

@@ -68,8 +68,10 @@ Mesh read_mesh(FILE* fp, const std::string& name)
     MeshReader rd(fp, name);
     Mesh m;
     rd.skip_lines(3);
+    // Each number read ends at the comma of the next field, so that a field
+    // such as "5x" or "0x10" is refused rather than read as 5 or 0.
     int counts[2];
-    if (!rd.ints(counts, 2))
+    if (!rd.ints(counts, 2) || !rd.scan().literal(','))
         rd.fail("no element and node counts");
     if (counts[0] < 0 || counts[1] < 0)
         rd.fail("negative element or node count");
@@ -79,7 +81,7 @@ Mesh read_mesh(FILE* fp, const std::string& name)
         int nog = 0;
         double x = 0.0, y = 0.0;
         if (!scan.int_value(nog) || !scan.literal(',') || !scan.real_value(x, true) ||
-            !scan.literal(',') || !scan.real_value(y, true))
+            !scan.literal(',') || !scan.real_value(y, true) || !scan.literal(','))
             rd.fail("no node number, x and y");
         rd.skip_lines(1);
         m.nodes.push_back({x, y});
@@ -95,6 +97,8 @@ Mesh read_mesh(FILE* fp, const std::string& name)
         e.nodes = {v[3], v[4], v[5], 0};
         if (e.type == 204 && !(scan.literal(',') && scan.int_value(e.nodes[3])))
             rd.fail("no fourth node");
+        if (!scan.literal(','))
+            rd.fail("no field after the nodes");
         rd.skip_lines(1);
         m.elems.push_back(e);
     }

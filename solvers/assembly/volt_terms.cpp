@@ -12,6 +12,7 @@
 #include "model/felm_cntr_record.hpp"
 #include "model/lcs_table.hpp"
 #include "struct_io.hpp"
+#include "written_files.hpp"
 
 namespace {
 
@@ -40,6 +41,7 @@ void wr_volt_vector(const char* kind, int nvolte, int ndim, int ndim_trailer,
         FILE* fp = std::fopen(name, "wb");
         if (fp == nullptr)
             t_fail(log, "      Error. Can't open %s.\n", name);
+        t_watch_result(fp, name);
         const V* values = vvectr.data() + static_cast<std::size_t>(u - 1) * static_cast<std::size_t>(ndim);
         if (!t_write_i32(fp, ndim))
             t_fail_struct_io(log, name, "w1");
@@ -47,7 +49,7 @@ void wr_volt_vector(const char* kind, int nvolte, int ndim, int ndim_trailer,
             t_fail_struct_io(log, name, "w2");
         if (!t_write_i32(fp, ndim_trailer))
             t_fail_struct_io(log, name, "w3");
-        t_close_written(fp, name, log);
+        t_close_file(fp, log);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "insolv/finite_check.hpp"
 #include "log_lines.hpp"
 #include "struct_io.hpp"
+#include "written_files.hpp"
 
 const t_volt_names t_voltc_names = {"t-voltc-matrix.tmp", "t-voltc-vector.tmp",
                                     "t-voltc-femdv.tmp",  "t-femc-solution.tmp",
@@ -254,12 +255,12 @@ template <class V>
 void t_wr_fem_solution(const t_volt_names& nm, const t_volt_system<V>& s, FILE* log)
 {
     t_check_finite(std::span<const V>(s.x), nm.fem_solution, -1, log);
-    FILE* fp = t_open_or_fail(nm.fem_solution, "wb", log);
+    FILE* fp = t_open_result(nm.fem_solution, "wb", log);
     if (!t_write_i32(fp, s.ndim))
         t_fail_struct_io(log, nm.fem_solution, "w1");
     if (!t_write_array(fp, s.x.data(), s.x.size()))
         t_fail_struct_io(log, nm.fem_solution, "w2");
-    t_close_written(fp, nm.fem_solution, log);
+    t_close_file(fp, log);
 }
 
 template <class V>

@@ -25,7 +25,7 @@ void run_step(FILE* log, const char* step, std::initializer_list<step_file> file
     std::vector<FILE*> fps;
     for (const step_file& f : files)
         fps.push_back(!f.wanted        ? nullptr
-                      : f.mode[0] == 'w' ? t_open_output(f.name, f.mode, log)
+                      : f.mode[0] == 'w' ? t_open_result(f.name, f.mode, log)
                                          : t_open_or_fail(f.name, f.mode, log));
     call(fps.data());
     for (FILE* fp : fps)

@@ -33,7 +33,7 @@ t_volt_asm_files open_volt_files(int nvolte, const char* femdv, FILE* log)
     f.data2 = t_open_or_fail("t-volt-data2.tmp", "rb", log);
     f.lcs = t_open_or_fail("t-lcs-struct.tmp", "rb", log);
     f.cntr = t_open_or_fail("t-felm-cntr.tmp", "rb", log);
-    f.femdv = t_open_output(femdv, "wb", log);
+    f.femdv = t_open_result(femdv, "wb", log);
     return f;
 }
 
@@ -49,9 +49,9 @@ void t_road_calc_fem_matrix_as(const cntl& c, int nvolte, FILE* log)
     FILE* h0vect = t_open_step_file_if(c.iswh0vect == 1, "as-h0vect-struct.tmp", "rb", log);
     FILE* belm = t_open_step_file_if(c.iswbelm == 1, "as-belm-struct.tmp", "rb", log);
     FILE* index = t_open_or_fail("t-matrix-index.tmp", "rb", log);
-    FILE* matrix = t_open_output("t-femc-matrix.tmp", "wb", log);
-    FILE* vector = t_open_output("t-femc-vector.tmp", "wb", log);
-    FILE* vole = t_open_output("t-felm-vole.tmp", "wb", log);
+    FILE* matrix = t_open_result("t-femc-matrix.tmp", "wb", log);
+    FILE* vector = t_open_result("t-femc-vector.tmp", "wb", log);
+    FILE* vole = t_open_result("t-felm-vole.tmp", "wb", log);
     const t_volt_asm_files v = open_volt_files(nvolte, "t-voltc-femdv.tmp", log);
     eas_calc_fem_matrix(c, node, felm, propsg, propep, h0vect, belm, index, matrix, vector,
                         vole, v.data1, v.data2, v.lcs, v.cntr, v.femdv, nvolte, log);
@@ -74,9 +74,9 @@ void t_road_calc_fem_matrix_at(const cntl& c, int nvolte, FILE* log)
     FILE* belm = t_open_step_file_if(c.iswbelm == 1, "at-belm-struct.tmp", "rb", log);
     FILE* npresl = t_open_step_file_if(c.iswtrans == 1, "at-npresl-struct.tmp", "rb", log);
     FILE* index = t_open_or_fail("t-matrix-index.tmp", "rb", log);
-    FILE* matrix = t_open_output("t-femr-matrix.tmp", "wb", log);
-    FILE* vector = t_open_output("t-femr-vector.tmp", "wb", log);
-    FILE* vole = t_open_output("t-felm-vole.tmp", "wb", log);
+    FILE* matrix = t_open_result("t-femr-matrix.tmp", "wb", log);
+    FILE* vector = t_open_result("t-femr-vector.tmp", "wb", log);
+    FILE* vole = t_open_result("t-felm-vole.tmp", "wb", log);
     const t_volt_asm_files v = open_volt_files(nvolte, "t-voltr-femdv.tmp", log);
     eat_calc_fem_matrix(c, node, felm, propsg, h0vect, belm, npresl, index, matrix, vector,
                         vole, v.data1, v.data2, v.lcs, v.cntr, v.femdv, nvolte, log);
@@ -96,9 +96,9 @@ void t_road_calc_fem_matrix_sc(cntl& c, FILE* log)
                        ? t_open_or_fail("sc-npresl-struct.tmp", "rb", log)
                        : nullptr;
     FILE* index = t_open_or_fail("t-matrix-index.tmp", "rb", log);
-    FILE* matrix = t_open_output("t-femr-matrix.tmp", "wb", log);
-    FILE* vector = t_open_output("t-femr-vector.tmp", "wb", log);
-    FILE* vole = t_open_output("t-felm-vole.tmp", "wb", log);
+    FILE* matrix = t_open_result("t-femr-matrix.tmp", "wb", log);
+    FILE* vector = t_open_result("t-femr-vector.tmp", "wb", log);
+    FILE* vole = t_open_result("t-felm-vole.tmp", "wb", log);
     esc_calc_fem_matrix(c, node, felm, propsc, h0vect, belm, npresl, index, matrix, vector,
                         vole, log);
     t_close_step_files({node, felm, propsc, h0vect, belm, npresl, index, matrix, vector, vole}, log);

@@ -58,7 +58,7 @@ void run_ch_felm(const cntl& c, int nvolte, const char* name, const ch_felm_file
     FILE* lcs = t_open_or_fail("t-lcs-struct.tmp", "rb", log);
     FILE* node = t_open_or_fail(f.node, "rb", log);
     FILE* org = t_open_or_fail(f.org, "rb", log);
-    FILE* out = t_open_output(f.tmp, "wb", log);
+    FILE* out = t_open_result(f.tmp, "wb", log);
     FILE* d1 = t_open_or_fail(data1_file, "rb", log);
     FILE* d2 = t_open_or_fail(data2_file, "rb", log);
     FILE* cntr = t_open_or_fail("t-felm-cntr.tmp", "rb", log);

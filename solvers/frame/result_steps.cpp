@@ -18,8 +18,8 @@ void node_results(const char* name, const char* kind, const char* solution, Step
     t_log_func(log, name);
     FILE* node = t_open_or_fail((k + "-node-struct.tmp").c_str(), "rb", log);
     FILE* sol = t_open_or_fail(solution, "rb", log);
-    FILE* txt = t_open_output((k + "-node-resl.txt").c_str(), "w", log);
-    FILE* rec = t_open_output((k + "-nresl-struct.tmp").c_str(), "wb", log);
+    FILE* txt = t_open_result((k + "-node-resl.txt").c_str(), "w", log);
+    FILE* rec = t_open_result((k + "-nresl-struct.tmp").c_str(), "wb", log);
     step(c, node, sol, txt, rec, log);
     t_close_step_files({node, sol, txt, rec}, log);
 }
@@ -36,8 +36,8 @@ void t_road_results_as(const cntl& c, int nvolte, FILE* log)
     FILE* propsg = t_open_step_file_if(c.iswpropsg == 1, "as-propsg-struct.tmp", "rb", log);
     FILE* propep = t_open_step_file_if(c.iswpropep == 1, "as-propep-struct.tmp", "rb", log);
     FILE* sol = t_open_or_fail("t-femc-solution.tmp", "rb", log);
-    FILE* txt = t_open_output("as-felm-resl.txt", "w", log);
-    FILE* rec = t_open_output("as-eresl-struct.tmp", "wb", log);
+    FILE* txt = t_open_result("as-felm-resl.txt", "w", log);
+    FILE* rec = t_open_result("as-eresl-struct.tmp", "wb", log);
     FILE* volt1 = t_open_step_file_if(nvolte > 0, "t-volt-data1.tmp", "rb", log);
     FILE* volt2 = t_open_step_file_if(nvolte > 0, "t-volt-data2.tmp", "rb", log);
     FILE* voltsol = t_open_step_file_if(nvolte > 0, "t-voltc-solution.tmp", "rb", log);
@@ -56,8 +56,8 @@ void t_road_results_at(const cntl& c, int nvolte, FILE* log)
     FILE* propsg = t_open_step_file_if(c.iswpropsg == 1, "at-propsg-struct.tmp", "rb", log);
     FILE* npresl = t_open_step_file_if(c.iswtrans == 1, "at-npresl-struct.tmp", "rb", log);
     FILE* sol = t_open_or_fail("t-femr-solution.tmp", "rb", log);
-    FILE* txt = t_open_output("at-felm-resl.txt", "w", log);
-    FILE* rec = t_open_output("at-eresl-struct.tmp", "wb", log);
+    FILE* txt = t_open_result("at-felm-resl.txt", "w", log);
+    FILE* rec = t_open_result("at-eresl-struct.tmp", "wb", log);
     FILE* volt1 = t_open_step_file_if(nvolte > 0, "t-volt-data1.tmp", "rb", log);
     FILE* volt2 = t_open_step_file_if(nvolte > 0, "t-volt-data2.tmp", "rb", log);
     FILE* voltsol = t_open_step_file_if(nvolte > 0, "t-voltr-solution.tmp", "rb", log);
@@ -75,8 +75,8 @@ void t_road_results_sc(const cntl& c, FILE* log)
     FILE* felm = t_open_or_fail("sc-felm-struct.tmp", "rb", log);
     FILE* h0vect = t_open_step_file_if(c.iswh0vect == 1, "sc-h0vect-struct.tmp", "rb", log);
     FILE* sol = t_open_or_fail("t-femr-solution.tmp", "rb", log);
-    FILE* txt = t_open_output("sc-felm-resl.txt", "w", log);
-    FILE* rec = t_open_output("sc-eresl-struct.tmp", "wb", log);
+    FILE* txt = t_open_result("sc-felm-resl.txt", "w", log);
+    FILE* rec = t_open_result("sc-eresl-struct.tmp", "wb", log);
     esc_calc_felm_resl(c, node, felm, h0vect, sol, txt, rec, log);
     t_close_step_files({node, felm, h0vect, sol, txt, rec}, log);
 }

@@ -70,7 +70,7 @@ void t_run_solve(const cntl& c, t_solve_road road, t_solve_pass pass, const char
     FILE* fi = t_open_or_fail("t-matrix-index.tmp", "rb", log);
     FILE* fm = t_open_or_fail(matrix, "rb", log);
     FILE* fv = t_open_or_fail(vector, "rb", log);
-    FILE* fs = t_open_output(solution, "wb", log);
+    FILE* fs = t_open_result(solution, "wb", log);
     if (c.isw_solv == 0) {
         // Option 0 decomposes in the main solve; the unit-source solves and
         // option 1 substitute with the work files of that decomposition.

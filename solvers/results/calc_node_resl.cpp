@@ -20,6 +20,7 @@ void calc_node_resl(const cntl& c, FILE* fp_node, FILE* fp_sol, FILE* fp_txt, FI
         c, fp_node, K::node_file, x, log, [&](const typename K::node& r, const V& a) {
             if (r.nufai == 0)
                 return;   // used by no element
+            t_check_resl_row(&a, 1, K::nresl_file, log);
             t_wr_resl_node_line(fp_txt, r.nog, r.x, r.y, a);
             typename K::nresl rec{};
             rec.nog = r.nog;

@@ -132,10 +132,14 @@ void eddy_felm_resl(const cntl& c, const eddy_files& fp, int nvolte, FILE* log)
         if (g > 0) {
             circ.total_curr[g] += jz * e.p.wdet;
             circ.total_gfai[g] -= sigma * vg * e.p.wdet;
+            t_check_resl_row(&circ.total_curr[g], 1, K::eresl_file, log);
+            t_check_resl_row(&circ.total_gfai[g], 1, K::eresl_file, log);
         }
 
         const V row1[3] = {b[0], b[1], jz};
         const V row2[3] = {h[0], h[1], ez};
+        t_check_resl_row(row1, 3, K::eresl_file, log);
+        t_check_resl_row(row2, 3, K::eresl_file, log);
         t_wr_resl_elem_lines(fp.resl_txt, f.noe, f.nop, row1, row2, 3);
         typename K::eresl rec{};
         rec.noe = f.noe;

@@ -55,6 +55,8 @@ void esc_calc_felm_resl(cntl c, FILE* node, FILE* felm, FILE* h0vect, FILE* solu
         const double b[2] = {f.b0[0] + f.tens[0][0] * h[0] + f.tens[0][1] * h[1],
                              f.b0[1] + f.tens[1][0] * h[0] + f.tens[1][1] * h[1]};
 
+        t_check_resl_row(b, 2, K::eresl_file, log);
+        t_check_resl_row(h, 2, K::eresl_file, log);
         t_wr_resl_elem_lines(resl_txt, f.noe, f.nop, b, h, 2);
         K::eresl rec{};
         rec.noe = f.noe;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "insolv/sys_value.hpp"
+#include "log_lines.hpp"
 
 // Banner, notice line, two empty lines, the section title and the column
 // header (each given with its own line ends).
@@ -36,6 +37,20 @@ void t_wr_resl_node_line(FILE* fp, std::int32_t nog, double x, double y, const V
     const int n = 2 + t_resl_parts(a, v + 2);
     std::fprintf(fp, "  %10d ", nog);
     t_wr_resl_nums(fp, v, n, " \n");
+}
+
+// Stops the run (in `file`(w), not a finite number) unless each of the n
+// values of row is finite: a finite solution whose derivatives or scaling
+// overflow writes nothing of the node or element.
+template <class V>
+void t_check_resl_row(const V* row, int n, const char* file, FILE* log)
+{
+    for (int i = 0; i < n; ++i) {
+        double parts[2];
+        const int k = t_resl_parts(row[i], parts);
+        if (!t_all_finite(parts, static_cast<std::size_t>(k)))
+            t_fail_not_finite(log, file, "w");
+    }
 }
 
 // The two lines of an element: "  %10d %5d " with the first row, then 19

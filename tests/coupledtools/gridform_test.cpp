@@ -106,6 +106,13 @@ TEST(Gridform, ErrorsEndWithStatusOne)
          "gridform: Error. no element number, type, region and three nodes at Model.msh, line 16.\n"},
         {"hex coordinate", replace_first(mesh, "1.000000E+01", "0x1p3"),
          "gridform: Error. no node number, x and y at Model.msh, line 7.\n"},
+        {"hex y coordinate", replace_first(mesh, "1.000000E+01,0", "0x10,0"),
+         "gridform: Error. no node number, x and y at Model.msh, line 8.\n"},
+        {"letters after the node count", replace_first(mesh, "    6,    1,", "    6x,    1,"),
+         "gridform: Error. no element and node counts at Model.msh, line 4.\n"},
+        {"letters after an element's last node",
+         replace_first(mesh, "    3,    1\n", "    3x,    1\n"),
+         "gridform: Error. no field after the nodes at Model.msh, line 14.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,10 +1,11 @@
 // Every output of every program, in turn on a full device (a link to
 // /dev/full): the run ends with status 1, never with a result that looks
-// complete.
+// complete, and leaves no result cut short beside it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -18,6 +19,7 @@ namespace {
 struct ProgramCase {
     const char* program;
     std::function<void(WorkFolder&)> setup;
+    bool iterates = false;   // keeps the whole results of its earlier solves
 };
 
 const std::string solver = "1 1\n500 1e-12 1.0\n0 0\n";
@@ -57,13 +59,15 @@ TEST(FullDevice, EveryOutputOfEveryProgram)
          }},
         {"potsolv", [](WorkFolder& wf) { write_case(wf, scalar, heated_slab(4, 100.0), solver); }},
         {"inpsplit", [](WorkFolder& wf) { wf.write("t-cntl-data.txt", master_cntl); }},
-        {"satmag", [](WorkFolder& wf) { satmag_test::write_strip(wf, satmag_test::Strip{}); }},
+        {"satmag", [](WorkFolder& wf) { satmag_test::write_strip(wf, satmag_test::Strip{}); },
+         true},
         {"circdrv", [](WorkFolder& wf) { write_circuit(wf, false); }},
         {"circmat", [](WorkFolder& wf) { write_circuit(wf, true); }},
         {"circvec", [](WorkFolder& wf) { write_circuit(wf, true); }},
     };
     for (const ProgramCase& p : cases) {
         std::set<std::string> outputs;
+        std::map<std::string, std::string> complete;
         {
             WorkFolder wf;
             p.setup(wf);
@@ -72,6 +76,7 @@ TEST(FullDevice, EveryOutputOfEveryProgram)
             for (const std::string& f : wf.files())
                 if (!inputs.contains(f))
                     outputs.insert(f);
+            complete = wf.contents();
         }
         EXPECT_GE(outputs.size(), 2u) << p.program;
         for (const std::string& out : outputs) {
@@ -81,6 +86,10 @@ TEST(FullDevice, EveryOutputOfEveryProgram)
             std::filesystem::create_symlink("/dev/full", wf.file(out));
             std::string err;
             EXPECT_EQ(run_keeping_stderr(wf, p.program, err), 1);
+            const std::map<std::string, std::string> left = wf.contents();
+            for (const std::string& f : outputs)
+                if (!p.iterates && f != out && !f.ends_with(".log") && left.contains(f))
+                    EXPECT_EQ(left.at(f), complete.at(f)) << f << " is left cut short";
             // The log that cannot be written reports on standard error.
             if (out.ends_with(".log") && out != std::string(p.program) + ".log")
                 continue;   // a log of a program that satmag started

@@ -72,6 +72,13 @@ TEST(NonFiniteChain, StopsWhereReadOrBeforeWritten)
          },
          "in t-voltr-matrix.tmp(r:fmatr). a value is not a finite number.",
          {"at-node-resl.txt", "t-voltr-solution.tmp", "t-voltr-result.txt"}, "transolv.log"},
+        {"transolv, a finite circuit source whose fields overflow", "transolv",
+         [](WorkFolder& wf) {
+             ASSERT_TRUE(prepare_transient_coil(wf));
+             coil_test::write_voltr_system(wf, 2.0, -1e308);
+         },
+         "in at-eresl-struct.tmp(w). a value is not a finite number.",
+         {"at-felm-resl.txt", "at-eresl-struct.tmp"}, "transolv.log"},
         {"transolv, an infinite charge of the previous step", "transolv",
          [](WorkFolder& wf) {
              ASSERT_TRUE(prepare_transient_coil(wf));

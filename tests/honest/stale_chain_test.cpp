@@ -3,6 +3,7 @@
 // the chain: every program removes what it writes before it reads.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +29,16 @@ void circuit_numbered(WorkFolder& wf)
 {
     write_coil(wf, "as");
     ASSERT_EQ(wf.run("circdrv"), 0);
+}
+
+// The heat-up sample's master input and texts, which inpsplit splits and
+// converts (nodes, elements, properties, fixed conditions).
+void heatup_texts(WorkFolder& wf)
+{
+    const std::filesystem::path dir = std::filesystem::path(SELKA_SOURCE_DIR) / "examples/heatup";
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().extension() == ".txt")
+            std::filesystem::copy_file(e.path(), wf.file(e.path().filename().string()));
 }
 
 std::vector<std::string> with(std::vector<std::string> a, const std::vector<std::string>& b)
@@ -67,10 +78,18 @@ TEST(StaleChain, AFailedRunLeavesNoOutputOfTheRunBefore)
          "bh-table-data.txt", 10,
          with(as, {"bh-table-data.tmp", "as-proptv-struct.tmp",
                    "bh-rensmatr-switch.tmp", "t-felm-cntr.tmp"})},
+        {"harmsolv, a fixed-condition text cut short", "harmsolv",
+         [](WorkFolder& wf) { write_coil(wf, "as"); }, "as-fixc-data.txt", 150,
+         with(as, {"as-fixc-data.tmp"})},
         {"timeloop", "timeloop", [](WorkFolder& wf) { write_heating(wf, 2); }, "t-felm-data.txt", 20,
          {"sc-node-resl-00001.txt", "sc-felm-resl-00002.txt", "sc-nresl-struct-00001.tmp",
           "sc-eresl-struct-00002.tmp", "t-anatime-struct-00001.tmp", "potsolv-00002.log",
-          "t-felms-struct.tmp", "sc-prop-struct.tmp", "sc-fixc-data.tmp"}},
+          "t-felms-struct.tmp", "sc-prop-struct.tmp", "sc-fixc-data.tmp", "sc-npresl-struct.tmp",
+          "sc-prop-struct.org"}},
+        {"inpsplit before its control file is read", "inpsplit", heatup_texts, "t-cntl-data.txt",
+         20, {"sc-cntl-data.txt", "at-step-data.txt", "t-kind-struct.tmp", "t-dimension-data.txt"}},
+        {"inpsplit, a conversion that stops", "inpsplit", heatup_texts, "t-node-data.txt", 300,
+         {"t-nodes-struct.tmp", "t-felms-struct.tmp", "sc-prop-struct.tmp", "sc-fixc-data.tmp"}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);

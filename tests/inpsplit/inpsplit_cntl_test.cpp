@@ -230,9 +230,9 @@ TEST(InpsplitCntl, SkylineWithoutWorkFilesStopsAfterCreatingTheList)
                                            "    === Now, writing bh-cntl-data.txt ===\n"
                                            "    === Now, writing t-skylin.txt ===\n"
                                            "  Error. max_matdiv <= 0 (for skylin solver) \n");
-    ASSERT_TRUE(wf.exists("t-skylin.txt"));
-    EXPECT_EQ(wf.read("t-skylin.txt"), "");
-    // Files written before the error stay.
+    // The list cut short by the error is gone; files written whole before
+    // it stay.
+    EXPECT_FALSE(wf.exists("t-skylin.txt"));
     EXPECT_TRUE(wf.exists("as-cntl-data.txt"));
 }
 

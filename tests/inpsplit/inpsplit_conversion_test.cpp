@@ -186,8 +186,9 @@ TEST(InpsplitConversion, ReaderErrorsEndTheRun)
                              "             nob = 2 .\n";
     ASSERT_GE(log.size(), tail.size()) << log;
     EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
-    // The record before the error stays; the later conversions did not run.
-    EXPECT_EQ(wf.read("g-belms-struct.tmp").size(), 44u);
+    // The file the error cut short is gone (a solver would take its one
+    // record for the whole list); the later conversions did not run.
+    EXPECT_FALSE(wf.exists("g-belms-struct.tmp"));
     EXPECT_FALSE(wf.exists("as-prop-struct.tmp"));
 
     WorkFolder missing;
