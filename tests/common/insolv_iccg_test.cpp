@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "insolv/cg_kernels.hpp"
 #include "insolv/mtsolv_iccg.hpp"
 #include "insolv/scaled_system.hpp"
 #include "insolv_support.hpp"
@@ -126,6 +127,64 @@ TEST(Iccg, ExactFactorOfTridiagonalMatrixConvergesAtOnce)
     ASSERT_EQ(it.size(), 1u) << out.log;
     EXPECT_EQ(it[0].iter, 0);
     EXPECT_LT(rel_err(read_solution<double>(wf), dense_solve(s)), 1e-13);
+}
+
+// The complex factor keeps its pivots real (each is reduced by Re(u^2) d
+// only), so even without fill-in it is not the exact factor of a complex
+// matrix: unlike the real twin above, ICCG on a complex tridiagonal system
+// needs more than one iteration, and still meets the dense solve.
+TEST(Iccg, ComplexFactorKeepsItsPivotsReal)
+{
+    const t_cplx a(0.3, 0.4), b(-0.2, 0.5);
+    const t_cplx one(1.0);
+    auto tri = make_sys<t_cplx>({{{0, one}, {1, a}}, {{1, one}, {2, b}}, {{2, one}}},
+                                {one, one, one});
+    std::vector<t_cplx> rows = tri.val;
+    t_cmplx_mtsolv_ldlt(rows, tri.idx, test_cntl(), stderr);
+    const double d1 = 1.0 - (a * a).real();
+    const t_cplx u12 = b / d1;
+    const double d2 = 1.0 - (u12 * u12).real() * d1;
+    const t_cplx want[5] = {one, a, t_cplx(d1), u12, t_cplx(d2)};
+    for (int e = 0; e < 5; ++e) {
+        EXPECT_NEAR(std::abs(rows[e] - want[e]), 0.0, 1e-15) << "entry " << e;
+        if (e % 2 == 0)
+            EXPECT_EQ(rows[e].imag(), 0.0) << "pivot " << e / 2;
+    }
+
+    WorkFolder wf;
+    auto s = laplace_2d_jw(20, 1, 1.5);
+    write_system(wf, s);
+    cntl c = test_cntl();
+    c.iopt_solv = 1;
+    auto out = run_iccg<t_cplx>(wf, c);
+    ASSERT_EQ(out.status, 0) << out.log;
+    auto it = iter_lines(out.log, 1);
+    EXPECT_GT(it.size(), 1u);
+    EXPECT_LT(it.back().deps, c.eps_solv);
+    EXPECT_LT(rel_err(read_solution<t_cplx>(wf), dense_solve(s)), 1e-9);
+}
+
+// The bilinear (p, A p) of the complex iteration can vanish for a
+// non-singular system: A = [[1, -0.75j], [-0.75j, 1]], b = (1, 2j) give
+// A b = (2.5, 1.25j) and b.Ab = 0 at the first step. The Note leaves the
+// loop unconverged, so the run still warns, with x = 0 written.
+TEST(Iccg, BreakdownNoteWithoutConvergenceWarns)
+{
+    WorkFolder wf;
+    const t_cplx off(0.0, -0.75);
+    auto s = make_sys<t_cplx>({{{0, t_cplx(1.0)}, {1, off}}, {{1, t_cplx(1.0)}}},
+                              {t_cplx(1.0), t_cplx(0.0, 2.0)});
+    write_system(wf, s);
+    cntl c = test_cntl();
+    c.iopt_solv = 2;
+    auto out = run_iccg<t_cplx>(wf, c);
+    ASSERT_EQ(out.status, 0) << out.log;
+    EXPECT_EQ(out.log, "    === in func. t_cmplx_mtsolv_iccg ===\n      ndim = 2 \n"
+                       "      Note. {p}[A]{p} is zero.\n"
+                       "      Warning. SCG solver not converged: deps = 1.000000e+00, "
+                       "eps_solv = 1.000000e-12\n");
+    EXPECT_EQ(read_solution<t_cplx>(wf), std::vector<t_cplx>(2, t_cplx(0.0)));
+    EXPECT_GT(std::abs(dense_solve(s)[0]), 0.1);
 }
 
 // A = [[4, 2], [2, 9]], b = (2, 3): s = (1/2, 1/3), A^ has off-diagonal 1/3
