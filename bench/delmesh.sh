@@ -12,18 +12,10 @@
 # BENCH_JOBS limits the build's parallel jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [ -z "${BENCH_NO_INSTALL:-}" ] && ! dpkg -s libcgal-dev libgmsh-dev >/dev/null 2>&1; then
-    SUDO=""; [ "$(id -u)" = 0 ] || SUDO=sudo
-    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y libcgal-dev libgmsh-dev >/dev/null 2>&1 ||
-        echo "bench: CGAL or Gmsh could not be installed; their rows are skipped"
-fi
-BUILD=${BENCH_BUILD:-build-bench}
-if [ -f "$BUILD/CMakeCache.txt" ]; then
-    cmake -S . -B "$BUILD" >/dev/null
-else
-    cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSELKA_TESTS=OFF >/dev/null
-fi
-cmake --build "$BUILD" --parallel "${BENCH_JOBS:-$(nproc)}" --target selka_bench_delmesh >/dev/null
+source bench/bench_lib.sh
+bench_install libcgal-dev libgmsh-dev ||
+    echo "bench: CGAL or Gmsh could not be installed; their rows are skipped"
+bench_build selka_bench_delmesh
 CORES=$(getconf _NPROCESSORS_ONLN)
 CORE=${BENCH_CORE:-$(( CORES - 1 ))}
 export OMP_NUM_THREADS=1

@@ -7,13 +7,8 @@
 #   bench/meshread.sh 200000      any size
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD=${BENCH_BUILD:-build-bench}
-if [ -f "$BUILD/CMakeCache.txt" ]; then
-    cmake -S . -B "$BUILD" >/dev/null
-else
-    cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSELKA_TESTS=OFF >/dev/null
-fi
-cmake --build "$BUILD" --target selka_bench_meshread >/dev/null
+source bench/bench_lib.sh
+bench_build selka_bench_meshread
 # The last core the process may use: pinned, away from core 0.
 core=$(( $(nproc) - 1 ))
 exec taskset -c "$core" "$BUILD/bin/selka_bench_meshread" "${1:-1000000}"

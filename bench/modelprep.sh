@@ -8,15 +8,9 @@
 # BENCH_JOBS limits the build's parallel jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-[ -x /usr/bin/time ] || {
-    SUDO=""; [ "$(id -u)" = 0 ] || SUDO=sudo
-    $SUDO apt-get install -y time >/dev/null
-}
-BUILD=${BENCH_BUILD:-build-bench}
-if [ ! -f "$BUILD/CMakeCache.txt" ]; then
-    cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSELKA_TESTS=OFF >/dev/null
-fi
-cmake --build "$BUILD" --parallel "${BENCH_JOBS:-$(nproc)}" --target modelprep selka_bench_msh >/dev/null
+source bench/bench_lib.sh
+[ -x /usr/bin/time ] || bench_install time
+bench_build modelprep selka_bench_msh
 BIN=$(cd "$BUILD/bin" && pwd)
 SIZES=("$@")
 [ ${#SIZES[@]} -gt 0 ] || SIZES=(1e5 1e6)

@@ -14,19 +14,10 @@
 # and memory, or refuses promptly with "Can't allocate").
 set -euo pipefail
 cd "$(dirname "$0")/.."
-command -v strace >/dev/null || {
-    SUDO=""; [ "$(id -u)" = 0 ] || SUDO=sudo
-    $SUDO apt-get install -y strace >/dev/null
-}
-BUILD=${BENCH_BUILD:-build-bench}
-if [ ! -f "$BUILD/CMakeCache.txt" ]; then
-    cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSELKA_TESTS=OFF >/dev/null
-fi
-[ -x /usr/bin/time ] || {
-    SUDO=""; [ "$(id -u)" = 0 ] || SUDO=sudo
-    $SUDO apt-get install -y time >/dev/null
-}
-cmake --build "$BUILD" --target harmsolv potsolv selka_bench_model >/dev/null
+source bench/bench_lib.sh
+command -v strace >/dev/null || bench_install strace
+[ -x /usr/bin/time ] || bench_install time
+bench_build harmsolv potsolv selka_bench_model
 BIN=$(cd "$BUILD/bin" && pwd)
 SIZES=("$@")
 [ ${#SIZES[@]} -gt 0 ] || SIZES=(1e5 1e6)

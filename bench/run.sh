@@ -13,39 +13,19 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-if ! dpkg -s libeigen3-dev libsuitesparse-dev >/dev/null 2>&1; then
-    SUDO=""
-    [ "$(id -u)" = 0 ] || SUDO=sudo
-    $SUDO apt-get install -y libeigen3-dev libsuitesparse-dev >/dev/null ||
-        { $SUDO apt-get update >/dev/null && $SUDO apt-get install -y libeigen3-dev libsuitesparse-dev >/dev/null; }
-fi
-# METIS only adds the direct solver's comparison ordering: without it the
-# benchmark still builds and says so in that row.
-if ! dpkg -s libmetis-dev >/dev/null 2>&1; then
-    SUDO=""
-    [ "$(id -u)" = 0 ] || SUDO=sudo
-    $SUDO apt-get install -y libmetis-dev >/dev/null 2>&1 ||
-        echo "bench/run.sh: libmetis-dev not installed, no METIS ordering row" >&2
-fi
-
-# hypre (BoomerAMG-PCG) is the reference of the ORXAMG4ED rows; without it
-# those rows say so.
-if ! dpkg -s libhypre-dev >/dev/null 2>&1 && [ -z "${BENCH_NO_INSTALL:-}" ]; then
-    SUDO=""
-    [ "$(id -u)" = 0 ] || SUDO=sudo
-    $SUDO apt-get install -y libhypre-dev >/dev/null 2>&1 ||
-        echo "bench/run.sh: libhypre-dev not installed, no BoomerAMG rows" >&2
-fi
+source bench/bench_lib.sh
+BENCH_NO_INSTALL= bench_install libeigen3-dev libsuitesparse-dev
+# METIS only adds the direct solver's comparison ordering, hypre
+# (BoomerAMG-PCG) is the reference of the multigrid rows: without them the
+# benchmark still builds and those rows say so.
+bench_install libmetis-dev ||
+    echo "bench/run.sh: libmetis-dev not installed, no METIS ordering row" >&2
+bench_install libhypre-dev ||
+    echo "bench/run.sh: libhypre-dev not installed, no BoomerAMG rows" >&2
 
 # BENCH_BUILD names an existing build folder to reuse as it is configured
 # (CI: the tests' build); otherwise build-bench is made as a release build.
-BUILD=${BENCH_BUILD:-build-bench}
-if [ -f "$BUILD/CMakeCache.txt" ]; then
-    cmake -S . -B "$BUILD" >/dev/null
-else
-    cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSELKA_TESTS=OFF >/dev/null
-fi
-cmake --build "$BUILD" --target selka_bench >/dev/null
+bench_build selka_bench
 
 # Single-threaded baselines, as the suite's solvers are.
 export OMP_NUM_THREADS=1 OPENBLAS_NUM_THREADS=1

@@ -8,13 +8,8 @@
 #   bench/view.sh 200000          any sizes
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD=${BENCH_BUILD:-build-bench}
-if [ -f "$BUILD/CMakeCache.txt" ]; then
-    cmake -S . -B "$BUILD" >/dev/null
-else
-    cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSELKA_TESTS=OFF >/dev/null
-fi
-if ! cmake --build "$BUILD" --target selka_bench_view >/dev/null; then
+source bench/bench_lib.sh
+if ! bench_build selka_bench_view; then
     echo "bench/view.sh: selka_bench_view not built (sanitizer build?)" >&2
     exit 1
 fi

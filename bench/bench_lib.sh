@@ -1,0 +1,30 @@
+# Sourced by the bench scripts (from the repository's root).
+
+# bench_install <package>...: installs the Debian packages that are missing
+# (BENCH_NO_INSTALL set: none); fails when the package manager cannot.
+bench_install() {
+    local missing=() p
+    for p in "$@"; do
+        dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    [ -n "${BENCH_NO_INSTALL:-}" ] && return 1
+    local sudo=""
+    [ "$(id -u)" = 0 ] || sudo=sudo
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}" >/dev/null 2>&1 ||
+        { $sudo apt-get update >/dev/null 2>&1 &&
+          $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}" >/dev/null 2>&1; }
+}
+
+# bench_build <target>...: sets BUILD (BENCH_BUILD, an existing folder
+# reused as it is configured; otherwise build-bench made as a release
+# build) and builds the targets there (BENCH_JOBS parallel jobs).
+bench_build() {
+    BUILD=${BENCH_BUILD:-build-bench}
+    if [ -f "$BUILD/CMakeCache.txt" ]; then
+        cmake -S . -B "$BUILD" >/dev/null
+    else
+        cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSELKA_TESTS=OFF >/dev/null
+    fi
+    cmake --build "$BUILD" --parallel "${BENCH_JOBS:-$(nproc)}" --target "$@" >/dev/null
+}
