@@ -5,10 +5,11 @@
 # load average.
 #   bench/meshread.sh             1e6 triangles
 #   bench/meshread.sh 200000      any size
+# BENCH_CORE picks the core (the last one by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/bench_lib.sh
 bench_build selka_bench_meshread
 # The last core the process may use: pinned, away from core 0.
-core=$(( $(nproc) - 1 ))
+core=${BENCH_CORE:-$(( $(nproc) - 1 ))}
 exec taskset -c "$core" "$BUILD/bin/selka_bench_meshread" "${1:-1000000}"
