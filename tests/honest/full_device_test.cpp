@@ -73,9 +73,7 @@ TEST(FullDevice, EveryOutputOfEveryProgram)
             p.setup(wf);
             const std::set<std::string> inputs = wf.files();
             ASSERT_EQ(wf.run(p.program), 0) << p.program;
-            for (const std::string& f : wf.files())
-                if (!inputs.contains(f))
-                    outputs.insert(f);
+            outputs = wf.files_besides(inputs);
             complete = wf.contents();
         }
         EXPECT_GE(outputs.size(), 2u) << p.program;

@@ -56,9 +56,7 @@ TEST(PreprocFullDevice, EveryOutputOfEveryTool)
             p.setup(wf);
             const std::set<std::string> inputs = wf.files();
             ASSERT_EQ(wf.run(p.name, p.args), 0) << p.name;
-            for (const std::string& f : wf.files())
-                if (!inputs.contains(f))
-                    outputs.insert(f);
+            outputs = wf.files_besides(inputs);
             complete = wf.contents();
         }
         EXPECT_FALSE(outputs.empty()) << p.name;

@@ -54,11 +54,7 @@ TEST(StalePost, ACompleteRunWritesItsOutputs)
         const std::set<std::string> inputs = wf.files();
         ASSERT_EQ(wf.run(p.program, p.args), 0) << wf.stderr_text();
         EXPECT_EQ(wf.stderr_text(), "");
-        std::set<std::string> written;
-        for (const std::string& f : wf.files())
-            if (!inputs.contains(f))
-                written.insert(f);
-        EXPECT_EQ(written, std::set<std::string>(p.outputs.begin(), p.outputs.end()));
+        EXPECT_EQ(wf.files_besides(inputs), std::set<std::string>(p.outputs.begin(), p.outputs.end()));
     }
 }
 

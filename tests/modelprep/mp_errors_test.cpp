@@ -109,11 +109,7 @@ std::set<std::string> outputs_of(const std::vector<std::string>& args)
         wf.write("sc-npresl-struct.tmp", nresl_records({{2, 150.0}, {3, 180.0}, {5, 210.0}}));
     const std::set<std::string> inputs = wf.files();
     EXPECT_EQ(run_modelprep(wf, args), 0);
-    std::set<std::string> out;
-    for (const std::string& f : wf.files())
-        if (!inputs.contains(f))
-            out.insert(f);
-    return out;
+    return wf.files_besides(inputs);
 }
 
 // A run that fails, wherever it fails, leaves none of its outputs: neither

@@ -51,10 +51,7 @@ const Program programs[] = {
 
 std::vector<std::string> core_terminal_programs()
 {
-    std::vector<std::string> names;
-    for (const Program& p : programs)
-        names.push_back(p.name);
-    return names;
+    return names_of(programs, &Program::name);
 }
 
 TEST(CoreTerminal, ArgumentsPrintUsageAndTouchNothing)

@@ -79,10 +79,7 @@ int lines(const std::string& s)
 
 std::vector<std::string> preproc_terminal_programs()
 {
-    std::vector<std::string> names;
-    for (const Program& p : programs)
-        names.push_back(p.name);
-    return names;
+    return names_of(programs, &Program::name);
 }
 
 TEST(PreprocTerminal, CompleteRunsLeaveStandardErrorEmpty)

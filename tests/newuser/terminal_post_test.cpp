@@ -51,10 +51,7 @@ void expect_fatal_line(const PostRun& p, const std::string& err, const std::stri
 
 std::vector<std::string> post_terminal_programs()
 {
-    std::vector<std::string> names;
-    for (const PostRun& p : post_runs::post_runs())
-        names.push_back(p.program);
-    return names;
+    return names_of(post_runs::post_runs(), &PostRun::program);
 }
 
 TEST(TerminalPost, RefusedArgumentsPrintUsageAndTouchNothing)
@@ -140,12 +137,10 @@ TEST(TerminalPost, MissingInputAndBadLineEndWithOneLine)
             expect_fatal_line(p, wf.stderr_text(), error, p.where);
             // Nothing but the inputs and the logs; coilcalc's labelled file
             // keeps its banner.
-            for (const std::string& f : wf.files())
-                if (!inputs.contains(f)) {
-                    EXPECT_TRUE(f.ends_with(".log") || f == "fort.16" || f == "fort.17" ||
-                                (p.log != nullptr && f == p.log))
-                        << f;
-                }
+            for (const std::string& f : wf.files_besides(inputs))
+                EXPECT_TRUE(f.ends_with(".log") || f == "fort.16" || f == "fort.17" ||
+                            (p.log != nullptr && f == p.log))
+                    << f;
         }
     }
 }

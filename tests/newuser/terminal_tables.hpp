@@ -6,6 +6,16 @@
 #include <string>
 #include <vector>
 
+// The program names of a table's rows.
+template <class Rows, class Row>
+std::vector<std::string> names_of(const Rows& rows, const char* Row::*name)
+{
+    std::vector<std::string> names;
+    for (const Row& r : rows)
+        names.push_back(r.*name);
+    return names;
+}
+
 std::vector<std::string> core_terminal_programs();
 std::vector<std::string> preproc_terminal_programs();
 std::vector<std::string> post_terminal_programs();

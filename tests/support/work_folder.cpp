@@ -66,6 +66,15 @@ std::set<std::string> WorkFolder::files() const
     return names;
 }
 
+std::set<std::string> WorkFolder::files_besides(const std::set<std::string>& before) const
+{
+    std::set<std::string> names;
+    for (const std::string& f : files())
+        if (!before.contains(f))
+            names.insert(f);
+    return names;
+}
+
 std::map<std::string, std::string> WorkFolder::contents() const
 {
     std::map<std::string, std::string> m;

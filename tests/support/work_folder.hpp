@@ -31,6 +31,9 @@ public:
     bool exists(const std::string& name) const;
     // Names of the regular files in the folder.
     std::set<std::string> files() const;
+    // The regular files now in the folder that are not in `before`: what a
+    // run wrote beside its inputs.
+    std::set<std::string> files_besides(const std::set<std::string>& before) const;
     // Every regular file's name and content: a run that must leave the
     // folder alone leaves this unchanged.
     std::map<std::string, std::string> contents() const;
