@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <ctime>
+#include <string>
 
 #include "fatal.hpp"
 
@@ -87,11 +88,16 @@ void t_fail(FILE* log, const char* fmt, ...)
     va_list ap;
     va_start(ap, fmt);
     if (log == nullptr) {
-        // A program without a log: the error goes to standard error alone.
-        char text[1024];
-        std::vsnprintf(text, sizeof text, fmt, ap);
+        // A program without a log: the error goes to standard error alone,
+        // whole however long the file name in it.
+        va_list size_ap;
+        va_copy(size_ap, ap);
+        const int n = std::vsnprintf(nullptr, 0, fmt, size_ap);
+        va_end(size_ap);
+        std::string text(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
+        std::vsnprintf(text.data(), text.size() + 1, fmt, ap);
         va_end(ap);
-        t_exit_fatal(text);
+        t_exit_fatal(text.c_str());
     }
     std::vfprintf(log, fmt, ap);
     va_end(ap);
