@@ -21,11 +21,6 @@ const char* const at_results[] = {"at-node-resl.txt", "at-nresl-struct.tmp",
 const char* const sc_results[] = {"sc-node-resl.txt", "sc-nresl-struct.tmp",
                                   "sc-felm-resl.txt", "sc-eresl-struct.tmp", nullptr};
 
-void remove_stale_results(const char* const* names)
-{
-    t_remove_stale_list(names);
-}
-
 // The intermediate files the run writes, removed once the control record
 // says which it writes, before any other input is read: a run that fails
 // early leaves none of an earlier run's for the next program to take. The
@@ -40,10 +35,9 @@ void remove_stale_outputs(const t_solver_build& build, const cntl& c)
     std::vector<std::string> names = {k + "-felm-struct.tmp", "t-felm-vole.tmp",
                                       sys + "-matrix.tmp",    sys + "-vector.tmp",
                                       sys + "-solution.tmp"};
-    if (c.iswtxt == 1)
+    if (c.iswtxt == 1) {
         for (const char* f : {"t-lcs-struct.tmp", "t-nodes-struct.tmp", "t-felms-struct.tmp"})
             names.emplace_back(f);
-    if (c.iswtxt == 1) {
         names.push_back(k + "-prop-struct.tmp");
         names.push_back(k + "-fixc-data.tmp");
     }
@@ -87,7 +81,7 @@ FILE* t_frame_open(const t_solver_build& build, cntl& c)
 {
     t_run_status_reset();
     FILE* log = t_open_log(build.log_name);
-    remove_stale_results(build.results);
+    t_remove_stale_list(build.results);
     std::fputs(build.banner, log);
     std::fputs(build.header, log);
     t_log_time_line(log, "    ### program START %s %s\n");
