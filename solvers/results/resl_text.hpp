@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "insolv/finite_check.hpp"
 #include "insolv/sys_value.hpp"
 #include "log_lines.hpp"
 
@@ -45,12 +46,9 @@ void t_wr_resl_node_line(FILE* fp, std::int32_t nog, double x, double y, const V
 template <class V>
 void t_check_resl_row(const V* row, int n, const char* file, FILE* log)
 {
-    for (int i = 0; i < n; ++i) {
-        double parts[2];
-        const int k = t_resl_parts(row[i], parts);
-        if (!t_all_finite(parts, static_cast<std::size_t>(k)))
+    for (int i = 0; i < n; ++i)
+        if (!t_is_finite(row[i]))
             t_fail_not_finite(log, file, "w");
-    }
 }
 
 // The two lines of an element: "  %10d %5d " with the first row, then 19
