@@ -96,6 +96,7 @@ TEST(NonFiniteChain, StopsWhereReadOrBeforeWritten)
         const std::string err = wf.stderr_text();
         const std::string last = err.substr(err.rfind('\n', err.size() - 2) + 1);
         EXPECT_EQ(last.rfind(std::string(r.program) + ": Error. " + r.error, 0), 0u) << err;
+        EXPECT_TRUE(wf.exists(r.log)) << r.log;
         EXPECT_EQ(wf.read(r.log).find("nan"), std::string::npos);
         for (const std::string& f : r.not_written)
             EXPECT_FALSE(wf.exists(f)) << f;
