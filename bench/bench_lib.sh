@@ -28,3 +28,12 @@ bench_build() {
     fi
     cmake --build "$BUILD" --parallel "${BENCH_JOBS:-$(nproc)}" --target "$@" >/dev/null
 }
+
+# bench_core: sets CORE, the core a pinned bench runs on: BENCH_CORE, or
+# the last CPU this process may run on (away from core 0; inside a CPU set
+# the online count could name a CPU outside it).
+bench_core() {
+    local allowed
+    allowed=$(sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' /proc/self/status 2>/dev/null | tr ',-' '\n\n' | tail -n 1)
+    CORE=${BENCH_CORE:-${allowed:-$(( $(getconf _NPROCESSORS_ONLN) - 1 ))}}
+}
