@@ -18,8 +18,11 @@ bench_install() {
 
 # bench_build <target>...: sets BUILD (BENCH_BUILD, an existing folder
 # reused as it is configured; otherwise build-bench made as a release
-# build) and builds the targets there (BENCH_JOBS parallel jobs).
+# build) and builds the targets there (BENCH_JOBS parallel jobs). What the
+# build itself needs (compiler, CMake, Ninja, Qt) is installed first when
+# missing, as for the tests, so that a bench runs on a fresh machine.
 bench_build() {
+    [ -n "${BENCH_NO_INSTALL:-}" ] || bash scripts/deps.sh >/dev/null
     BUILD=${BENCH_BUILD:-build-bench}
     if [ -f "$BUILD/CMakeCache.txt" ]; then
         cmake -S . -B "$BUILD" >/dev/null
