@@ -11,18 +11,6 @@
 
 #include "common/iccg_team.hpp"
 
-double t_bench_load_average()
-{
-    FILE* fp = std::fopen("/proc/loadavg", "r");
-    if (fp == nullptr)
-        return -1.0;
-    double load = -1.0;
-    if (std::fscanf(fp, "%lf", &load) != 1)
-        load = -1.0;
-    std::fclose(fp);
-    return load;
-}
-
 // The ICCG libraries cap their threads by the same count.
 int t_bench_allowed_cpus()
 {

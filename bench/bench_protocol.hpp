@@ -9,12 +9,10 @@
 #include <vector>
 
 #include "bench_child.hpp"
+#include "bench_load.hpp"
 
 // Repeats of a timed row (the median is printed).
 inline constexpr int t_bench_repeats = 3;
-
-// One-minute load average of the machine (/proc/loadavg), -1 when unknown.
-double t_bench_load_average();
 
 // CPUs this process may run on (sched_getaffinity) and CPUs online.
 int t_bench_allowed_cpus();

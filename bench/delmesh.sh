@@ -17,7 +17,7 @@ bench_install libcgal-dev libgmsh-dev ||
     echo "bench: CGAL or Gmsh could not be installed; their rows are skipped"
 bench_build selka_bench_delmesh
 CORES=$(getconf _NPROCESSORS_ONLN)
-CORE=${BENCH_CORE:-$(( CORES - 1 ))}
+bench_core
 export OMP_NUM_THREADS=1
 BUILD_TYPE=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$BUILD/CMakeCache.txt")
 echo "# bench/delmesh.sh $*, $(date +%F), $CORES cores, ${BUILD_TYPE:-default} build, pinned to core $CORE, load average at start $(cut -d' ' -f1-3 /proc/loadavg)"

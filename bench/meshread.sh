@@ -10,6 +10,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/bench_lib.sh
 bench_build selka_bench_meshread
-# The last core the process may use: pinned, away from core 0.
-core=${BENCH_CORE:-$(( $(nproc) - 1 ))}
-exec taskset -c "$core" "$BUILD/bin/selka_bench_meshread" "${1:-1000000}"
+bench_core
+exec taskset -c "$CORE" "$BUILD/bin/selka_bench_meshread" "${1:-1000000}"

@@ -7,6 +7,7 @@
 // Usage: selka_bench_delmesh [--smoke] [--sizes=5000,20000,50010] [--repeats=3]
 #include "bench_child.hpp"
 #include "bench_delmesh.hpp"
+#include "bench_load.hpp"
 
 #include <sched.h>
 #include <sys/mman.h>
@@ -62,19 +63,6 @@ BmRun calibrated(const std::function<bool(double, BmRun&)>& mesh, double size, i
     return median_of([&](BmRun& r) { mesh(size, r); });
 }
 
-// The one-minute load average, which tells how far the seconds of a row
-// are from a quiet machine's.
-double load_average()
-{
-    double load = -1;
-    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
-        if (std::fscanf(f, "%lf", &load) != 1)
-            load = -1;
-        std::fclose(f);
-    }
-    return load;
-}
-
 std::string cores_allowed()
 {
     cpu_set_t set;
@@ -97,7 +85,7 @@ void row(const char* shape, const char* mesher, int boundary, const BmRun& r, do
     double rate = r.seconds > 0 ? r.triangles / r.seconds : 0;
     std::printf("%-8s %-8s %6d %7d %7d %9.4f %10.0f %8.1f %8.2f %8.3f %8.3f %7.2f %6.2f\n", shape,
                 mesher, boundary, r.nodes, r.triangles, r.seconds, rate, r.peak_mb, r.min_angle,
-                r.shape_mean, r.shape_max, rate > 0 ? ref_rate / rate : 0.0, load_average());
+                r.shape_mean, r.shape_max, rate > 0 ? ref_rate / rate : 0.0, t_bench_load_average());
     std::fflush(stdout);
 }
 

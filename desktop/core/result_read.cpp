@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "mt_scan.hpp"
+#include "node_lookup.hpp"
 #include "view_model.hpp"
 
 namespace {
@@ -75,6 +76,7 @@ int ViewModel::ReadFileResult(const std::string& path)
     }
 
     MtScan scan(fp.get());
+    NodeLookup lookup(*this);
     bool failed = false;
     auto fail = [&](int code) {
         ShowGLError(code);
@@ -126,8 +128,7 @@ int ViewModel::ReadFileResult(const std::string& path)
         const MeshElement& e = m_MeshElements.at(pos++);
         const double q[5] = {v[0], v[1], v[2], v[3], v[8]};
         for (int s = 0; s < 3; ++s) {
-            NodeNumberSearch(e.nodes[s]);
-            long at = MeshPosIndex(m_NodeFound);
+            long at = lookup.find(e.nodes[s]);
             if (at < 0)
                 continue;    // no node of that number: no contribution
             MeshNode& node = m_MeshNodes.at(at);

@@ -245,7 +245,8 @@ TEST_F(MeshCase, GridAcrossTableBlocks)
 
 TEST_F(MeshCase, NodeWithSixtyEdgesFindsEveryOne)
 {
-    // A fan of 60 triangles about node 1: its reference list overflows.
+    // A fan of 60 triangles about node 1: more edges at one node than a
+    // short per-node list of entries would hold.
     std::vector<GeoNode> n{{1, 0, 0, 0}};
     for (int r = 0; r < 60; ++r)
         n.push_back({r + 2, std::cos(r * 6 * 3.14159265358979323846 / 180), std::sin(r * 6 * 3.14159265358979323846 / 180), 0});
