@@ -28,7 +28,16 @@ for ((k = 1; k <= STEPS; k++)); do
     if [ "$k" -gt 1 ]; then
         sed -i '3s/^0 /1 /' at-cntl-data.txt
     fi
-    "$BIN"/transolv
+    rc=0
+    "$BIN"/transolv || rc=$?
+    # 2: the step's results are written but its solve missed the tolerance.
+    if [ "$rc" = 2 ]; then
+        echo "run.sh: step $k: transolv ended with a warning, see $WORK/transolv.log" >&2
+    elif [ "$rc" != 0 ]; then
+        echo "run.sh: step $k: transolv failed (exit status $rc), see $WORK/transolv.log" >&2
+        trap - EXIT   # the folder stays for its log
+        exit "$rc"
+    fi
     cp at-nresl-struct.tmp at-npresl-struct.tmp
     cp at-node-resl.txt "$(printf 'at-node-resl-%05d.txt' "$k")"
 done
