@@ -311,3 +311,13 @@ inline void iccg_block(int nd, int n, int t, int& s, int& e)
     s = t * c;
     e = t == n - 1 ? nd - 1 : (t + 1) * c - 1;
 }
+
+// The first row of the block of row k (0-based) in the same layout.
+inline int iccg_block_start(int k, int nd, int blocks)
+{
+    const int c = nd / blocks;
+    if (c == 0)
+        return 0;  // every row in the last block
+    const int b = k / c < blocks - 1 ? k / c : blocks - 1;
+    return b * c;
+}
