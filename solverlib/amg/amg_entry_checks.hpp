@@ -43,24 +43,11 @@ inline bool ints_outside(const int* v, int n, int lo, int hi)
     return mn < lo || mx > hi;
 }
 
-// How many off-diagonal entries the checks read: NS, or the sum of LND when
-// that is smaller. The caller's ALU and LNT hold at least one of the two,
-// so an NS above the entries stored is found as 20050 by the structure
-// check without a read past them.
-template <class Call>
-int stored_entries(const Call& a)
-{
-    std::int64_t sum = 0;
-    for (int i = 0; i < a.ND; ++i)
-        sum += a.LND[i];
-    return static_cast<int>(std::clamp<std::int64_t>(sum, 0, a.NS));
-}
-
 // AD, ALU, B, X (when it is the start vector) and the row pattern's ranges.
 template <class Call>
 void system_values(const char* tag, const Call& a)
 {
-    const int ns = stored_entries(a);
+    const int ns = orx_stored_entries(a);
     double smallest = 0.0;
     if (bad_doubles(a.AD, a.ND, &smallest))
         ORX_ERR_C(tag, 20011, "AD == NaN || AD == INF");

@@ -150,15 +150,6 @@ void iccgreset_dns22(T* X, T* ADSAVE, T* AD, T* ALU, T* B, T* P, const int* LNT,
 // entries (i, k), i before k's block, from TPTR[k] on (0-based), rows
 // (1-based) ascending. mktrans_count fills TPTR [ND+1] and returns the
 // count; mktrans fills TVAL/TCOL, with TPTR as its cursor (shifted back).
-inline int iccg_block_start(int k, int nd, int blocks)
-{
-    const int c = nd / blocks;
-    if (c == 0)
-        return 0;  // every row in the last block
-    const int b = k / c < blocks - 1 ? k / c : blocks - 1;
-    return b * c;
-}
-
 inline int mktrans_count(const int* LNT, const int* ROWPTR, int ND, int blocks, int* TPTR)
 {
     for (int k = 0; k <= ND; ++k)

@@ -89,21 +89,10 @@ void first_checks(const call_args& a)
         ORX_ERR_C(tag, 20006, "EPS<=0.0");
 }
 
-// How many off-diagonal entries the checks read: NS, or the sum of LND when
-// that is smaller (the row scan reports the difference as 20050). The
-// caller's ALU and LNT hold at least one of the two.
-int stored_entries(const call_args& a)
-{
-    long long sum = 0;
-    for (int i = 0; i < a.ND; ++i)
-        sum += a.LND[i];
-    return static_cast<int>(std::clamp<long long>(sum, 0, a.NS));
-}
-
 void second_checks(const call_args& a)
 {
     int n = a.ND;
-    const int stored = stored_entries(a);
+    const int stored = orx_stored_entries(a);
     bool ad_bad = bad_values(a.AD, a.ND);
     if (ad_bad)
         ORX_ERR_C(tag, 20011, "AD == NaN || AD == INF");

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "log_mark.hpp"
+#include "solver_entries.hpp"
 #include "work_folder.hpp"
 #include "../support/dense_solve.hpp"
 
@@ -108,11 +109,9 @@ double rel_diff(const std::vector<T>& a, const std::vector<T>& b)
 
 // Entry shapes of the libraries.
 template <class T>
-using qln_fn = int (*)(T*, double*, int*, T*, T*, T*, T*, const int*, const int*, int, int, int,
-                       double, int, int, double, int);
+using qln_fn = cg_qln_entry<T>;
 template <class T>
-using orig_fn = int (*)(T*, double*, int*, T*, T*, T*, const int*, const int*, int, int, int,
-                        double, int, int, double, int);
+using orig_fn = cg_entry<T>;
 
 // One library, loaded once per test program with ORX_LOG_FILE set; log()
 // gives what the library wrote since the last mark().

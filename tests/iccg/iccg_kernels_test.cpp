@@ -153,6 +153,22 @@ TEST(IccgKernels, PhasesRunEveryBlockOnceAndAddInBlockOrder)
     }
 }
 
+TEST(IccgKernels, BlockStartOfEveryRowIsItsBlocksFirstRow)
+{
+    // The transposed copy keeps the couplings to earlier blocks by
+    // iccg_block_start; the phases run the blocks of iccg_block: a row
+    // placed in another block would lose or double its product entries.
+    for (int nd = 1; nd <= 13; ++nd)
+        for (int blocks = 1; blocks <= 7; ++blocks)
+            for (int t = 0; t < blocks; ++t) {
+                int s = 0, e = 0;
+                iccg_block(nd, blocks, t, s, e);
+                for (int k = s; k <= e; ++k)
+                    EXPECT_EQ(iccg_block_start(k, nd, blocks), s)
+                        << "nd " << nd << " blocks " << blocks << " row " << k;
+            }
+}
+
 TEST(IccgKernels, WaitPolicyFromTheEnvironment)
 {
     struct row { const char* policy; const char* spincount; long rounds; };

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "log_mark.hpp"
+#include "solver_entries.hpp"
 #include "work_folder.hpp"
 
 namespace libentries_test {
@@ -105,21 +106,6 @@ struct call_result {
     int nstp = -1;
 };
 
-using amg4ed_fn = int (*)(double*, double*, int*, double*, double*, double*, const int*,
-                          const int*, const int*, const int*, const float*, int, int, int, int,
-                          double, int, int, int, double, double);
-using amg2d_fn = int (*)(double*, double*, int*, double*, double*, double*, int*, int*,
-                         const int*, const int*, int, int, int, int, double, int, int, int,
-                         double, double);
-using amgd_fn = int (*)(double*, double*, int*, double*, double*, double*, int*, int*, int, int,
-                        int, double, int, int, double);
-template <class V>
-using cg_fn = int (*)(V*, double*, int*, V*, V*, V*, const int*, const int*, int, int, int,
-                      double, int, int, double, int);
-template <class V>
-using cgq_fn = int (*)(V*, double*, int*, V*, V*, V*, V*, const int*, const int*, int, int, int,
-                       double, int, int, double, int);
-
 // Opens a library of the build; log_file, when not empty, is its
 // ORX_LOG_FILE (read once, at the load).
 inline void* open_library(const char* file, const std::string& log_file)
@@ -148,39 +134,36 @@ inline call_result call_entry(void* h, const entry_info& e, row_system s, int ns
         std::vector<float> len(static_cast<std::size_t>(nd), 1.0f);
         for (int i = 0; i < nd; ++i)
             gs[i] = i + 1, ge[i] = i + 2;
-        r.code = reinterpret_cast<amg4ed_fn>(f)(x.data(), &r.abrs, &r.nstp, s.ad.data(),
-                                                s.alu.data(), s.b.data(), s.lnt.data(),
-                                                s.lnd.data(), gs.data(), ge.data(), len.data(),
-                                                nd, ns, nd + 1, mstep, eps, 1, 1, 1, 0.25, 1.0);
+        r.code = reinterpret_cast<amg4ed_entry>(f)(x.data(), &r.abrs, &r.nstp, s.ad.data(),
+                                                   s.alu.data(), s.b.data(), s.lnt.data(),
+                                                   s.lnd.data(), gs.data(), ge.data(), len.data(),
+                                                   nd, ns, nd + 1, mstep, eps, 1, 1, 1, 0.25, 1.0);
         break;
     }
     case entry_id::orxamgd:
-        r.code = reinterpret_cast<amgd_fn>(f)(x.data(), &r.abrs, &r.nstp, s.ad.data(),
-                                              s.alu.data(), s.b.data(), s.lnt.data(),
-                                              s.lnd.data(), nd, ns, mstep, eps, 1, 1, 0.25);
+        r.code = reinterpret_cast<amgd_entry>(f)(x.data(), &r.abrs, &r.nstp, s.ad.data(),
+                                                 s.alu.data(), s.b.data(), s.lnt.data(),
+                                                 s.lnd.data(), nd, ns, mstep, eps, 1, 1, 0.25);
         break;
     case entry_id::orxamg2d: {
         std::vector<int> lpv(static_cast<std::size_t>(nd), 1), lpm(static_cast<std::size_t>(nd));
         for (int i = 0; i < nd; ++i)
             lpm[i] = i + 1;
-        r.code = reinterpret_cast<amg2d_fn>(f)(x.data(), &r.abrs, &r.nstp, s.ad.data(),
-                                               s.alu.data(), s.b.data(), s.lnt.data(),
-                                               s.lnd.data(), lpv.data(), lpm.data(), nd, ns, 1,
-                                               mstep, eps, 1, 1, 1, 0.25, 1.0);
+        r.code = reinterpret_cast<amg2d_entry>(f)(
+            x.data(), &r.abrs, &r.nstp, s.ad.data(), s.alu.data(), s.b.data(), s.lnt.data(),
+            s.lnd.data(), lpv.data(), lpm.data(), nd, ns, 1, mstep, eps, 1, 1, 1, 0.25, 1.0);
         break;
     }
     case entry_id::dcgsolv:
-        r.code = reinterpret_cast<cg_fn<double>>(f)(x.data(), &r.abrs, &r.nstp, s.ad.data(),
-                                                    s.alu.data(), s.b.data(), s.lnt.data(),
-                                                    s.lnd.data(), nd, ns, mstep, eps, 1, 1, 0.0,
-                                                    0);
+        r.code = reinterpret_cast<cg_entry<double>>(f)(
+            x.data(), &r.abrs, &r.nstp, s.ad.data(), s.alu.data(), s.b.data(), s.lnt.data(),
+            s.lnd.data(), nd, ns, mstep, eps, 1, 1, 0.0, 0);
         break;
     case entry_id::dcgsolv_qln: {
         std::vector<double> p = s.b;
-        r.code = reinterpret_cast<cgq_fn<double>>(f)(x.data(), &r.abrs, &r.nstp, s.ad.data(),
-                                                     s.alu.data(), s.b.data(), p.data(),
-                                                     s.lnt.data(), s.lnd.data(), nd, ns, mstep,
-                                                     eps, 1, 1, 0.0, 0);
+        r.code = reinterpret_cast<cg_qln_entry<double>>(f)(
+            x.data(), &r.abrs, &r.nstp, s.ad.data(), s.alu.data(), s.b.data(), p.data(),
+            s.lnt.data(), s.lnd.data(), nd, ns, mstep, eps, 1, 1, 0.0, 0);
         break;
     }
     case entry_id::zcgsolv:
@@ -189,16 +172,14 @@ inline call_result call_entry(void* h, const entry_info& e, row_system s, int ns
         std::vector<cplx> zx(x.begin(), x.end()), zad(s.ad.begin(), s.ad.end()),
             zalu(s.alu.begin(), s.alu.end()), zb(s.b.begin(), s.b.end());
         if (e.id == entry_id::zcgsolv) {
-            r.code = reinterpret_cast<cg_fn<cplx>>(f)(zx.data(), &r.abrs, &r.nstp, zad.data(),
-                                                      zalu.data(), zb.data(), s.lnt.data(),
-                                                      s.lnd.data(), nd, ns, mstep, eps, 1, 1,
-                                                      0.0, 0);
+            r.code = reinterpret_cast<cg_entry<cplx>>(f)(
+                zx.data(), &r.abrs, &r.nstp, zad.data(), zalu.data(), zb.data(), s.lnt.data(),
+                s.lnd.data(), nd, ns, mstep, eps, 1, 1, 0.0, 0);
         } else {
             std::vector<cplx> zp = zb;
-            r.code = reinterpret_cast<cgq_fn<cplx>>(f)(zx.data(), &r.abrs, &r.nstp, zad.data(),
-                                                       zalu.data(), zb.data(), zp.data(),
-                                                       s.lnt.data(), s.lnd.data(), nd, ns, mstep,
-                                                       eps, 1, 1, 0.0, 0);
+            r.code = reinterpret_cast<cg_qln_entry<cplx>>(f)(
+                zx.data(), &r.abrs, &r.nstp, zad.data(), zalu.data(), zb.data(), zp.data(),
+                s.lnt.data(), s.lnd.data(), nd, ns, mstep, eps, 1, 1, 0.0, 0);
         }
         break;
     }

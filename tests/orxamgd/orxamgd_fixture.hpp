@@ -15,15 +15,13 @@
 #include <vector>
 
 #include "log_mark.hpp"
+#include "solver_entries.hpp"
 #include "work_folder.hpp"
 
 namespace amgd_test {
 
-using entry2_fn = int (*)(double*, double*, int*, double*, double*, double*, int*, int*,
-                          const int*, const int*, int, int, int, int, double, int, int, int,
-                          double, double);
-using entry1_fn = int (*)(double*, double*, int*, double*, double*, double*, int*, int*, int,
-                          int, int, double, int, int, double);
+using entry2_fn = amg2d_entry;
+using entry1_fn = amgd_entry;
 
 struct library : log_mark {
     void* handle = nullptr;

@@ -176,23 +176,24 @@ void biccg(const T* AD, iccg_rows<T> LOWER, const T* ALU, const int* LNT, const 
             int mine = incoming;
             double gamma = gamma0, step = step0;
 
-            // Shift search: every thread takes the same decisions from the
-            // same combined codes.
-            for (int retry = 0;;) {
+            // Every block factorised with the shift gamma into dd, ua, the
+            // blocks' codes combined into mine.
+            auto factor = [&](auto* dd, auto* ua) {
                 const int before = mine;
                 const iccg_cplx counts = tm.phase<iccg_cplx>(t, [&](int u) {
                     int s, e, st = before;
                     iccg_block(ND, n, u, s, e);
-                    if constexpr (cplx) {
-                        mkbu(AD, ALU, LNT, ROWPTR, RDD, RUA, UIA, UJA, s, e, gamma);
-                        bic(AD, RDD, UIA, UJA, RUA, s, e, st);
-                    } else {
-                        mkbu(AD, ALU, LNT, ROWPTR, DD, UA, UIA, UJA, s, e, gamma);
-                        bic(AD, DD, UIA, UJA, UA, s, e, st);
-                    }
+                    mkbu(AD, ALU, LNT, ROWPTR, dd, ua, UIA, UJA, s, e, gamma);
+                    bic(AD, dd, UIA, UJA, ua, s, e, st);
                     return iccg_code_counts(st);
                 });
                 mine = iccg_combine_codes(counts, mine);
+            };
+            // Shift search (on the real parts; for a real T they are the
+            // factor itself): every thread takes the same decisions from
+            // the same combined codes.
+            for (int retry = 0;;) {
+                factor(RDD, RUA);
                 if (mine == iccg_code_negative_diagonal) {
                     mine = incoming;
                     break;
@@ -206,17 +207,8 @@ void biccg(const T* AD, iccg_rows<T> LOWER, const T* ALU, const int* LNT, const 
                     break;
                 mine = incoming;
             }
-            if constexpr (cplx) {
-                const int before = mine;
-                const iccg_cplx counts = tm.phase<iccg_cplx>(t, [&](int u) {
-                    int s, e, st = before;
-                    iccg_block(ND, n, u, s, e);
-                    mkbu(AD, ALU, LNT, ROWPTR, DD, UA, UIA, UJA, s, e, gamma);
-                    bic(AD, DD, UIA, UJA, UA, s, e, st);
-                    return iccg_code_counts(st);
-                });
-                mine = iccg_combine_codes(counts, mine);
-            }
+            if constexpr (cplx)
+                factor(DD, UA);
             if (t == 0) {
                 iccg_log_free(":     ganma=", gamma - 1.0);
                 Ganma = gamma - 1.0;

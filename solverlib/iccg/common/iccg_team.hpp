@@ -191,6 +191,10 @@ private:
     // The least a waiting thread gives a block's owner before it runs the
     // block itself.
     static constexpr std::chrono::microseconds min_grace{5};
+    // Yields, then the sleep between looks, of a wait for a thread that
+    // fell a ring behind.
+    static constexpr int ring_yields = 16;
+    static constexpr long ring_pause_ns = 50000;
 
     struct alignas(64) slot {
         unsigned char bytes[48];
@@ -269,12 +273,22 @@ private:
     }
 
     // Waits (rarely) for a thread so far behind that the ring would lose
-    // parts it has still to read.
+    // parts it has still to read. Such a thread is off its core, and no
+    // phase end will come to wake this one: a few yields, then short
+    // sleeps, so that the wait does not hold a core that others need
+    // (yielding without end only with the active wait policy).
     void hold_off_ring(long ph)
     {
         for (int u = 0; u < m_; ++u)
-            while (progress_[u].v.load(std::memory_order_acquire) < ph - ring + 1)
-                sched_yield();
+            for (int yields = 0; progress_[u].v.load(std::memory_order_acquire) < ph - ring + 1;) {
+                if (spin_ < 0 || yields < ring_yields) {
+                    sched_yield();
+                    yields += yields < ring_yields;
+                } else {
+                    timespec pause{0, ring_pause_ns};
+                    nanosleep(&pause, nullptr);
+                }
+            }
     }
 
     static_assert(sizeof(std::atomic<unsigned>) == sizeof(unsigned));
@@ -296,4 +310,14 @@ inline void iccg_block(int nd, int n, int t, int& s, int& e)
     const int c = nd / n;
     s = t * c;
     e = t == n - 1 ? nd - 1 : (t + 1) * c - 1;
+}
+
+// The first row of the block of row k (0-based) in the same layout.
+inline int iccg_block_start(int k, int nd, int blocks)
+{
+    const int c = nd / blocks;
+    if (c == 0)
+        return 0;  // every row in the last block
+    const int b = k / c < blocks - 1 ? k / c : blocks - 1;
+    return b * c;
 }

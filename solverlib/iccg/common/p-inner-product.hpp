@@ -1,5 +1,5 @@
 // Inner products of the ICCG iteration over one thread's rows i0..i1-1;
-// the team adds the threads' parts in thread order (iccg_team::sum).
+// the team adds the blocks' parts in block order (iccg_team::phase).
 //
 // pip    x, y input; the bilinear sum x(i) y(i), the plain product also for
 //        complex values (no conjugation), ascending.
