@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <ctime>
+#include <string>
 
 #include "fatal.hpp"
 
@@ -87,11 +88,16 @@ void t_fail(FILE* log, const char* fmt, ...)
     va_list ap;
     va_start(ap, fmt);
     if (log == nullptr) {
-        // A program without a log: the error goes to standard error alone.
-        char text[1024];
-        std::vsnprintf(text, sizeof text, fmt, ap);
+        // A program without a log: the error goes to standard error alone,
+        // whole however long the file names in it are.
+        va_list again;
+        va_copy(again, ap);
+        const int n = std::vsnprintf(nullptr, 0, fmt, ap);
         va_end(ap);
-        t_exit_fatal(text);
+        std::string text(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
+        std::vsnprintf(text.data(), text.size() + 1, fmt, again);
+        va_end(again);
+        t_exit_fatal(text.c_str());
     }
     std::vfprintf(log, fmt, ap);
     va_end(ap);

@@ -28,10 +28,7 @@ using file_ptr = std::unique_ptr<FILE, file_closer>;
 
 file_ptr open_or_exit(const char* name, const char* mode)
 {
-    FILE* fp = std::fopen(name, mode);
-    if (fp == nullptr)
-        fail(std::string("Can't open ") + name + ".");
-    return file_ptr(fp);
+    return file_ptr(t_open_or_fail(name, mode, nullptr));
 }
 
 std::string record_text(long long record, const char* label, long long number)

@@ -36,9 +36,7 @@ bool same_file(const char* a, const char* b)
 // The input whole, so that an output named like it cannot cut it short.
 std::string read_input(const char* name)
 {
-    FILE* fp = std::fopen(name, "rb");
-    if (fp == nullptr)
-        t_exit_fatal((std::string("Error. Can't open ") + name + ".").c_str());
+    FILE* fp = t_open_or_fail(name, "rb", nullptr);
     std::string text;
     char buf[1 << 16];
     for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, fp)) > 0;)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fatal.hpp"
+#include "log_lines.hpp"
 #include "mt_scan.hpp"
 #include "program_args.hpp"
 #include "written_files.hpp"
@@ -153,9 +154,7 @@ int main(int argc, char** argv)
     if (!std::filesystem::equivalent(msh_name, geo_name, ec))
         t_remove_stale(geo_name.c_str());
 
-    FILE* msh = std::fopen(msh_name.c_str(), "r");
-    if (msh == nullptr)
-        t_exit_fatal(("Error. Can't open " + msh_name + ".").c_str());
+    FILE* msh = t_open_or_fail(msh_name.c_str(), "r", nullptr);
     const Mesh m = read_mesh(msh, msh_name);
     std::fclose(msh);
 
