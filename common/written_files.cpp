@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "fatal.hpp"
@@ -113,6 +115,12 @@ void t_remove_stale(const char* name)
     std::error_code ec;
     if (std::filesystem::is_regular_file(name, ec))
         std::remove(name);
+}
+
+bool t_same_file(const char* a, const char* b)
+{
+    std::error_code ec;
+    return std::string_view(a) == b || std::filesystem::equivalent(a, b, ec);
 }
 
 void t_remove_stale_list(const char* const* names)

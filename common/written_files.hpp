@@ -32,6 +32,11 @@ void t_close_file(FILE* fp, FILE* log, const char* error_line);
 // user put in place of the result stays and is written through.
 void t_remove_stale(const char* name);
 
+// True when a and b name one file (the same name, or two paths to one
+// file): an output named like an input must not be removed or rewritten
+// before the input is read.
+bool t_same_file(const char* a, const char* b);
+
 // Removes each of the named results (t_remove_stale); the list ends with
 // nullptr.
 void t_remove_stale_list(const char* const* names);

@@ -9,9 +9,7 @@
 #include "written_files.hpp"
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 namespace {
 
@@ -26,12 +24,6 @@ const char* const banner[] = {
     "===         SELKA suite pre-processing tool        ===",
     "===             Ver. Aug.25,2010                   ===",
 };
-
-bool same_file(const char* a, const char* b)
-{
-    std::error_code ec;
-    return std::filesystem::equivalent(a, b, ec);
-}
 
 // The input whole, so that an output named like it cannot cut it short.
 std::string read_input(const char* name)
@@ -59,7 +51,7 @@ int delmesh_run(int argc, char** argv)
     const char* const val_name = argv[4];
     // Nothing of an earlier run survives a failed one.
     for (const char* out : {log_name, mesh_name, val_name})
-        if (!same_file(out, in_name))
+        if (!t_same_file(out, in_name))
             t_remove_stale(out);
     std::string text = read_input(in_name);
 

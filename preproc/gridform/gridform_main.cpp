@@ -5,9 +5,7 @@
 // geometry file is created.
 #include <array>
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "fatal.hpp"
@@ -150,8 +148,7 @@ int main(int argc, char** argv)
     const std::string geo_name = argc > 2 ? argv[2] : "Model.geo";
     // A geometry file of an earlier run is gone before the mesh is read,
     // unless it is the mesh itself.
-    std::error_code ec;
-    if (!std::filesystem::equivalent(msh_name, geo_name, ec))
+    if (!t_same_file(msh_name.c_str(), geo_name.c_str()))
         t_remove_stale(geo_name.c_str());
 
     FILE* msh = t_open_or_fail(msh_name.c_str(), "r", nullptr);
