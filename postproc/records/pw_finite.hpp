@@ -3,7 +3,7 @@
 // overflow of huge inputs never reaches the next program of the chain.
 #pragma once
 
-#include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <initializer_list>
 
@@ -12,18 +12,12 @@
 
 inline bool pw_all_finite(std::initializer_list<double> v)
 {
-    for (double x : v)
-        if (!std::isfinite(x))
-            return false;
-    return true;
+    return t_all_finite(v.begin(), v.size());
 }
 
 inline bool pw_all_finite(const double* v, int n)
 {
-    for (int k = 0; k < n; ++k)
-        if (!std::isfinite(v[k]))
-            return false;
-    return true;
+    return t_all_finite(v, static_cast<std::size_t>(n));
 }
 
 // The five densities of a power record.
