@@ -34,14 +34,15 @@ inline long long pw_record_read(FILE* fp, std::size_t size)
 }
 
 // "      Error. <what> <file> is not a finite number." and the record (from 1)
-// with its element number, then the fatal end. what: "a value of" for a
-// value read, "a result for" for one computed to be written. log: nullptr
-// for a program without a log.
+// with its element number (label "noe"; "nog" for a node record), then the
+// fatal end. what: "a value of" for a value read, "a result for" for one
+// computed to be written. log: nullptr for a program without a log.
 [[noreturn]] inline void pw_fail_not_finite(FILE* log, const char* what, const char* file,
-                                            long long record, int noe)
+                                            long long record, int number,
+                                            const char* label = "noe")
 {
     t_fail(log,
            "      Error. %s %s is not a finite number.\n"
-           "             record = %lld, noe = %d \n",
-           what, file, record, noe);
+           "             record = %lld, %s = %d \n",
+           what, file, record, label, number);
 }
