@@ -83,33 +83,6 @@ void t_close_file(FILE* fp, FILE* log, const char* error_line)
     }
 }
 
-FILE* t_open_output_nolog(const char* name, const char* mode)
-{
-    t_remove_stale(name);
-    FILE* fp = std::fopen(name, mode);
-    if (fp == nullptr)
-        t_exit_fatal(("Error. Can't open " + std::string(name) + ".").c_str());
-    t_watch_result(fp, name);
-    return fp;
-}
-
-void t_close_output_nolog(FILE* fp)
-{
-    auto& outputs = open_outputs();
-    auto it = std::find_if(outputs.begin(), outputs.end(),
-                           [fp](const auto& o) { return o.fp == fp; });
-    const std::string name = it != outputs.end() ? it->name : std::string("output");
-    const bool result = it != outputs.end() && it->result;
-    if (it != outputs.end())
-        outputs.erase(it);
-    const bool failed = std::ferror(fp) != 0;
-    if (std::fclose(fp) != 0 || failed) {
-        if (result)
-            t_remove_stale(name.c_str());
-        t_exit_fatal(("Error. in " + name + "(w).").c_str());
-    }
-}
-
 void t_remove_stale(const char* name)
 {
     std::error_code ec;
