@@ -38,9 +38,7 @@ public:
 
     [[noreturn]] void fail(const char* what) const
     {
-        const std::string text = std::string("Error. ") + what + " at " + name_ + ", line " +
-                                 std::to_string(scan_.line()) + ".";
-        t_exit_fatal(text.c_str());
+        t_exit_fatal_at_line(what, name_.c_str(), scan_.line());
     }
     void skip_lines(int n)
     {

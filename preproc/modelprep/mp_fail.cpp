@@ -46,7 +46,7 @@ void mp_check_finite(double v, const char* file, const char* fmt, ...)
 
 void mp_fail_at(const char* file, const MtScan& in, const char* what)
 {
-    fail_text(std::string(what) + " at " + file + ", line " + std::to_string(in.line()) + ".");
+    t_exit_fatal_at_line(what, file, in.line());
 }
 
 FILE* mp_open_input(const char* file, const char* mode)
