@@ -1,5 +1,7 @@
 #include "mt_fields.hpp"
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
 
 std::string mt_int_field(int v)
@@ -12,13 +14,23 @@ std::string mt_int_field(int v)
 std::string mt_real_field(double v)
 {
     char num[40];
-    std::snprintf(num, sizeof num, "%.6E", v);
+    if (std::isfinite(v)) {
+        // The digits printf's "%.6E" gives, at a fraction of its cost: the
+        // writers format every coordinate and value of a mesh this way.
+        char* end =
+            std::to_chars(num, num + sizeof num - 1, v, std::chars_format::scientific, 6).ptr;
+        *end = '\0';
+        *std::strchr(num, 'e') = 'E';
+    } else {
+        std::snprintf(num, sizeof num, "%.6E", v);
+    }
     // A three-digit exponent takes the place of the letter E.
     if (char* e = std::strchr(num, 'E'); e != nullptr && std::strlen(e) > 4)
         std::memmove(e, e + 1, std::strlen(e));
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%14s", num);
-    return buf;
+    const std::size_t n = std::strlen(num);
+    std::string field(n < 14 ? 14 - n : 0, ' ');
+    field.append(num, n);
+    return field;
 }
 
 void mt_wr_keyword(FILE* fp, const char* keyword)
