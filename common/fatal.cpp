@@ -192,3 +192,10 @@ void t_exit_fatal_see_log(const char* error)
     std::fflush(nullptr);
     exit_fatal(squeeze(error), log_names().empty() ? std::string() : log_names().back());
 }
+
+void t_exit_fatal_at_line(const char* what, const char* file, long line)
+{
+    const std::string text = std::string("Error. ") + what + " at " + file + ", line " +
+                             std::to_string(line) + ".";
+    t_exit_fatal(text.c_str());
+}

@@ -14,6 +14,10 @@
 // program whose error lines in the log hold no "Error." to find them by.
 [[noreturn]] void t_exit_fatal_see_log(const char* error);
 
+// The fatal end of a program without a log on an error of a text input:
+// "Error. <what> at <file>, line <line>." as its line on standard error.
+[[noreturn]] void t_exit_fatal_at_line(const char* what, const char* file, long line);
+
 // Runs fn on every fatal end, after the streams are flushed and before the
 // exit (hooks in the order registered; one registration per function).
 void t_fatal_on_exit(void (*fn)());

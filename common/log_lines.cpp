@@ -89,14 +89,14 @@ void t_fail(FILE* log, const char* fmt, ...)
     va_start(ap, fmt);
     if (log == nullptr) {
         // A program without a log: the error goes to standard error alone,
-        // whole however long the file name in it.
-        va_list size_ap;
-        va_copy(size_ap, ap);
-        const int n = std::vsnprintf(nullptr, 0, fmt, size_ap);
-        va_end(size_ap);
-        std::string text(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
-        std::vsnprintf(text.data(), text.size() + 1, fmt, ap);
+        // whole however long the file names in it are.
+        va_list again;
+        va_copy(again, ap);
+        const int n = std::vsnprintf(nullptr, 0, fmt, ap);
         va_end(ap);
+        std::string text(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
+        std::vsnprintf(text.data(), text.size() + 1, fmt, again);
+        va_end(again);
         t_exit_fatal(text.c_str());
     }
     std::vfprintf(log, fmt, ap);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "fatal.hpp"
@@ -81,21 +83,17 @@ void t_close_file(FILE* fp, FILE* log, const char* error_line)
     }
 }
 
-FILE* t_open_output_nolog(const char* name, const char* mode)
-{
-    return t_open_result(name, mode, nullptr);
-}
-
-void t_close_output_nolog(FILE* fp)
-{
-    t_close_file(fp, nullptr);
-}
-
 void t_remove_stale(const char* name)
 {
     std::error_code ec;
     if (std::filesystem::is_regular_file(name, ec))
         std::remove(name);
+}
+
+bool t_same_file(const char* a, const char* b)
+{
+    std::error_code ec;
+    return std::string_view(a) == b || std::filesystem::equivalent(a, b, ec);
 }
 
 void t_remove_stale_list(const char* const* names)

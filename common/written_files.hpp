@@ -32,6 +32,11 @@ void t_close_file(FILE* fp, FILE* log, const char* error_line);
 // user put in place of the result stays and is written through.
 void t_remove_stale(const char* name);
 
+// True when a and b name one file (the same name, or two paths to one
+// file): an output named like an input must not be removed or rewritten
+// before the input is read.
+bool t_same_file(const char* a, const char* b);
+
 // Removes each of the named results (t_remove_stale); the list ends with
 // nullptr.
 void t_remove_stale_list(const char* const* names);
@@ -43,9 +48,12 @@ void t_remove_stale_list(const char* const* names);
 void t_remove_stale_steps(const char* const* stems, const char* const* exts, long long first,
                           long long last);
 
-// Results of a program without a log, as t_open_result: an open, write,
-// flush or close error ends the run with "Error. Can't open <name>." or
-// "Error. in <name>(w)." as its one line on standard error, and the result
-// cut short is removed.
-FILE* t_open_output_nolog(const char* name, const char* mode);
-void t_close_output_nolog(FILE* fp);
+// Results of a program without a log: t_open_result and t_close_file with
+// no log, so that an open, write, flush or close error ends the run with
+// "Error. Can't open <name>." or "Error. in <name>(w)." as its one line on
+// standard error, and the result cut short is removed.
+inline FILE* t_open_output_nolog(const char* name, const char* mode)
+{
+    return t_open_result(name, mode, nullptr);
+}
+inline void t_close_output_nolog(FILE* fp) { t_close_file(fp, nullptr); }

@@ -9,6 +9,7 @@
 #include "log_lines.hpp"
 #include "param_line.hpp"
 #include "program_args.hpp"
+#include "pw_finite.hpp"
 #include "resl_records.hpp"
 #include "written_files.hpp"
 
@@ -26,10 +27,7 @@ const char* const usage =
 void check_finite(const sc_nresl& rec, const char* file, std::int32_t record, FILE* log)
 {
     if (!std::isfinite(rec.aval))
-        t_fail(log,
-               "      Error. a value of %s is not a finite number.\n"
-               "             record = %d, nog = %d \n",
-               file, record, rec.nog);
+        pw_fail_not_finite(log, "a value of", file, record, rec.nog, "nog");
 }
 
 void wr_result(FILE* fp, std::int32_t nogtdmax, double tempdmax)

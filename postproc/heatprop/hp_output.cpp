@@ -1,11 +1,13 @@
 // The four material files of the flagged elements, in element-file order.
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 #include "assembly_records.hpp"
 #include "felm_override.hpp"
 #include "felm_struct.hpp"
 #include "hp_steps.hpp"
+#include "pw_finite.hpp"
 #include "log_lines.hpp"
 #include "struct_io.hpp"
 #include "written_files.hpp"
@@ -34,12 +36,9 @@ sc_propsc next_propsc(FILE* fp, std::int32_t noe, FILE* log)
         if (!t_read_rec(fp, rec) || rec.noe == 0)
             t_fail_struct_io(log, "sc-propsc-struct.tmp", "r");
     } while (rec.noe != noe);
-    for (double q : rec.q)
-        if (!std::isfinite(q))
-            t_fail(log,
-                   "      Error. a value of sc-propsc-struct.tmp is not a finite number.\n"
-                   "             record = %lld, noe = %d \n",
-                   std::ftell(fp) / static_cast<long long>(sizeof rec), noe);
+    if (!t_all_finite(rec.q, std::size(rec.q)))
+        pw_fail_not_finite(log, "a value of", "sc-propsc-struct.tmp",
+                           pw_record_read(fp, sizeof rec), noe);
     return rec;
 }
 

@@ -7,6 +7,7 @@
 #include "checked_size.hpp"
 #include "felm_struct.hpp"
 #include "hp_steps.hpp"
+#include "pw_finite.hpp"
 #include "log_lines.hpp"
 #include "param_line.hpp"
 #include "resl_records.hpp"
@@ -165,10 +166,7 @@ std::vector<double> hp_rd_node_temps(FILE* log)
         if (rec.nog < 0 || rec.nog >= hp_max_number)
             fail_number(log, file, "node", rec.nog);
         if (!std::isfinite(rec.aval))
-            t_fail(log,
-                   "      Error. a value of %s is not a finite number.\n"
-                   "             record = %d, nog = %d \n",
-                   file, count + 1, rec.nog);
+            pw_fail_not_finite(log, "a value of", file, count + 1, rec.nog, "nog");
         largest = std::max(largest, rec.nog);
         recs.push_back(rec);
     }

@@ -40,17 +40,9 @@ const char* const usage =
     fail(what + " (" + file + ", line " + std::to_string(line) + ")");
 }
 
-FILE* open_or_fail(const char* name, const char* mode)
-{
-    FILE* fp = std::fopen(name, mode);
-    if (fp == nullptr)
-        fail(std::string("Can't open ") + name + ".");
-    return fp;
-}
-
 double rd_factor()
 {
-    FILE* fp = open_or_fail("AnaP.csv", "r");
+    FILE* fp = t_open_or_fail("AnaP.csv", "r", nullptr);
     MtScan scan(fp);
     double factor = 0.0;
     if (!scan.real_value(factor))
@@ -62,7 +54,7 @@ double rd_factor()
 // The first values of the lines after the first, up to one that is 0.
 std::vector<int> rd_region_list()
 {
-    FILE* fp = open_or_fail("pw-setsum-data.txt", "r");
+    FILE* fp = t_open_or_fail("pw-setsum-data.txt", "r", nullptr);
     MtScan scan(fp);
     if (!scan.skip_line())
         fail("pw-setsum-data.txt is empty.");
@@ -160,10 +152,10 @@ int main(int argc, char** argv)
     t_remove_stale("pw-eresl-struct.tmp");
     const double factor = rd_factor();
     const std::vector<int> regions = rd_region_list();
-    FILE* msh = open_or_fail("Model.msh", "r");
+    FILE* msh = t_open_or_fail("Model.msh", "r", nullptr);
     MtScan scan(msh);
     skip_to_elements(scan);
-    FILE* in = open_or_fail("pw-eresl-structd.tmp", "rb");
+    FILE* in = t_open_or_fail("pw-eresl-structd.tmp", "rb", nullptr);
     FILE* out = t_open_result("pw-eresl-struct.tmp", "wb", nullptr);
     bool at_end_line = false;
     pw_eresl rec;

@@ -1,7 +1,6 @@
 #include "pb_run.hpp"
 
 #include <exception>
-#include <filesystem>
 #include <new>
 #include <string>
 #include <string_view>
@@ -15,12 +14,6 @@
 
 namespace {
 
-bool same_file(const char* a, const char* b)
-{
-    std::error_code ec;
-    return std::string_view(a) == b || std::filesystem::equivalent(a, b, ec);
-}
-
 // An output that names an input, or the other output, would destroy what
 // the run reads or writes: the command line is refused before a file is
 // touched.
@@ -30,13 +23,13 @@ void check_outputs(char** argv, std::initializer_list<int> inputs,
 {
     for (int out : outputs) {
         for (int in : inputs)
-            if (same_file(argv[out], argv[in])) {
+            if (t_same_file(argv[out], argv[in])) {
                 const std::string why =
                     std::string("the output ") + argv[out] + " is also an input";
                 t_exit_usage(argv, usage.synopsis, usage.text, why.c_str(), refused);
             }
         for (int other : outputs)
-            if (other > out && same_file(argv[out], argv[other])) {
+            if (other > out && t_same_file(argv[out], argv[other])) {
                 const std::string why = std::string("two outputs are ") + argv[out];
                 t_exit_usage(argv, usage.synopsis, usage.text, why.c_str(), refused);
             }

@@ -3,7 +3,7 @@
 // overflow of huge inputs never reaches the next program of the chain.
 #pragma once
 
-#include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <initializer_list>
 
@@ -12,18 +12,12 @@
 
 inline bool pw_all_finite(std::initializer_list<double> v)
 {
-    for (double x : v)
-        if (!std::isfinite(x))
-            return false;
-    return true;
+    return t_all_finite(v.begin(), v.size());
 }
 
 inline bool pw_all_finite(const double* v, int n)
 {
-    for (int k = 0; k < n; ++k)
-        if (!std::isfinite(v[k]))
-            return false;
-    return true;
+    return t_all_finite(v, static_cast<std::size_t>(n));
 }
 
 // The five densities of a power record.
@@ -40,14 +34,15 @@ inline long long pw_record_read(FILE* fp, std::size_t size)
 }
 
 // "      Error. <what> <file> is not a finite number." and the record (from 1)
-// with its element number, then the fatal end. what: "a value of" for a
-// value read, "a result for" for one computed to be written. log: nullptr
-// for a program without a log.
+// with its element number (label "noe"; "nog" for a node record), then the
+// fatal end. what: "a value of" for a value read, "a result for" for one
+// computed to be written. log: nullptr for a program without a log.
 [[noreturn]] inline void pw_fail_not_finite(FILE* log, const char* what, const char* file,
-                                            long long record, int noe)
+                                            long long record, int number,
+                                            const char* label = "noe")
 {
     t_fail(log,
            "      Error. %s %s is not a finite number.\n"
-           "             record = %lld, noe = %d \n",
-           what, file, record, noe);
+           "             record = %lld, %s = %d \n",
+           what, file, record, label, number);
 }

@@ -28,10 +28,7 @@ using file_ptr = std::unique_ptr<FILE, file_closer>;
 
 file_ptr open_or_exit(const char* name, const char* mode)
 {
-    FILE* fp = std::fopen(name, mode);
-    if (fp == nullptr)
-        fail(std::string("Can't open ") + name + ".");
-    return file_ptr(fp);
+    return file_ptr(t_open_or_fail(name, mode, nullptr));
 }
 
 std::string record_text(long long record, const char* label, long long number)
@@ -42,13 +39,6 @@ std::string record_text(long long record, const char* label, long long number)
 [[noreturn]] void fail_short(const char* file, long long record)
 {
     fail(std::string("in ") + file + "(r). record = " + std::to_string(record));
-}
-
-[[noreturn]] void fail_not_finite(const char* what, const char* file, long long record,
-                                  const char* label, long long number)
-{
-    fail(std::string(what) + " " + file + " is not a finite number." +
-         record_text(record, label, number));
 }
 
 [[noreturn]] void fail_no_end(const char* file, long long limit, const char* count)
@@ -72,7 +62,7 @@ void write_node_values(FILE* out, long long nodes)
             fail(std::string("node no. over the limit in ") + file + "." +
                  record_text(count + 1, "nog", rec.nog));
         if (!std::isfinite(rec.aval.real()))
-            fail_not_finite("a value of", file, count + 1, "nog", rec.nog);
+            pw_fail_not_finite(nullptr, "a value of", file, count + 1, rec.nog, "nog");
         std::fprintf(out, "%5d\n % 1.5E\n", rec.nog, rec.aval.real());
     }
     fail_no_end(file, nodes + 1, "N");
@@ -127,16 +117,16 @@ void write_element_values(FILE* out, long long elems)
         check_beside(p.noe, elems, power_file, record);
         const double bx = r.b[0].real(), by = r.b[1].real(), bz = r.b[2].real();
         if (!pw_all_finite({bx, by, bz}))
-            fail_not_finite("a value of", eresl_file, record, "noe", r.noe);
+            pw_fail_not_finite(nullptr, "a value of", eresl_file, record, r.noe);
         if (!pw_all_finite({c.x, c.y, c.z}))
-            fail_not_finite("a value of", cntr_file, record, "noe", c.noe);
+            pw_fail_not_finite(nullptr, "a value of", cntr_file, record, c.noe);
         if (!pw_all_finite({v}))
-            fail_not_finite("a value of", vole_file, record, "noe", vole_noe);
+            pw_fail_not_finite(nullptr, "a value of", vole_file, record, vole_noe);
         if (!pw_all_finite({p.pj}))
-            fail_not_finite("a value of", power_file, record, "noe", p.noe);
+            pw_fail_not_finite(nullptr, "a value of", power_file, record, p.noe);
         const double babs = std::sqrt(bx * bx + by * by + bz * bz);
         if (!std::isfinite(babs))
-            fail_not_finite("a result for", "Model_post.pst", record, "noe", r.noe);
+            pw_fail_not_finite(nullptr, "a result for", "Model_post.pst", record, r.noe);
         std::fprintf(out,
                      "%5d\n % 1.5E, % 1.5E, % 1.5E, % 1.5E, % 1.5E, % 1.5E, % 1.5E, % 1.5E, "
                      "% 1.5E\n",

@@ -43,7 +43,7 @@ char* dm_g9(char* out, double v)
     const auto bits = std::bit_cast<std::uint64_t>(a);
     const int biased = static_cast<int>(bits >> 52);
     const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-    const int s = 1075 - biased;                                  // 24..66
+    const int s = 1075 - biased;                                  // 23..66
     // a lies in [2^(e2-1), 2^e2): the decimal exponent is this or one more.
     const int e2 = biased - 1022;
     int e = static_cast<int>(std::floor((e2 - 1) * 0.30102999566398120));

@@ -9,9 +9,7 @@
 #include "written_files.hpp"
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 namespace {
 
@@ -27,18 +25,10 @@ const char* const banner[] = {
     "===             Ver. Aug.25,2010                   ===",
 };
 
-bool same_file(const char* a, const char* b)
-{
-    std::error_code ec;
-    return std::filesystem::equivalent(a, b, ec);
-}
-
 // The input whole, so that an output named like it cannot cut it short.
 std::string read_input(const char* name)
 {
-    FILE* fp = std::fopen(name, "rb");
-    if (fp == nullptr)
-        t_exit_fatal((std::string("Error. Can't open ") + name + ".").c_str());
+    FILE* fp = t_open_or_fail(name, "rb", nullptr);
     std::string text;
     char buf[1 << 16];
     for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, fp)) > 0;)
@@ -61,7 +51,7 @@ int delmesh_run(int argc, char** argv)
     const char* const val_name = argv[4];
     // Nothing of an earlier run survives a failed one.
     for (const char* out : {log_name, mesh_name, val_name})
-        if (!same_file(out, in_name))
+        if (!t_same_file(out, in_name))
             t_remove_stale(out);
     std::string text = read_input(in_name);
 

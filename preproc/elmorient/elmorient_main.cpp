@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fatal.hpp"
+#include "log_lines.hpp"
 #include "orient_write.hpp"
 #include "program_args.hpp"
 #include "written_files.hpp"
@@ -20,14 +21,6 @@ const char* const usage =
 
 const char* const copy_file = "n-felm-data.txt";
 
-FILE* open_input(const char* name)
-{
-    FILE* fp = std::fopen(name, "r");
-    if (fp == nullptr)
-        t_exit_fatal(("Error. Can't open " + std::string(name) + ".").c_str());
-    return fp;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -36,8 +29,8 @@ int main(int argc, char** argv)
     // A copy of an earlier run never passes for this run's.
     t_remove_stale(copy_file);
     // Inputs are only read: a missing one is an error, never an empty list.
-    FILE* felm = open_input("t-felm-data.txt");
-    FILE* node = open_input("t-node-data.txt");
+    FILE* felm = t_open_or_fail("t-felm-data.txt", "r", nullptr);
+    FILE* node = t_open_or_fail("t-node-data.txt", "r", nullptr);
     const std::vector<orient_felm> list = orient_rd_felm(felm);
     const orient_coords xyz = orient_rd_nodes(node);
     std::fclose(node);

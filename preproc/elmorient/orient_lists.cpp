@@ -1,19 +1,11 @@
 #include "orient_lists.hpp"
 
 #include <cmath>
-#include <string>
 
 #include "fatal.hpp"
 #include "ff_reader.hpp"
 
 namespace {
-
-[[noreturn]] void fail_line(const char* what, const char* file, long line)
-{
-    const std::string text = std::string("Error. ") + what + " at " + file + ", line " +
-                             std::to_string(line) + ".";
-    t_exit_fatal(text.c_str());
-}
 
 // Fields 1..need of the line are there and hold numbers: a field the copy
 // depends on never reads as 0 for want of digits.
@@ -44,22 +36,23 @@ std::vector<orient_felm> orient_rd_felm(FILE* fp)
         if (head.ival[0] == 0 && fields_ok(line, 1))
             break;
         if (!fields_ok(line, 3))
-            fail_line("element line without its number, type and property", file, lineno);
+            t_exit_fatal_at_line("element line without its number, type and property", file,
+                                 lineno);
         if (list.size() == orient_max_felm)
-            fail_line("more than 1000000 elements", file, lineno);
+            t_exit_fatal_at_line("more than 1000000 elements", file, lineno);
         orient_felm e;
         e.noe = head.ival[0];
         e.nop = head.ival[2];
         const int count = head.ival[1] == 203 ? 3 : 4;
         ++lineno;
         if (!ff_read_line(fp, line))
-            fail_line("the file ends before the node line", file, lineno);
+            t_exit_fatal_at_line("the file ends before the node line", file, lineno);
         if (!fields_ok(line, count))
-            fail_line("node line with too few node numbers", file, lineno);
+            t_exit_fatal_at_line("node line with too few node numbers", file, lineno);
         const auto p = getprm<ff_orient>(line);
         for (int k = 0; k < 8; ++k) {
             if (p.ival[k] < 0 || p.ival[k] > orient_max_nog)
-                fail_line("node no. over the limit", file, lineno);
+                t_exit_fatal_at_line("node no. over the limit", file, lineno);
             e.nodes[k] = p.ival[k];
         }
         list.push_back(e);
@@ -79,14 +72,14 @@ orient_coords orient_rd_nodes(FILE* fp)
         if (p.ival[0] == 0 && fields_ok(line, 1))
             break;
         if (!fields_ok(line, 4))
-            fail_line("node line without its number and coordinates", file, lineno);
+            t_exit_fatal_at_line("node line without its number and coordinates", file, lineno);
         const int nog = p.ival[0];
         if (nog < 0 || nog > orient_max_nog)
-            fail_line("node no. over the limit", file, lineno);
+            t_exit_fatal_at_line("node no. over the limit", file, lineno);
         // x and y feed the orientation test; a huge value turns infinite
         // in 32 bits.
         if (!std::isfinite(p.rval[2]) || !std::isfinite(p.rval[3]))
-            fail_line("coordinate is not a finite 32-bit number", file, lineno);
+            t_exit_fatal_at_line("coordinate is not a finite 32-bit number", file, lineno);
         if (static_cast<std::size_t>(nog) >= xyz.size())
             xyz.resize(static_cast<std::size_t>(nog) + 1);
         xyz[nog] = {p.rval[2], p.rval[3], p.rval[4]};

@@ -5,12 +5,11 @@
 // geometry file is created.
 #include <array>
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "fatal.hpp"
+#include "log_lines.hpp"
 #include "mt_scan.hpp"
 #include "program_args.hpp"
 #include "written_files.hpp"
@@ -39,9 +38,7 @@ public:
 
     [[noreturn]] void fail(const char* what) const
     {
-        const std::string text = std::string("Error. ") + what + " at " + name_ + ", line " +
-                                 std::to_string(scan_.line()) + ".";
-        t_exit_fatal(text.c_str());
+        t_exit_fatal_at_line(what, name_.c_str(), scan_.line());
     }
     void skip_lines(int n)
     {
@@ -149,13 +146,10 @@ int main(int argc, char** argv)
     const std::string geo_name = argc > 2 ? argv[2] : "Model.geo";
     // A geometry file of an earlier run is gone before the mesh is read,
     // unless it is the mesh itself.
-    std::error_code ec;
-    if (!std::filesystem::equivalent(msh_name, geo_name, ec))
+    if (!t_same_file(msh_name.c_str(), geo_name.c_str()))
         t_remove_stale(geo_name.c_str());
 
-    FILE* msh = std::fopen(msh_name.c_str(), "r");
-    if (msh == nullptr)
-        t_exit_fatal(("Error. Can't open " + msh_name + ".").c_str());
+    FILE* msh = t_open_or_fail(msh_name.c_str(), "r", nullptr);
     const Mesh m = read_mesh(msh, msh_name);
     std::fclose(msh);
 

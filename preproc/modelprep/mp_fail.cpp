@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fatal.hpp"
+#include "log_lines.hpp"
 #include "mt_scan.hpp"
 
 namespace {
@@ -45,15 +46,12 @@ void mp_check_finite(double v, const char* file, const char* fmt, ...)
 
 void mp_fail_at(const char* file, const MtScan& in, const char* what)
 {
-    fail_text(std::string(what) + " at " + file + ", line " + std::to_string(in.line()) + ".");
+    t_exit_fatal_at_line(what, file, in.line());
 }
 
 FILE* mp_open_input(const char* file, const char* mode)
 {
-    FILE* fp = std::fopen(file, mode);
-    if (fp == nullptr)
-        fail_text(std::string("Can't open ") + file + ".");
-    return fp;
+    return t_open_or_fail(file, mode, nullptr);
 }
 
 int MpText::i(const char* what)

@@ -129,4 +129,12 @@ TEST(Gridform, ErrorsEndWithStatusOne)
     EXPECT_EQ(wf.run("gridform", {"Model.msh"}), 1);
     EXPECT_FALSE(wf.exists("Model.geo"));
     EXPECT_EQ(wf.stderr_text().rfind("usage: gridform [mesh-file geometry-file]\n", 0), 0u);
+
+    // A long path is named whole, not cut at a buffer's end.
+    std::string far;
+    while (far.size() < 1500)
+        far += "folder-that-is-not-there/";
+    far += "Model.msh";
+    EXPECT_EQ(wf.run("gridform", {far, "Model.geo"}), 1);
+    EXPECT_EQ(wf.stderr_text(), "gridform: Error. Can't open " + far + ".\n");
 }

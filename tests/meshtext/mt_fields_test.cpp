@@ -2,6 +2,14 @@
 // exponent without its letter, and the lines built of them.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+
 #include "mt_fields.hpp"
 #include "msh_fixture.hpp"
 
@@ -37,6 +45,36 @@ TEST(MeshTextFields, RealFieldIsSevenDigitsInFourteenColumns)
         std::string f = mt_real_field(c.v);
         EXPECT_EQ(f, c.text) << c.v;
         EXPECT_EQ(f.size(), 14u);
+    }
+}
+
+TEST(MeshTextFields, RealFieldHasTheDigitsOfPrintf)
+{
+    // The field as printf's "%.6E" writes it, over the whole double range:
+    // subnormals, ties of the seventh digit, both exponent widths.
+    auto printf_field = [](double v) {
+        char num[40];
+        std::snprintf(num, sizeof num, "%.6E", v);
+        if (char* e = std::strchr(num, 'E'); e != nullptr && std::strlen(e) > 4)
+            std::memmove(e, e + 1, std::strlen(e));
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "%14s", num);
+        return std::string(buf);
+    };
+    const double edges[] = {-0.0, 5e-324, -2.2250738585072014e-308, 1.7976931348623157e308,
+                            1.0000005, 1.0000015, 2.5e-7, 0.125, 9.9999995e-100, 1e-99};
+    for (double v : edges)
+        EXPECT_EQ(mt_real_field(v), printf_field(v)) << v;
+    std::mt19937_64 gen(2024);
+    for (int i = 0; i < 100000; ++i) {
+        // Random bit patterns: every exponent, and short decimals near ties.
+        double v = std::bit_cast<double>(gen());
+        if (!std::isfinite(v))
+            continue;
+        if (i % 2 == 0)
+            v = static_cast<double>(static_cast<std::int64_t>(gen() % 20000001) - 10000000) /
+                std::pow(10.0, static_cast<int>(gen() % 12));
+        ASSERT_EQ(mt_real_field(v), printf_field(v)) << v;
     }
 }
 
