@@ -132,13 +132,6 @@ void t_log_time_line(FILE* log, const char* fmt)
     std::fflush(log);
 }
 
-void t_close_written(FILE* fp, const char* name, FILE* log)
-{
-    const bool failed = std::ferror(fp) != 0;
-    if (std::fclose(fp) != 0 || failed)
-        t_fail(log, "      Error. in %s(w).\n", name);
-}
-
 void t_fail_not_finite(FILE* log, const char* file, const char* tag)
 {
     t_fail(log, "      Error. in %s(%s).\n             a value is not a finite number.\n", file,

@@ -48,11 +48,6 @@ bool t_all_finite(const double* v, std::size_t n);
 void t_check_finite_values(const double* v, std::size_t n, const char* file, const char* tag,
                            FILE* log);
 
-// Closes a file the step wrote; a write error seen by the stream or a failed
-// close (records lost on a full disk) logs "      Error. in <name>(w)." and
-// ends the run.
-void t_close_written(FILE* fp, const char* name, FILE* log);
-
 // Opens a file the run cannot do without; on failure logs the open error and
 // ends the run.
 FILE* t_open_or_fail(const char* name, const char* mode, FILE* log);

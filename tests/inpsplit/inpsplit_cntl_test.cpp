@@ -8,6 +8,7 @@
 #include "dt_writers.hpp"
 #include "inpsplit_road.hpp"
 #include "log_lines.hpp"
+#include "written_files.hpp"
 #include "insolv/skylin_files.hpp"
 #include "inpsplit_fixture.hpp"
 
@@ -429,7 +430,8 @@ TEST(InpsplitCntl, FailedWritesEndTheRun)
         Outcome o = run_captured(wf.path(), [&](FILE* log) {
             FILE* fp = props_test::budget_sink(static_cast<std::size_t>(c.budget));
             c.write(fp, log);
-            t_close_written(fp, c.name, log);
+            t_watch_result(fp, c.name);
+            t_close_file(fp, log);
         });
         EXPECT_EQ(o.status, c.log.empty() ? 0 : 1) << c.what;
         EXPECT_EQ(o.log, c.log) << c.what;
