@@ -18,6 +18,7 @@
 #include "../solverlib/amg_mesh.hpp"
 #include "amg_level.hpp"
 #include "log_mark.hpp"
+#include "solver_entries.hpp"
 #include "work_folder.hpp"
 
 namespace amg4ed_test {
@@ -97,9 +98,7 @@ inline amg_store pair_hierarchy(std::vector<std::vector<double>> a, int nlev)
 }
 
 // The entry of the library.
-using entry_fn = int (*)(double*, double*, int*, double*, double*, double*, const int*,
-                         const int*, const int*, const int*, const float*, int, int, int, int,
-                         double, int, int, int, double, double);
+using entry_fn = amg4ed_entry;
 
 // The library loaded once per test program with ORX_LOG_FILE set; log()
 // gives what it wrote since the last mark().
