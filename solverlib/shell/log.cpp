@@ -98,8 +98,8 @@ FILE* open_append(const char* name)
     return f;
 }
 
-// Opens the log (rotating an old one nobody writes); writes 200 or 203 as
-// the Part says.
+// Opens the log (rotating an old one nobody writes); a log that cannot be
+// opened is message 200, a rotated one 203, so the caller learns of either.
 void open_log()
 {
     bool existed = path_present(ORXDAT.LOGFILE);
