@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "mp_fixture.hpp"
+#include "readme_block.hpp"
 
 using namespace mp_test;
 
@@ -17,19 +17,10 @@ namespace {
 // The fenced block of the README whose info string is `name`.
 std::string readme_block(const std::string& name)
 {
-    std::ifstream f(std::string(SELKA_SOURCE_DIR) + "/preproc/modelprep/README.md");
-    std::string line, text;
-    bool in = false;
-    while (std::getline(f, line)) {
-        if (in && line == "```")
-            return text;
-        if (in)
-            text += line + "\n";
-        if (line == "```" + name)
-            in = true;
-    }
-    ADD_FAILURE() << "no block " << name;
-    return {};
+    std::string text = selka_test::readme_block("preproc/modelprep/README.md", name);
+    if (text.empty())
+        ADD_FAILURE() << "no block " << name;
+    return text;
 }
 
 } // namespace
