@@ -19,22 +19,9 @@ using selka_test::WorkFolder;
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace road_test;
 
-using road_test::mu0;
-using road_test::sigma;
-using road_test::j0;
-using road_test::coil_h;
-using road_test::slot_w;
-using road_test::delta;
-using road_test::h0;
-using road_test::file_text;
-using road_test::run_road_variant;
-using road_test::example_dir;
-using road_test::mesh_elements;
-using road_test::MeshElement;
-
-constexpr double coil_current = j0 * coil_h * slot_w;   // 400 A per metre
+constexpr double coil_current = coil_j0 * coil_h * slot_w;   // 400 A per metre
 
 const std::string held_none = "0 0 0.0 0.0 0 0 0.0\n0 0.0 0.0 0 0.0\n";
 const std::string held_node_1 = "0 0 0.0 0.0 0 0 0.0\n        1 0.0 0.0 0 0.0\n0 0.0 0.0 0 0.0\n";

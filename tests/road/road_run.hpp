@@ -19,11 +19,11 @@ namespace road_test {
 namespace fs = std::filesystem;
 
 // The example's model (Ana.csv, Prop.csv, Model.csv): SI units.
-constexpr double mu0 = 1.25663704e-6, sigma = 5.8e7, freq = 50.0, j0 = 2.0e6;
+constexpr double mu0 = 1.25663704e-6, sigma = 5.8e7, freq = 50.0, coil_j0 = 2.0e6;
 constexpr double coil_h = 0.010, slot_w = 0.020, bar_t = 0.040;
 inline const double pi = std::acos(-1.0);
 inline const double delta = std::sqrt(2.0 / (2.0 * pi * freq * mu0 * sigma));
-constexpr double h0 = j0 * coil_h;
+constexpr double h0 = coil_j0 * coil_h;
 
 inline fs::path example_dir()
 {

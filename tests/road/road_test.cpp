@@ -22,18 +22,7 @@ using selka_test::WorkFolder;
 
 namespace {
 
-namespace fs = std::filesystem;
-
-using road_test::mu0;
-using road_test::sigma;
-using road_test::slot_w;
-using road_test::bar_t;
-using road_test::delta;
-using road_test::h0;
-using road_test::file_text;
-using road_test::run_road;
-using road_test::mesh_elements;
-using road_test::MeshElement;
+using namespace road_test;
 
 // Mean element size sqrt(2 area) of one region of the mesh text (mm).
 double mean_size(const std::string& msh, int region)
