@@ -67,10 +67,24 @@ void compute_em(mp_model& m)
 
 } // namespace
 
+bool mp_level_free(const mp_model& m)
+{
+    if (m.run_freq() == 0.0)
+        return true;
+    return std::none_of(m.elems.begin(), m.elems.end(), [&](const mp_elem& e) {
+        return m.region_of(e).volt != 1 && m.material_of(e).cols[e.col].sigma != 0.0;
+    });
+}
+
 void mp_compute(mp_model& m)
 {
-    if (m.thermal_mode())
+    if (m.thermal_mode()) {
         compute_thermal(m);
-    else
-        compute_em(m);
+        return;
+    }
+    compute_em(m);
+    // A free eddy current already fixes the level; a node held where the
+    // potential is not 0 would draw a current filament there.
+    if (m.planar() && mp_level_free(m))
+        m.held_node = m.far_node;
 }

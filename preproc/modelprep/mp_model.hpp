@@ -101,6 +101,7 @@ struct mp_model {
     std::vector<mp_node> nodes;
     std::vector<mp_elem> elems;
     int far_node = 0;
+    int held_node = 0;                // held at potential 0 (0: none)
     // Electromagnetic run: per region the property numbers of its elements
     // in order of first use. Thermal run: the boundary edges.
     std::vector<std::vector<int>> props;

@@ -39,3 +39,9 @@ void mp_rd_power(mp_model& m);
 // temperature; the property lists (electromagnetic) or the boundary edges
 // with their coefficients (thermal). A value that is not finite ends the run.
 void mp_compute(mp_model& m);
+// Whether nothing in the electromagnetic run fixes the level of the
+// potential: the run is at frequency 0, no element conducts at its column,
+// or every conducting element lies in a voltage region (whose grad-phi
+// unknowns take up the level). Needs the columns of mp_compute, which holds
+// the far node of such a planar run (`held_node`).
+bool mp_level_free(const mp_model& m);

@@ -5,10 +5,9 @@
 void mp_wr_fixc(const mp_model& m)
 {
     FILE* fp = t_open_output_nolog("t-fixc-data.txt", "w");
-    if (m.planar() && !m.thermal_mode()) {
-        // The far node holds the potential at 0.
+    if (m.held_node != 0) {
         std::fprintf(fp, "%d%2d %1.1lf %1.1lf%2d%2d %1.1lf\n%9d %1.1lf %1.1lf%2d %1.1lf\n", 0, 0,
-                     0.0, 0.0, 0, 0, 0.0, m.far_node, 0.0, 0.0, 0, 0.0);
+                     0.0, 0.0, 0, 0, 0.0, m.held_node, 0.0, 0.0, 0, 0.0);
         std::fprintf(fp, "%d %1.1lf %1.1lf%2d %1.1lf\n", 0, 0.0, 0.0, 0, 0.0);
     } else {
         std::fprintf(fp, "%d%2d %1.1lf %1.1lf%2d%2d %1.1lf\n%d %1.1lf %1.1lf%2d %1.1lf\n", 0, 0,

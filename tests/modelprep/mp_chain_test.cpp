@@ -60,8 +60,9 @@ TEST(ModelprepChain, SplitterSolverAndLossStepRunOnTheElectromagneticFiles)
                                        selka_test::f64_at(eresl, e * 256 + 144) +
                                    selka_test::f64_at(eresl, e * 256 + 248) *
                                        selka_test::f64_at(eresl, e * 256 + 152));
-        if (elems[e].region == 2)
+        if (elems[e].region == 2) {
             EXPECT_NEAR(pj, want, 1e-12 * std::abs(want) + 1e-300) << "element " << e + 1;
+        }
         EXPECT_GE(pj, 0.0) << "element " << e + 1;
         total += pj;
     }

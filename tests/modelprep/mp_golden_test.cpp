@@ -52,7 +52,8 @@ void expect_em_run(const WorkFolder& wf, double freq)
     EXPECT_EQ(wf.files(), with_inputs(names));
     expect_common_texts(wf);
     EXPECT_EQ(wf.read("t-cntl-data.txt"), freq == 50.0 ? golden_cntl_em50 : at_60_hz(golden_cntl_em50));
-    // Planar: the far node (node 1, first of the four corners) holds A = 0.
+    // Planar, its only conductor in a voltage region: the far node (node 1,
+    // first of the four corners) holds A = 0.
     EXPECT_EQ(wf.read("t-fixc-data.txt"), golden_fixc_em);
     EXPECT_EQ(wf.read("t-node-data.txt"), golden_node_all);
     // 60 degrees lies midway between columns 20 and 100: column 0.

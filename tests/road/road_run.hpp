@@ -2,10 +2,13 @@
 // "road" of a work folder; the road's tests and its screen test share it.
 #pragma once
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,15 +18,34 @@ namespace road_test {
 
 namespace fs = std::filesystem;
 
-// The folder of the run's files; a failed run fails the test.
-inline fs::path run_road(selka_test::WorkFolder& out)
+// The example's model (Ana.csv, Prop.csv, Model.csv): SI units.
+constexpr double mu0 = 1.25663704e-6, sigma = 5.8e7, freq = 50.0, coil_j0 = 2.0e6;
+constexpr double coil_h = 0.010, slot_w = 0.020, bar_t = 0.040;
+inline const double pi = std::acos(-1.0);
+inline const double delta = std::sqrt(2.0 / (2.0 * pi * freq * mu0 * sigma));
+constexpr double h0 = coil_j0 * coil_h;
+
+inline fs::path example_dir()
 {
-    const fs::path script = fs::path(SELKA_SOURCE_DIR) / "examples" / "road" / "run.sh";
-    const fs::path work = out.path() / "road";
+    return fs::path(SELKA_SOURCE_DIR) / "examples" / "road";
+}
+
+// The script's run into the folder `name` of the work folder; a failed run
+// fails the test.
+inline fs::path run_script(selka_test::WorkFolder& out, const fs::path& script,
+                           const std::string& name)
+{
+    const fs::path work = out.path() / name;
     int status =
         out.run("/bin/bash", {script.string(), selka_test::bin_dir().string(), work.string()});
-    EXPECT_EQ(status, 0) << out.stdout_text() << out.stderr_text();
+    EXPECT_EQ(status, 0) << name << "\n" << out.stdout_text() << out.stderr_text();
     return work;
+}
+
+// The folder of the run's files.
+inline fs::path run_road(selka_test::WorkFolder& out)
+{
+    return run_script(out, example_dir() / "run.sh", "road");
 }
 
 inline std::string file_text(const fs::path& path)
@@ -32,6 +54,61 @@ inline std::string file_text(const fs::path& path)
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+struct MeshElement {
+    int region = 0;
+    double area = 0.0;   // mm²
+};
+
+// Region and area of every triangle of a mesh text (the first three nodes
+// of each element line).
+inline std::vector<MeshElement> mesh_elements(const std::string& msh)
+{
+    std::vector<std::pair<double, double>> node;
+    std::vector<MeshElement> elems;
+    int section = 0;
+    for (std::string line : selka_test::lines_of(msh)) {
+        if (line == "GRID" || line == "CONC") {
+            ++section;
+            continue;
+        }
+        if (section == 0 || line.find(',') == std::string::npos)
+            continue;
+        for (char& c : line)
+            if (c == ',')
+                c = ' ';
+        std::istringstream in(line);
+        if (section == 1) {
+            int n = 0;
+            double x = 0, y = 0;
+            in >> n >> x >> y;
+            node.emplace_back(x, y);
+            continue;
+        }
+        int e = 0, type = 0, reg = 0, a = 0, b = 0, c = 0;
+        in >> e >> type >> reg >> a >> b >> c;
+        const auto &p = node.at(a - 1), &q = node.at(b - 1), &r = node.at(c - 1);
+        elems.push_back({reg, 0.5 * std::abs((q.first - p.first) * (r.second - p.second) -
+                                             (r.first - p.first) * (q.second - p.second))});
+    }
+    return elems;
+}
+
+// The example's files with some of them given anew ({file name, text}),
+// run by a copy of its script into the folder `name`.
+inline fs::path run_road_variant(selka_test::WorkFolder& out, const std::string& name,
+                                 const std::vector<std::pair<std::string, std::string>>& files)
+{
+    const fs::path src = out.path() / (name + "-inputs");
+    fs::create_directories(src);
+    for (const char* f : {"run.sh", "Model.csv", "Ana.csv", "Prop.csv", "Model.pin"})
+        fs::copy_file(example_dir() / f, src / f, fs::copy_options::overwrite_existing);
+    for (const auto& [file, text] : files) {
+        std::ofstream o(src / file, std::ios::binary);
+        o << text;
+    }
+    return run_script(out, src / "run.sh", name);
 }
 
 } // namespace road_test

@@ -5,7 +5,6 @@
 // deep, takes the surface loss H0² w / (2 sigma delta) per metre (the
 // deep-bar factor (sinh 2x + sin 2x) / (cosh 2x - cos 2x) at x = 4.3 is
 // 1 + 4e-5).
-#include <array>
 #include <cmath>
 #include <complex>
 #include <cstdio>
@@ -18,55 +17,23 @@
 #include "road_run.hpp"
 #include "work_folder.hpp"
 
-using road_test::file_text;
-using road_test::run_road;
 using selka_test::lines_of;
 using selka_test::WorkFolder;
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// The example's model (Ana.csv, Prop.csv, Model.csv).
-constexpr double mu0 = 1.25663704e-6, sigma = 5.8e7, freq = 50.0, j0 = 2.0e6;
-constexpr double coil_h = 0.010, slot_w = 0.020, bar_t = 0.040;
-const double pi = std::acos(-1.0);
-const double delta = std::sqrt(2.0 / (2.0 * pi * freq * mu0 * sigma));
-constexpr double h0 = j0 * coil_h;
+using namespace road_test;
 
 // Mean element size sqrt(2 area) of one region of the mesh text (mm).
 double mean_size(const std::string& msh, int region)
 {
-    std::vector<std::array<double, 2>> node;
     double area = 0.0;
     int count = 0;
-    int section = 0;
-    for (std::string line : lines_of(msh)) {
-        if (line == "GRID" || line == "CONC") {
-            ++section;
-            continue;
+    for (const road_test::MeshElement& e : road_test::mesh_elements(msh))
+        if (e.region == region) {
+            area += e.area;
+            ++count;
         }
-        if (section == 0 || line.find(',') == std::string::npos)
-            continue;
-        for (char& c : line)
-            if (c == ',')
-                c = ' ';
-        std::istringstream in(line);
-        if (section == 1) {
-            int n = 0;
-            double x = 0, y = 0;
-            in >> n >> x >> y;
-            node.push_back({x, y});
-            continue;
-        }
-        int e = 0, type = 0, reg = 0, a = 0, b = 0, c = 0;
-        in >> e >> type >> reg >> a >> b >> c;
-        if (reg != region)
-            continue;
-        const auto &p = node.at(a - 1), &q = node.at(b - 1), &r = node.at(c - 1);
-        area += 0.5 * std::abs((q[0] - p[0]) * (r[1] - p[1]) - (r[0] - p[0]) * (q[1] - p[1]));
-        ++count;
-    }
     EXPECT_GT(count, 0) << "no element of region " << region;
     return count ? std::sqrt(2.0 * area / count) : 0.0;
 }
