@@ -26,7 +26,8 @@ void renew_props(const tl_run& r, double time, FILE* log)
     std::fputs("      === func. st_renew_prop_step ===\n", log);
     FILE* tfunc = r.c.maxtdat > 0 ? t_open_or_fail("at-tfunc-data.tmp", "rb", log) : nullptr;
     FILE* org = t_open_or_fail("sc-prop-struct.org", "rb", log);
-    tl_put_scaled_props(log, [&](FILE* out) { st_renew_prop_step(time, r.c, tfunc, org, out, log); });
+    tl_put_scaled_props(log,
+                        [&](FILE* out) { st_renew_prop_step(time, r.c, tfunc, org, out, log); });
     if (tfunc != nullptr)
         std::fclose(tfunc);
     std::fclose(org);

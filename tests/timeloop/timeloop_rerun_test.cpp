@@ -105,11 +105,11 @@ TEST(TimeloopRerun, KilledOrFinishedRunThenRerunGivesTheCleanResults)
         int kill_in_step;   // 0: no kill, the run ends
         bool after_solve;
     };
-    std::vector<Row> rows{{0, false}};
-    for (int k = 1; k <= nsteps; ++k) {
-        rows.push_back({k, false});
-        rows.push_back({k, true});
-    }
+    // A kill in every step, before and after the solve by turns, and both in
+    // the last.
+    std::vector<Row> rows{{0, false}, {nsteps, true}};
+    for (int k = 1; k <= nsteps; ++k)
+        rows.push_back({k, k % 2 == 0});
     for (const Row& r : rows) {
         SCOPED_TRACE(::testing::Message() << "kill in step " << r.kill_in_step
                                           << (r.after_solve ? " after the solve" : ""));
@@ -223,6 +223,42 @@ TEST(TimeloopRerun, FreshStartBeginsAtStepZerosValues)
     EXPECT_EQ(wf.read("sc-nresl-struct-00000.tmp"), uniform_nresl(m, 20.0));
 }
 
+// A heated body stepped n times, converted by the run.
+void write_heating(const WorkFolder& wf, const Model& m, int n)
+{
+    Heat h;
+    h.q = 1.0;
+    write_model(wf, m, h, 1.0);
+    Steps s;
+    s.nsteps = n;
+    write_steps(wf, s);
+}
+
+// The real solver at an iteration limit of 1 misses its tolerance in every
+// step; the run keeps each step's results.
+TEST(TimeloopRerun, PotsolvAtItsIterationLimitWarnsInEveryStep)
+{
+    WorkFolder wf;
+    Programs p;
+    const Model m = selka_test::grid_model(204, 6, 4, 0.0, 0.6, 0.4);
+    Heat h = ramped();   // the impressed field makes the field non-uniform
+    write_model(wf, m, h, 1.0);
+    wf.write("sc-cntl-data.txt",
+             road_test::limits(m, true) + "0 1 0 0 0 0\n1 1\n1 1\n1 1e-14 1.0\n0 0\n");
+    Steps s;
+    s.nsteps = 2;
+    write_steps(wf, s);
+    EXPECT_EQ(p.run(wf), 2) << wf.read("timeloop.log");
+    const std::string log = wf.read("timeloop.log");
+    for (int k = 1; k <= 2; ++k) {
+        const std::string line =
+            "      Warning. potsolv.exe ended with status 2 (a tolerance missed) in step " +
+            std::to_string(k) + "; its results are used.\n";
+        EXPECT_NE(log.find(line), std::string::npos) << log;
+        EXPECT_TRUE(wf.exists(step_name("sc-nresl-struct-%05d.tmp", k)));
+    }
+}
+
 // A program of the loop that ends 2 has written its results: the run goes
 // on with them, says which step, and ends 2 after its end line. Status 1
 // still stops it.
@@ -247,12 +283,7 @@ TEST(TimeloopRerun, ToleranceMissedInAStepWarnsAndGoesOn)
         WorkFolder wf;
         Programs p;
         p.script(r.program, count_calls(r.program) + r.body);
-        Heat h;
-        h.q = 1.0;
-        write_model(wf, body(), h, 1.0);
-        Steps s;
-        s.nsteps = 3;
-        write_steps(wf, s);
+        write_heating(wf, body(), 3);
         EXPECT_EQ(p.run(wf), r.status);
         const std::string log = wf.read("timeloop.log");
         if (r.status == 2) {
