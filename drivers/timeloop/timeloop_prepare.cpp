@@ -1,4 +1,7 @@
 #include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "at_tfunc.hpp"
 #include "cntl_read.hpp"
@@ -8,9 +11,16 @@
 #include "timeloop_road.hpp"
 #include "tl_files.hpp"
 #include "tl_hysteresis.hpp"
+#include "tl_scaled_props.hpp"
 #include "written_files.hpp"
 
 namespace {
+
+bool exists(const std::string& name)
+{
+    std::error_code ec;
+    return std::filesystem::exists(name, ec);
+}
 
 void convert_texts(const cntl& c, FILE* log)
 {
@@ -30,12 +40,17 @@ tl_run tl_prepare(FILE* log)
     c.isw_analysis = 0;
     c.pi = t_cntl_pi;
     c.rad = t_cntl_rad;
-    t_rd_cntl_file(t_cntl_kind::scalar, c, log);
-    t_rd_dimension_data_or_3d(c, log);
+    // The steps to run name the results an earlier run left, which go
+    // before any other input can stop this run.
     r.s = tl_rd_step_data(log);
     const tl_step_data& s = r.s;
-    const std::string stale_props = s.convert == 0 ? tl_find_stale_props() : std::string();
+    const bool scaled_props = s.convert == 0 && tl_props_are_scaled() &&
+                              exists("sc-prop-struct.org");
+    const std::string stale_props =
+        s.convert == 0 && !scaled_props ? tl_find_stale_props() : std::string();
     tl_remove_stale_outputs(s);
+    t_rd_cntl_file(t_cntl_kind::scalar, c, log);
+    t_rd_dimension_data_or_3d(c, log);
     c.maxtdat = s.maxtdat;
     c.nsteps = s.nsteps;
     c.istep_restart = s.restart;
@@ -66,18 +81,29 @@ tl_run tl_prepare(FILE* log)
                         "at-vfunc-data.tmp", log);
 
     std::fputs("    === set sc-prop-struct.org ===\n", log);
-    tl_note_stale_props(stale_props, log);   // converted just now, it is fresh
-    tl_become("sc-prop-struct.tmp", "sc-prop-struct.org", log);
+    if (scaled_props) {
+        std::fputs("  Note. sc-prop-struct.tmp holds the scaled properties of an earlier run:\n"
+                   "        sc-prop-struct.org stays the base.\n",
+                   log);
+    } else {
+        tl_note_stale_props(stale_props, log);   // converted just now, it is fresh
+        tl_forget_scaled_props();
+        tl_become("sc-prop-struct.tmp", "sc-prop-struct.org", log);
+    }
 
-    if (s.restart > 0) {
+    // The node values of step R start the run: on a fresh start those of
+    // step 0 when there are any (the initial values modelprep writes),
+    // never the hand-over an earlier run left.
+    const std::string start = tl_step_name("sc-nresl-struct-%05d.tmp", s.restart);
+    if (s.restart > 0 || exists(start)) {
         std::fputs("    === set sc-npresl-struct.tmp ===\n", log);
-        tl_copy_step(tl_step_name("sc-nresl-struct-%05d.tmp", s.restart), "sc-npresl-struct.tmp",
-                     log, [&](FILE* in, FILE* out) { st_set_npresl_struct(c, in, out, log); });
+        tl_copy_step(start, "sc-npresl-struct.tmp", log,
+                     [&](FILE* in, FILE* out) { st_set_npresl_struct(c, in, out, log); });
     }
 
     if (c.maxvlt > 0) {
         std::fputs("    === execute circmatr.exe ===\n", log);
-        tl_start_program("circmatr.exe", log);
+        tl_start_program("circmatr.exe", 0, log);
         // A fresh start keeps the initial charges circdrv wrote.
         if (s.restart > 0) {
             std::remove("t-voltp-solution.tmp");

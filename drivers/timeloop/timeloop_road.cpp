@@ -1,6 +1,7 @@
 #include "timeloop_road.hpp"
 
 #include "log_lines.hpp"
+#include "warning.hpp"
 
 int timeloop_run()
 {
@@ -13,5 +14,5 @@ int timeloop_run()
         tl_do_step(r, k, log);
     std::fputs("    === The end. ===\n", log);
     t_close_log(log);
-    return 0;
+    return t_run_status();
 }

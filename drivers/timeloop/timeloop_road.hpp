@@ -20,5 +20,6 @@ tl_run tl_prepare(FILE* log);
 // Step k (1 .. nsteps) of the run.
 void tl_do_step(const tl_run& r, int k, FILE* log);
 
-// Runs the analysis and returns 0; every error ends the process.
+// Runs the analysis and returns 0, or 2 when a program it started missed
+// its tolerance; every error ends the process.
 int timeloop_run();

@@ -6,6 +6,7 @@
 #include "timeloop_road.hpp"
 #include "tl_files.hpp"
 #include "tl_hysteresis.hpp"
+#include "tl_scaled_props.hpp"
 #include "written_files.hpp"
 
 namespace {
@@ -25,18 +26,17 @@ void renew_props(const tl_run& r, double time, FILE* log)
     std::fputs("      === func. st_renew_prop_step ===\n", log);
     FILE* tfunc = r.c.maxtdat > 0 ? t_open_or_fail("at-tfunc-data.tmp", "rb", log) : nullptr;
     FILE* org = t_open_or_fail("sc-prop-struct.org", "rb", log);
-    FILE* out = t_open_result("sc-prop-struct.tmp", "wb", log);
-    st_renew_prop_step(time, r.c, tfunc, org, out, log);
+    tl_put_scaled_props(log,
+                        [&](FILE* out) { st_renew_prop_step(time, r.c, tfunc, org, out, log); });
     if (tfunc != nullptr)
         std::fclose(tfunc);
     std::fclose(org);
-    t_close_file(out, log);
 }
 
 // The solver program of the step. The results the loop requires after it
 // are removed first, so that a solver that stops early leaves none behind
 // for the previous step's values to be taken as new.
-void run_solver(const tl_run& r, FILE* log)
+void run_solver(const tl_run& r, int isteps, FILE* log)
 {
     std::remove("sc-nresl-struct.tmp");
     if (r.c.maxvlt > 0)
@@ -45,7 +45,7 @@ void run_solver(const tl_run& r, FILE* log)
                           : r.c.isw_dim == 2 ? "magfield3d.exe"
                                              : "potsolv.exe";
     std::fprintf(log, "      === execute %s ===\n", command);
-    tl_start_program(command, log);
+    tl_start_program(command, isteps, log);
 }
 
 void hand_over_nodes(const tl_run& r, FILE* log)
@@ -84,11 +84,11 @@ void tl_do_step(const tl_run& r, int k, FILE* log)
     renew_props(r, time, log);
     if (r.c.maxvlt > 0) {
         std::fputs("      === execute circvecr.exe ===\n", log);
-        tl_start_program("circvecr.exe", log);
+        tl_start_program("circvecr.exe", isteps, log);
     }
     if (r.hysteresis)
         tl_hys_before_solver(r.c, isteps, log);
-    run_solver(r, log);
+    run_solver(r, isteps, log);
     hand_over_nodes(r, log);
 
     std::fprintf(log, "      === rename t-anatime-struct-%05d.tmp ===\n", isteps);

@@ -6,6 +6,7 @@
 
 #include "log_lines.hpp"
 #include "run_program.hpp"
+#include "warning.hpp"
 #include "written_files.hpp"
 
 namespace fs = std::filesystem;
@@ -17,10 +18,21 @@ std::string tl_step_name(const char* pattern, int isteps)
     return buf;
 }
 
-void tl_start_program(const char* command, FILE* log)
+void tl_start_program(const char* command, int isteps, FILE* log)
 {
     std::fflush(log);
-    if (run_program(command) != 0)
+    const int status = run_program(command);
+    if (status == 2 && isteps > 0)
+        t_warn_tolerance(log,
+                         "      Warning. %s ended with status 2 (a tolerance missed) in step %d; "
+                         "its results are used.\n",
+                         command, isteps);
+    else if (status == 2)
+        t_warn_tolerance(log,
+                         "      Warning. %s ended with status 2 (a tolerance missed) before the "
+                         "first step; its results are used.\n",
+                         command);
+    else if (status != 0)
         t_fail(log, "  Error. Can't execute %s.\n", command);
 }
 

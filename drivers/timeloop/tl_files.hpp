@@ -11,9 +11,12 @@
 // A per-step name: `pattern` holds one "%05d", filled with isteps.
 std::string tl_step_name(const char* pattern, int isteps);
 
-// Starts a program by its bare command line; a non-zero result logs
-// "  Error. Can't execute <command>." and ends the run.
-void tl_start_program(const char* command, FILE* log);
+// Starts a program by its bare command line in step isteps (0: before the
+// first step). Status 2 (its results written, a tolerance missed) logs a
+// warning naming it and the step, and the run goes on to end with 2; any
+// other non-zero result logs "  Error. Can't execute <command>." and ends
+// the run.
+void tl_start_program(const char* command, int isteps, FILE* log);
 
 // X becomes Y: when X exists, Y is removed and X renamed to Y (a failure
 // logs both names and ends the run); when X is missing, Y stays as it was.

@@ -61,7 +61,7 @@ void tl_set_circuit(cntl& c, FILE* log)
         std::fputs("    === execute circdrv.exe ===\n", log);
         std::remove("t-volt-data1.tmp");
         std::remove("t-volt-data2.tmp");
-        tl_start_program("circdrv.exe", log);
+        tl_start_program("circdrv.exe", 0, log);
         for (const char* name : {"t-volt-data1.tmp", "t-volt-data2.tmp"})
             std::fclose(t_open_or_fail(name, "rb", log));
     } else {

@@ -25,8 +25,8 @@ struct Program {
 };
 
 const Program programs[] = {
-    {"timeloop", "timeloop.log", "sc-cntl-data.txt", "1 1x 1 1 1 1\n",
-     "illegal integer parameter. ip = 2 at sc-cntl-data.txt, line 1: 1 1x 1 1 1 1"},
+    {"timeloop", "timeloop.log", "at-step-data.txt", "0 0 1x 0 0\n",
+     "illegal integer parameter. ip = 3 at at-step-data.txt, line 1: 0 0 1x 0 0"},
     {"harmsolv", "harmsolv.log", "as-cntl-data.txt", "1 1x\n",
      "no. of parameters is illegal. at as-cntl-data.txt, line 1: 1 1x"},
     {"transolv", "transolv.log", "at-cntl-data.txt", "1 1x\n",

@@ -154,3 +154,28 @@ TEST(TimeloopCircuit, CircuitTextIsConvertedByCircdrvFirst)
         EXPECT_FALSE(wf.exists("calls.txt"));
     }
 }
+
+// The circuit programs ending 2 have written their results: the run goes
+// on with them and ends 2, each warning naming the program and when.
+TEST(TimeloopCircuit, ToleranceMissedByACircuitProgramWarnsAndGoesOn)
+{
+    WorkFolder wf;
+    Programs p;
+    write_doubles(p);
+    p.script("circmatr", "echo circmatr >> calls.txt\nexit 2\n");
+    p.script("circvecr", count_calls("circvecr") +
+                             "echo circvecr >> calls.txt\n[ $n -eq 2 ] && exit 2\nexit 0\n");
+    setup(wf, 0, 3);
+    wf.write("t-voltp-solution.tmp", voltr(0));
+    EXPECT_EQ(p.run(wf), 2) << wf.read("timeloop.log");
+    EXPECT_EQ(wf.read("calls.txt"), "circmatr\ncircvecr\ncircvecr\ncircvecr\n");
+    const std::string log = wf.read("timeloop.log");
+    for (const char* line :
+         {"    === execute circmatr.exe ===\n      Warning. circmatr.exe ended with status 2 (a "
+          "tolerance missed) before the first step; its results are used.\n",
+          "      === execute circvecr.exe ===\n      Warning. circvecr.exe ended with status 2 (a "
+          "tolerance missed) in step 2; its results are used.\n"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << log;
+    EXPECT_TRUE(log.ends_with("    === The end. ===\n")) << log;
+    EXPECT_TRUE(wf.exists("t-voltr-solution-00003.tmp"));
+}

@@ -100,9 +100,9 @@ TEST(TimeloopHeating, DriverLinesInTheirOrder)
     EXPECT_EQ(wf.read("timeloop.log"),
               "\n Pellam   <timeloop>  Apr.2005\n\n"
               "   Pellam products are based on KORU-SUITE.\n"
+              "    === Now, reading at-step-data.txt ===\n"
               "    === Now, reading sc-cntl-data.txt ===\n"
               "    === Now, reading t-dimension-data.txt ===\n"
-              "    === Now, reading at-step-data.txt ===\n"
               "  Note. Can't open t-volt-data.txt.\n"
               "    === Now, reading t-volt-data2.tmp ===\n"
               "  Note. Can't open t-volt-data2.tmp.\n"

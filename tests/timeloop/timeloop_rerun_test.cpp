@@ -1,0 +1,302 @@
+// A run started again in the same folder: after a kill at any step, after
+// a finished run, after a run that stops on a broken setting, and from the
+// node values of step 0; and a solver that misses its tolerance.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "timeloop_fixture.hpp"
+
+using namespace tl_test;
+
+namespace {
+
+constexpr int nsteps = 5;
+constexpr double step_dt = 1.0;
+
+Model body()
+{
+    return selka_test::grid_model(204, 3, 2, 0.0, 0.3, 0.2);
+}
+
+Heat ramped()
+{
+    Heat h;
+    h.k = 50.0;
+    h.q = 1000.0;
+    h.cap = 2.0e6;
+    h.h0x = 2000.0;
+    return h;
+}
+
+// The texts, the step control (no conversion) and an impressed field
+// ramped 0.25, 0.5, 0.75, 1, 1 over the steps.
+void write_texts(const WorkFolder& wf)
+{
+    write_model(wf, body(), ramped(), step_dt);
+    wf.write("at-tfunc-data.txt", "1 0 0 0\n1 0 0 0\n2 4 1 0\n3 5 1 0\n0 0 0 0\n0 0 0 0\n");
+    Steps s;
+    s.nsteps = nsteps;
+    s.maxtdat = 5;
+    s.convert = 0;
+    write_steps(wf, s);
+}
+
+// The struct inputs as the input splitter leaves them: converted once by a
+// run of one step, with its unscaled properties.
+class Inputs {
+public:
+    Inputs()
+    {
+        Programs p;
+        write_texts(src_);
+        Steps s;
+        s.maxtdat = 5;
+        write_steps(src_, s);
+        EXPECT_EQ(p.run(src_), 0) << src_.read("timeloop.log");
+    }
+
+    void put(const WorkFolder& wf) const
+    {
+        write_texts(wf);
+        for (const char* name : {"t-lcs-struct.tmp", "t-nodes-struct.tmp", "t-felms-struct.tmp",
+                                 "sc-fixc-data.tmp"})
+            wf.write(name, src_.read(name));
+        wf.write("sc-prop-struct.tmp", src_.read("sc-prop-struct.org"));
+    }
+
+private:
+    WorkFolder src_;
+};
+
+const char* const step_files[] = {"sc-nresl-struct-%05d.tmp", "sc-eresl-struct-%05d.tmp",
+                                  "sc-node-resl-%05d.txt", "sc-felm-resl-%05d.txt",
+                                  "t-anatime-struct-%05d.tmp"};
+
+void expect_same_steps(const WorkFolder& got, const WorkFolder& want)
+{
+    for (int k = 1; k <= nsteps; ++k)
+        for (const char* pattern : step_files) {
+            const std::string name = step_name(pattern, k);
+            ASSERT_TRUE(want.exists(name)) << name;
+            EXPECT_EQ(got.read(name), want.read(name)) << name;
+        }
+    EXPECT_EQ(got.read("sc-npresl-struct.tmp"), want.read("sc-npresl-struct.tmp"));
+    EXPECT_EQ(got.read("sc-prop-struct.tmp"), want.read("sc-prop-struct.tmp"));
+    EXPECT_EQ(got.read("sc-prop-struct.org"), want.read("sc-prop-struct.org"));
+}
+
+} // namespace
+
+// A kill while a step's solver runs (before it writes anything, or after
+// its results are written and before they are moved), or a finished run,
+// then a run again: the results of a clean run.
+TEST(TimeloopRerun, KilledOrFinishedRunThenRerunGivesTheCleanResults)
+{
+    const Inputs in;
+    WorkFolder clean;
+    Programs p;
+    in.put(clean);
+    ASSERT_EQ(p.run(clean), 0) << clean.read("timeloop.log");
+    // The ramp reaches the results: step 5 differs from step 1 beyond the heating.
+    ASSERT_NE(clean.read("sc-nresl-struct-00001.tmp"), clean.read("sc-nresl-struct-00005.tmp"));
+
+    struct Row {
+        int kill_in_step;   // 0: no kill, the run ends
+        bool after_solve;
+    };
+    // A kill in every step, before and after the solve by turns, and both in
+    // the last.
+    std::vector<Row> rows{{0, false}, {nsteps, true}};
+    for (int k = 1; k <= nsteps; ++k)
+        rows.push_back({k, k % 2 == 0});
+    for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << "kill in step " << r.kill_in_step
+                                          << (r.after_solve ? " after the solve" : ""));
+        WorkFolder wf;
+        Programs killer;
+        const std::string solve = "\"$REAL/potsolv\" || exit 1\n";
+        killer.script("potsolv", count_calls("potsolv") +
+                                     "if [ -f kill-at ] && [ $n -eq $(cat kill-at) ]; then\n" +
+                                     (r.after_solve ? solve : "") +
+                                     "rm kill-at\nkill -9 $PPID\nexit 0\nfi\n" + solve);
+        in.put(wf);
+        if (r.kill_in_step > 0) {
+            wf.write("kill-at", std::to_string(r.kill_in_step) + "\n");
+            EXPECT_NE(killer.run(wf), 0);
+            ASSERT_FALSE(wf.exists("kill-at"));
+        } else {
+            ASSERT_EQ(killer.run(wf), 0) << wf.read("timeloop.log");
+        }
+        ASSERT_EQ(killer.run(wf), 0) << wf.read("timeloop.log");
+        expect_same_steps(wf, clean);
+        EXPECT_NE(wf.read("timeloop.log")
+                      .find("  Note. sc-prop-struct.tmp holds the scaled properties of an "
+                            "earlier run:\n        sc-prop-struct.org stays the base.\n"),
+                  std::string::npos);
+    }
+}
+
+// A fresh input under "sc-prop-struct.tmp" after a run (the splitter run
+// again) is the next run's base, even with the bytes of a scaled set.
+TEST(TimeloopRerun, FreshPropertiesAfterARunBecomeTheBase)
+{
+    const Inputs in;
+    WorkFolder wf;
+    Programs p;
+    in.put(wf);
+    Steps s;
+    s.nsteps = 2;   // the last factor 0.5
+    s.maxtdat = 5;
+    s.convert = 0;
+    write_steps(wf, s);
+    ASSERT_EQ(p.run(wf), 0) << wf.read("timeloop.log");
+    const std::string scaled = wf.read("sc-prop-struct.tmp");
+    const std::string org = wf.read("sc-prop-struct.org");
+    ASSERT_NE(scaled, org);
+    std::filesystem::remove(wf.file("sc-prop-struct.tmp"));
+    wf.write("sc-prop-struct.tmp", scaled);
+    ASSERT_EQ(p.run(wf), 0) << wf.read("timeloop.log");
+    EXPECT_EQ(wf.read("sc-prop-struct.org"), scaled);
+    EXPECT_EQ(wf.read("timeloop.log").find("stays the base"), std::string::npos);
+}
+
+// A run that stops on its control or dimension file leaves no per-step
+// result of the run before.
+TEST(TimeloopRerun, BrokenSettingsLeaveNoEarlierStep)
+{
+    struct Row {
+        const char* file;
+        const char* text;
+        const char* error;
+    };
+    const Row rows[] = {
+        {"sc-cntl-data.txt", "1 1x 1 1 1 1\n", "illegal integer parameter"},
+        {"t-dimension-data.txt", "7\n", "at line : 7"},
+    };
+    const Inputs in;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.file);
+        WorkFolder wf;
+        Programs p;
+        in.put(wf);
+        ASSERT_EQ(p.run(wf), 0) << wf.read("timeloop.log");
+        wf.write(r.file, r.text);
+        EXPECT_EQ(p.run(wf), 1);
+        EXPECT_NE(wf.read("timeloop.log").find(r.error), std::string::npos)
+            << wf.read("timeloop.log");
+        for (int k = 1; k <= nsteps; ++k)
+            for (const char* pattern : step_files)
+                EXPECT_FALSE(wf.exists(step_name(pattern, k))) << step_name(pattern, k);
+        EXPECT_FALSE(wf.exists("sc-npresl-struct.tmp"));
+    }
+}
+
+// A fresh start takes the node values saved for step 0 (modelprep's initial
+// temperatures), never a hand-over an earlier run left; a second fresh run
+// gives the first one's results.
+TEST(TimeloopRerun, FreshStartBeginsAtStepZerosValues)
+{
+    WorkFolder wf;
+    Programs p;
+    const Model m = body();
+    Heat h = ramped();
+    h.h0x = 0.0;
+    write_model(wf, m, h, step_dt);
+    Steps s;
+    s.nsteps = 2;
+    write_steps(wf, s);
+    wf.write("sc-nresl-struct-00000.tmp", uniform_nresl(m, 20.0));
+    wf.write("sc-npresl-struct.tmp", uniform_nresl(m, 100.0));
+    ASSERT_EQ(p.run(wf), 0) << wf.read("timeloop.log");
+    const std::string first = wf.read("sc-nresl-struct-00002.tmp");
+    for (int k = 1; k <= 2; ++k) {
+        // Insulated and uniformly heated: each step adds q dt / c.
+        const double expected = 20.0 + k * h.q * step_dt / h.cap;
+        for (const auto& [nog, v] : node_values(wf.read(step_name("sc-nresl-struct-%05d.tmp", k))))
+            EXPECT_NEAR(v, expected, 1e-9 * expected) << "step " << k << " node " << nog;
+    }
+    EXPECT_NE(wf.read("timeloop.log").find("    === set sc-npresl-struct.tmp ===\n"),
+              std::string::npos);
+    ASSERT_EQ(p.run(wf), 0) << wf.read("timeloop.log");
+    EXPECT_EQ(wf.read("sc-nresl-struct-00002.tmp"), first);
+    EXPECT_EQ(wf.read("sc-nresl-struct-00000.tmp"), uniform_nresl(m, 20.0));
+}
+
+// A heated body stepped n times, converted by the run.
+void write_heating(const WorkFolder& wf, const Model& m, int n)
+{
+    Heat h;
+    h.q = 1.0;
+    write_model(wf, m, h, 1.0);
+    Steps s;
+    s.nsteps = n;
+    write_steps(wf, s);
+}
+
+// The real solver at an iteration limit of 1 misses its tolerance in every
+// step; the run keeps each step's results.
+TEST(TimeloopRerun, PotsolvAtItsIterationLimitWarnsInEveryStep)
+{
+    WorkFolder wf;
+    Programs p;
+    const Model m = selka_test::grid_model(204, 6, 4, 0.0, 0.6, 0.4);
+    Heat h = ramped();   // the impressed field makes the field non-uniform
+    write_model(wf, m, h, 1.0);
+    wf.write("sc-cntl-data.txt",
+             road_test::limits(m, true) + "0 1 0 0 0 0\n1 1\n1 1\n1 1e-14 1.0\n0 0\n");
+    Steps s;
+    s.nsteps = 2;
+    write_steps(wf, s);
+    EXPECT_EQ(p.run(wf), 2) << wf.read("timeloop.log");
+    const std::string log = wf.read("timeloop.log");
+    for (int k = 1; k <= 2; ++k) {
+        const std::string line =
+            "      Warning. potsolv.exe ended with status 2 (a tolerance missed) in step " +
+            std::to_string(k) + "; its results are used.\n";
+        EXPECT_NE(log.find(line), std::string::npos) << log;
+        EXPECT_TRUE(wf.exists(step_name("sc-nresl-struct-%05d.tmp", k)));
+    }
+}
+
+// A program of the loop that ends 2 has written its results: the run goes
+// on with them, says which step, and ends 2 after its end line. Status 1
+// still stops it.
+TEST(TimeloopRerun, ToleranceMissedInAStepWarnsAndGoesOn)
+{
+    struct Row {
+        const char* program;
+        std::string body;
+        int status;
+        const char* tail;
+    };
+    const std::string once = "[ $n -eq 2 ] && exit 2\nexit 0\n";
+    const Row rows[] = {
+        {"potsolv", "\"$REAL/potsolv\" || exit 1\n" + once, 2,
+         "      Warning. potsolv.exe ended with status 2 (a tolerance missed) in step 2; its "
+         "results are used.\n"},
+        {"potsolv", "\"$REAL/potsolv\" || exit 1\n[ $n -eq 2 ] && exit 1\nexit 0\n", 1,
+         "  Error. Can't execute potsolv.exe.\n"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.tail);
+        WorkFolder wf;
+        Programs p;
+        p.script(r.program, count_calls(r.program) + r.body);
+        write_heating(wf, body(), 3);
+        EXPECT_EQ(p.run(wf), r.status);
+        const std::string log = wf.read("timeloop.log");
+        if (r.status == 2) {
+            const std::size_t at = log.find(r.tail);
+            ASSERT_NE(at, std::string::npos) << log;
+            EXPECT_LT(at, log.find("isteps = 3")) << log;
+            EXPECT_TRUE(log.ends_with("    === The end. ===\n")) << log;
+            EXPECT_NE(wf.stderr_text().find(r.tail), std::string::npos) << wf.stderr_text();
+            for (int k = 1; k <= 3; ++k)
+                EXPECT_TRUE(wf.exists(step_name("sc-nresl-struct-%05d.tmp", k))) << k;
+        } else {
+            EXPECT_TRUE(log.ends_with(r.tail)) << log;
+            EXPECT_FALSE(wf.exists("sc-nresl-struct-00002.tmp"));
+        }
+    }
+}
