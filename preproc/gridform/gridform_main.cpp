@@ -141,13 +141,13 @@ void wr_geo(FILE* geo, const Mesh& m)
 
 int main(int argc, char** argv)
 {
-    t_check_args(argc, argv, {0, 2}, "[mesh-file geometry-file]", usage);
+    const char* const synopsis = "[mesh-file geometry-file]";
+    t_check_args(argc, argv, {0, 2}, synopsis, usage);
     const std::string msh_name = argc > 2 ? argv[1] : "Model.msh";
     const std::string geo_name = argc > 2 ? argv[2] : "Model.geo";
-    // A geometry file of an earlier run is gone before the mesh is read,
-    // unless it is the mesh itself.
-    if (!t_same_file(msh_name.c_str(), geo_name.c_str()))
-        t_remove_stale(geo_name.c_str());
+    t_check_outputs(argv, {msh_name.c_str()}, {geo_name.c_str()}, synopsis, usage);
+    // A geometry file of an earlier run is gone before the mesh is read.
+    t_remove_stale(geo_name.c_str());
 
     FILE* msh = t_open_or_fail(msh_name.c_str(), "r", nullptr);
     const Mesh m = read_mesh(msh, msh_name);

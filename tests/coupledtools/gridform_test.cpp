@@ -2,6 +2,8 @@
 // text, the two path arguments and the errors.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "coupled_fixture.hpp"
 
 using namespace coupled_test;
@@ -129,6 +131,21 @@ TEST(Gridform, ErrorsEndWithStatusOne)
     EXPECT_EQ(wf.run("gridform", {"Model.msh"}), 1);
     EXPECT_FALSE(wf.exists("Model.geo"));
     EXPECT_EQ(wf.stderr_text().rfind("usage: gridform [mesh-file geometry-file]\n", 0), 0u);
+
+    // A geometry file named like the mesh would replace it: refused before
+    // a file is touched.
+    std::filesystem::create_hard_link(wf.path() / "Model.msh", wf.path() / "link.msh");
+    for (const char* geo : {"Model.msh", "./Model.msh", "link.msh"}) {
+        SCOPED_TRACE(geo);
+        const auto before = wf.contents();
+        EXPECT_EQ(wf.run("gridform", {"Model.msh", geo}), 1);
+        const std::string& err = wf.stderr_text();
+        EXPECT_EQ(err.rfind("usage: gridform [mesh-file geometry-file]\n", 0), 0u) << err;
+        EXPECT_EQ(err.substr(err.rfind('\n', err.size() - 2) + 1),
+                  std::string("gridform: the output ") + geo + " is also an input\n");
+        EXPECT_EQ(wf.contents(), before);
+    }
+    EXPECT_EQ(wf.read("Model.msh"), mesh);
 
     // A long path is named whole, not cut at a buffer's end.
     std::string far;
