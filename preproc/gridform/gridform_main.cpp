@@ -96,6 +96,15 @@ Mesh read_mesh(FILE* fp, const std::string& name)
             rd.fail("no fourth node");
         if (!scan.literal(','))
             rd.fail("no field after the nodes");
+        // The viewer numbers the nodes by position: a node beyond the count
+        // would name nothing.
+        for (int k = 0; k < (e.type == 204 ? 4 : 3); ++k)
+            if (e.nodes[k] < 1 || e.nodes[k] > counts[1]) {
+                const std::string what = "element " + std::to_string(v[0]) + " names node " +
+                                         std::to_string(e.nodes[k]) + ", not one of the " +
+                                         std::to_string(counts[1]) + " nodes,";
+                rd.fail(what.c_str());
+            }
         rd.skip_lines(1);
         m.elems.push_back(e);
     }
