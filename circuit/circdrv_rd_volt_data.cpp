@@ -92,6 +92,7 @@ void rd_props(circdrv_tables& t, FILE* in, FILE* log)
         int iswvlt = p.get_int(2, -1, 1, log);
         int ngrad = p.get_int(3, 0, t.maxvlt, log);
 
+        circdrv_grow_props(t, nop, log);
         t.iswvlt_prp[circdrv_at(nop)] = iswvlt;
         // A three-dimensional model has no grad-phi unknown of its own here.
         if (t.cc.isw_dim < 2 && iswvlt == -1) {

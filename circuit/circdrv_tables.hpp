@@ -18,8 +18,9 @@ struct circdrv_tables {
     int itermax_diod = 0;
     double eps_diod = 0.0;
 
-    // per property (maxprp), and per property and branch (maxprp * maxvlt,
-    // property-major, index t_volt_pb)
+    // per property up to the highest property number read (nprp), and per
+    // property and branch (nprp * maxvlt, property-major, index t_volt_pb):
+    // sized by the model, not by the limit maxprp
     std::vector<int> iswvlt_prp;            // -1 grad-phi, 1 branch-driven, 0 none
     std::vector<int> ngrad_prp;
     std::vector<int> iswjh_prp;             // 1 or 2; 0 = branch not listed
@@ -47,9 +48,20 @@ struct circdrv_tables {
     std::vector<int> notable_diod;
 };
 
-// Allocates every table for cc.maxprp, maxvlt and maxtdat_diod; a failure
-// logs "      Error. Can't allocate (<table>)." and ends the run.
+// Allocates the branch tables for maxvlt and maxtdat_diod and empties the
+// property tables; a failure logs "      Error. Can't allocate (<table>)."
+// and ends the run.
 void circdrv_alloc_tables(circdrv_tables& t, FILE* log);
+
+// Grows the property tables (zero-filled) to hold property nop, with the
+// failure of circdrv_alloc_tables.
+void circdrv_grow_props(circdrv_tables& t, int nop, FILE* log);
+
+// The highest property number the tables hold.
+inline int circdrv_nprp(const circdrv_tables& t)
+{
+    return static_cast<int>(t.iswvlt_prp.size());
+}
 
 // Reads "t-volt-data.txt" from `in` into t (t.cc already set): the header,
 // the property section with the branch lists, the branch section and the

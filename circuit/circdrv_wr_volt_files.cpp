@@ -29,7 +29,7 @@ void circdrv_wr_volt_data1(const circdrv_tables& t, FILE* fp, FILE* log)
 {
     const char* file = "t-volt-data1.tmp";
     check_write(t_fields_out{fp}.put(std::int32_t{t.maxvlt}, "maxvlt").failed, file, log);
-    for (int p = 1; p <= t.cc.maxprp; ++p) {
+    for (int p = 1; p <= circdrv_nprp(t); ++p) {
         int iswvlt = t.iswvlt_prp[circdrv_at(p)];
         if (iswvlt == 0)
             continue;

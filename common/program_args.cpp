@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "written_files.hpp"
+
 namespace {
 
 const char* program_name(char** argv)
@@ -89,4 +91,22 @@ void t_check_args(int argc, char** argv, std::initializer_list<int> counts, cons
     const std::string complaint =
         "takes " + counts_text(counts) + " arguments, not " + std::to_string(argc - 1);
     t_exit_usage(argv, synopsis, usage, complaint.c_str(), refused);
+}
+
+void t_check_outputs(char** argv, std::initializer_list<const char*> inputs,
+                     std::initializer_list<const char*> outputs, const char* synopsis,
+                     const char* usage, const char* refused)
+{
+    for (auto out = outputs.begin(); out != outputs.end(); ++out) {
+        for (const char* in : inputs)
+            if (t_same_file(*out, in)) {
+                const std::string why = std::string("the output ") + *out + " is also an input";
+                t_exit_usage(argv, synopsis, usage, why.c_str(), refused);
+            }
+        for (auto other = out + 1; other != outputs.end(); ++other)
+            if (t_same_file(*out, *other)) {
+                const std::string why = std::string("two outputs are ") + *out;
+                t_exit_usage(argv, synopsis, usage, why.c_str(), refused);
+            }
+    }
 }

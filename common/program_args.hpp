@@ -24,3 +24,11 @@ void t_check_args(int argc, char** argv, std::initializer_list<int> counts, cons
 // nullptr (the user asked for the usage), and exit status 1.
 [[noreturn]] void t_exit_usage(char** argv, const char* synopsis, const char* usage,
                                const char* complaint, const char* refused = nullptr);
+
+// An output that names an input (t_same_file), or another output, would
+// destroy what the run reads or writes: the usage of t_check_args with "the
+// output <name> is also an input" or "two outputs are <name>", and exit
+// status 1 before a file is touched.
+void t_check_outputs(char** argv, std::initializer_list<const char*> inputs,
+                     std::initializer_list<const char*> outputs, const char* synopsis,
+                     const char* usage, const char* refused = nullptr);

@@ -25,7 +25,7 @@ const char* const banner[] = {
     "===             Ver. Aug.25,2010                   ===",
 };
 
-// The input whole, so that an output named like it cannot cut it short.
+// The input whole, before the log is begun.
 std::string read_input(const char* name)
 {
     FILE* fp = t_open_or_fail(name, "rb", nullptr);
@@ -44,15 +44,16 @@ std::string read_input(const char* name)
 
 int delmesh_run(int argc, char** argv)
 {
-    t_check_args(argc, argv, {4}, "log input mesh value", usage);
+    const char* const synopsis = "log input mesh value";
+    t_check_args(argc, argv, {4}, synopsis, usage);
     const char* const log_name = argv[1];
     const char* const in_name = argv[2];
     const char* const mesh_name = argv[3];
     const char* const val_name = argv[4];
+    t_check_outputs(argv, {in_name}, {log_name, mesh_name, val_name}, synopsis, usage);
     // Nothing of an earlier run survives a failed one.
     for (const char* out : {log_name, mesh_name, val_name})
-        if (!t_same_file(out, in_name))
-            t_remove_stale(out);
+        t_remove_stale(out);
     std::string text = read_input(in_name);
 
     FILE* log = t_open_log(log_name);

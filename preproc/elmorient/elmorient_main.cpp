@@ -34,6 +34,7 @@ int main(int argc, char** argv)
     const std::vector<orient_felm> list = orient_rd_felm(felm);
     const orient_coords xyz = orient_rd_nodes(node);
     std::fclose(node);
+    orient_check_nodes(list, xyz);
     for (const orient_felm& e : list)
         if (!std::isfinite(orient_cross(e, xyz)))
             t_exit_fatal(("Error. the orientation of element " + std::to_string(e.noe) +

@@ -1,6 +1,7 @@
 #include "orient_lists.hpp"
 
 #include <cmath>
+#include <string>
 
 #include "fatal.hpp"
 #include "ff_reader.hpp"
@@ -44,7 +45,9 @@ std::vector<orient_felm> orient_rd_felm(FILE* fp)
         e.noe = head.ival[0];
         e.nop = head.ival[2];
         const int count = head.ival[1] == 203 ? 3 : 4;
+        e.count = count;
         ++lineno;
+        e.node_line = lineno;
         if (!ff_read_line(fp, line))
             t_exit_fatal_at_line("the file ends before the node line", file, lineno);
         if (!fields_ok(line, count))
@@ -63,7 +66,9 @@ std::vector<orient_felm> orient_rd_felm(FILE* fp)
 orient_coords orient_rd_nodes(FILE* fp)
 {
     const char* file = "t-node-data.txt";
-    orient_coords xyz(1);
+    orient_coords c;
+    c.xyz.resize(1);
+    c.given.resize(1);
     ff_line line;
     for (long lineno = 1;; ++lineno) {
         if (!ff_read_line(fp, line))
@@ -80,9 +85,26 @@ orient_coords orient_rd_nodes(FILE* fp)
         // in 32 bits.
         if (!std::isfinite(p.rval[2]) || !std::isfinite(p.rval[3]))
             t_exit_fatal_at_line("coordinate is not a finite 32-bit number", file, lineno);
-        if (static_cast<std::size_t>(nog) >= xyz.size())
-            xyz.resize(static_cast<std::size_t>(nog) + 1);
-        xyz[nog] = {p.rval[2], p.rval[3], p.rval[4]};
+        if (static_cast<std::size_t>(nog) >= c.xyz.size()) {
+            c.xyz.resize(static_cast<std::size_t>(nog) + 1);
+            c.given.resize(static_cast<std::size_t>(nog) + 1);
+        }
+        c.xyz[nog] = {p.rval[2], p.rval[3], p.rval[4]};
+        c.given[nog] = true;
     }
-    return xyz;
+    return c;
+}
+
+void orient_check_nodes(const std::vector<orient_felm>& list, const orient_coords& xyz)
+{
+    for (const orient_felm& e : list)
+        for (int k = 0; k < e.count; ++k) {
+            const auto nog = static_cast<std::size_t>(e.nodes[k]);
+            if (nog < xyz.given.size() && xyz.given[nog])
+                continue;
+            const std::string what = "element " + std::to_string(e.noe) + " names node " +
+                                     std::to_string(e.nodes[k]) +
+                                     ", which is not in t-node-data.txt,";
+            t_exit_fatal_at_line(what.c_str(), "t-felm-data.txt", e.node_line);
+        }
 }

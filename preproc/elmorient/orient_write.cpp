@@ -7,7 +7,7 @@ namespace {
 const std::array<float, 3>& coord(const orient_coords& xyz, int nog)
 {
     static const std::array<float, 3> origin{};
-    return static_cast<std::size_t>(nog) < xyz.size() ? xyz[nog] : origin;
+    return static_cast<std::size_t>(nog) < xyz.xyz.size() ? xyz.xyz[nog] : origin;
 }
 
 } // namespace

@@ -96,6 +96,15 @@ Mesh read_mesh(FILE* fp, const std::string& name)
             rd.fail("no fourth node");
         if (!scan.literal(','))
             rd.fail("no field after the nodes");
+        // The viewer numbers the nodes by position: a node beyond the count
+        // would name nothing.
+        for (int k = 0; k < (e.type == 204 ? 4 : 3); ++k)
+            if (e.nodes[k] < 1 || e.nodes[k] > counts[1]) {
+                const std::string what = "element " + std::to_string(v[0]) + " names node " +
+                                         std::to_string(e.nodes[k]) + ", not one of the " +
+                                         std::to_string(counts[1]) + " nodes,";
+                rd.fail(what.c_str());
+            }
         rd.skip_lines(1);
         m.elems.push_back(e);
     }
@@ -141,13 +150,13 @@ void wr_geo(FILE* geo, const Mesh& m)
 
 int main(int argc, char** argv)
 {
-    t_check_args(argc, argv, {0, 2}, "[mesh-file geometry-file]", usage);
+    const char* const synopsis = "[mesh-file geometry-file]";
+    t_check_args(argc, argv, {0, 2}, synopsis, usage);
     const std::string msh_name = argc > 2 ? argv[1] : "Model.msh";
     const std::string geo_name = argc > 2 ? argv[2] : "Model.geo";
-    // A geometry file of an earlier run is gone before the mesh is read,
-    // unless it is the mesh itself.
-    if (!t_same_file(msh_name.c_str(), geo_name.c_str()))
-        t_remove_stale(geo_name.c_str());
+    t_check_outputs(argv, {msh_name.c_str()}, {geo_name.c_str()}, synopsis, usage);
+    // A geometry file of an earlier run is gone before the mesh is read.
+    t_remove_stale(geo_name.c_str());
 
     FILE* msh = t_open_or_fail(msh_name.c_str(), "r", nullptr);
     const Mesh m = read_mesh(msh, msh_name);

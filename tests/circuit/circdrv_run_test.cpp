@@ -1,6 +1,9 @@
 // circdrv as a program: logs and the bytes of the circuit files.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <map>
+
 #include "circ_fixtures.hpp"
 
 using namespace circ_test;
@@ -119,6 +122,31 @@ TEST(CircdrvRun, BranchesAndNodes)
                          "            node = 1  ium = 1 \n"
                          "            node = 2  ium = 2 \n"
                          "\n"));
+}
+
+// The property tables follow the highest property number read, not the
+// limit: the largest limit the reader admits gives a tight limit's files,
+// at once and in small memory.
+TEST(CircdrvRun, PropertyLimitDoesNotSizeTheRun)
+{
+    std::map<std::string, std::string> tight;
+    for (int maxprp : {3, 999999999}) {
+        SCOPED_TRACE(maxprp);
+        WorkFolder wf;
+        cntl_lines cl = kind(1);
+        cl.maxprp = maxprp;
+        setup(wf, cl, diode_circuit);
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ(wf.run("circdrv"), 0) << wf.log("circdrv.log");
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        std::map<std::string, std::string> files = wf.contents();
+        files.erase("t-cntl-data.txt");
+        if (tight.empty())
+            tight = files;
+        else
+            EXPECT_EQ(files, tight);
+    }
+    EXPECT_EQ(tight.count("t-volt-data1.tmp"), 1u);
 }
 
 TEST(CircdrvRun, DiodePartOfTheUnknownFile)

@@ -2,6 +2,8 @@
 // text, the two path arguments and the errors.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "coupled_fixture.hpp"
 
 using namespace coupled_test;
@@ -110,6 +112,11 @@ TEST(Gridform, ErrorsEndWithStatusOne)
          "gridform: Error. no node number, x and y at Model.msh, line 8.\n"},
         {"letters after the node count", replace_first(mesh, "    6,    1,", "    6x,    1,"),
          "gridform: Error. no element and node counts at Model.msh, line 4.\n"},
+        {"fourth node beyond the node count",
+         replace_first(mesh, "    2,    5,    6,    3,", "    2,    5,    6,    7,"),
+         "gridform: Error. element 92 names node 7, not one of the 6 nodes, at Model.msh, line 16.\n"},
+        {"node 0", replace_first(mesh, "    1,    3,    4,", "    0,    3,    4,"),
+         "gridform: Error. element 91 names node 0, not one of the 6 nodes, at Model.msh, line 15.\n"},
         {"letters after an element's last node",
          replace_first(mesh, "    3,    1\n", "    3x,    1\n"),
          "gridform: Error. no field after the nodes at Model.msh, line 14.\n"},
@@ -129,6 +136,21 @@ TEST(Gridform, ErrorsEndWithStatusOne)
     EXPECT_EQ(wf.run("gridform", {"Model.msh"}), 1);
     EXPECT_FALSE(wf.exists("Model.geo"));
     EXPECT_EQ(wf.stderr_text().rfind("usage: gridform [mesh-file geometry-file]\n", 0), 0u);
+
+    // A geometry file named like the mesh would replace it: refused before
+    // a file is touched.
+    std::filesystem::create_hard_link(wf.path() / "Model.msh", wf.path() / "link.msh");
+    for (const char* geo : {"Model.msh", "./Model.msh", "link.msh"}) {
+        SCOPED_TRACE(geo);
+        const auto before = wf.contents();
+        EXPECT_EQ(wf.run("gridform", {"Model.msh", geo}), 1);
+        const std::string& err = wf.stderr_text();
+        EXPECT_EQ(err.rfind("usage: gridform [mesh-file geometry-file]\n", 0), 0u) << err;
+        EXPECT_EQ(err.substr(err.rfind('\n', err.size() - 2) + 1),
+                  std::string("gridform: the output ") + geo + " is also an input\n");
+        EXPECT_EQ(wf.contents(), before);
+    }
+    EXPECT_EQ(wf.read("Model.msh"), mesh);
 
     // A long path is named whole, not cut at a buffer's end.
     std::string far;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "dm_fixture.hpp"
 #include "work_folder.hpp"
@@ -112,14 +113,37 @@ TEST(DelmeshRefuse, FilesAndCommandLine)
     EXPECT_FALSE(wf.exists("mesh.txt"));
 }
 
-// The input named as an output as well is read before anything is written.
-TEST(DelmeshRefuse, AnInputNamedAsAnOutputIsReadFirst)
+// An output named like the input (the same name or another path to it) or
+// like another output is refused before a file is touched.
+TEST(DelmeshRefuse, OutputNamedLikeAnInputOrAnother)
 {
-    WorkFolder wf;
-    wf.write("in.txt", square(1, 1, 4, false).text());
-    ASSERT_EQ(wf.run("delmesh", {"dm.log", "in.txt", "in.txt", "val.txt"}), 0) << wf.stderr_text();
-    Mesh m = read_mesh(wf.read("in.txt"));
-    EXPECT_EQ(m.elm.size(), 2u);
+    struct Row {
+        std::vector<std::string> args;
+        const char* why;
+    };
+    const Row rows[] = {
+        {{"dm.log", "in.txt", "in.txt", "val.txt"}, "the output in.txt is also an input"},
+        {{"dm.log", "in.txt", "mesh.txt", "./in.txt"}, "the output ./in.txt is also an input"},
+        {{"in.txt", "in.txt", "mesh.txt", "val.txt"}, "the output in.txt is also an input"},
+        {{"dm.log", "in.txt", "link.txt", "val.txt"}, "the output link.txt is also an input"},
+        {{"dm.log", "in.txt", "dm.log", "val.txt"}, "two outputs are dm.log"},
+        {{"dm.log", "in.txt", "mesh.txt", "mesh.txt"}, "two outputs are mesh.txt"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.why);
+        WorkFolder wf;
+        wf.write("in.txt", square(1, 1, 4, false).text());
+        std::filesystem::create_hard_link(wf.path() / "in.txt", wf.path() / "link.txt");
+        wf.write("val.txt", "an earlier run's\n");
+        const auto before = wf.contents();
+        EXPECT_EQ(wf.run("delmesh", r.args), 1);
+        const std::string& err = wf.stderr_text();
+        EXPECT_EQ(err.rfind("usage: delmesh log input mesh value\n", 0), 0u) << err;
+        EXPECT_EQ(err.substr(err.rfind('\n', err.size() - 2) + 1),
+                  std::string("delmesh: ") + r.why + "\n");
+        EXPECT_EQ(wf.stdout_text(), "");
+        EXPECT_EQ(wf.contents(), before);
+    }
 }
 
 TEST(DelmeshRefuse, NoLoopWritesTheEmptyMesh)

@@ -166,6 +166,14 @@ TEST(Elmorient, RefusedInputsWriteNothing)
          "Error. node line without its number and coordinates at t-node-data.txt, line 1."},
         {"coordinate beyond 32 bits", felm, "       1 0  1.0E+39  0.0E+00  0.0E+00\n" + node_end(),
          "Error. coordinate is not a finite 32-bit number at t-node-data.txt, line 1."},
+        // A node the node file lacks would be taken at the origin.
+        {"triangle node missing", "       1 203     1\n       1       2       3\n"
+         "       2 203     1\n       1       2       9\n0 0 0\n", nodes,
+         "Error. element 2 names node 9, which is not in t-node-data.txt, at t-felm-data.txt, line 4."},
+        {"fourth node missing", "       7 204     1\n       1       2       3       4\n0 0 0\n", nodes,
+         "Error. element 7 names node 4, which is not in t-node-data.txt, at t-felm-data.txt, line 2."},
+        {"node 0", "       1 203     1\n       0       2       3\n0 0 0\n", nodes,
+         "Error. element 1 names node 0, which is not in t-node-data.txt, at t-felm-data.txt, line 2."},
         {"cross product beyond 32 bits", felm,
          node_line(1, -3e37, 0.0) + node_line(2, 3e37, 0.0) + node_line(3, 0.0, 3e37) + node_end(),
          "Error. the orientation of element 1 is not a finite 32-bit number (t-felm-data.txt)."},

@@ -28,7 +28,7 @@ const char* const node_text = "       1 0  0.0E+00  0.0E+00  0.0E+00\n"
 struct Program {
     const char* name;
     std::vector<std::string> args;         // a complete run's arguments
-    std::vector<std::string> unknown;      // arguments it does not take, one case each
+    std::vector<std::string> unknown;      // arguments it refuses, one case each
     const char* first_input;               // the input it opens first
     std::string malformed;                 // that input with a line spoiled
     const char* at_line;                   // where the error names it
@@ -40,7 +40,7 @@ const Program programs[] = {
     {"modelprep", {"0", "0"}, {"--verbose", "0", "0 0 0", "x 0", "0 -x"}, "Ana.csv",
      mp_test::replace(mp_test::tiny_ana(), "2,BILL,2,1,0,1", "2,BILL,2;1,0,1"), "Ana.csv, line 5",
      nullptr, [](const WorkFolder& wf) { mp_test::write_tiny(wf); }},
-    {"gridform", {}, {"-v", "Model.msh", "a b c"}, "Model.msh",
+    {"gridform", {}, {"-v", "Model.msh", "a b c", "Model.msh Model.msh"}, "Model.msh",
      mp_test::replace(selka_test::msh_text(mp_test::tiny_nodes, mp_test::tiny_elems),
                       "    2,  1.000000E+01", "    2,  1.0x0000E+01"),
      "Model.msh, line 7", nullptr,
@@ -48,7 +48,9 @@ const Program programs[] = {
          wf.write("Model.msh", selka_test::msh_text(mp_test::tiny_nodes, mp_test::tiny_elems));
      }},
     {"delmesh", {"dm.log", "in.txt", "mesh.txt", "val.txt"},
-     {"-q", "dm.log in.txt mesh.txt", "dm.log in.txt mesh.txt val.txt more"}, "in.txt",
+     {"-q", "dm.log in.txt mesh.txt", "dm.log in.txt mesh.txt val.txt more",
+      "dm.log in.txt in.txt val.txt"},
+     "in.txt",
      "square\n1 8\n4\n1 2 3 4\n4\n1 0 0\n2 1 0\n3 1 one\n4 0 1\n1\n", "in.txt, line 8", "dm.log",
      [](const WorkFolder& wf) { wf.write("in.txt", square_in); }},
     {"elmorient", {}, {"x", "-v"}, "t-felm-data.txt",
