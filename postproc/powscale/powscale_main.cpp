@@ -151,8 +151,8 @@ bool next_record(FILE* in, pw_eresl& rec, long long record)
     long region = 0;
     while (next_region(scan, region))
         ++lines;
-    fail("pw-eresl-structd.tmp ends before its end record: " + std::to_string(records) +
-         " records for the " + std::to_string(lines) + " element lines of Model.msh.");
+    fail("pw-eresl-structd.tmp ends before its end record (records: " + std::to_string(records) +
+         ", element lines of Model.msh: " + std::to_string(lines) + ").");
 }
 
 } // namespace
