@@ -1,5 +1,8 @@
 #include "log_lines.hpp"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdarg>
 #include <ctime>
@@ -104,9 +107,21 @@ void t_fail(FILE* log, const char* fmt, ...)
     t_exit_fatal();
 }
 
-FILE* t_open_or_fail(const char* name, const char* mode, FILE* log)
+FILE* t_fopen_file(const char* name, const char* mode)
 {
     FILE* fp = std::fopen(name, mode);
+    struct stat st {};
+    if (fp != nullptr && fstat(fileno(fp), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fclose(fp);
+        errno = EISDIR;
+        return nullptr;
+    }
+    return fp;
+}
+
+FILE* t_open_or_fail(const char* name, const char* mode, FILE* log)
+{
+    FILE* fp = t_fopen_file(name, mode);
     if (fp == nullptr)
         t_fail_cant_open(log, name);
     return fp;

@@ -48,8 +48,11 @@ bool t_all_finite(const double* v, std::size_t n);
 void t_check_finite_values(const double* v, std::size_t n, const char* file, const char* tag,
                            FILE* log);
 
-// Opens a file the run cannot do without; on failure logs the open error and
-// ends the run.
+// std::fopen that refuses a directory (errno EISDIR): a read of one would
+// pass for an empty file.
+FILE* t_fopen_file(const char* name, const char* mode);
+// Opens a file the run cannot do without (t_fopen_file); on failure logs
+// the open error and ends the run.
 FILE* t_open_or_fail(const char* name, const char* mode, FILE* log);
 
 // Date in universal time ("%b %d,%Y(%A)") and local time of day ("%H:%M:%S"),

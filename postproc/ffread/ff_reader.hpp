@@ -23,6 +23,7 @@ struct ff_number {
     typename V::real value = 0;
     std::int32_t whole = 0;   // nearest integer, halves away from zero
     int code = ff_integer;
+    bool number = true;       // false: a field that is no number, read as 0
 };
 
 // Scans columns first..last of line (1-based); first <= 0 or last < first
@@ -42,6 +43,7 @@ struct ff_params {
     std::array<std::int32_t, V::nprm> ival{};
     int count = 0;
     std::array<std::array<char, ff_text_len>, V::nprm> text{};
+    std::array<bool, V::nprm> bad{};   // a field that is no number (its values 0)
     int status = 0;
 };
 

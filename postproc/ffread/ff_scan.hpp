@@ -39,7 +39,8 @@ std::int32_t whole_of(R v, int sign)
 // mantissa digit starts an exponent without a letter ("1.5-3" is 0.0015).
 // A second point or letter, a sign after the exponent sign or digits, and
 // one exponent digit too many end the scan with the value 0 and the code
-// set so far.
+// set so far; such a field, one without a digit and one beyond the real
+// range are no number.
 template <class V>
 ff_number<V> getnum(const ff_line& line, int first, int last)
 {
@@ -60,6 +61,7 @@ ff_number<V> getnum(const ff_line& line, int first, int last)
         const char ch = line.text[col - 1];
         if (ch == '\0' || std::strchr(V::table, ch) == nullptr) {
             out.code = ff_bad_char;
+            out.number = false;
             return out;
         }
         if (ch == ' ') {
@@ -70,8 +72,10 @@ ff_number<V> getnum(const ff_line& line, int first, int last)
         if (ch >= '0' && ch <= '9') {
             const int d = ch - '0';
             if (phase >= 3) {
-                if (nexp == V::exp_digits)
+                if (nexp == V::exp_digits) {
+                    out.number = false;
                     return out;
+                }
                 exps[nexp++] = d;
                 phase = 4 + nexp;
             } else {
@@ -83,8 +87,10 @@ ff_number<V> getnum(const ff_line& line, int first, int last)
             }
         } else if (ch == '+' || ch == '-') {
             const int sign = ch == '-' ? -1 : 1;
-            if (phase >= 4)
+            if (phase >= 4) {
+                out.number = false;
                 return out;
+            }
             if (phase == 0) {
                 msign = sign;
                 phase = 1;
@@ -94,13 +100,17 @@ ff_number<V> getnum(const ff_line& line, int first, int last)
                 out.code = ff_real;
             }
         } else if (ch == '.') {
-            if (phase >= 2)
+            if (phase >= 2) {
+                out.number = false;
                 return out;
+            }
             phase = 2;
             out.code = ff_real;
         } else {   // e, d, E or D
-            if (phase >= 3)
+            if (phase >= 3) {
+                out.number = false;
                 return out;
+            }
             phase = 3;
             out.code = ff_real;
         }
@@ -109,8 +119,10 @@ ff_number<V> getnum(const ff_line& line, int first, int last)
         out.code = ff_blank;
         return out;
     }
-    if (ndig == 0)
+    if (ndig == 0) {
+        out.number = false;
         return out;
+    }
 
     // Fewer exponent digits than slots are right-aligned.
     int e = 0;
@@ -127,6 +139,7 @@ ff_number<V> getnum(const ff_line& line, int first, int last)
     if (m != R(0))   // 0 times an overflowed power would be NaN
         m = s >= 0 ? m * ff_detail::pow10<R>(s) : m / ff_detail::pow10<R>(-s);
     out.value = m;
+    out.number = std::isfinite(m);
     if (!V::whole_bound || std::fabs(m) < R(1e10))
         out.whole = ff_detail::whole_of(m, msign);
     return out;
@@ -146,6 +159,7 @@ ff_params<V> getprm(const ff_line& line)
         const ff_number<V> n = getnum<V>(line, s.first[i], s.last[i]);
         p.rval[i] = n.value;
         p.ival[i] = n.whole;
+        p.bad[i] = !n.number;
         const int len = s.last[i] - s.first[i] + 1;
         std::memcpy(p.text[i].data(), line.text.data() + s.first[i] - 1,
                     len < ff_text_len ? len : ff_text_len);

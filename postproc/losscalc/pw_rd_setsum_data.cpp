@@ -1,9 +1,8 @@
 #include <cstdint>
-#include <vector>
 
-#include "checked_size.hpp"
 #include "log_lines.hpp"
 #include "param_line.hpp"
+#include "pw_number_flags.hpp"
 #include "pw_steps.hpp"
 #include "struct_io.hpp"
 
@@ -16,14 +15,14 @@ struct setsum_section {
     const char* end_counter;   // "noes" or "nops"
     const char* limit_name;    // "maxfelm" or "maxprp"
     const char* member_error;
+    const char* flags_name;    // "isw_noe" or "isw_nop"
 };
 
-// Reads one section's ranges into flags (number k at index k - 1) and
-// writes the flagged numbers in ascending order, then 0.
-void read_section(const setsum_section& s, std::vector<char>& flags, FILE* in, FILE* out,
-                  FILE* log)
+// Reads one section's ranges (numbers 1..limit) and writes the numbers
+// they select in ascending order, then 0.
+void read_section(const setsum_section& s, std::int64_t limit, FILE* in, FILE* out, FILE* log)
 {
-    const std::int64_t limit = static_cast<std::int64_t>(flags.size());
+    pw_number_flags flags;
     t_param_line p;
     bool ended = false;
     for (std::int64_t line = 0; line < limit && !ended; ++line) {
@@ -49,13 +48,14 @@ void read_section(const setsum_section& s, std::vector<char>& flags, FILE* in, F
         for (std::int64_t m = 0; m < count; ++m, member += step) {
             if (member < 1 || member > limit)
                 t_fail(log, "%s", s.member_error);
-            flags[static_cast<std::size_t>(member - 1)] = 1;
+            if (!flags.set(member))
+                t_fail(log, "      Error. Can't allocate (%s).\n", s.flags_name);
         }
     }
     if (!ended)
         t_fail_no_end_data(log, "pw-setsum-data.txt", s.end_counter, s.limit_name);
-    for (std::int64_t k = 1; k <= limit; ++k)
-        if (flags[static_cast<std::size_t>(k - 1)] != 0 &&
+    for (std::int64_t k = 1; k <= flags.top(); ++k)
+        if (flags.test(k) &&
             !t_write_i32(out, static_cast<std::int32_t>(k)))
             t_fail_struct_io(log, "pw-setsum-data.tmp", "w");
     if (!t_write_i32(out, 0))
@@ -67,13 +67,11 @@ void read_section(const setsum_section& s, std::vector<char>& flags, FILE* in, F
 void pw_rd_setsum_data(pw_cntl pc, FILE* in, FILE* out, FILE* log)
 {
     t_log_in_func(log, "pw_rd_setsum_data");
-    std::vector<char> isw_noe, isw_nop;
-    t_alloc_or_fail(isw_noe, pc.maxfelm, "isw_noe", log);
-    t_alloc_or_fail(isw_nop, pc.maxprp, "isw_nop", log);
     t_log_reading(log, "pw-setsum-data.txt");
     read_section({"r1", "noe", "noes", "maxfelm",
-                  "      Error. finite element no. over the limit.\n"},
-                 isw_noe, in, out, log);
-    read_section({"r2", "nop", "nops", "maxprp", "      Error. prop no. over the limit.\n"},
-                 isw_nop, in, out, log);
+                  "      Error. finite element no. over the limit.\n", "isw_noe"},
+                 pc.maxfelm, in, out, log);
+    read_section({"r2", "nop", "nops", "maxprp", "      Error. prop no. over the limit.\n",
+                  "isw_nop"},
+                 pc.maxprp, in, out, log);
 }

@@ -1,23 +1,22 @@
 #include <cstdint>
-#include <vector>
 
-#include "checked_size.hpp"
 #include "global_system.hpp"
 #include "log_lines.hpp"
 #include "model/felm_cntr_record.hpp"
 #include "pw_eresl_record.hpp"
 #include "pw_felm_input.hpp"
 #include "pw_finite.hpp"
+#include "pw_number_flags.hpp"
 #include "pw_steps.hpp"
 
 namespace {
 
-// Reads one list of "pw-setsum-data.tmp" up to its 0 into flags (number k
-// at index k - 1).
-void read_selection(std::vector<char>& flags, const char* counter, const char* limit_name,
-                    const char* member_text, FILE* fp, FILE* log)
+// Reads one list of "pw-setsum-data.tmp" (numbers 1..limit) up to its 0
+// into flags.
+void read_selection(pw_number_flags& flags, std::int64_t limit, const char* counter,
+                    const char* limit_name, const char* member_text, const char* flags_name,
+                    FILE* fp, FILE* log)
 {
-    const std::int64_t limit = static_cast<std::int64_t>(flags.size());
     for (std::int64_t count = 0; count < limit; ++count) {
         std::int32_t k = 0;
         if (!t_read_i32(fp, k))
@@ -27,7 +26,8 @@ void read_selection(std::vector<char>& flags, const char* counter, const char* l
         if (k < 1 || k > limit)
             t_fail(log, "      Error. in pw-setsum-data.tmp(r).\n             %s over the limit.\n",
                    member_text);
-        flags[static_cast<std::size_t>(k - 1)] = 1;
+        if (!flags.set(k))
+            t_fail(log, "      Error. Can't allocate (%s).\n", flags_name);
     }
     t_fail_no_end_data(log, "pw-setsum-data.tmp", counter, limit_name);
 }
@@ -53,11 +53,10 @@ void read_volume(FILE* fp, int noe, double& vole, FILE* log)
 void pw_set_sum_power(pw_cntl pc, const pw_sum_files& f, FILE* log)
 {
     t_log_in_func(log, "pw_set_sum_power");
-    std::vector<char> isw_noe, isw_nop;
-    t_alloc_or_fail(isw_noe, pc.maxfelm, "isw_noe", log);
-    t_alloc_or_fail(isw_nop, pc.maxprp, "isw_nop", log);
-    read_selection(isw_noe, "noe", "maxfelm", "finite element no.", f.setsum, log);
-    read_selection(isw_nop, "nop", "maxprp", "prop no.", f.setsum, log);
+    pw_number_flags isw_noe, isw_nop;
+    read_selection(isw_noe, pc.maxfelm, "noe", "maxfelm", "finite element no.", "isw_noe",
+                   f.setsum, log);
+    read_selection(isw_nop, pc.maxprp, "nop", "maxprp", "prop no.", "isw_nop", f.setsum, log);
 
     double em = 0.0, pm = 0.0, pe = 0.0, pj = 0.0, p0 = 0.0;
     long long summed = 0;
@@ -85,8 +84,7 @@ void pw_set_sum_power(pw_cntl pc, const pw_sum_files& f, FILE* log)
             pw_fail_not_finite(log, "a value of", "t-felm-cntr.tmp", count + 1, el.noe);
 
         const double weight = pc.dimension == 1 ? 2.0 * pc.pi * xyz[0] * vole : vole;
-        if (isw_noe[static_cast<std::size_t>(el.noe - 1)] != 0 ||
-            isw_nop[static_cast<std::size_t>(el.nop - 1)] != 0) {
+        if (isw_noe.test(el.noe) || isw_nop.test(el.nop)) {
             em += weight * rec.em;
             pm += weight * rec.pm;
             pe += weight * rec.pe;

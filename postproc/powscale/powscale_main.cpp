@@ -138,9 +138,21 @@ bool next_record(FILE* in, pw_eresl& rec, long long record)
     const std::size_t got = std::fread(&rec, 1, sizeof rec, in);
     if (got == sizeof rec)
         return true;
-    if (got != 0)
+    if (got != 0 || std::ferror(in) != 0)
         fail("in pw-eresl-structd.tmp(r). record = " + std::to_string(record));
     return false;
+}
+
+// The power file ended before the mesh's end line: a copy without its end
+// record would pass for a whole file.
+[[noreturn]] void fail_short(MtScan& scan, long long records)
+{
+    long long lines = records;
+    long region = 0;
+    while (next_region(scan, region))
+        ++lines;
+    fail("pw-eresl-structd.tmp ends before its end record (records: " + std::to_string(records) +
+         ", element lines of Model.msh: " + std::to_string(lines) + ").");
 }
 
 } // namespace
@@ -159,15 +171,20 @@ int main(int argc, char** argv)
     FILE* out = t_open_result("pw-eresl-struct.tmp", "wb", nullptr);
     bool at_end_line = false;
     pw_eresl rec;
-    for (long long record = 1; next_record(in, rec, record); ++record) {
+    long long record = 1;
+    for (; next_record(in, rec, record); ++record) {
         if (at_end_line)
             fail("pw-eresl-structd.tmp holds more records than Model.msh elements.");
         if (!pw_eresl_finite(rec))
             pw_fail_not_finite(nullptr, "a value of", "pw-eresl-structd.tmp", record, rec.noe);
         long region = 0;
-        if (!next_region(scan, region))
+        if (!next_region(scan, region)) {
             at_end_line = true;
-        else if (std::find(regions.begin(), regions.end(), region) != regions.end())
+            if (rec.noe != 0)
+                fail("pw-eresl-structd.tmp has no end record: record " + std::to_string(record) +
+                     " (noe = " + std::to_string(rec.noe) +
+                     ") pairs with the end line of Model.msh.");
+        } else if (std::find(regions.begin(), regions.end(), region) != regions.end())
             rec.pj *= factor;
         // A factor of 1e308 overflows an ordinary density.
         if (!std::isfinite(rec.pj))
@@ -176,6 +193,8 @@ int main(int argc, char** argv)
         if (!t_write_rec(out, rec))
             fail("in pw-eresl-struct.tmp(w).");
     }
+    if (!at_end_line)
+        fail_short(scan, record - 1);
     std::fclose(in);
     std::fclose(msh);
     t_close_file(out, nullptr);

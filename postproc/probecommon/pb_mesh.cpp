@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "checked_size.hpp"
+#include "log_lines.hpp"
 #include "pb_line.hpp"
 
 static void skip_lines(FILE* fp, PbLine& ln, int n, FILE* log)
@@ -164,7 +165,7 @@ void pb_load_mesh(const char* path, PbMesh& m, FILE* log)
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1)
             pb_alloc_mesh(m, log);
-        FILE* fp = std::fopen(path, "r");
+        FILE* fp = t_fopen_file(path, "r");
         if (!fp) {
             std::fprintf(log, "   Error. Can't open Model.msh : %s.\n", path);
             std::fflush(log);

@@ -81,7 +81,7 @@ void run_body(FILE* log, const std::function<void()>& body, const char* alloc_li
 
 FILE* pb_open(const char* path, const char* mode, const char* label, FILE* log)
 {
-    FILE* fp = std::fopen(path, mode);
+    FILE* fp = t_fopen_file(path, mode);
     if (!fp) {
         std::fprintf(log, "   Error. Can't open %s : %s.\n", label, path);
         std::fflush(log);
@@ -137,7 +137,7 @@ int pb_main(int argc, char** argv, const PbUsage& usage, const char* banner,
 // stop when it cannot.
 static PbFile open_or_stop(const char* path, const char* mode, const char* what, FILE* log)
 {
-    PbFile fp(std::fopen(path, mode));
+    PbFile fp(t_fopen_file(path, mode));
     if (!fp) {
         std::fprintf(log, "** error,can't open %s file : %s\n", what, path);
         std::fflush(log);

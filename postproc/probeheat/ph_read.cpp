@@ -114,6 +114,10 @@ void rdgeo(FILE* fp, const char* name, PhGeo& g, FILE* log)
             }
         g.elems.push_back(e);
     }
+    // Without elements every point would be outside, -273 passing for a
+    // temperature.
+    if (g.elems.empty())
+        pb_fail(log, "** error,no element data in rdgeo\n");
     std::fprintf(log, " maxe,maxg,gmin,gmax=%12d%12d%15.7E%15.7E\n",
                  static_cast<int>(g.elems.size()), static_cast<int>(g.x.size()),
                  static_cast<double>(g.gmin), static_cast<double>(g.gmax));

@@ -16,19 +16,33 @@ namespace {
     pb_fail(log, (fl.error() + "\n").c_str());
 }
 
-// Reads the next id; false at the end of the file or the block.
-bool next_id(FreeList& fl, FILE* log)
+// Reads the next id; false at the end of the file (at_end set) or the block.
+bool next_id(FreeList& fl, FILE* log, bool& at_end)
 {
-    if (!fl.begin_item())
+    at_end = false;
+    if (!fl.begin_item()) {
+        at_end = true;
         return false;
+    }
     int id = 0;
     const FreeList::Status st = fl.int_value(id);
-    if (st == FreeList::Status::end)
+    if (st == FreeList::Status::end) {
+        at_end = true;
         return false;
+    }
     if (st == FreeList::Status::bad)
         list_fail(fl, log);
     fl.end_item();
     return id != -1;
+}
+
+// An empty file, or one cut before its element block, holds no field: its
+// points would get zeros that pass for one.
+[[noreturn]] void no_blocks(const char* name, FILE* log)
+{
+    pb_fail(log, (std::string("** error,no node and element blocks in post file : ") + name +
+                  "\n")
+                     .c_str());
 }
 
 void values(FreeList& fl, int nvals, double* v, FILE* log)
@@ -50,14 +64,15 @@ std::int64_t pv_walk_post(FILE* fp, const char* name, int nvals, FILE* log,
     FreeList fl(fp, name);
     std::string skip;
     if (!fl.whole_line(skip))
-        return 0;
+        no_blocks(name, log);
     double v[9];
-    while (next_id(fl, log))
+    bool at_end = false;
+    while (next_id(fl, log, at_end))
         values(fl, 1, v, log);
-    if (!fl.whole_line(skip))
-        return 0;
+    if (at_end || !fl.whole_line(skip))
+        no_blocks(name, log);
     std::int64_t n = 0;
-    while (next_id(fl, log)) {
+    while (next_id(fl, log, at_end)) {
         if (n == INT32_MAX)
             pb_fail(log, "** error,post data over limit in rdpos1\n");
         values(fl, nvals, v, log);

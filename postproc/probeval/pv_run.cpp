@@ -3,6 +3,7 @@
 #include "pv_run.hpp"
 
 #include <cmath>
+#include <string>
 
 #include "checked_size.hpp"
 #include "fatal.hpp"
@@ -26,6 +27,27 @@ void alloc(std::vector<double>& v, std::int64_t n, FILE* log)
         pb_fail(log, "** error,can't allocate working storage\n");
 }
 
+// The next point of the control file; false at its end (the end of the
+// file, or a whole value 0 in field 1). A point number or coordinate that
+// is no number is refused with its line, not read as 0.
+bool next_point(FILE* ctl, ff_params<ff_std>& prm, FILE* log)
+{
+    ff_line line;
+    if (!ff_read_line(ctl, line))
+        return false;
+    prm = getprm<ff_std>(line);
+    for (int ip = 1; ip <= 4 && ip <= prm.count; ++ip)
+        if (prm.bad[static_cast<std::size_t>(ip - 1)]) {
+            PbLine ln;
+            ln.buf.assign(line.text.data(), line.text.size());
+            ln.buf.erase(ln.buf.find_last_not_of(' ') + 1);
+            ln.src = ctl;
+            std::fprintf(log, "      Error. illegal double parameter. ip = %d \n", ip);
+            stop_at_line(ln, log);
+        }
+    return prm.ival[0] != 0;
+}
+
 void probeval(char** argv, std::int64_t maxlen, FILE* log)
 {
     std::fputs("\n===      probeval Version 1.0    === \n"
@@ -39,6 +61,10 @@ void probeval(char** argv, std::int64_t maxlen, FILE* log)
     double vsum = 0.0;
     const std::int64_t maxb =
         pv_walk_post(post.get(), argv[3], 8, log, [&](const double* v) { vsum += v[7]; });
+    // Without elements every point would get zeros that pass for a field.
+    if (maxb == 0)
+        pb_fail(log, (std::string("** error,no element data in post file : ") + argv[3] + "\n")
+                         .c_str());
     // One third held in single precision.
     const double h = maxb > 0 ? std::pow(vsum / static_cast<double>(maxb),
                                          static_cast<double>(1.0f / 3.0f))
@@ -90,7 +116,7 @@ void probeval(char** argv, std::int64_t maxlen, FILE* log)
     }
 
     ff_params<ff_std> prm;
-    while (rdprm(ctl.get(), prm) && prm.ival[0] != 0) {
+    while (next_point(ctl.get(), prm, log)) {
         const std::array<double, 3> p = {prm.rval[1], prm.rval[2], prm.rval[3]};
         const std::array<double, 3> b = fldint(p, mag, log);
         const std::array<double, 3> e = fldint(p, ele, log);

@@ -2,6 +2,7 @@
 // every other byte copied, records paired with element lines by position.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "coupled_fixture.hpp"
@@ -70,13 +71,12 @@ TEST(Powscale, ScalesTheListedRegionsOnly)
         {"empty list",
          [](ScaleInputs& in) { in.setsum = "0 0 1\n0 0 0\n"; },
          ScaleInputs::records({1.0, 2.0, 3.0, 4.0}) + end},
-        {"fewer records than elements, CR LF texts",
+        {"CR LF texts",
          [](ScaleInputs& in) {
-             in.power = ScaleInputs::records({1.0, 2.0});
              in.setsum = "0 0 1\r\n2 2 1\r\n1 1 1\r\n0 0 0\r\n";
              in.anap = "0.5\r\n";
          },
-         ScaleInputs::records({1.0, 1.0})},
+         ScaleInputs::records({1.0, 1.0, 3.0, 2.0}) + end},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,16 +88,33 @@ TEST(Powscale, ScalesTheListedRegionsOnly)
     }
 }
 
-// A failed run leaves no output, not even the records before its error.
+// A failed run leaves no output, not even the records before its error;
+// its line names the file at fault.
 TEST(Powscale, ErrorsEndWithStatusOne)
 {
     struct Case {
         const char* name;
         std::function<void(ScaleInputs&)> change;
+        const char* file = nullptr;   // named on standard error, when given
     };
+    const std::string end = std::string(56, '\0');
     const std::vector<Case> cases = {
         {"one record more than the element lines",
-         [](ScaleInputs& in) { in.power += ScaleInputs::records({9.0}); }},
+         [](ScaleInputs& in) { in.power += ScaleInputs::records({9.0}); },
+         "pw-eresl-structd.tmp"},
+        {"empty power file", [](ScaleInputs& in) { in.power.clear(); }, "pw-eresl-structd.tmp"},
+        {"first record alone",
+         [](ScaleInputs& in) { in.power = ScaleInputs::records({1.0}); },
+         "pw-eresl-structd.tmp"},
+        {"fewer records than elements, with the end record",
+         [end](ScaleInputs& in) { in.power = ScaleInputs::records({1.0, 2.0}) + end; },
+         "pw-eresl-structd.tmp"},
+        {"every element's record, no end record",
+         [](ScaleInputs& in) { in.power = ScaleInputs::records({1.0, 2.0, 3.0, 4.0}); },
+         "pw-eresl-structd.tmp"},
+        {"a record cut short",
+         [](ScaleInputs& in) { in.power.resize(in.power.size() - 8); },
+         "pw-eresl-structd.tmp"},
         {"more than 99 listed values",
          [](ScaleInputs& in) {
              in.setsum = "0 0 1\n";
@@ -118,5 +135,23 @@ TEST(Powscale, ErrorsEndWithStatusOne)
         wf.write("pw-eresl-struct.tmp", "an earlier run's");
         EXPECT_EQ(wf.run("powscale"), 1);
         EXPECT_FALSE(wf.exists("pw-eresl-struct.tmp"));
+        if (c.file != nullptr) {
+            const std::string err = wf.stderr_text();
+            EXPECT_NE(err.find("Error."), std::string::npos) << err;
+            EXPECT_NE(err.find(c.file), std::string::npos) << err;
+        }
     }
+}
+
+// A folder where the power file belongs is no empty power file.
+TEST(Powscale, FolderForThePowerFileIsRefused)
+{
+    WorkFolder wf;
+    ScaleInputs().write(wf);
+    std::filesystem::remove(wf.file("pw-eresl-structd.tmp"));
+    std::filesystem::create_directory(wf.file("pw-eresl-structd.tmp"));
+    EXPECT_EQ(wf.run("powscale"), 1);
+    EXPECT_NE(wf.stderr_text().find("Can't open pw-eresl-structd.tmp"), std::string::npos)
+        << wf.stderr_text();
+    EXPECT_FALSE(wf.exists("pw-eresl-struct.tmp"));
 }

@@ -81,6 +81,7 @@ TEST(FfreadScanner, ValuesWholeValuesAndCodes)
         double value;
         int whole;
         int code;
+        bool number = true;   // false: no number, refused where a value is due
     };
     const int imax = 2147483647;
     const Row rows[] = {
@@ -101,19 +102,23 @@ TEST(FfreadScanner, ValuesWholeValuesAndCodes)
         {"0.4", 0.4, 0, ff_real},
         {"007", 7.0, 7, ff_integer},
         // early stops keep the code set so far and the value 0
-        {"1.2.3", 0.0, 0, ff_real},
-        {"1e5e3", 0.0, 0, ff_real},
-        {"1e-5-2", 0.0, 0, ff_real},
-        {"1e123", 0.0, 0, ff_real},
+        {"1.2.3", 0.0, 0, ff_real, false},
+        {"1e5e3", 0.0, 0, ff_real, false},
+        {"1e-5-2", 0.0, 0, ff_real, false},
+        {"1e123", 0.0, 0, ff_real, false},
+        {"1e309", 0.0, 0, ff_real, false},
         // no mantissa digit
-        {"+", 0.0, 0, ff_integer},
-        {".", 0.0, 0, ff_real},
-        {"e5", 0.0, 0, ff_real},
+        {"+", 0.0, 0, ff_integer, false},
+        {".", 0.0, 0, ff_real, false},
+        {"e5", 0.0, 0, ff_real, false},
         // a character outside the table
-        {"12a", 0.0, 0, ff_bad_char},
-        {"1\t2", 0.0, 0, ff_bad_char},
-        {"inf", 0.0, 0, ff_bad_char},
-        {"0x10", 0.0, 0, ff_bad_char},
+        {"12a", 0.0, 0, ff_bad_char, false},
+        {"1\t2", 0.0, 0, ff_bad_char, false},
+        {"inf", 0.0, 0, ff_bad_char, false},
+        {"nan", 0.0, 0, ff_bad_char, false},
+        {"abc", 0.0, 0, ff_bad_char, false},
+        {"0.05x", 0.0, 0, ff_bad_char, false},
+        {"0x10", 0.0, 0, ff_bad_char, false},
         // a blank ends the scan, blanks alone are their own class
         {"  5 x", 5.0, 5, ff_integer},
         {"   ", 0.0, 0, ff_blank},
@@ -129,6 +134,7 @@ TEST(FfreadScanner, ValuesWholeValuesAndCodes)
         EXPECT_NEAR(n.value, r.value, 1e-15 * std::fabs(r.value));
         EXPECT_EQ(n.whole, r.whole);
         EXPECT_EQ(n.code, r.code);
+        EXPECT_EQ(n.number, r.number);
     }
 }
 
@@ -214,6 +220,9 @@ TEST(FfreadParams, OrientBuildDiffers)
         }
         EXPECT_EQ(d.whole, r.std_whole);
     }
+    // Beyond the 32-bit range: no number.
+    EXPECT_FALSE(scan<ff_orient>("1e99").number);
+    EXPECT_TRUE(scan<ff_std>("1e99").number);
     // 32-bit accumulation: "0.1" is 0 + 1 / 100 in float, times 10, one step
     // below the float nearest to 0.1 that a double rounded at the end gives.
     const float hundredth = 1.0f / 100.0f;

@@ -232,3 +232,29 @@ TEST(Totals, ATotalOverNoElementIsNoted)
                                                (c.noted ? note : "") + "    === The end. ===\n");
     }
 }
+
+// Limits the control file admits on a ten-element model: the selection is
+// sized by the numbers it holds, so the run keeps a small model's memory
+// (an address space of 300 MB, where a table of 999999999 flags could not
+// be had) and gives the small limits' results.
+TEST(Totals, LargestLimitsOnASmallModel)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer reserves more address space than the cap";
+#else
+    const std::string setsum = "1 10 4\n7 0 0\n0 0 0\n2 2 1\n0 0 0\n";
+    WorkFolder small, large;
+    Ten().write(small);
+    Ten().write(large);
+    ASSERT_EQ(run_totals(small, setsum), 0);
+    large.write("pw-cntl-data.txt", "0 1 1 0\n999999999 999999999\n0 0.0\n0 1.0\n");
+    large.write("t-dimension-data.txt", "0\n");
+    large.write("pw-setsum-data.txt", setsum);
+    ASSERT_EQ(large.run("/usr/bin/prlimit",
+                        {"--as=300000000", (selka_test::bin_dir() / "losscalc").string()}),
+              0)
+        << large.read("losscalc.log");
+    EXPECT_EQ(large.read("pw-setsum-data.tmp"), small.read("pw-setsum-data.tmp"));
+    EXPECT_EQ(large.read("losscalc.log"), small.read("losscalc.log"));
+#endif
+}

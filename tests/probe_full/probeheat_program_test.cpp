@@ -175,6 +175,8 @@ TEST(Probeheat, RefusedInputsEndWithTheirLine)
         {"node number 30001", far_node, pst, "0\n", "** error,node number over limit in rdgeo\n"},
         {"60001 elements", selka_test::msh_text(three, tri), pst, "0\n",
          "** error,conc data over limit in rdgeo\n"},
+        {"no element", selka_test::msh_text(three, {}), pst, "1 0.001 0.001\n0\n",
+         "** error,no element data in rdgeo\n"},
         {"element node missing", selka_test::msh_text(three, {{203, 1, {1, 2, 4}}}), pst, "0\n",
          "** error,element node not in geometry in rdgeo\n"},
         {"1001 steps", msh, "TEMP\n1001\nNODE\n", "0\n",

@@ -184,22 +184,49 @@ TEST(Probeval, SmallSetsZeroSizeAndPointsOnCentresEnd)
     }
 }
 
-TEST(Probeval, RefusedAndEmptyInputs)
+TEST(Probeval, RefusedInputs)
 {
     struct Case {
         const char* name;
-        const char* post;   // nullptr: missing
-        const char* ctl;    // nullptr: missing
-        const char* line;   // the log's last line
+        const char* post;    // nullptr: missing
+        const char* ctl;     // nullptr: missing
+        const char* line;    // the log's last line
+        const char* where;   // named on standard error, when given
     };
+    const char* const grid = "TITL\n-1\nEVAL\n1\n1,2,3,4,0.01,0.02,0,1e-6,9\n-1\n";
     const Case cases[] = {
         {"missing control file", "TITL\n-1\nEVAL\n-1\n", nullptr,
-         "** error,can't open input file : ctl.txt\n"},
-        {"missing post file", nullptr, "1 0 0\n0\n", "** error,can't open input file : post.pst\n"},
+         "** error,can't open input file : ctl.txt\n", nullptr},
+        {"missing post file", nullptr, "1 0 0\n0\n", "** error,can't open input file : post.pst\n",
+         nullptr},
         {"element values cut short", "TITL\n-1\nEVAL\n1\n1,2,3,4,5,6\n", "1 0 0\n0\n",
-         "post.pst, line 6: end of file\n"},
+         "post.pst, line 6: end of file\n", nullptr},
         {"an id that is not a number", "TITL\n1\n0.5\nx\n", "1 0 0\n0\n",
-         "post.pst, line 4: \"x\" is not an integer\n"},
+         "post.pst, line 4: \"x\" is not an integer\n", nullptr},
+        // Without its blocks a post file gave zeros at every point.
+        {"empty post file", "", "1 0.01 0.02\n0\n",
+         "** error,no node and element blocks in post file : post.pst\n", nullptr},
+        {"post file cut to its title", "TITL\n", "1 0.01 0.02\n0\n",
+         "** error,no node and element blocks in post file : post.pst\n", nullptr},
+        {"post file ending in its node block", "TITL\n1\n0.5\n", "1 0.01 0.02\n0\n",
+         "** error,no node and element blocks in post file : post.pst\n", nullptr},
+        {"no element record", "TITL\n-1\nEVAL\n-1\n", "1 0.01 0.02\n0\n",
+         "** error,no element data in post file : post.pst\n", nullptr},
+        // A coordinate that is no number was read as 0.
+        {"y inf", grid, "1 0.01 inf\n0\n", "             at line : 1 0.01 inf\n",
+         "ctl.txt, line 1"},
+        {"x nan", grid, "1 0.01 0.02\n2 nan 0.02\n0\n", "             at line : 2 nan 0.02\n",
+         "ctl.txt, line 2"},
+        {"y 1e309", grid, "1 0.01 1e309\n0\n", "             at line : 1 0.01 1e309\n",
+         "ctl.txt, line 1"},
+        {"y abc", grid, "1,0.01,abc\n0\n", "             at line : 1,0.01,abc\n",
+         "ctl.txt, line 1"},
+        {"y 0.05x", grid, "1 0.01 0.05x\r\n0\r\n", "             at line : 1 0.01 0.05x\n",
+         "ctl.txt, line 1"},
+        {"z 1.2.3", grid, "1 0.01 0.02 1.2.3\n0\n", "             at line : 1 0.01 0.02 1.2.3\n",
+         "ctl.txt, line 1"},
+        {"point number abc", grid, "abc 0.01 0.02\n0\n", "             at line : abc 0.01 0.02\n",
+         "ctl.txt, line 1"},
     };
     for (const Case& c : cases) {
         WorkFolder w;
@@ -212,21 +239,32 @@ TEST(Probeval, RefusedAndEmptyInputs)
         const std::string log = w.read("probeval.log");
         ASSERT_GE(log.size(), std::string(c.line).size()) << c.name;
         EXPECT_EQ(log.substr(log.size() - std::string(c.line).size()), c.line) << c.name << log;
+        if (c.where) {
+            EXPECT_NE(w.stderr_text().find(c.where), std::string::npos)
+                << c.name << w.stderr_text();
+        }
         // An earlier run's output does not outlive a run that fails.
         EXPECT_FALSE(w.exists("out.csv")) << c.name;
     }
 
-    // An empty post file holds no element: zeros for the field values.
     WorkFolder w;
-    w.write("post.pst", "");
-    w.write("ctl.txt", "1 0.01 0.02\n0\n");
-    ASSERT_EQ(w.run("probeval", args), 0);
-    EXPECT_EQ(w.read("out.csv"), " 1.0000E+01, 2.0000E+01, 0.0000E+00, 0.0000E+00, 0.0000E+00,"
-                                 " 0.0000E+00, 0.0000E+00\n");
-
     EXPECT_EQ(w.run("probeval", {"ctl.txt", "out.csv", "post.pst"}), 1);
     EXPECT_EQ(w.stderr_text().rfind("usage: probeval control output post log\n", 0), 0u)
         << w.stderr_text();
+}
+
+// The reader's own forms stay numbers: a Fortran exponent letter, an
+// exponent without its letter, empty fields of repeated commas.
+TEST(Probeval, ControlNumberForms)
+{
+    WorkFolder w;
+    w.write("post.pst", post_text(grid_centres(6, 6, 0.01, bilinear)));
+    w.write("ctl.txt", "1 2.13d-2 1.17-2\n2,0.0213,,\n0\n");
+    ASSERT_EQ(w.run("probeval", args), 0) << w.stderr_text();
+    const std::vector<std::string> out = lines_of(w.read("out.csv"));
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0], exact_line(0.0213, 0.0117));
+    EXPECT_EQ(out[1].substr(0, 24), fmt(21.3) + "," + fmt(0.0) + ",");
 }
 
 TEST(Probeval, NoPlanFitsTheStorage)
