@@ -135,10 +135,12 @@ TEST(AmgColour, InvariantsOnRandomMMatrices)
                 // An F-point made by a C-point keeps it among its strong
                 // neighbours; after the second pass no F-point is left
                 // without a C-point (or an uncoupled point) among them.
-                if (mark == -1)
+                if (mark == -1) {
                     EXPECT_TRUE(strong_c) << "point " << i + 1;
-                if (mark < 0)
+                }
+                if (mark < 0) {
                     EXPECT_TRUE(strong_kept) << "point " << i + 1;
+                }
             }
             EXPECT_EQ(s.nc, ones);
             EXPECT_GT(s.nc, 0);

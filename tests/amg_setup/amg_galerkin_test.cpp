@@ -158,8 +158,9 @@ TEST(AmgGalerkin, EqualsDenseTripleProductOnRandomSplittings)
                     for (int j = 1; j <= s.nc; ++j) {
                         bool stored = e.count({i, j}) == 1;
                         EXPECT_EQ(stored, i == j || pattern[i - 1][j - 1]) << n << ": " << i << "," << j;
-                        if (stored)
+                        if (stored) {
                             EXPECT_NEAR(e[std::make_pair(i, j)], ref[i - 1][j - 1], 2e-6 * scale);
+                        }
                     }
                 for (auto [ij, v] : e) {
                     double mirror = e[std::make_pair(ij.second, ij.first)];

@@ -62,8 +62,9 @@ void expect_sound_hierarchy(edge_case& c, std::mt19937& rng)
             norm_g += g[i] * g[i];
             norm_y += y[i] * y[i];
         }
-        if (norm_g > 0)
+        if (norm_g > 0) {
             EXPECT_LE(std::sqrt(norm_y) / (norm_a * std::sqrt(norm_g)), 1e-5);
+        }
         fs = v.EDGE_S;
         fe = v.EDGE_E;
         nprev = v.ND;
@@ -145,8 +146,9 @@ TEST(AmgHierarchy, StopRules)
         amg_setup& s = c.run();
         EXPECT_EQ(s.store.NLEV, t.nlev) << t.name;
         EXPECT_EQ(s.IERR, t.ierr) << t.name;
-        if (t.ierr == 1046)
+        if (t.ierr == 1046) {
             EXPECT_TRUE(log.has(" (amgsetup_dns2) W01046; too small mmm!!"));
+        }
         int nd = 0;
         for (int L = 1; L <= s.store.NLEV; ++L)
             nd += s.store.level[L - 1].ND;
@@ -206,8 +208,9 @@ TEST(AmgHierarchy, FaultTable)
         } else {
             EXPECT_EQ(s.IERR, f.ierr);
         }
-        if (f.line != nullptr)
+        if (f.line != nullptr) {
             EXPECT_TRUE(log.has(f.line));
+        }
     }
 }
 

@@ -102,19 +102,22 @@ TEST(AmgInterp, ProlongationRowsAndRestrictionIsItsTranspose)
                 p[{i, t.pc[pos]}] = t.pv[pos];
                 sum += t.pv[pos];
             }
-            if (l.icf[i - 1] > 0)
+            if (l.icf[i - 1] > 0) {
                 EXPECT_EQ(t.pn[i - 1], 1);
+            }
             EXPECT_NEAR(sum, 1.0, 1e-6) << "sel " << sel << " point " << i;
         }
         pos = 0;
         for (int c = 1; c <= l.nc; ++c) {
             int last = 0;
             for (int e = 0; e < t.rn[c - 1]; ++e, ++pos) {
-                if (e > 1)
+                if (e > 1) {
                     EXPECT_GT(t.rc[pos], last);   // the F-points ascending
-                if (e == 0)
+                if (e == 0) {
                     EXPECT_EQ(l.icf[t.rc[pos] - 1], c);   // its own C-point first
                 last = t.rc[pos];
+                }
+                }
                 r[{t.rc[pos], c}] = t.rv[pos];
             }
         }

@@ -72,10 +72,12 @@ TEST(AmgMultiVariable, GroupsCoarsenApartAndJoinInOneProduct)
     // Marks: coarse numbers and F ordinals run on across the groups.
     int c = 0, f = 0;
     for (int i = 0; i < 60; ++i) {
-        if (r.imark[i] > 0)
+        if (r.imark[i] > 0) {
             EXPECT_EQ(r.imark[i], ++c);
-        if (r.imark[i] < 0)
+        }
+        if (r.imark[i] < 0) {
             EXPECT_EQ(r.imark[i], -(++f));
+        }
     }
     EXPECT_EQ(c, r.ndc);
     // The coarse matrix is R A P with R = P^T.

@@ -147,8 +147,9 @@ TEST(Iccg, ComplexFactorKeepsItsPivotsReal)
     const t_cplx want[5] = {one, a, t_cplx(d1), u12, t_cplx(d2)};
     for (int e = 0; e < 5; ++e) {
         EXPECT_NEAR(std::abs(rows[e] - want[e]), 0.0, 1e-15) << "entry " << e;
-        if (e % 2 == 0)
+        if (e % 2 == 0) {
             EXPECT_EQ(rows[e].imag(), 0.0) << "pivot " << e / 2;
+        }
     }
 
     WorkFolder wf;

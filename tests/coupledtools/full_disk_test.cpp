@@ -51,7 +51,8 @@ TEST(FullDisk, EndsTheRunWithStatusOne)
         c.inputs(wf);
         std::filesystem::create_symlink("/dev/full", wf.file(c.output));
         EXPECT_EQ(wf.run(c.program, c.args), 1);
-        if (c.log != nullptr)
+        if (c.log != nullptr) {
             EXPECT_TRUE(has_line(wf.read(c.log), c.line)) << wf.read(c.log);
+        }
     }
 }

@@ -75,8 +75,9 @@ TEST(Gridform, WritesTheGeometryFile)
         EXPECT_EQ(wf.stdout_text(), "");
     }
     for (const std::string& line : selka_test::lines_of(golden))
-        if (line[0] == '<')
+        if (line[0] == '<') {
             EXPECT_EQ(line.size(), 80u) << line;
+        }
 }
 
 TEST(Gridform, TakesTheMeshAndGeometryPaths)

@@ -55,8 +55,9 @@ TEST(Heatcheck, FlagsConvergenceOnlyBelowTheTolerance)
         const std::string log = wf.read("heatcheck.log");
         EXPECT_EQ(log.substr(log.find("\n\n\n") + 3), result + "    === The end. ===\n");
         EXPECT_EQ(wf.exists("endflg.dat"), c.flag);
-        if (c.flag)
+        if (c.flag) {
             EXPECT_EQ(wf.read("endflg.dat"), result);
+        }
     }
 }
 

@@ -57,8 +57,9 @@ TEST(DelmeshDelaun, RandomPointsGiveEmptyCircumcircles)
         total += area(d, e);
         auto [a, b, c] = d.v[e];
         for (int p = 1; p <= n; ++p)
-            if (p != a && p != b && p != c)
+            if (p != a && p != b && p != c) {
                 EXPECT_LE(in_circle(d, a, b, c, p), 1e-12) << "element " << e << " node " << p;
+            }
     }
     EXPECT_NEAR(total, 3.46 * 3.0 / 2, 1e-9);
     check(d);

@@ -336,8 +336,9 @@ TEST_F(GlOutput, JpegAndClipboardOfTheDrawingArea)
     view.OnEditCopy();
     QImage copied = QApplication::clipboard()->image();
     EXPECT_EQ(copied.size(), QSize(40, 30));
-    if (!copied.isNull())
+    if (!copied.isNull()) {
         EXPECT_EQ(qGray(copied.pixel(5, 5)), 255);
+    }
 }
 
 TEST_F(GlOutput, PreviewDrawsAndEndsThePrintMode)

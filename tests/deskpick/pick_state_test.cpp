@@ -95,8 +95,9 @@ TEST(PickState, SwitchRemoveEmptyAndSelectAll)
         EXPECT_EQ(list.count, 0) << d.name;
         EXPECT_EQ(list.entries[0].index, -1) << d.name;
         EXPECT_EQ(list.active, 0) << d.name;
-        if (d.flag)
+        if (d.flag) {
             EXPECT_EQ(v.*d.flag, 0) << d.name;
+        }
     }
 }
 

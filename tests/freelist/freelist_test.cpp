@@ -91,8 +91,9 @@ TEST(FreeList, NumberForms)
             st = fl.real_value(got);
         }
         EXPECT_EQ(st, c.st);
-        if (st == St::ok)
+        if (st == St::ok) {
             EXPECT_DOUBLE_EQ(got, c.want);
+        }
     }
 }
 

@@ -75,8 +75,9 @@ TEST(PreprocFullDevice, EveryOutputOfEveryTool)
                                       (p.folder ? "." : "(w).");
             EXPECT_NE(wf.stderr_text().find(named), std::string::npos) << wf.stderr_text();
             for (const auto& [f, text] : wf.contents())
-                if (outputs.contains(f) && !f.ends_with(".log"))
+                if (outputs.contains(f) && !f.ends_with(".log")) {
                     EXPECT_EQ(text, complete.at(f)) << f << " is left cut short";
+                }
         }
     }
 }

@@ -82,7 +82,8 @@ TEST(StalePost, AFailedRerunLeavesNoEarlierResult)
         for (const char* partial : {"pw-eresl2-struct.tmp", "pw-eresl-struct.tmp", "out.csv",
                                     "Model.field", "Temp.field"})
             if (std::string(p.program) != "losscalc" &&
-                std::find(p.outputs.begin(), p.outputs.end(), partial) != p.outputs.end())
+                std::find(p.outputs.begin(), p.outputs.end(), partial) != p.outputs.end()) {
                 EXPECT_FALSE(wf.exists(partial)) << partial;
+            }
     }
 }

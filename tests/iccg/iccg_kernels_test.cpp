@@ -229,9 +229,10 @@ void check_ic0_pattern(const std::vector<T>& a, int n)
                 for (bi = 0; bi < threads; ++bi) { bounds(n, threads, bi, s, e); if (i >= s && i <= e) break; }
                 for (bj = 0; bj < threads; ++bj) { bounds(n, threads, bj, s, e); if (j >= s && j <= e) break; }
                 const T want = bi == bj ? a[i * n + j] : T{};
-                if (a[i * n + j] != T{} || bi != bj)
+                if (a[i * n + j] != T{} || bi != bj) {
                     EXPECT_NEAR(std::abs(mm[i * n + j] - want), 0.0, 1e-12)
                         << "threads " << threads << " at " << i << "," << j;
+                }
             }
     }
 }

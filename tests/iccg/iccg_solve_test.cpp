@@ -196,8 +196,9 @@ TEST(IccgSolve, BlocksThatHoldWholeCouplingsRepeatTheOneThreadIterates)
     // Residuals near the rounding floor (exact CG ends each 6-row grid in
     // six steps) are noise; above it the histories agree.
     for (std::size_t k = 0; k < std::min(hist[0].size(), hist[1].size()); ++k)
-        if (hist[0][k] > -12.0)
+        if (hist[0][k] > -12.0) {
             EXPECT_NEAR(hist[1][k], hist[0][k], 1e-5) << "step " << k + 1;
+        }
     EXPECT_LE(rel_diff(x[1], x[0]), 1e-9);
 }
 
@@ -264,8 +265,9 @@ TEST(IccgSolve, NoMoreThreadsThanTheCpusTheProcessMayUse)
     EXPECT_TRUE(pinned.x == one.x);
     // The wide run cut the grid's couplings into blocks (where the CPUs
     // allowed more than one thread): its steps differ.
-    if (threads_granted(4) > 1)
+    if (threads_granted(4) > 1) {
         EXPECT_NE(wide.nstp, one.nstp);
+    }
 }
 
 TEST(IccgSolve, MixedSignDiagonalWithScalingStillSolves)

@@ -42,7 +42,7 @@ TEST(OrxamgdEntry, CheckTableGivesCodeAndText)
         {"Duplicate defined A[1][2]", 20040,
          [](row_system& s, int&, int&, double&, int&) { s.lnt[1] = s.lnt[0]; }},
         {"NS differs from the sum total value of LND", 20050,
-         [](row_system& s, int&, int& ns, double&, int&) { --ns; }},
+         [](row_system&, int&, int& ns, double&, int&) { --ns; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

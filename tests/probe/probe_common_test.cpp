@@ -81,8 +81,9 @@ TEST(ProbeLine, FieldsAndValues)
     for (const Case& c : cases) {
         FILE* fp = text_file(c.text);
         EXPECT_EQ(rd_line(fp, ln, log.fp), c.fields) << c.text;
-        if (!std::isnan(c.second))
+        if (!std::isnan(c.second)) {
             EXPECT_DOUBLE_EQ(get_param_dbl(ln, 2, -1e300, 1e300, log.fp), c.second) << c.text;
+        }
         std::fclose(fp);
     }
     FILE* fp = text_file("999999999 -1\n");

@@ -116,8 +116,9 @@ TEST(ShellDump, NamePatterns)
     for (const auto& r : rows) {
         char out[512];
         EXPECT_EQ(orx_dump_name(r.pattern, 5, out, sizeof out), r.accepted) << r.pattern;
-        if (r.accepted)
+        if (r.accepted) {
             EXPECT_STREQ(out, r.name);
+        }
     }
     char small[8];
     EXPECT_FALSE(orx_dump_name("long-name%d", 5, small, sizeof small));

@@ -120,11 +120,13 @@ TEST(ShellProcess, FaultCasesWithTheTrapOnAndOff)
         run_result got = run_host(w, good, env);
         std::string what = std::to_string(r.testcase) + (r.trap ? " trap on" : " trap off");
         EXPECT_EQ(got.status, r.status) << what;
-        if (r.returned >= 0)
+        if (r.returned >= 0) {
             EXPECT_TRUE(has(got.out, "first returned " + std::to_string(r.returned) + " "))
                 << what << "\n" << got.out;
-        if (r.out != nullptr)
+        }
+        if (r.out != nullptr) {
             EXPECT_TRUE(has(got.out, r.out)) << what;
+        }
         EXPECT_FALSE(has(got.out, "fenv changed")) << what;
         EXPECT_TRUE(has(got.log, std::string(r.line) + "\n")) << what << "\n" << got.log;
         EXPECT_EQ(has(got.log, "!!!! Exception was detected in ORX !!!!"), r.banner != nullptr)

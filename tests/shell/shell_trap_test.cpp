@@ -261,7 +261,7 @@ TEST(ShellTrap, RetryAndWatchdogJumpOnlyInState85)
     // Each pass below ends in a jump back to the retry point.
     volatile int landings = 0;
     if (sigsetjmp(jmpSetupRetry, 1) != 0)
-        ++landings;
+        landings = landings + 1;
     orx_retry_set = true;
     ORXDAT.STATE = orx_state_retry;
     if (landings == 0) {
