@@ -2,6 +2,7 @@
 #include "mtsolv_double.hpp"
 
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -95,4 +96,30 @@ DOUBLE_EXPORT int DCGSOLV(double* X, double* Abrs, int* Nstp, double* AD, double
 {
     return answer("DCGSOLV", X, Abrs, Nstp, AD, ALU, B, LNT, LND, ND, NS, MSTEP, EPS, Lop1, Lu0sw,
                   Ganma, Colnum, true);
+}
+
+// The complex entry only records its call and leaves X(i) = 100 + i.
+DOUBLE_EXPORT int ZCGSOLV(std::complex<double>* X, double* Abrs, int* Nstp,
+                          std::complex<double>*, std::complex<double>*, std::complex<double>*,
+                          const int* LNT, const int* LND, int ND, int NS, int MSTEP, double EPS,
+                          int Lop1, int Lu0sw, double Ganma, int Colnum)
+{
+    mtsolv_double_call& c = last_call;
+    c = mtsolv_double_call{};
+    c.entry = "ZCGSOLV";
+    c.nd = ND;
+    c.ns = NS;
+    c.mstep = MSTEP;
+    c.eps = EPS;
+    c.lop1 = Lop1;
+    c.lu0sw = Lu0sw;
+    c.last = Ganma;
+    c.colnum = Colnum;
+    c.lnt.assign(LNT, LNT + NS);
+    c.lnd.assign(LND, LND + ND);
+    *Abrs = 1e-12;
+    *Nstp = 7;
+    for (int i = 0; i < ND; ++i)
+        X[i] = 100.0 + i;
+    return answer_code;
 }

@@ -1,5 +1,6 @@
 // The library solver wrappers of choice 3 (full rows for ORXAMGD, half rows
-// for DCGSOLV) against a stand-in library that records what it is given.
+// for DCGSOLV and ZCGSOLV) against a stand-in library that records what it
+// is given.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -69,6 +70,15 @@ void write_system(const WorkFolder& w, const half_system& s,
     t_wr_sys_matrix<double>(fm, midx, std::span<const double>(vals), stderr);
     t_wr_sys_vector<double>(fv, std::span<const double>(s.b), stderr);
     std::fclose(fi);
+    std::fclose(fm);
+    std::fclose(fv);
+    // The same system as the complex files of the harmonic wrapper.
+    const std::vector<t_cplx> cvals(vals.begin(), vals.end()), cb(s.b.begin(), s.b.end());
+    fm = std::fopen(w.file("t-femc-matrix.tmp").c_str(), "wb");
+    fv = std::fopen(w.file("t-femc-vector.tmp").c_str(), "wb");
+    ASSERT_TRUE(fm && fv);
+    t_wr_sys_matrix<t_cplx>(fm, midx, std::span<const t_cplx>(cvals), stderr);
+    t_wr_sys_vector<t_cplx>(fv, std::span<const t_cplx>(cb), stderr);
     std::fclose(fm);
     std::fclose(fv);
 }
@@ -309,18 +319,22 @@ TEST(MtsolvWrappers, EachAllocationFailureIsReportedWhereItsArrayBelongs)
     struct wrapper_arrays {
         const char* name;
         wrapper_fn fn;
+        const char* kind;  // "femr" or "femc"
         const char* library_start;
         std::map<std::string, bool> on_stdout;
     };
     const wrapper_arrays wrappers[] = {
-        {"amg", t_real_mtsolv_amg, " in mtsolv_amg  ORXAMGD start\n",
+        {"amg", t_real_mtsolv_amg, "femr", " in mtsolv_amg  ORXAMGD start\n",
          {{"nozerot", true}, {"mindex", true}, {"amatr", true}, {"uvecr", true},
           {"xvecr", true}, {"ad", true}, {"alu", true}, {"lnd", true}, {"lnt", true},
           {"al", true}, {"au", true}, {"lntl", true}, {"lntu", true}, {"lndl", true},
           {"lndu", true}, {"lndpl", true}}},
-        {"cgsolv", t_real_mtsolv_cgsolv, "        Dravik Solver-CGSOLV start\n",
+        {"cgsolv", t_real_mtsolv_cgsolv, "femr", "        Dravik Solver-CGSOLV start\n",
          {{"lnd", true}, {"mindex_tmp", true}, {"amatr_tmp", true}, {"uvecr", true},
           {"xvecr", true}, {"ad", false}, {"alu", false}, {"lnt", false}}},
+        {"cgsolv complex", t_cmplx_mtsolv_cgsolv, "femc", "        Dravik Solver-CGSOLV start\n",
+         {{"lnd", true}, {"mindex_tmp", true}, {"amatr_tmp", true}, {"uvecr", false},
+          {"xvecc", false}, {"ad", false}, {"alu", false}, {"lnt", false}}},
     };
     const std::string head = "      Error. Can't allocate (";
     // The name of the one allocation message in text ("" when none, "?" when more).
@@ -346,10 +360,11 @@ TEST(MtsolvWrappers, EachAllocationFailureIsReportedWhereItsArrayBelongs)
                 if (std::freopen("stdout.txt", "w", stdout) == nullptr)
                     ::_exit(126);
                 mtsolv_double_set(0, true, nullptr);
+                const std::string t = std::string("t-") + wa.kind;
                 FILE* fi = std::fopen("t-matrix-index.tmp", "rb");
-                FILE* fm = std::fopen("t-femr-matrix.tmp", "rb");
-                FILE* fv = std::fopen("t-femr-vector.tmp", "rb");
-                FILE* fs = std::fopen("t-femr-solution.tmp", "wb");
+                FILE* fm = std::fopen((t + "-matrix.tmp").c_str(), "rb");
+                FILE* fv = std::fopen((t + "-vector.tmp").c_str(), "rb");
+                FILE* fs = std::fopen((t + "-solution.tmp").c_str(), "wb");
                 mtsolv_test::fail_allocation(k);
                 // What escapes (the stand-in library's own storage) must not
                 // run on into the test program in the child.
@@ -376,7 +391,7 @@ TEST(MtsolvWrappers, EachAllocationFailureIsReportedWhereItsArrayBelongs)
             EXPECT_EQ(it->second, !in_out.empty()) << name;
             seen.insert(name);
             // Nothing that looks like a solution.
-            EXPECT_EQ(w.read("t-femr-solution.tmp"), "");
+            EXPECT_EQ(w.read(std::string("t-") + wa.kind + "-solution.tmp"), "");
         }
         EXPECT_TRUE(reached_library);
         std::set<std::string> all;
