@@ -26,7 +26,7 @@ void t_chk_sys_ndim(std::int32_t ndim, int maxndim, bool check_limit, FILE* log)
 }
 
 void t_rd_index_rows(FILE* fp, std::int32_t ndim, int maxnzero, t_matrix_index& idx,
-                     FILE* log)
+                     FILE* log, const t_alloc_to& counts, const t_alloc_to& cols)
 {
     idx.ndim = ndim;
     idx.ndim1 = ndim;
@@ -37,7 +37,7 @@ void t_rd_index_rows(FILE* fp, std::int32_t ndim, int maxnzero, t_matrix_index& 
         idx.row_start.reserve(static_cast<std::size_t>(std::min(ndim, 1 << 20)) + 1);
         idx.row_start.push_back(0);
     } catch (const std::bad_alloc&) {
-        t_fail_alloc(log, "nozerot");
+        t_fail_alloc(log, counts);
     }
     for (std::int32_t r = 0; r < ndim; ++r) {
         std::int32_t n = 0;
@@ -53,7 +53,7 @@ void t_rd_index_rows(FILE* fp, std::int32_t ndim, int maxnzero, t_matrix_index& 
         case t_append_result::short_read:
             t_fail_struct_io(log, index_file, "r3");
         case t_append_result::no_memory:
-            t_fail_alloc(log, "mindex");
+            t_fail_alloc(log, cols);
         case t_append_result::ok:
             break;
         }
@@ -71,7 +71,7 @@ void t_rd_index_rows(FILE* fp, std::int32_t ndim, int maxnzero, t_matrix_index& 
         try {
             idx.row_start.push_back(static_cast<std::int64_t>(idx.col.size()));
         } catch (const std::bad_alloc&) {
-            t_fail_alloc(log, "nozerot");
+            t_fail_alloc(log, counts);
         }
     }
 }

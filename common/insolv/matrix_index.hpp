@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "insolv/work_alloc.hpp"
+
 struct t_matrix_index {
     std::int32_t ndim = 0;
     std::int32_t ndim1 = 0;              // trailer value (ndim when not read)
@@ -34,8 +36,10 @@ void t_chk_sys_ndim(std::int32_t ndim, int maxndim, bool check_limit, FILE* log)
 // 1..maxnzero ("(r2)", the non-zero-term lines), columns ("(r3)"). A row
 // that does not start with its diagonal or whose columns do not ascend
 // strictly within 0..ndim-1 is refused with "(r3)" and the row's number.
+// Memory running out names counts (the row table) or cols (the columns).
 void t_rd_index_rows(FILE* fp, std::int32_t ndim, int maxnzero, t_matrix_index& idx,
-                     FILE* log);
+                     FILE* log, const t_alloc_to& counts = {"nozerot"},
+                     const t_alloc_to& cols = {"mindex"});
 
 // Reads the trailer ndim1 ("(r4)"), which must not exceed ndim.
 std::int32_t t_rd_index_trailer(FILE* fp, std::int32_t ndim, FILE* log);

@@ -17,7 +17,7 @@ namespace {
 
 template <class V>
 void t_rd_sys_matrix(FILE* fp, const t_matrix_index& idx, bool read_trailer,
-                     std::vector<V>& val, FILE* log)
+                     std::vector<V>& val, FILE* log, const t_alloc_to& vals)
 {
     const char* file = t_sys_kind<V>::matrix_file;
     std::int32_t ndim = 0;
@@ -25,7 +25,8 @@ void t_rd_sys_matrix(FILE* fp, const t_matrix_index& idx, bool read_trailer,
         t_fail_struct_io(log, file, "r1");
     if (ndim != idx.ndim)
         fail_two(log, file, "r1", "ndim is different.");
-    t_alloc_or_fail(val, idx.nnz(), "amatr", log);
+    if (!t_try_alloc(val, idx.nnz()))
+        t_fail_alloc(log, vals);
     for (std::int32_t r = 0; r < ndim; ++r) {
         std::int32_t n = 0;
         if (!t_read_i32(fp, n))
@@ -54,14 +55,15 @@ std::int32_t t_rd_sys_vector_ndim(FILE* fp, FILE* log)
 }
 
 template <class V>
-void t_rd_sys_vector_values(FILE* fp, std::int32_t ndim, std::vector<V>& vec, FILE* log)
+void t_rd_sys_vector_values(FILE* fp, std::int32_t ndim, std::vector<V>& vec, FILE* log,
+                            const t_alloc_to& vals)
 {
     vec.clear();
     switch (t_read_append(fp, vec, ndim)) {
     case t_append_result::short_read:
         t_fail_struct_io(log, t_sys_kind<V>::vector_file, "r2");
     case t_append_result::no_memory:
-        t_fail_alloc(log, "uvecr");
+        t_fail_alloc(log, vals);
     case t_append_result::ok:
         break;
     }
@@ -69,12 +71,12 @@ void t_rd_sys_vector_values(FILE* fp, std::int32_t ndim, std::vector<V>& vec, FI
 
 template <class V>
 void t_rd_sys_vector(FILE* fp, std::int32_t ndim, bool read_trailer, std::int32_t ndim1,
-                     std::vector<V>& vec, FILE* log)
+                     std::vector<V>& vec, FILE* log, const t_alloc_to& vals)
 {
     const char* file = t_sys_kind<V>::vector_file;
     if (t_rd_sys_vector_ndim<V>(fp, log) != ndim)
         fail_two(log, file, "r1", "ndim is different.");
-    t_rd_sys_vector_values(fp, ndim, vec, log);
+    t_rd_sys_vector_values(fp, ndim, vec, log, vals);
     if (read_trailer) {
         std::int32_t trailer = 0;
         if (!t_read_i32(fp, trailer))
@@ -121,11 +123,12 @@ void t_wr_sys_vector(FILE* fp, std::span<const V> b, FILE* log)
 
 #define T_SYS_FILES_INSTANTIATE(V)                                                         \
     template void t_rd_sys_matrix<V>(FILE*, const t_matrix_index&, bool, std::vector<V>&,  \
-                                     FILE*);                                               \
+                                     FILE*, const t_alloc_to&);                            \
     template std::int32_t t_rd_sys_vector_ndim<V>(FILE*, FILE*);                           \
-    template void t_rd_sys_vector_values<V>(FILE*, std::int32_t, std::vector<V>&, FILE*);  \
+    template void t_rd_sys_vector_values<V>(FILE*, std::int32_t, std::vector<V>&, FILE*,   \
+                                            const t_alloc_to&);                            \
     template void t_rd_sys_vector<V>(FILE*, std::int32_t, bool, std::int32_t,              \
-                                     std::vector<V>&, FILE*);                              \
+                                     std::vector<V>&, FILE*, const t_alloc_to&);           \
     template void t_wr_sys_solution<V>(FILE*, std::span<const V>, FILE*);                  \
     template void t_wr_sys_matrix<V>(FILE*, const t_matrix_index&, std::span<const V>,     \
                                      FILE*);                                               \

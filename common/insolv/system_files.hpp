@@ -21,25 +21,27 @@
 // "(r1)" ndim short or different from idx.ndim ("ndim is different."),
 // "(r2)" a count short or different ("nzero is different."), "(r3)" values,
 // and when read_trailer "(r4)" trailer short or not idx.ndim1
-// ("ndim1 is different.").
+// ("ndim1 is different."). Memory running out names vals.
 template <class V>
 void t_rd_sys_matrix(FILE* fp, const t_matrix_index& idx, bool read_trailer,
-                     std::vector<V>& val, FILE* log);
+                     std::vector<V>& val, FILE* log, const t_alloc_to& vals = {"amatr"});
 
 // Reads the vector's ndim ("(r1)" when short).
 template <class V>
 std::int32_t t_rd_sys_vector_ndim(FILE* fp, FILE* log);
 
-// Reads ndim values into vec ("(r2)" when short); vec grows with the data.
+// Reads ndim values into vec ("(r2)" when short); vec grows with the data,
+// and memory running out names vals.
 template <class V>
-void t_rd_sys_vector_values(FILE* fp, std::int32_t ndim, std::vector<V>& vec, FILE* log);
+void t_rd_sys_vector_values(FILE* fp, std::int32_t ndim, std::vector<V>& vec, FILE* log,
+                            const t_alloc_to& vals = {"uvecr"});
 
 // Reads the whole vector of a system of ndim unknowns: "(r1)" ndim short or
 // different ("ndim is different."), "(r2)" values, and when read_trailer
 // "(r3)" trailer short or not ndim1 ("ndim1 is different.").
 template <class V>
 void t_rd_sys_vector(FILE* fp, std::int32_t ndim, bool read_trailer, std::int32_t ndim1,
-                     std::vector<V>& vec, FILE* log);
+                     std::vector<V>& vec, FILE* log, const t_alloc_to& vals = {"uvecr"});
 
 // Writes the solution: "(w1)" ndim, "(w2)" the values.
 template <class V>

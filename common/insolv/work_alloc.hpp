@@ -20,6 +20,19 @@
     t_fail(log, "      Error. Can't allocate (%s).\n", name);
 }
 
+// The name a reader's work array is reported under when it cannot be
+// allocated, and where: the log unless out is set (the library wrappers
+// print some of theirs on standard output).
+struct t_alloc_to {
+    const char* name;
+    FILE* out = nullptr;
+};
+
+[[noreturn]] inline void t_fail_alloc(FILE* log, const t_alloc_to& a)
+{
+    t_fail_alloc(a.out != nullptr ? a.out : log, a.name);
+}
+
 enum class t_append_result { ok, short_read, no_memory };
 
 // Appends n values read from fp to v, in slices, so that a corrupt count

@@ -1,7 +1,11 @@
 // The scalar-potential assembly: gradient elements, capacity over dt,
 // convection and flux on boundary lines.
+#include <cstdint>
+#include <vector>
+
 #include "assembly_nodes.hpp"
 #include "calc_fem_matrix.hpp"
+#include "checked_size.hpp"
 #include "felm_override.hpp"
 #include "felm_struct.hpp"
 #include "global_system.hpp"
@@ -9,9 +13,21 @@
 
 namespace {
 
+bool zero_tensor(const double t[3][3])
+{
+    for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b)
+            if (t[a][b] != 0.0)
+                return false;
+    return true;
+}
+
+// zero_nop: per unknown, the property of the first element around it whose
+// material coefficient is 0 (0 when none).
 void element_loop(const cntl& c, const t_asm_nodes<double>& nodes, FILE* fp_felm,
                   FILE* fp_propsc, FILE* fp_h0vect, FILE* fp_vole,
-                  t_global_system<double>& sys, FILE* log)
+                  t_global_system<double>& sys, std::vector<std::int32_t>& zero_nop,
+                  FILE* log)
 {
     const t_list_spec spec{"sc-felm-struct.tmp", "noe", "maxfelm",
                            "      Error. finite element no. over the limit.\n", c.maxfelm};
@@ -60,6 +76,10 @@ void element_loop(const cntl& c, const t_asm_nodes<double>& nodes, FILE* fp_felm
         if (!esc_felm_matrix(e, c.isw_dim == 1, c.eps_zero, c.delta_t, Ke, Fe, area))
             t_fail(log, "      Error. Jacobian is illegal.\n"
                         "             noe = %d \n", f.noe);
+        if (zero_tensor(e.t))
+            for (int j = 0; j < n; ++j)
+                if (en.eq[j] >= 0 && zero_nop[en.eq[j]] == 0)
+                    zero_nop[en.eq[j]] = f.nop;
         t_add_felm_matrix(Ke, Fe, en.aval0, en.acoef, en.eq, n, sys);
         t_wr_felm_vole(fp_vole, f.noe, area, log);
     });
@@ -92,6 +112,22 @@ void boundary_loop(const cntl& c, const t_asm_nodes<double>& nodes, FILE* fp_bel
     });
 }
 
+// A row left empty by elements that all have the coefficient 0 (no time
+// or convection term reaching it either) makes the matrix singular: say
+// so with the property, before a solver stops on it at its first pivot.
+void check_zero_rows(const t_global_system<double>& sys,
+                     const std::vector<std::int32_t>& zero_nop, FILE* log)
+{
+    for (int r = 0; r < sys.ndim; ++r)
+        if (zero_nop[r] != 0 && sys.vals[sys.row_start[r]] == 0.0)
+            t_fail(log,
+                   "      Error. The global matrix is singular.\n"
+                   "             unknown no. = %d \n"
+                   "             the material coefficient of property no. %d is 0 on every element"
+                   " around it.\n",
+                   r, zero_nop[r]);
+}
+
 } // namespace
 
 void esc_calc_fem_matrix(cntl c, FILE* node, FILE* felm, FILE* propsc, FILE* h0vect,
@@ -113,9 +149,12 @@ void esc_calc_fem_matrix(cntl c, FILE* node, FILE* felm, FILE* propsc, FILE* h0v
     t_global_system<double> sys;
     t_rd_assembly_rows(c, index, ndim, sys, log);
 
-    element_loop(c, nodes, felm, propsc, h0vect, vole, sys, log);
+    std::vector<std::int32_t> zero_nop;
+    t_alloc_or_fail(zero_nop, ndim, "zero_nop", log);
+    element_loop(c, nodes, felm, propsc, h0vect, vole, sys, zero_nop, log);
     if (belm != nullptr && c.maxbelm > 0)
         boundary_loop(c, nodes, belm, sys, log);
+    check_zero_rows(sys, zero_nop, log);
 
     t_wr_global_system(sys, matrix, "t-femr-matrix.tmp", vector, "t-femr-vector.tmp", log);
 }

@@ -86,7 +86,11 @@ void t_real_mtsolv_amg(cntl c, FILE* fp_index, FILE* fp_matrix, FILE* fp_vector,
 {
     t_matrix_index idx;
     std::vector<double> rows, b;
-    t_mtsolv_rd_system(c, fp_index, fp_matrix, fp_vector, log, "t_real_mtsolv_amg", idx, rows, b);
+    // Every allocation failure of this wrapper is printed on standard output.
+    const t_mtsolv_rd_alloc alloc{
+        {"nozerot", stdout}, {"mindex", stdout}, {"amatr", stdout}, {"uvecr", stdout}};
+    t_mtsolv_rd_system(c, fp_index, fp_matrix, fp_vector, log, "t_real_mtsolv_amg", alloc, idx,
+                       rows, b);
     std::vector<double> x;
     t_alloc_or_fail(x, idx.ndim, "xvecr", stdout);
 

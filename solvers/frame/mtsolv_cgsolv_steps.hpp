@@ -21,23 +21,29 @@ using t_cgsolv_entry = int (*)(V* X, double* Abrs, int* Nstp, V* AD, V* ALU, V* 
                                const int* LNT, const int* LND, int ND, int NS, int MSTEP,
                                double EPS, int Lop1, int Lu0sw, double Ganma, int Colnum);
 
+// What the reading of a wrapper reports when memory runs out: the index's
+// row table and columns, the matrix values and the right-hand side.
+struct t_mtsolv_rd_alloc {
+    t_alloc_to counts, cols, vals, rhs;
+};
+
 // The steps of a library wrapper before the conversion: the "in func."
 // line, the index (ndim at least 1, every row's count within maxnzero), the
 // matrix rows in index order and the right-hand side; no trailer is read.
 // Every read error ends the run before the library is called.
 template <class V>
 void t_mtsolv_rd_system(const cntl& c, FILE* fp_index, FILE* fp_matrix, FILE* fp_vector,
-                        FILE* log, const char* name, t_matrix_index& idx, std::vector<V>& rows,
-                        std::vector<V>& b)
+                        FILE* log, const char* name, const t_mtsolv_rd_alloc& alloc,
+                        t_matrix_index& idx, std::vector<V>& rows, std::vector<V>& b)
 {
     t_log_in_func(log, name);
     const std::int32_t ndim = t_rd_index_ndim(fp_index, log);
     if (ndim < 1)
         t_fail(log, "      Error. ndim <= 0.\n");
-    t_rd_index_rows(fp_index, ndim, c.maxnzero, idx, log);
+    t_rd_index_rows(fp_index, ndim, c.maxnzero, idx, log, alloc.counts, alloc.cols);
     idx.ndim1 = ndim;
-    t_rd_sys_matrix<V>(fp_matrix, idx, false, rows, log);
-    t_rd_sys_vector<V>(fp_vector, ndim, false, ndim, b, log);
+    t_rd_sys_matrix<V>(fp_matrix, idx, false, rows, log, alloc.vals);
+    t_rd_sys_vector<V>(fp_vector, ndim, false, ndim, b, log, alloc.rhs);
 }
 
 // The index is read once: the second pass over it that the half-row form
@@ -47,9 +53,17 @@ void t_mtsolv_cgsolv(const cntl& c, FILE* fp_index, FILE* fp_matrix, FILE* fp_ve
                      FILE* fp_solution, FILE* log, const char* name, const char* entry_name,
                      t_cgsolv_entry<V> entry)
 {
+    constexpr bool cplx = !std::is_same_v<V, double>;
+    // The rows are read whole in one pass: the storage the row buffers of
+    // the half-row form would fill carries their names. The complex step
+    // logs its right-hand side's failure.
+    const t_mtsolv_rd_alloc alloc{{"lnd", stdout},
+                                  {"mindex_tmp", stdout},
+                                  {"amatr_tmp", stdout},
+                                  {"uvecr", cplx ? nullptr : stdout}};
     t_matrix_index idx;
     std::vector<V> rows, b;
-    t_mtsolv_rd_system(c, fp_index, fp_matrix, fp_vector, log, name, idx, rows, b);
+    t_mtsolv_rd_system(c, fp_index, fp_matrix, fp_vector, log, name, alloc, idx, rows, b);
     const std::int32_t ndim = idx.ndim;
 
     // Half rows: the diagonal to AD, the columns greater than the row (the
@@ -60,7 +74,6 @@ void t_mtsolv_cgsolv(const cntl& c, FILE* fp_index, FILE* fp_matrix, FILE* fp_ve
     const int ns = static_cast<int>(ns64);
     // Allocation failures: the real X and lnd on standard output, the rest
     // (and the complex X) on the log.
-    constexpr bool cplx = !std::is_same_v<V, double>;
     std::vector<V> ad, alu, x;
     std::vector<int> lnd, lnt;
     if constexpr (!cplx)

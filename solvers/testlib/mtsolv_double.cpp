@@ -2,6 +2,7 @@
 #include "mtsolv_double.hpp"
 
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -18,11 +19,12 @@ std::string trace_file;
 
 using test_support::dense_solve;
 
-int answer(const char* entry, double* X, double* Abrs, int* Nstp, const double* AD,
-           const double* ALU, const double* B, const int* LNT, const int* LND, int ND, int NS,
-           int MSTEP, double EPS, int Lop1, int Lu0sw, double last, int Colnum, bool mirror)
+// The call's sizes, settings and row layout into last_call.
+mtsolv_double_call& record(const char* entry, const int* LNT, const int* LND, int ND, int NS,
+                           int MSTEP, double EPS, int Lop1, int Lu0sw, double last, int Colnum)
 {
     mtsolv_double_call& c = last_call;
+    c = mtsolv_double_call{};
     c.entry = entry;
     c.nd = ND;
     c.ns = NS;
@@ -32,12 +34,21 @@ int answer(const char* entry, double* X, double* Abrs, int* Nstp, const double* 
     c.lu0sw = Lu0sw;
     c.last = last;
     c.colnum = Colnum;
+    c.lnt.assign(LNT, LNT + NS);
+    c.lnd.assign(LND, LND + ND);
+    return c;
+}
+
+int answer(const char* entry, double* X, double* Abrs, int* Nstp, const double* AD,
+           const double* ALU, const double* B, const int* LNT, const int* LND, int ND, int NS,
+           int MSTEP, double EPS, int Lop1, int Lu0sw, double last, int Colnum, bool mirror)
+{
+    mtsolv_double_call& c =
+        record(entry, LNT, LND, ND, NS, MSTEP, EPS, Lop1, Lu0sw, last, Colnum);
     c.ad.assign(AD, AD + ND);
     c.alu.assign(ALU, ALU + NS);
     c.b.assign(B, B + ND);
     c.x_in.assign(X, X + ND);
-    c.lnt.assign(LNT, LNT + NS);
-    c.lnd.assign(LND, LND + ND);
     if (!trace_file.empty()) {
         if (FILE* f = std::fopen(trace_file.c_str(), "a")) {
             std::fprintf(f, "%s\n", entry);
@@ -95,4 +106,18 @@ DOUBLE_EXPORT int DCGSOLV(double* X, double* Abrs, int* Nstp, double* AD, double
 {
     return answer("DCGSOLV", X, Abrs, Nstp, AD, ALU, B, LNT, LND, ND, NS, MSTEP, EPS, Lop1, Lu0sw,
                   Ganma, Colnum, true);
+}
+
+// The complex entry only records its call and leaves X(i) = 100 + i.
+DOUBLE_EXPORT int ZCGSOLV(std::complex<double>* X, double* Abrs, int* Nstp,
+                          std::complex<double>*, std::complex<double>*, std::complex<double>*,
+                          const int* LNT, const int* LND, int ND, int NS, int MSTEP, double EPS,
+                          int Lop1, int Lu0sw, double Ganma, int Colnum)
+{
+    record("ZCGSOLV", LNT, LND, ND, NS, MSTEP, EPS, Lop1, Lu0sw, Ganma, Colnum);
+    *Abrs = 1e-12;
+    *Nstp = 7;
+    for (int i = 0; i < ND; ++i)
+        X[i] = 100.0 + i;
+    return answer_code;
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 struct mtsolv_double_call {
-    std::string entry;  // "ORXAMGD" or "DCGSOLV"
+    std::string entry;  // "ORXAMGD", "DCGSOLV" or "ZCGSOLV"
     int nd = 0, ns = 0, mstep = 0, lop1 = 0, lu0sw = 0, colnum = 0;
     double eps = 0.0, last = 0.0;  // last: RTO or Ganma
     std::vector<double> ad, alu, b, x_in;

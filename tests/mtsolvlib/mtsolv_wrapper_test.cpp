@@ -1,12 +1,17 @@
 // The library solver wrappers of choice 3 (full rows for ORXAMGD, half rows
-// for DCGSOLV) against a stand-in library that records what it is given.
+// for DCGSOLV and ZCGSOLV) against a stand-in library that records what it
+// is given.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "cntl.hpp"
+#include "failing_new.hpp"
 #include "insolv/matrix_index.hpp"
 #include "insolv/system_files.hpp"
 #include "mtsolv_amg.hpp"
@@ -65,6 +70,15 @@ void write_system(const WorkFolder& w, const half_system& s,
     t_wr_sys_matrix<double>(fm, midx, std::span<const double>(vals), stderr);
     t_wr_sys_vector<double>(fv, std::span<const double>(s.b), stderr);
     std::fclose(fi);
+    std::fclose(fm);
+    std::fclose(fv);
+    // The same system as the complex files of the harmonic wrapper.
+    const std::vector<t_cplx> cvals(vals.begin(), vals.end()), cb(s.b.begin(), s.b.end());
+    fm = std::fopen(w.file("t-femc-matrix.tmp").c_str(), "wb");
+    fv = std::fopen(w.file("t-femc-vector.tmp").c_str(), "wb");
+    ASSERT_TRUE(fm && fv);
+    t_wr_sys_matrix<t_cplx>(fm, midx, std::span<const t_cplx>(cvals), stderr);
+    t_wr_sys_vector<t_cplx>(fv, std::span<const t_cplx>(cb), stderr);
     std::fclose(fm);
     std::fclose(fv);
 }
@@ -296,5 +310,139 @@ TEST(MtsolvWrappers, ReadErrorsStopTheRunBeforeTheLibraryIsCalled)
             EXPECT_FALSE(w.exists("calls.txt"));  // no library call
             EXPECT_EQ(w.read("t-femr-solution.tmp"), "");
         }
+    }
+}
+
+TEST(MtsolvWrappers, EachAllocationFailureIsReportedWhereItsArrayBelongs)
+{
+    // true: the message is printed on standard output, false: logged.
+    struct wrapper_arrays {
+        const char* name;
+        wrapper_fn fn;
+        const char* kind;  // "femr" or "femc"
+        const char* library_start;
+        std::map<std::string, bool> on_stdout;
+    };
+    const wrapper_arrays wrappers[] = {
+        {"amg", t_real_mtsolv_amg, "femr", " in mtsolv_amg  ORXAMGD start\n",
+         {{"nozerot", true}, {"mindex", true}, {"amatr", true}, {"uvecr", true},
+          {"xvecr", true}, {"ad", true}, {"alu", true}, {"lnd", true}, {"lnt", true},
+          {"al", true}, {"au", true}, {"lntl", true}, {"lntu", true}, {"lndl", true},
+          {"lndu", true}, {"lndpl", true}}},
+        {"cgsolv", t_real_mtsolv_cgsolv, "femr", "        Dravik Solver-CGSOLV start\n",
+         {{"lnd", true}, {"mindex_tmp", true}, {"amatr_tmp", true}, {"uvecr", true},
+          {"xvecr", true}, {"ad", false}, {"alu", false}, {"lnt", false}}},
+        {"cgsolv complex", t_cmplx_mtsolv_cgsolv, "femc", "        Dravik Solver-CGSOLV start\n",
+         {{"lnd", true}, {"mindex_tmp", true}, {"amatr_tmp", true}, {"uvecr", false},
+          {"xvecc", false}, {"ad", false}, {"alu", false}, {"lnt", false}}},
+    };
+    const std::string head = "      Error. Can't allocate (";
+    // The name of the one allocation message in text ("" when none, "?" when more).
+    auto named = [&](const std::string& text) -> std::string {
+        const std::size_t at = text.find(head);
+        if (at == std::string::npos)
+            return "";
+        if (text.find(head, at + 1) != std::string::npos)
+            return "?";
+        const std::size_t end = text.find(").\n", at);
+        return end == std::string::npos ? "?" : text.substr(at + head.size(), end - at - head.size());
+    };
+    for (const auto& wa : wrappers) {
+        SCOPED_TRACE(wa.name);
+        WorkFolder w;
+        write_system(w, cases()[1].sys);
+        std::set<std::string> seen;
+        bool reached_library = false;
+        // Fail the allocations one after the other until the library is called.
+        for (long k = 0; k < 500 && !reached_library; ++k) {
+            SCOPED_TRACE(k);
+            auto o = selka_test::run_captured(w.path(), [&](FILE* log) {
+                if (std::freopen("stdout.txt", "w", stdout) == nullptr)
+                    ::_exit(126);
+                mtsolv_double_set(0, true, nullptr);
+                const std::string t = std::string("t-") + wa.kind;
+                FILE* fi = std::fopen("t-matrix-index.tmp", "rb");
+                FILE* fm = std::fopen((t + "-matrix.tmp").c_str(), "rb");
+                FILE* fv = std::fopen((t + "-vector.tmp").c_str(), "rb");
+                FILE* fs = std::fopen((t + "-solution.tmp").c_str(), "wb");
+                mtsolv_test::fail_allocation(k);
+                // What escapes (the stand-in library's own storage) must not
+                // run on into the test program in the child.
+                int status = 0;
+                try {
+                    wa.fn(control(), fi, fm, fv, fs, log);
+                } catch (...) {
+                    status = 99;
+                }
+                std::fflush(nullptr);
+                ::_exit(status);
+            });
+            const std::string out = w.read("stdout.txt");
+            if (out.find(wa.library_start) != std::string::npos) {
+                reached_library = true;
+                break;
+            }
+            EXPECT_EQ(o.status, 1);
+            const std::string in_out = named(out), in_log = named(o.log);
+            ASSERT_TRUE(in_out.empty() != in_log.empty()) << out << "--\n" << o.log;
+            const std::string name = in_out.empty() ? in_log : in_out;
+            auto it = wa.on_stdout.find(name);
+            ASSERT_NE(it, wa.on_stdout.end()) << name;
+            EXPECT_EQ(it->second, !in_out.empty()) << name;
+            seen.insert(name);
+            // Nothing that looks like a solution.
+            EXPECT_EQ(w.read(std::string("t-") + wa.kind + "-solution.tmp"), "");
+        }
+        EXPECT_TRUE(reached_library);
+        std::set<std::string> all;
+        for (const auto& [n, where] : wa.on_stdout)
+            all.insert(n);
+        EXPECT_EQ(seen, all);
+    }
+}
+
+TEST(MtsolvWrappers, TheInHouseReadersLogTheirAllocationFailures)
+{
+    WorkFolder w;
+    write_system(w, cases()[1].sys);
+    struct reader_case {
+        const char* name;
+        std::function<void(FILE*)> read;
+    };
+    const reader_case readers[] = {
+        {"nozerot",
+         [](FILE* log) {
+             FILE* fi = std::fopen("t-matrix-index.tmp", "rb");
+             t_matrix_index idx;
+             const std::int32_t ndim = t_rd_index_ndim(fi, log);
+             mtsolv_test::fail_allocation(0);
+             t_rd_index_rows(fi, ndim, 10, idx, log);
+         }},
+        {"amatr",
+         [](FILE* log) {
+             std::vector<double> val;
+             const t_matrix_index idx = index_of(cases()[1].sys.cols);
+             FILE* fm = std::fopen("t-femr-matrix.tmp", "rb");
+             mtsolv_test::fail_allocation(0);
+             t_rd_sys_matrix<double>(fm, idx, true, val, log);
+         }},
+        {"uvecr",
+         [](FILE* log) {
+             std::vector<double> b;
+             FILE* fv = std::fopen("t-femr-vector.tmp", "rb");
+             mtsolv_test::fail_allocation(0);
+             t_rd_sys_vector<double>(fv, 3, true, 3, b, log);
+         }},
+    };
+    for (const auto& r : readers) {
+        SCOPED_TRACE(r.name);
+        auto o = selka_test::run_captured(w.path(), [&](FILE* log) {
+            if (std::freopen("stdout.txt", "w", stdout) == nullptr)
+                ::_exit(126);
+            r.read(log);
+        });
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.log, std::string("      Error. Can't allocate (") + r.name + ").\n");
+        EXPECT_EQ(w.read("stdout.txt"), "");
     }
 }
