@@ -22,42 +22,19 @@ struct ProgramCase {
     bool iterates = false;   // keeps the whole results of its earlier solves
 };
 
-const std::string solver = "1 1\n500 1e-12 1.0\n0 0\n";
-
-// A harmonic master control file that inpsplit splits without conversions.
-const char* const master_cntl = "2 0\n10 10 0 0 5 3\n100 10 10 1\n0 0 0 0 0 0 0\n"
-                                "0 0 0 0 0 0 0\n0 1\n1000 2\n100 1e-8 1.1 1 2 0.5\n"
-                                "1 1e-10\n5 1e-4 1 0.5\n3 0.25 1 -2\n50\n";
-
-// The circuit programs' master control file and a circuit of two grad-phi
-// regions (region 1 group 1, region 4 group 2).
-const char* const circuit_cntl = "2 0\n100 200 0 0 10 1\n0 0 0 0\n0 0 0 0 0 0 0\n"
-                                 "0 0 0 0 0 0 0\n0 0\n0 0\n0 0 0 0 0 0\n0 1e-60\n0 0 0\n"
-                                 "0 0 0 0\n50.0\n";
-const char* const circuit = "  100\n  1  -1   1\n  4  -1   2\n0 0 0\n"
-                            "0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n";
-
-void write_circuit(WorkFolder& wf, bool numbered)
-{
-    wf.write("t-cntl-data.txt", circuit_cntl);
-    wf.write("t-volt-data.txt", circuit);
-    if (numbered)
-        ASSERT_EQ(wf.run("circdrv"), 0);
-}
-
 } // namespace
 
 TEST(FullDevice, EveryOutputOfEveryProgram)
 {
     const ProgramCase cases[] = {
-        {"harmsolv", [](WorkFolder& wf) { write_case(wf, harmonic, skin_slab(), solver); }},
+        {"harmsolv", [](WorkFolder& wf) { write_case(wf, harmonic, skin_slab(), plain_solver); }},
         {"transolv",
          [](WorkFolder& wf) {
              Model m = fixed_strip(4, 0.1, 0.0, 0.0);
              m.props[0].j0 = 1e6;
              write_case(wf, transient, m, "2 0\n500 1e-10 1.0\n0 0\n");
          }},
-        {"potsolv", [](WorkFolder& wf) { write_case(wf, scalar, heated_slab(4, 100.0), solver); }},
+        {"potsolv", [](WorkFolder& wf) { write_case(wf, scalar, heated_slab(4, 100.0), plain_solver); }},
         {"inpsplit", [](WorkFolder& wf) { wf.write("t-cntl-data.txt", master_cntl); }},
         {"satmag", [](WorkFolder& wf) { satmag_test::write_strip(wf, satmag_test::Strip{}); },
          true},
