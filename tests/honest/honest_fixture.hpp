@@ -115,8 +115,9 @@ inline void write_circuit(WorkFolder& wf, bool numbered)
                                 "0 0 0 0\n50.0\n");
     wf.write("t-volt-data.txt", "  100\n  1  -1   1\n  4  -1   2\n0 0 0\n"
                                 "0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n");
-    if (numbered)
+    if (numbered) {
         ASSERT_EQ(wf.run("circdrv"), 0);
+    }
 }
 
 // The result files of an analysis.
