@@ -11,10 +11,15 @@
 
 namespace {
 
-std::vector<std::string>& log_names()
+struct open_log {
+    std::string name;
+    FILE* fp;   // nullptr: not checked
+};
+
+std::vector<open_log>& open_logs()
 {
-    static std::vector<std::string> names;
-    return names;
+    static std::vector<open_log> logs;
+    return logs;
 }
 
 std::vector<void (*)()>& exit_hooks()
@@ -99,20 +104,20 @@ void t_fatal_on_exit(void (*fn)())
     exit_hooks().push_back(fn);
 }
 
-void t_fatal_push_log(const char* name)
+void t_fatal_push_log(const char* name, FILE* log)
 {
-    log_names().emplace_back(name);
+    open_logs().push_back({name, log});
 }
 
 void t_fatal_pop_log()
 {
-    if (!log_names().empty())
-        log_names().pop_back();
+    if (!open_logs().empty())
+        open_logs().pop_back();
 }
 
 const char* t_fatal_log_name()
 {
-    return log_names().empty() ? "" : log_names().back().c_str();
+    return open_logs().empty() ? "" : open_logs().back().name.c_str();
 }
 
 void t_fatal_note_input(FILE* in, bool at_eof)
@@ -173,24 +178,55 @@ namespace {
     std::exit(1);
 }
 
+// The name of the log fp (the innermost log when nullptr) when it did not
+// take every line written to it; "" when it did or cannot be told.
+std::string lost_log(FILE* fp)
+{
+    if (open_logs().empty())
+        return {};
+    const open_log* named = &open_logs().back();
+    for (const open_log& log : open_logs())
+        if (fp != nullptr && log.fp == fp)
+            named = &log;
+    if (fp == nullptr)
+        fp = named->fp;
+    return fp != nullptr && std::ferror(fp) != 0 ? named->name : std::string();
+}
+
+// The fatal end after the error went into a log. A log that did not take
+// it is named as failed, not as holding it: the line on standard error is
+// then all that is left of the error.
+[[noreturn]] void exit_fatal_log(const std::string& body, FILE* fp, bool see_log)
+{
+    const std::string lost = lost_log(fp);
+    if (!lost.empty())
+        exit_fatal((body.empty() ? body : body + ' ') + "Error. in " + lost + "(w).",
+                   std::string());
+    const std::string where = open_logs().empty() ? std::string() : open_logs().back().name;
+    exit_fatal(see_log || where.empty() ? body : log_error(where), where);
+}
+
 } // namespace
 
 void t_exit_fatal(const char* error)
 {
     std::fflush(nullptr);
-    std::string text = error != nullptr ? squeeze(error) : std::string();
-    std::string where;
-    if (text.empty() && !log_names().empty()) {
-        where = log_names().back();
-        text = log_error(where);
-    }
-    exit_fatal(text, where);
+    // Given text stands for a log that could not be created.
+    if (error != nullptr && !squeeze(error).empty())
+        exit_fatal(squeeze(error), std::string());
+    exit_fatal_log(std::string(), nullptr, false);
+}
+
+void t_exit_fatal_logged(FILE* log, const char* error)
+{
+    std::fflush(nullptr);
+    exit_fatal_log(squeeze(error), log, false);
 }
 
 void t_exit_fatal_see_log(const char* error)
 {
     std::fflush(nullptr);
-    exit_fatal(squeeze(error), log_names().empty() ? std::string() : log_names().back());
+    exit_fatal_log(squeeze(error), nullptr, true);
 }
 
 void t_exit_fatal_at_line(const char* what, const char* file, long line)

@@ -14,6 +14,10 @@
 // program whose error lines in the log hold no "Error." to find them by.
 [[noreturn]] void t_exit_fatal_see_log(const char* error);
 
+// The fatal end after the error body `error` went into `log`: when the log
+// did not take it, standard error gets the body and "Error. in <log>(w).".
+[[noreturn]] void t_exit_fatal_logged(FILE* log, const char* error);
+
 // The fatal end of a program without a log on an error of a text input:
 // "Error. <what> at <file>, line <line>." as its line on standard error.
 [[noreturn]] void t_exit_fatal_at_line(const char* what, const char* file, long line);
@@ -23,8 +27,11 @@
 void t_fatal_on_exit(void (*fn)());
 
 // The log a fatal end names. A library build run in process opens its own
-// log inside its caller's: the names stack, the innermost counts.
-void t_fatal_push_log(const char* name);
+// log inside its caller's: the names stack, the innermost counts. With the
+// stream given, a fatal end first checks that the log took its lines: a
+// log the disk did not take (a full disk) is not named as holding the
+// error, standard error gets "Error. in <name>(w)." in its place.
+void t_fatal_push_log(const char* name, FILE* log = nullptr);
 void t_fatal_pop_log();
 // The innermost log's name ("" when none is open).
 const char* t_fatal_log_name();

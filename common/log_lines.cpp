@@ -19,7 +19,7 @@ FILE* t_open_log(const char* name)
         std::fputs(text, stdout);
         t_exit_fatal(text);
     }
-    t_fatal_push_log(name);
+    t_fatal_push_log(name, log);
     return log;
 }
 
@@ -80,31 +80,30 @@ void t_fail_struct_io(FILE* log, const char* file, const char* tag)
 void t_fail_no_end_data(FILE* log, const char* file, const char* counter,
                         const char* limit)
 {
-    std::fprintf(log, "      Error. in %s(r).\n", file);
-    std::fprintf(log, "             There is no end-data(%s=0),\n", counter);
-    std::fprintf(log, "             or, %s is too small.\n", limit);
-    t_exit_fatal();
+    t_fail(log,
+           "      Error. in %s(r).\n"
+           "             There is no end-data(%s=0),\n"
+           "             or, %s is too small.\n",
+           file, counter, limit);
 }
 
 void t_fail(FILE* log, const char* fmt, ...)
 {
+    // The body is kept whole however long the file names in it are: it is
+    // the line on standard error of a program without a log, and of one
+    // whose log the disk did not take.
     va_list ap;
     va_start(ap, fmt);
-    if (log == nullptr) {
-        // A program without a log: the error goes to standard error alone,
-        // whole however long the file names in it are.
-        va_list again;
-        va_copy(again, ap);
-        const int n = std::vsnprintf(nullptr, 0, fmt, ap);
-        va_end(ap);
-        std::string text(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
-        std::vsnprintf(text.data(), text.size() + 1, fmt, again);
-        va_end(again);
-        t_exit_fatal(text.c_str());
-    }
-    std::vfprintf(log, fmt, ap);
+    const int n = std::vsnprintf(nullptr, 0, fmt, ap);
     va_end(ap);
-    t_exit_fatal();
+    std::string text(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
+    va_start(ap, fmt);
+    std::vsnprintf(text.data(), text.size() + 1, fmt, ap);
+    va_end(ap);
+    if (log == nullptr)
+        t_exit_fatal(text.c_str());
+    std::fputs(text.c_str(), log);
+    t_exit_fatal_logged(log, text.c_str());
 }
 
 FILE* t_fopen_file(const char* name, const char* mode)

@@ -22,43 +22,19 @@ struct ProgramCase {
     bool iterates = false;   // keeps the whole results of its earlier solves
 };
 
-const std::string solver = "1 1\n500 1e-12 1.0\n0 0\n";
-
-// A harmonic master control file that inpsplit splits without conversions.
-const char* const master_cntl = "2 0\n10 10 0 0 5 3\n100 10 10 1\n0 0 0 0 0 0 0\n"
-                                "0 0 0 0 0 0 0\n0 1\n1000 2\n100 1e-8 1.1 1 2 0.5\n"
-                                "1 1e-10\n5 1e-4 1 0.5\n3 0.25 1 -2\n50\n";
-
-// The circuit programs' master control file and a circuit of two grad-phi
-// regions (region 1 group 1, region 4 group 2).
-const char* const circuit_cntl = "2 0\n100 200 0 0 10 1\n0 0 0 0\n0 0 0 0 0 0 0\n"
-                                 "0 0 0 0 0 0 0\n0 0\n0 0\n0 0 0 0 0 0\n0 1e-60\n0 0 0\n"
-                                 "0 0 0 0\n50.0\n";
-const char* const circuit = "  100\n  1  -1   1\n  4  -1   2\n0 0 0\n"
-                            "0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n";
-
-void write_circuit(WorkFolder& wf, bool numbered)
-{
-    wf.write("t-cntl-data.txt", circuit_cntl);
-    wf.write("t-volt-data.txt", circuit);
-    if (numbered) {
-        ASSERT_EQ(wf.run("circdrv"), 0);
-    }
-}
-
 } // namespace
 
 TEST(FullDevice, EveryOutputOfEveryProgram)
 {
     const ProgramCase cases[] = {
-        {"harmsolv", [](WorkFolder& wf) { write_case(wf, harmonic, skin_slab(), solver); }},
+        {"harmsolv", [](WorkFolder& wf) { write_case(wf, harmonic, skin_slab(), plain_solver); }},
         {"transolv",
          [](WorkFolder& wf) {
              Model m = fixed_strip(4, 0.1, 0.0, 0.0);
              m.props[0].j0 = 1e6;
              write_case(wf, transient, m, "2 0\n500 1e-10 1.0\n0 0\n");
          }},
-        {"potsolv", [](WorkFolder& wf) { write_case(wf, scalar, heated_slab(4, 100.0), solver); }},
+        {"potsolv", [](WorkFolder& wf) { write_case(wf, scalar, heated_slab(4, 100.0), plain_solver); }},
         {"inpsplit", [](WorkFolder& wf) { wf.write("t-cntl-data.txt", master_cntl); }},
         {"satmag", [](WorkFolder& wf) { satmag_test::write_strip(wf, satmag_test::Strip{}); },
          true},
@@ -87,15 +63,13 @@ TEST(FullDevice, EveryOutputOfEveryProgram)
             EXPECT_EQ(run_keeping_stderr(wf, p.program, err), 1);
             const std::map<std::string, std::string> left = wf.contents();
             for (const std::string& f : outputs)
-                if (!p.iterates && f != out && !f.ends_with(".log") && left.contains(f)) {
+                if (!p.iterates && f != out && !f.ends_with(".log") && left.contains(f))
                     EXPECT_EQ(left.at(f), complete.at(f)) << f << " is left cut short";
-                }
             // The log that cannot be written reports on standard error.
             if (out.ends_with(".log") && out != std::string(p.program) + ".log")
                 continue;   // a log of a program that satmag started
-            if (out.ends_with(".log")) {
+            if (out.ends_with(".log"))
                 EXPECT_NE(err.find("Error. in " + out + "(w)."), std::string::npos) << err;
-            }
         }
     }
 }

@@ -3,6 +3,8 @@
 // with standard error kept.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -93,6 +95,29 @@ inline int run_keeping_stderr(WorkFolder& wf, const std::string& program, std::s
     const int status = wf.run(program, args);
     err = wf.stderr_text();
     return status;
+}
+
+// Solver lines on which the small models converge.
+inline const std::string plain_solver = "1 1\n500 1e-12 1.0\n0 0\n";
+
+// A harmonic master control file that inpsplit splits without conversions.
+inline const char* const master_cntl = "2 0\n10 10 0 0 5 3\n100 10 10 1\n0 0 0 0 0 0 0\n"
+                                       "0 0 0 0 0 0 0\n0 1\n1000 2\n100 1e-8 1.1 1 2 0.5\n"
+                                       "1 1e-10\n5 1e-4 1 0.5\n3 0.25 1 -2\n50\n";
+
+// The circuit programs' master control file and a circuit of two grad-phi
+// regions (region 1 group 1, region 4 group 2), numbered by circdrv first
+// where circmat or circvec is to find it so.
+inline void write_circuit(WorkFolder& wf, bool numbered)
+{
+    wf.write("t-cntl-data.txt", "2 0\n100 200 0 0 10 1\n0 0 0 0\n0 0 0 0 0 0 0\n"
+                                "0 0 0 0 0 0 0\n0 0\n0 0\n0 0 0 0 0 0\n0 1e-60\n0 0 0\n"
+                                "0 0 0 0\n50.0\n");
+    wf.write("t-volt-data.txt", "  100\n  1  -1   1\n  4  -1   2\n0 0 0\n"
+                                "0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n");
+    if (numbered) {
+        ASSERT_EQ(wf.run("circdrv"), 0);
+    }
 }
 
 // The result files of an analysis.
