@@ -21,6 +21,14 @@ void t_warn_tolerance(FILE* log, const char* fmt, ...)
     missed_tolerance = true;
 }
 
+void t_warn_program_tolerance(FILE* log, const char* command, const char* unit, int n)
+{
+    t_warn_tolerance(log,
+                     "  Warning. %s ended with status 2 (a tolerance missed) in %s %d; "
+                     "its results are used.\n",
+                     command, unit, n);
+}
+
 int t_run_status()
 {
     return missed_tolerance ? 2 : 0;

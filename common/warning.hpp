@@ -8,6 +8,12 @@
 // the same line on standard error, and marks the run as not converged.
 void t_warn_tolerance(FILE* log, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 
+// A program the driver started wrote its results but missed its tolerance
+// (it ended with status 2): logs "  Warning. <command> ended with status 2
+// (a tolerance missed) in <unit> <n>; its results are used." like
+// t_warn_tolerance, so that the driver goes on and ends with status 2.
+void t_warn_program_tolerance(FILE* log, const char* command, const char* unit, int n);
+
 // Exit status of the run so far: 2 after a tolerance warning, else 0.
 int t_run_status();
 

@@ -154,7 +154,7 @@ int satmag_run(const satmag_solvers& solvers)
         std::fflush(log);
         std::printf("    === iteration no. %d / %d === \n", k, c.itmax_bh);
         std::fflush(stdout);
-        satmag_run_solver(c, isw_nodal, solvers, log);
+        satmag_run_solver(c, isw_nodal, solvers, k, log);
         std::fputs("      === func. bh_set_mater ===\n", log);
         measure = satmag_update(k - 1, c, opt, log);
         if (!std::isfinite(measure))

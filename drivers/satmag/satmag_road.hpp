@@ -8,5 +8,6 @@ struct satmag_solvers {
     int (*transolv)() = nullptr;
 };
 
-// Runs the analysis and returns 0; every error ends the process.
+// Runs the analysis and returns 0, or 2 when a solver or the iteration
+// missed its tolerance; every error ends the process.
 int satmag_run(const satmag_solvers& solvers);

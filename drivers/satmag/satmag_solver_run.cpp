@@ -5,6 +5,7 @@
 #include "log_lines.hpp"
 #include "written_files.hpp"
 #include "run_program.hpp"
+#include "warning.hpp"
 
 namespace {
 
@@ -35,9 +36,20 @@ const solver_start* find_start(int kind, int isw_dim, int isw_nodal)
     return &solid[kind][isw_nodal == 1 ? 1 : 0];
 }
 
+// Status 2: the solver wrote its results but missed its tolerance; the
+// iteration goes on with them and the run ends with 2.
+void check_status(int status, const solver_start& s, int iter, FILE* log)
+{
+    if (status == 2)
+        t_warn_program_tolerance(log, s.program, "iteration", iter);
+    else if (status != 0)
+        t_fail(log, "  Error. Can't execute %s.\n", s.program);
+}
+
 } // namespace
 
-void satmag_run_solver(const cntl& c, int isw_nodal, const satmag_solvers& solvers, FILE* log)
+void satmag_run_solver(const cntl& c, int isw_nodal, const satmag_solvers& solvers, int iter,
+                       FILE* log)
 {
     const int kind = c.isw_analysis;
     const solver_start* s = find_start(kind, c.isw_dim, isw_nodal);
@@ -54,12 +66,10 @@ void satmag_run_solver(const cntl& c, int isw_nodal, const satmag_solvers& solve
         entry = solvers.harmsolv;
     if (entry != nullptr) {
         // The entry logs to its own file and ends the process on an error;
-        // a solve that missed its tolerance fails like the program's status.
+        // it returns the status its program would end with.
         std::fflush(log);
-        if (entry() != 0)
-            t_fail(log, "  Error. Can't execute %s.\n", s->program);
+        check_status(entry(), *s, iter, log);
         return;
     }
-    if (run_program(s->program) != 0)
-        t_fail(log, "  Error. Can't execute %s.\n", s->program);
+    check_status(run_program(s->program), *s, iter, log);
 }

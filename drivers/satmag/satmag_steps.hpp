@@ -13,9 +13,10 @@ struct satmag_optional {
     int iswflth = 1;   // "bh-tableh-data.tmp" present
 };
 
-// Runs the solver of the kind and dimension once, after removing the result
-// files it is expected to write.
-void satmag_run_solver(const cntl& c, int isw_nodal, const satmag_solvers& solvers, FILE* log);
+// Runs the solver of the kind and dimension once (in iteration `iter`),
+// after removing the result files it is expected to write.
+void satmag_run_solver(const cntl& c, int isw_nodal, const satmag_solvers& solvers, int iter,
+                       FILE* log);
 
 // Opens the stream set of update `iter` (-1: initial material), runs
 // bh_set_mater and closes the set; returns the measure (0 for iter -1).

@@ -52,6 +52,7 @@ struct Strip {
     double eps_bh = 1e-6;
     int isproptv = 1;
     std::vector<Point> table = saturating;
+    std::string solver = road_test::iccg_lines;   // the control file's solver lines
 };
 
 inline constexpr double strip_lx = 0.04, strip_ly = 0.01;
@@ -81,12 +82,21 @@ inline void write_strip(selka_test::WorkFolder& wf, const Strip& s)
         cntl = road_test::limits(m, false) + "0 1 " + tv + " 0 0 0 0\n0 1e-3\n";
     else
         cntl = road_test::limits(m, false) + "0 1 " + tv + " 0 0 0 0\n0 0 50\n";
-    wf.write(std::string(prefix[s.kind]) + "-cntl-data.txt", cntl + road_test::iccg_lines);
+    wf.write(std::string(prefix[s.kind]) + "-cntl-data.txt", cntl + s.solver);
     wf.write("t-dimension-data.txt", "0\n");
     char bh[128];
     std::snprintf(bh, sizeof bh, "%d %d %.6e 0 20 1\n", s.kind, s.itmax, s.eps_bh);
     wf.write("bh-cntl-data.txt", std::string(bh) + (s.kind == 2 ? "1.0\n" : ""));
     wf.write("bh-table-data.txt", table_text(s.table));
+}
+
+// How often `what` stands in `text`.
+inline int count_of(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
 }
 
 // The measures of the log's convergence lines, in order.

@@ -26,14 +26,6 @@ std::vector<as_proptv> tensors(const std::string& bytes)
     return out;
 }
 
-int count_of(const std::string& text, const std::string& what)
-{
-    int n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
-
 } // namespace
 
 TEST(SatmagRun, PrescribedFieldConvergesOnTheSecondRun)
@@ -337,7 +329,7 @@ TEST(SatmagSolverRun, CommandLinesAndRemovedFiles)
             cntl c;
             c.isw_analysis = t.kind;
             c.isw_dim = t.dim;
-            satmag_run_solver(c, t.nodal, satmag_solvers{}, log);
+            satmag_run_solver(c, t.nodal, satmag_solvers{}, 1, log);
         });
         // The solvers outside the suite are not here to start.
         EXPECT_EQ(out.status, 1);
