@@ -52,6 +52,7 @@ BmRun median_of(const std::function<void(BmRun&)>& fn)
     return runs[runs.size() / 2];
 }
 
+#if defined(BM_HAVE_CGAL) || defined(BM_HAVE_GMSH)
 // A mesher driven by a length scale: one trial run, the scale corrected
 // by the square root of the node ratio, then the measured runs.
 BmRun calibrated(const std::function<bool(double, BmRun&)>& mesh, double size, int n)
@@ -62,6 +63,7 @@ BmRun calibrated(const std::function<bool(double, BmRun&)>& mesh, double size, i
     size *= std::sqrt(static_cast<double>(trial.nodes) / n);
     return median_of([&](BmRun& r) { mesh(size, r); });
 }
+#endif
 
 std::string cores_allowed()
 {
@@ -134,8 +136,10 @@ int main(int argc, char** argv)
             BmRun dm = median_of([&](BmRun& r) { bm_delmesh(s, n, r); });
             double rate = dm.ok && dm.seconds > 0 ? dm.triangles / dm.seconds : 0;
             row(s.name.c_str(), "delmesh", nb, dm, rate);
+#if defined(BM_HAVE_CGAL) || defined(BM_HAVE_GMSH)
             // The boundary spacing is the first guess of every size control.
             double h = std::hypot(s.boundary[1][0] - s.boundary[0][0], s.boundary[1][1] - s.boundary[0][1]);
+#endif
 #ifdef BM_HAVE_CGAL
             row(s.name.c_str(), "cgal", nb, calibrated([&](double size, BmRun& r) { return bm_cgal(s, size, r); }, h, n),
                 rate);

@@ -11,9 +11,6 @@ namespace {
 constexpr int kLineLimit = 9999;
 constexpr const char* kZeroText = "0.0";
 
-// Copy and repair operations: mode 1 moves, 2 rotates.
-int MoveMode(bool move) { return move ? 1 : 2; }
-
 }  // namespace
 
 // ---- ArcDivide

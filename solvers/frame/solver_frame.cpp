@@ -97,7 +97,7 @@ FILE* t_frame_open(const t_solver_build& build, cntl& c)
     return log;
 }
 
-int t_frame_close(FILE* log, const t_solver_build& build)
+int t_frame_close(FILE* log, const t_solver_build& /*build*/)
 {
     t_log_time_line(log, "    ### program END   %s %s\n");
     std::fprintf(log, "    === The end. ===\n");

@@ -63,13 +63,15 @@ TEST(FullDevice, EveryOutputOfEveryProgram)
             EXPECT_EQ(run_keeping_stderr(wf, p.program, err), 1);
             const std::map<std::string, std::string> left = wf.contents();
             for (const std::string& f : outputs)
-                if (!p.iterates && f != out && !f.ends_with(".log") && left.contains(f))
+                if (!p.iterates && f != out && !f.ends_with(".log") && left.contains(f)) {
                     EXPECT_EQ(left.at(f), complete.at(f)) << f << " is left cut short";
+                }
             // The log that cannot be written reports on standard error.
             if (out.ends_with(".log") && out != std::string(p.program) + ".log")
                 continue;   // a log of a program that satmag started
-            if (out.ends_with(".log"))
+            if (out.ends_with(".log")) {
                 EXPECT_NE(err.find("Error. in " + out + "(w)."), std::string::npos) << err;
+            }
         }
     }
 }
