@@ -93,8 +93,8 @@ void t_check_args(int argc, char** argv, std::initializer_list<int> counts, cons
     t_exit_usage(argv, synopsis, usage, complaint.c_str(), refused);
 }
 
-void t_check_outputs(char** argv, std::initializer_list<const char*> inputs,
-                     std::initializer_list<const char*> outputs, const char* synopsis,
+void t_check_outputs(char** argv, const std::vector<const char*>& inputs,
+                     const std::vector<const char*>& outputs, const char* synopsis,
                      const char* usage, const char* refused)
 {
     for (auto out = outputs.begin(); out != outputs.end(); ++out) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <vector>
 
 // Any argument ("--help" as well) prints `usage` and the program's name on
 // standard error and ends the process with exit status 1 before a file is
@@ -29,6 +30,6 @@ void t_check_args(int argc, char** argv, std::initializer_list<int> counts, cons
 // destroy what the run reads or writes: the usage of t_check_args with "the
 // output <name> is also an input" or "two outputs are <name>", and exit
 // status 1 before a file is touched.
-void t_check_outputs(char** argv, std::initializer_list<const char*> inputs,
-                     std::initializer_list<const char*> outputs, const char* synopsis,
+void t_check_outputs(char** argv, const std::vector<const char*>& inputs,
+                     const std::vector<const char*>& outputs, const char* synopsis,
                      const char* usage, const char* refused = nullptr);

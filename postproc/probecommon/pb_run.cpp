@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fatal.hpp"
 #include "log_lines.hpp"
@@ -14,26 +15,17 @@
 
 namespace {
 
-// An output that names an input, or the other output, would destroy what
-// the run reads or writes: the command line is refused before a file is
-// touched.
+// The command line's outputs checked against its inputs by argument number.
 void check_outputs(char** argv, std::initializer_list<int> inputs,
                    std::initializer_list<int> outputs, const PbUsage& usage,
                    const char* refused)
 {
-    for (int out : outputs) {
-        for (int in : inputs)
-            if (t_same_file(argv[out], argv[in])) {
-                const std::string why =
-                    std::string("the output ") + argv[out] + " is also an input";
-                t_exit_usage(argv, usage.synopsis, usage.text, why.c_str(), refused);
-            }
-        for (int other : outputs)
-            if (other > out && t_same_file(argv[out], argv[other])) {
-                const std::string why = std::string("two outputs are ") + argv[out];
-                t_exit_usage(argv, usage.synopsis, usage.text, why.c_str(), refused);
-            }
-    }
+    std::vector<const char*> in, out;
+    for (int k : inputs)
+        in.push_back(argv[k]);
+    for (int k : outputs)
+        out.push_back(argv[k]);
+    t_check_outputs(argv, in, out, usage.synopsis, usage.text, refused);
 }
 
 // The end of a run that stopped: the log closed, then the fatal end names
