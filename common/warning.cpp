@@ -21,12 +21,12 @@ void t_warn_tolerance(FILE* log, const char* fmt, ...)
     missed_tolerance = true;
 }
 
-void t_warn_program_tolerance(FILE* log, const char* command, const char* unit, int n)
+void t_warn_program_tolerance(FILE* log, const char* indent, const char* command,
+                              const char* when)
 {
-    t_warn_tolerance(log,
-                     "  Warning. %s ended with status 2 (a tolerance missed) in %s %d; "
-                     "its results are used.\n",
-                     command, unit, n);
+    t_warn_tolerance(log, "%sWarning. %s ended with status 2 (a tolerance missed) %s; "
+                          "its results are used.\n",
+                     indent, command, when);
 }
 
 int t_run_status()

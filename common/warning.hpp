@@ -9,10 +9,12 @@
 void t_warn_tolerance(FILE* log, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 
 // A program the driver started wrote its results but missed its tolerance
-// (it ended with status 2): logs "  Warning. <command> ended with status 2
-// (a tolerance missed) in <unit> <n>; its results are used." like
+// (it ended with status 2): logs "<indent>Warning. <command> ended with
+// status 2 (a tolerance missed) <when>; its results are used." like
 // t_warn_tolerance, so that the driver goes on and ends with status 2.
-void t_warn_program_tolerance(FILE* log, const char* command, const char* unit, int n);
+// indent is the driver's own ("  " in satmag, "      " in timeloop).
+void t_warn_program_tolerance(FILE* log, const char* indent, const char* command,
+                              const char* when);
 
 // Exit status of the run so far: 2 after a tolerance warning, else 0.
 int t_run_status();

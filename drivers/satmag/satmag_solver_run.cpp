@@ -1,6 +1,7 @@
 #include "satmag_steps.hpp"
 
 #include <cstdio>
+#include <string>
 
 #include "log_lines.hpp"
 #include "written_files.hpp"
@@ -41,7 +42,8 @@ const solver_start* find_start(int kind, int isw_dim, int isw_nodal)
 void check_status(int status, const solver_start& s, int iter, FILE* log)
 {
     if (status == 2)
-        t_warn_program_tolerance(log, s.program, "iteration", iter);
+        t_warn_program_tolerance(log, "  ", s.program,
+                                 ("in iteration " + std::to_string(iter)).c_str());
     else if (status != 0)
         t_fail(log, "  Error. Can't execute %s.\n", s.program);
 }

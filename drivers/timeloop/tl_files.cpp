@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <system_error>
 
 #include "log_lines.hpp"
@@ -22,17 +23,11 @@ void tl_start_program(const char* command, int isteps, FILE* log)
 {
     std::fflush(log);
     const int status = run_program(command);
-    if (status == 2 && isteps > 0)
-        t_warn_tolerance(log,
-                         "      Warning. %s ended with status 2 (a tolerance missed) in step %d; "
-                         "its results are used.\n",
-                         command, isteps);
-    else if (status == 2)
-        t_warn_tolerance(log,
-                         "      Warning. %s ended with status 2 (a tolerance missed) before the "
-                         "first step; its results are used.\n",
-                         command);
-    else if (status != 0)
+    if (status == 2) {
+        const std::string when =
+            isteps > 0 ? "in step " + std::to_string(isteps) : "before the first step";
+        t_warn_program_tolerance(log, "      ", command, when.c_str());
+    } else if (status != 0)
         t_fail(log, "  Error. Can't execute %s.\n", command);
 }
 
