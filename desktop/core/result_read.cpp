@@ -2,10 +2,14 @@
 // and five element quantities per element, the latter averaged onto the
 // nodes with the inverse element-centre distances as weights; then the colour
 // levels 0 to 511 of every node quantity.
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "mt_scan.hpp"
@@ -35,6 +39,26 @@ bool find_token(MtScan& scan, const char* want)
             return true;
     }
     return false;
+}
+
+// A record's number: a whole token of decimal digits. Scanned as "%d" the
+// "1" of a value line " 1.50000E+00" written twice would pass for one, and
+// its "-1" for the block's end.
+bool record_number(MtScan& scan, int& number)
+{
+    std::string token;
+    if (!scan.token(token))
+        return false;
+    std::size_t digits = token[0] == '-' || token[0] == '+' ? 1 : 0;
+    if (digits == token.size() ||
+        token.find_first_not_of("0123456789", digits) != std::string::npos)
+        return false;
+    errno = 0;
+    const long long n = std::strtoll(token.c_str(), nullptr, 10);
+    if (errno == ERANGE || n < INT_MIN || n > INT_MAX)
+        return false;
+    number = static_cast<int>(n);
+    return true;
 }
 
 // Level of value within [lo, hi]; 0 for an empty range.
@@ -87,7 +111,7 @@ int ViewModel::ReadFileResult(const std::string& path)
     for (long pos = 0; !failed;) {
         int number;
         double value;
-        if (!scan.int_value(number)) {
+        if (!record_number(scan, number)) {
             fail(kErrResultRead);
             break;
         }
@@ -107,7 +131,7 @@ int ViewModel::ReadFileResult(const std::string& path)
         fail(kErrResultRead);
     for (long pos = 0; !failed;) {
         int number;
-        if (!scan.int_value(number)) {
+        if (!record_number(scan, number)) {
             fail(kErrResultRead);
             break;
         }

@@ -134,17 +134,21 @@ int get_param_int(const PbLine& ln, int ip, int lo, FILE* log)
 }
 
 void pb_rd_records(FILE* fp, PbLine& ln, int limit, const char* what, FILE* log,
+                   const std::function<bool(int number)>& known,
                    const std::function<void(int number)>& values)
 {
-    for (int count = 0;;) {
+    for (int count = 0, last = 0;;) {
         rd_line(fp, ln, log);
         int no = get_param_int(ln, 1, -1, log);
         if (no == -1)
             return;
-        if (++count > limit || no < 1 || no > limit) {
+        // Records follow the mesh's order: a number that does not ascend, or
+        // names nothing of the mesh, is a line lost or written twice.
+        if (++count > limit || no <= last || no > limit || !known(no)) {
             std::fprintf(log, "   Error. in rd_pst ... %s-format is illegal. \n", what);
             stop_at_line(ln, log);
         }
+        last = no;
         rd_line(fp, ln, log);
         values(no);
     }

@@ -32,9 +32,11 @@ double get_param_dbl(const PbLine& ln, int ip, double lo, double hi, FILE* log);
 // Field ip as an int of at least lo and at most 1000000000.
 int get_param_int(const PbLine& ln, int ip, int lo, FILE* log);
 // Reads two-line records until a number line with -1: a number line
-// (number 1..limit, at most limit records, else the line "  Error. in
-// rd_pst ... <what>-format is illegal.") and a value line handed to values.
+// (number 1..limit, above the one before and known, at most limit records,
+// else the line "  Error. in rd_pst ... <what>-format is illegal.") and a
+// value line handed to values. The end of the file is an error.
 void pb_rd_records(FILE* fp, PbLine& ln, int limit, const char* what, FILE* log,
+                   const std::function<bool(int number)>& known,
                    const std::function<void(int number)>& values);
 // Writes the current line after "at line : " and throws PbStop; the fatal
 // end then names the line's file and line number.

@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
 #include "pb_line.hpp"
 #include "pb_mesh.hpp"
 
@@ -11,13 +15,28 @@ static const PbNode& node_of(const PbMesh& m, const PbElem& e, int k)
     return m.nodes[static_cast<std::size_t>(e.nodes[static_cast<std::size_t>(k)] - 1)];
 }
 
-// The first edge (0-based) with s < 0, or -1 when P is inside.
-static int outside_edge(const PbMesh& m, const PbElem& e, double px, double py)
+// How far below 0 the edge test may fall for P on the edge within
+// rounding: a distance of a few units in the last place of the coordinates.
+static double rounding_slack(const PbNode& a, const PbNode& b, double px, double py)
+{
+    const double scale = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x),
+                                   std::fabs(b.y), std::fabs(px), std::fabs(py)});
+    return 8.0 * DBL_EPSILON * scale * std::hypot(b.x - a.x, b.y - a.y);
+}
+
+// The first edge (0-based) with s < 0 (below the rounding slack when
+// rounded), or -1 when P is inside.
+static int outside_edge(const PbMesh& m, const PbElem& e, double px, double py,
+                        bool rounded = false)
 {
     int n = pb_node_count(e);
-    for (int k = 0; k < n; ++k)
-        if (pb_edge_test(node_of(m, e, k), node_of(m, e, (k + 1) % n), px, py) < 0.0)
+    for (int k = 0; k < n; ++k) {
+        const PbNode& a = node_of(m, e, k);
+        const PbNode& b = node_of(m, e, (k + 1) % n);
+        const double s = pb_edge_test(a, b, px, py);
+        if (s < 0.0 && (!rounded || s < -rounding_slack(a, b, px, py)))
             return k;
+    }
     return -1;
 }
 
@@ -40,33 +59,43 @@ static void check_type(const PbElem& e, FILE* log)
         pb_fail(log, "   Error. in lawson_reserach ... ietype is illegal. \n");
 }
 
-void pb_locate(const PbMesh& m, double px, double py, bool walk, int& cur, FILE* log)
+// The first element in element order that holds P; 0 when none does.
+static int search(const PbMesh& m, double px, double py, bool rounded, FILE* log)
 {
-    if (!walk) {
-        for (const PbElem& e : m.elems) {
-            if (e.number == 0)
-                continue;
-            check_type(e, log);
-            if (pb_inside(m, e, px, py)) {
-                cur = e.number;
-                return;
-            }
-        }
-        return;
+    for (const PbElem& e : m.elems) {
+        if (e.number == 0)
+            continue;
+        check_type(e, log);
+        if (outside_edge(m, e, px, py, rounded) < 0)
+            return e.number;
     }
-    for (int step = 0; step <= m.nelem; ++step) {
-        const PbElem& e = m.elems[static_cast<std::size_t>(cur - 1)];
+    return 0;
+}
+
+bool pb_locate(const PbMesh& m, double px, double py, bool walk, int& cur, FILE* log)
+{
+    for (int step = 0, at = cur; walk && step <= m.nelem; ++step) {
+        const PbElem& e = m.elems[static_cast<std::size_t>(at - 1)];
         check_type(e, log);
         int k = outside_edge(m, e, px, py);
-        if (k < 0)
-            return;
-        int n = pb_node_count(e);
-        int next = m.jac[static_cast<std::size_t>(cur - 1)][static_cast<std::size_t>((k + 2) % n)];
-        if (next == 0) {
-            std::fprintf(log, "Error. in func lawson_research (%d-%d) \n", e.type, k + 1);
-            std::fflush(log);
-            throw PbStop();
+        if (k < 0) {
+            cur = at;
+            return true;
         }
-        cur = next;
+        int n = pb_node_count(e);
+        int next = m.jac[static_cast<std::size_t>(at - 1)][static_cast<std::size_t>((k + 2) % n)];
+        // A free edge ends the walk; on a mesh that is not convex the
+        // point may still lie beyond it, so the search decides.
+        if (next == 0)
+            break;
+        at = next;
     }
+    // A point on the mesh's outline may miss every element by rounding.
+    int found = search(m, px, py, false, log);
+    if (found == 0)
+        found = search(m, px, py, true, log);
+    if (found == 0)
+        return false;
+    cur = found;
+    return true;
 }

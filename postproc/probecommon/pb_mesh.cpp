@@ -12,16 +12,32 @@ static void skip_lines(FILE* fp, PbLine& ln, int n, FILE* log)
         rd_line(fp, ln, log);
 }
 
+// The tables are sized by the largest numbers: a number beyond the count
+// line would size them for a mesh the file does not hold.
+static void check_count(const PbLine& ln, int number, int count, const char* what, FILE* log)
+{
+    if (number > count) {
+        std::fprintf(log, "   Error. in rd_msh ... %s no. over the count line(%d). \n", what,
+                     count);
+        stop_at_line(ln, log);
+    }
+}
+
 void pb_count_msh(FILE* fp, PbMesh& m, FILE* log)
 {
     PbLine ln;
-    skip_lines(fp, ln, 5, log);
+    skip_lines(fp, ln, 4, log);
+    // The count line: E, N, ...
+    const int elems = get_param_int(ln, 1, 0, log);
+    const int nodes = get_param_int(ln, 2, 0, log);
+    rd_line(fp, ln, log);
     m.nnode = m.nelem = m.maxreg = 0;
     for (;;) {
         rd_line(fp, ln, log);
         int nog = get_param_int(ln, 1, -1, log);
         if (nog == -1)
             break;
+        check_count(ln, nog, nodes, "node", log);
         m.nnode = std::max(m.nnode, nog);
     }
     rd_line(fp, ln, log);
@@ -30,6 +46,7 @@ void pb_count_msh(FILE* fp, PbMesh& m, FILE* log)
         int noe = get_param_int(ln, 1, -1, log);
         if (noe == -1)
             break;
+        check_count(ln, noe, elems, "felm", log);
         get_param_int(ln, 2, 0, log);
         m.maxreg = std::max(m.maxreg, get_param_int(ln, 3, 1, log));
         m.nelem = std::max(m.nelem, noe);

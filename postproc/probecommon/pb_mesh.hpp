@@ -33,8 +33,18 @@ struct PbMesh {
 };
 
 inline int pb_node_count(const PbElem& e) { return e.type == 204 ? 4 : 3; }
+// Whether the mesh has a node (an element) of number n, 1 <= n <= N (E).
+inline bool pb_has_node(const PbMesh& m, int n)
+{
+    return m.nodes[static_cast<std::size_t>(n - 1)].number != 0;
+}
+inline bool pb_has_elem(const PbMesh& m, int n)
+{
+    return m.elems[static_cast<std::size_t>(n - 1)].number != 0;
+}
 
-// The count pass: N, E and the largest region.
+// The count pass: N, E (the largest numbers, within the count line's) and
+// the largest region.
 void pb_count_msh(FILE* fp, PbMesh& m, FILE* log);
 // Sizes the records and tables by the counts ("Can't allocate" on failure).
 void pb_alloc_mesh(PbMesh& m, FILE* log);
@@ -52,8 +62,11 @@ double pb_edge_test(const PbNode& a, const PbNode& b, double px, double py);
 bool pb_inside(const PbMesh& m, const PbElem& e, double px, double py);
 // The first element with a number (0 when none).
 int pb_first_elem(const PbMesh& m);
-// Updates cur (an element number) to the element holding P.
-void pb_locate(const PbMesh& m, double px, double py, bool walk, int& cur, FILE* log);
+// Updates cur (an element number) to the element holding P: by the walk
+// from cur when walk is set (the search where the walk meets the outline),
+// else the first in element order; on its edges within rounding counts.
+// False, cur kept, when P lies in no element.
+bool pb_locate(const PbMesh& m, double px, double py, bool walk, int& cur, FILE* log);
 
 // Interpolates ncol value columns at P in element noe: column c of node g is
 // vals[(g - 1) * stride + first + c].

@@ -11,6 +11,7 @@
 #include "pb_line.hpp"
 #include "pb_time.hpp"
 #include "program_args.hpp"
+#include "warning.hpp"
 #include "written_files.hpp"
 
 namespace {
@@ -122,7 +123,7 @@ int pb_main(int argc, char** argv, const PbUsage& usage, const char* banner,
     std::fprintf(run.log, "%s   === Now, end of %s , processing time = %s ===\n",
                  pb_time_stamp().c_str(), end_name, pb_elapsed(run.start).c_str());
     t_close_log(run.log);
-    return 0;
+    return t_run_status();
 }
 
 // Opens path with mode; "** error,can't open <what> file : <path>" and a
@@ -167,5 +168,5 @@ int pb_main_paths(int argc, char** argv, int nargs, const PbUsage& usage,
     t_remove_stale(argv[out_arg]);
     run_body(log, [&] { body(log); }, "** error,memory allocation failed\n");
     t_close_log(log);
-    return 0;
+    return t_run_status();
 }

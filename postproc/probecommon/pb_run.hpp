@@ -34,8 +34,9 @@ void pb_with_files(const char* pin_path, const char* out_path, const char* out_l
 // Checks the six arguments (point file, output, mesh, post file, log, walk
 // switch; refused: "Error. argument is illegal." on standard output and the
 // usage on standard error), creates the log, writes the banner lines and the
-// start line, runs body and writes the end line naming end_name. Returns 0;
-// an error (logged by the step that stopped) is the fatal end of the run.
+// start line, runs body and writes the end line naming end_name. Returns 0,
+// or 2 after a warning (a value not to be trusted); an error (logged by the
+// step that stopped) is the fatal end of the run.
 int pb_main(int argc, char** argv, const PbUsage& usage, const char* banner,
             const char* program, const char* end_name,
             const std::function<void(char** argv, PbRun& run)>& body);
@@ -59,7 +60,8 @@ void pb_close_output(PbFile& fp, const char* path, FILE* log);
 // The frame of probeval and probeheat: nargs paths (another count or an
 // option: the usage on standard error), the inputs at the given argument
 // positions, the output at argv[out_arg], the log created at argv[log_arg],
-// then body with it. Returns 0; an error is the fatal end of the run.
+// then body with it. Returns 0, or 2 after a warning; an error is the fatal
+// end of the run.
 int pb_main_paths(int argc, char** argv, int nargs, const PbUsage& usage,
                   std::initializer_list<int> inputs, int out_arg, int log_arg,
                   const std::function<void(FILE* log)>& body);

@@ -22,6 +22,7 @@ struct PhElem {
 struct PhGeo {
     std::vector<float> x, y, z;         // per node index, metres, z = 0
     std::vector<int> map;               // node number -> node index (-1: none)
+    std::vector<int> number;            // per node index, its number
     std::vector<PhElem> elems;          // file order
     float gmin = 0.0f, gmax = 0.0f;     // coordinate range, 0 included
     std::vector<float> temp;            // current step, per node index
@@ -36,17 +37,20 @@ float ph_to_float(double v, const char* name, const FreeList& fl, FILE* log);
 // Skips k header records; the end of the file is an input error.
 void ph_skip(FreeList& fl, int k, FILE* log);
 
-// The geometry file in the mesh-text layout (millimetres to metres).
+// The geometry file in the mesh-text layout (millimetres to metres); each
+// block must end with its line -1.
 void rdgeo(FILE* fp, const char* name, PhGeo& g, FILE* log);
 // The step count of the post file.
 int rdpos(FILE* fp, const char* name, FILE* log);
-// The temperatures of step s (1-based) of nstep, by node order.
+// The temperatures of step s (1-based) of nstep, by node order: each
+// record's id must be the node's at its place, and -1 must end them.
 void rdpost(FILE* fp, const char* name, int s, int nstep, PhGeo& g, FILE* log);
 
 // Three interpolation rows: position (x, y, z) and value three times.
 using PhRows = std::array<std::array<float, 6>, 3>;
-// Locates p (the first element holding it, quadrilaterals split on their
-// 2-4 diagonal) and fills the rows; -273 rows outside the mesh. Logs them.
-void search(const std::array<float, 3>& p, const PhGeo& g, PhRows& rows, FILE* log);
+// Locates p (the first element holding it, on its edges within rounding
+// too; quadrilaterals split on their 2-4 diagonal) and fills the rows;
+// -273 rows and false when p lies in no element. Logs them.
+bool search(const std::array<float, 3>& p, const PhGeo& g, PhRows& rows, FILE* log);
 // The linear fit through the rows at p; their mean when it is singular.
 float matrix(const std::array<float, 3>& p, const PhRows& rows, FILE* log);

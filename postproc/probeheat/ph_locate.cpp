@@ -1,5 +1,9 @@
 // search and matrix: the element holding a point and the linear
 // temperature over a triangle of its nodes, in 32-bit arithmetic.
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
 #include "pb_matinv.hpp"
 #include "ph_geo.hpp"
 
@@ -15,36 +19,63 @@ float cross(const PhGeo& g, int a, int b, const std::array<float, 3>& p)
     return ex * py - ey * px;
 }
 
-const float outside_value = -273.0f;
-
-} // namespace
-
-void search(const std::array<float, 3>& p, const PhGeo& g, PhRows& rows, FILE* log)
+// How far below 0 the cross product may fall for p on the edge within
+// rounding: a distance of a few units in the last place of the coordinates.
+float rounding_slack(const PhGeo& g, int a, int b, const std::array<float, 3>& p)
 {
-    std::fputs("=== start search ===\n", log);
-    int ncon = g.elems.empty() ? 0 : g.elems.back().type % 100;
-    std::array<int, 3> corner{};   // node indices of the rows
-    bool found = false;
+    const float xa = g.x[static_cast<std::size_t>(a)], ya = g.y[static_cast<std::size_t>(a)];
+    const float xb = g.x[static_cast<std::size_t>(b)], yb = g.y[static_cast<std::size_t>(b)];
+    const float scale = std::max({std::fabs(xa), std::fabs(ya), std::fabs(xb), std::fabs(yb),
+                                  std::fabs(p[0]), std::fabs(p[1])});
+    return 8.0f * FLT_EPSILON * scale * std::hypot(xb - xa, yb - ya);
+}
+
+// The first element holding p (rounded: on an edge within rounding counts)
+// with its corners' node indices; nullptr when none does.
+const PhElem* holder(const std::array<float, 3>& p, const PhGeo& g, bool rounded,
+                     std::array<int, 4>& c)
+{
     for (const PhElem& e : g.elems) {
         const int t = e.type % 100;
         if (t != 3 && t != 4)
             continue;
-        std::array<int, 4> c{};
         for (int k = 0; k < t; ++k)
             c[static_cast<std::size_t>(k)] = g.node(e.nodes[static_cast<std::size_t>(k)]);
         bool in = true;
-        for (int k = 0; k < t && in; ++k)
-            in = !(cross(g, c[static_cast<std::size_t>(k)],
-                         c[static_cast<std::size_t>((k + 1) % t)], p) < 0.0f);
-        if (!in)
-            continue;
+        for (int k = 0; k < t && in; ++k) {
+            const int a = c[static_cast<std::size_t>(k)];
+            const int b = c[static_cast<std::size_t>((k + 1) % t)];
+            const float s = cross(g, a, b, p);
+            in = !(s < 0.0f) || (rounded && !(s < -rounding_slack(g, a, b, p)));
+        }
+        if (in)
+            return &e;
+    }
+    return nullptr;
+}
+
+const float outside_value = -273.0f;
+
+} // namespace
+
+bool search(const std::array<float, 3>& p, const PhGeo& g, PhRows& rows, FILE* log)
+{
+    std::fputs("=== start search ===\n", log);
+    int ncon = g.elems.empty() ? 0 : g.elems.back().type % 100;
+    std::array<int, 3> corner{};   // node indices of the rows
+    std::array<int, 4> c{};
+    // A point on the mesh's outline may miss every element by rounding.
+    const PhElem* e = holder(p, g, false, c);
+    if (e == nullptr)
+        e = holder(p, g, true, c);
+    const bool found = e != nullptr;
+    if (found) {
+        const int t = e->type % 100;
         if (t == 3 || cross(g, c[1], c[3], p) >= 0.0f)
             corner = {c[0], c[1], t == 3 ? c[2] : c[3]};
         else
             corner = {c[1], c[2], c[3]};
         ncon = t;
-        found = true;
-        break;
     }
     for (std::size_t k = 0; k < 3; ++k) {
         std::array<float, 6>& r = rows[k];
@@ -64,6 +95,7 @@ void search(const std::array<float, 3>& p, const PhGeo& g, PhRows& rows, FILE* l
         std::fprintf(log, "%9d%13.6E%13.6E%13.6E\n", k, r ? double(r[0]) : 0.0,
                      r ? double(r[1]) : 0.0, r ? double(r[3]) : 0.0);
     }
+    return found;
 }
 
 float matrix(const std::array<float, 3>& p, const PhRows& rows, FILE* log)

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "fatal.hpp"
 #include "freelist.hpp"
 #include "pb_line.hpp"
 #include "ph_geo.hpp"
@@ -38,14 +39,34 @@ float ph_to_float(double v, const char* name, const FreeList& fl, FILE* log)
 
 namespace {
 
-// The first value of the next record; false at -1 or the end of the file.
-bool first_int(FreeList& fl, int& v, FILE* log)
+// Logs msg and stops; the fatal end names the line of fp last read.
+[[noreturn]] void fail_at(FILE* fp, const char* msg, FILE* log)
 {
-    if (!fl.begin_item())
-        return false;
-    const FreeList::Status st = fl.int_value(v);
+    t_fatal_note_input(fp, false);
+    pb_fail(log, msg);
+}
+
+// Logs "** error,<what> in <where> at <name>, line <line>" and stops.
+[[noreturn]] void fail_line(const std::string& what, const char* where, const char* name,
+                            long line, FILE* log)
+{
+    pb_fail(log, ("** error," + what + " in " + where + " at " + name + ", line " +
+                  std::to_string(line) + "\n")
+                     .c_str());
+}
+
+// The first value of the next record; false at the block's end line -1.
+// A file that ends first lost that line (a copy stopped short): an error
+// naming the line where it was due.
+bool first_int(FreeList& fl, int& v, const char* block, const char* where, const char* name,
+               FILE* log)
+{
+    FreeList::Status st = FreeList::Status::end;
+    if (fl.begin_item())
+        st = fl.int_value(v);
     if (st == FreeList::Status::end)
-        return false;
+        fail_line(std::string("end of file before the -1 ending the ") + block, where, name,
+                  fl.line() + 1, log);
     if (st == FreeList::Status::bad)
         ph_list_fail(fl, log);
     return v != -1;
@@ -75,9 +96,9 @@ void rdgeo(FILE* fp, const char* name, PhGeo& g, FILE* log)
     g.map.assign(ph_node_limit + 1, -1);
     ph_skip(fl, 5, log);
     int nog = 0;
-    while (first_int(fl, nog, log)) {
+    while (first_int(fl, nog, "node data", "rdgeo", name, log)) {
         if (static_cast<int>(g.x.size()) == ph_node_limit)
-            pb_fail(log, "** error,geom data over limit in rdgeo\n");
+            fail_at(fp, "** error,geom data over limit in rdgeo\n", log);
         const float x = more_real(fl, name, log) * 0.001f;
         const float y = more_real(fl, name, log) * 0.001f;
         more_real(fl, name, log);   // the plane: z is 0
@@ -85,10 +106,11 @@ void rdgeo(FILE* fp, const char* name, PhGeo& g, FILE* log)
         g.gmin = std::min({g.gmin, x, y, 0.0f});
         g.gmax = std::max({g.gmax, x, y, 0.0f});
         if (nog > ph_node_limit)
-            pb_fail(log, "** error,node number over limit in rdgeo\n");
+            fail_at(fp, "** error,node number over limit in rdgeo\n", log);
         if (nog < 1)
-            pb_fail(log, "** error,node number out of range in rdgeo\n");
+            fail_at(fp, "** error,node number out of range in rdgeo\n", log);
         g.map[static_cast<std::size_t>(nog)] = static_cast<int>(g.x.size());
+        g.number.push_back(nog);
         g.x.push_back(x);
         g.y.push_back(y);
         g.z.push_back(0.0f);
@@ -96,9 +118,9 @@ void rdgeo(FILE* fp, const char* name, PhGeo& g, FILE* log)
     fl.end_item();
     ph_skip(fl, 1, log);
     PhElem e;
-    while (first_int(fl, e.number, log)) {
+    while (first_int(fl, e.number, "element data", "rdgeo", name, log)) {
         if (static_cast<int>(g.elems.size()) == ph_elem_limit)
-            pb_fail(log, "** error,conc data over limit in rdgeo\n");
+            fail_at(fp, "** error,conc data over limit in rdgeo\n", log);
         more_int(fl, e.type, log);
         more_int(fl, e.region, log);
         for (std::int32_t& n : e.nodes)
@@ -110,7 +132,7 @@ void rdgeo(FILE* fp, const char* name, PhGeo& g, FILE* log)
             for (int k = 0; k < t; ++k) {
                 const int n = e.nodes[static_cast<std::size_t>(k)];
                 if (n < 1 || n > ph_node_limit || g.node(n) < 0)
-                    pb_fail(log, "** error,element node not in geometry in rdgeo\n");
+                    fail_at(fp, "** error,element node not in geometry in rdgeo\n", log);
             }
         g.elems.push_back(e);
     }
@@ -148,10 +170,19 @@ void rdpost(FILE* fp, const char* name, int s, int nstep, PhGeo& g, FILE* log)
     ph_skip(fl, 3, log);
     g.temp.assign(ph_node_limit, 0.0f);
     int count = 0, id = 0;
-    while (first_int(fl, id, log)) {
-        fl.end_item();
+    while (first_int(fl, id, "post data", "rdpost", name, log)) {
         if (count == ph_node_limit)
-            pb_fail(log, "** error,post data over limit in rdpost\n");
+            fail_at(fp, "** error,post data over limit in rdpost\n", log);
+        if (count == static_cast<int>(g.x.size()))
+            fail_at(fp, "** error,different number of geom vs post data\n", log);
+        // The values pair with the nodes by place: an id that is not the
+        // node's is a record lost or written twice.
+        const int want = g.number[static_cast<std::size_t>(count)];
+        if (id != want)
+            fail_line("post data id " + std::to_string(id) + " at the place of geom node " +
+                          std::to_string(want),
+                      "rdpost", name, fl.line(), log);
+        fl.end_item();
         if (!fl.begin_item())
             ph_list_fail(fl, log);
         for (int k = 1; k <= nstep; ++k) {
@@ -163,5 +194,5 @@ void rdpost(FILE* fp, const char* name, int s, int nstep, PhGeo& g, FILE* log)
         ++count;
     }
     if (count != static_cast<int>(g.x.size()))
-        pb_fail(log, "** error,different number of geom vs post data\n");
+        fail_at(fp, "** error,different number of geom vs post data\n", log);
 }

@@ -9,11 +9,13 @@
 #include "pb_line.hpp"
 #include "pb_run.hpp"
 #include "ph_geo.hpp"
+#include "warning.hpp"
 
 namespace {
 
-// One step over the control points: locate, interpolate, write.
-void inter(FILE* ctl, const char* name, const PhGeo& g, FILE* out, FILE* log)
+// One step over the control points: locate, interpolate, write; a point in
+// no element is warned of at the first step.
+void inter(FILE* ctl, const char* name, const PhGeo& g, FILE* out, bool first_step, FILE* log)
 {
     std::fputs("=== start inter ===\n", log);
     std::fputs("start new point\n", log);
@@ -36,8 +38,14 @@ void inter(FILE* ctl, const char* name, const PhGeo& g, FILE* out, FILE* log)
         std::fprintf(log, "Search id,x,y,z=%6d%13.6E%13.6E%13.6E\n", id, double(p[0]),
                      double(p[1]), double(p[2]));
         PhRows rows;
-        search(p, g, rows, log);
+        const bool inside = search(p, g, rows, log);
         const float t = matrix(p, rows, log);
+        // -273 is no temperature: the run says so and ends with 2.
+        if (!inside && first_step)
+            t_warn_tolerance(log,
+                             " Warning. point %d (%.6E, %.6E) lies in no element: its "
+                             "temperatures are written as -273.\n",
+                             id, double(p[0]), double(p[1]));
         // Finite 32-bit inputs can still overflow in the fit.
         if (!std::isfinite(t))
             pb_fail(log, ("** error,temperature not a finite number in inter at " +
@@ -67,7 +75,7 @@ void probeheat(char** argv, FILE* log)
     const int nstep = rdpos(post.get(), argv[4], log);
     for (int s = 1; s <= nstep; ++s) {
         rdpost(post.get(), argv[4], s, nstep, g, log);
-        inter(ctl.get(), argv[1], g, out.get(), log);
+        inter(ctl.get(), argv[1], g, out.get(), s == 1, log);
     }
     std::fputs("\n===      program end                      === \n", log);
     pb_close_output(out, argv[2], log);

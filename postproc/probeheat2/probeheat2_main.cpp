@@ -8,11 +8,13 @@
 #include "pb_line.hpp"
 #include "pb_mesh.hpp"
 #include "pb_run.hpp"
+#include "warning.hpp"
 
 namespace {
 
 constexpr int step_limit = 256;
 constexpr int point_limit = 10000;
+constexpr double outside_temp = -273.0;
 
 struct Point {
     int number = 0;  // 0: unused
@@ -39,7 +41,8 @@ int rd_pst(const char* path, const PbMesh& m, std::vector<double>& temp, FILE* l
         if (!t_size_mul(m.nnode, steps, size) || !t_try_alloc(temp, size))
             pb_fail(log, "      Error. Can't allocate (nodes).\n");
         rd_line(fp, ln, log);
-        pb_rd_records(fp, ln, m.nnode, "node", log, [&](int nog) {
+        auto node = [&](int nog) { return pb_has_node(m, nog); };
+        pb_rd_records(fp, ln, m.nnode, "node", log, node, [&](int nog) {
             for (int s = 0; s < steps; ++s)
                 temp[static_cast<std::size_t>(nog - 1) * static_cast<std::size_t>(steps) +
                      static_cast<std::size_t>(s)] = get_param_dbl(ln, s + 1, -1e300, 1e300, log);
@@ -97,8 +100,18 @@ void probeheat2(char** argv, PbRun& run)
             Point& p = pts[static_cast<std::size_t>(i)];
             if (p.number == 0)
                 continue;
-            pb_locate(m, p.x, p.y, run.walk, cur, log);
+            const bool inside = pb_locate(m, p.x, p.y, run.walk, cur, log);
             std::fprintf(log, "   補間要素 = %d\n", cur);
+            if (!inside) {
+                // An element's fit far outside it would pass for a
+                // temperature; -273 as probeheat writes for such a point.
+                t_warn_tolerance(log,
+                                 "   Warning. point %d (%le, %le) lies in no element: its "
+                                 "temperatures are written as -273.\n",
+                                 p.number, p.x, p.y);
+                p.temp.assign(p.temp.size(), outside_temp);
+                continue;
+            }
             for (int s = 0; s < steps; ++s) {
                 double& t = p.temp[static_cast<std::size_t>(s)];
                 pb_interpolate(m, cur, p.x, p.y, temp, stride, static_cast<std::size_t>(s), 1,

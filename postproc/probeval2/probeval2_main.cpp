@@ -8,6 +8,7 @@
 #include "pb_line.hpp"
 #include "pb_mesh.hpp"
 #include "pb_run.hpp"
+#include "warning.hpp"
 
 namespace {
 
@@ -20,13 +21,15 @@ void rd_pst(const char* path, const PbMesh& m, std::vector<double>& nval,
     FILE* fp = pb_open(path, "r", "Model.pst", log);
     PbLine ln;
     try {
+        auto node = [&](int nog) { return pb_has_node(m, nog); };
+        auto elem = [&](int noe) { return pb_has_elem(m, noe); };
         rd_line(fp, ln, log);
-        pb_rd_records(fp, ln, m.nnode, "node", log, [&](int nog) {
+        pb_rd_records(fp, ln, m.nnode, "node", log, node, [&](int nog) {
             nval[static_cast<std::size_t>(nog - 1) * node_cols] =
                 get_param_dbl(ln, 1, -1e300, 1e300, log);
         });
         rd_line(fp, ln, log);
-        pb_rd_records(fp, ln, m.nelem, "elem", log, [&](int noe) {
+        pb_rd_records(fp, ln, m.nelem, "elem", log, elem, [&](int noe) {
             for (std::size_t c = 0; c < elem_cols; ++c)
                 eval[static_cast<std::size_t>(noe - 1) * elem_cols + c] =
                     get_param_dbl(ln, static_cast<int>(c) + 1, -1e300, 1e300, log);
@@ -81,18 +84,27 @@ void probeval2(char** argv, PbRun& run)
         int cur = pb_first_elem(m);
         for (;;) {
             rd_line(pin, ln, log);
-            if (get_param_int(ln, 1, 0, log) == 0)
+            const int no = get_param_int(ln, 1, 0, log);
+            if (no == 0)
                 break;
             double x = get_param_dbl(ln, 2, -1e300, 1e300, log);
             double y = get_param_dbl(ln, 3, -1e300, 1e300, log);
             std::fprintf(log, "   補間算出点座標 = %15le %15le %15le \n", x, y, 0.0);
-            pb_locate(m, x, y, run.walk, cur, log);
+            const bool inside = pb_locate(m, x, y, run.walk, cur, log);
             std::fprintf(log, "   補間要素 = %d\n", cur);
-            double pot, b[3], mag, pj;
-            pb_interpolate(m, cur, x, y, nval, node_cols, 0, 1, &pot, log);
-            pb_interpolate(m, cur, x, y, nval, node_cols, 1, 3, b, log);
-            pb_interpolate(m, cur, x, y, nval, node_cols, 4, 1, &mag, log);
-            pb_interpolate(m, cur, x, y, nval, node_cols, 5, 1, &pj, log);
+            double pot = 0.0, b[3] = {0.0, 0.0, 0.0}, mag = 0.0, pj = 0.0;
+            if (inside) {
+                pb_interpolate(m, cur, x, y, nval, node_cols, 0, 1, &pot, log);
+                pb_interpolate(m, cur, x, y, nval, node_cols, 1, 3, b, log);
+                pb_interpolate(m, cur, x, y, nval, node_cols, 4, 1, &mag, log);
+                pb_interpolate(m, cur, x, y, nval, node_cols, 5, 1, &pj, log);
+            } else {
+                // An element's fit far outside it would pass for a field.
+                t_warn_tolerance(log,
+                                 "   Warning. point %d (%le, %le) lies in no element: its "
+                                 "values are written as 0.\n",
+                                 no, x, y);
+            }
             // Finite inputs can still overflow in the averages and the fit.
             for (double v : {b[0], b[1], b[2], mag, pj, pot})
                 if (!std::isfinite(v)) {

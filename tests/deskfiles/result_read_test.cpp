@@ -1,6 +1,6 @@
 // Result reading onto a mesh: node values, element quantities averaged
 // onto the nodes by centre distances, ranges and colour levels, and the
-// mismatch and read errors.
+// mismatch and read errors (records out of step, blocks without their end).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -122,7 +122,27 @@ TEST_F(ResultCase, MismatchesAndUnreadableFiles)
         std::string text;
         std::string message;
     };
+    // A value line written twice is read where the next number is due: its
+    // "-1.50000E+00" must not pass for the block's end (which would leave
+    // the later records unread).
+    const std::string nodes = PostText({{1, -1.5}, {2, 0}, {3, 0}, {4, 0}}, {});
+    const std::string node_twice = nodes.substr(0, nodes.find("    2\n")) + " -1.50000E+00\n" +
+                                   nodes.substr(nodes.find("    2\n"));
+    const std::string elems = PostText({}, {{1, {-1, 1, 1, 1}, 0, 0, 0, 1},
+                                            {2, {1, 1, 1, 1}, 0, 0, 0, 1}});
+    const std::size_t second = elems.find("    2\n");
+    const std::size_t first_values = elems.rfind("    1\n", second) + 6;
+    const std::string elem_twice = elems.substr(0, second) +
+                                   elems.substr(first_values, second - first_values) +
+                                   elems.substr(second);
+    const std::string no_elem_end = elems.substr(0, elems.rfind("   -1\n"));
     const std::vector<Case> cases{
+        {"node value line doubled", node_twice, ViewErrorText(24)},
+        {"element value line doubled", elem_twice, ViewErrorText(24)},
+        {"element block without -1", no_elem_end, ViewErrorText(24)},
+        {"node block without -1", "TITL\n x\nGVAL\n    1\n 0.0\n", ViewErrorText(24)},
+        {"a number with a fraction", "TITL\n x\nGVAL\n    1.0\n 0.0\n   -1\nEVAL\n   -1\n",
+         ViewErrorText(24)},
         {"element 7 at the place of element 2",
          PostText({}, {{1, {1, 1, 1, 1}, 0, 0, 0, 1}, {7, {1, 1, 1, 1}, 0, 0, 0, 1}}),
          ViewErrorText(26)},

@@ -260,13 +260,49 @@ TEST(ProbeLocation, SharedEdgeAndOutsidePoints)
     int cur = 2;
     pb_locate(m, 0.004, 0.004, false, cur, log.fp);
     EXPECT_EQ(cur, 1);
-    // Outside: the search keeps the element it had.
+    EXPECT_TRUE(pb_locate(m, 0.004, 0.004, true, cur, log.fp));
+    // Outside: in no element by either way, the element kept.
+    for (bool walk : {false, true}) {
+        cur = 2;
+        EXPECT_FALSE(pb_locate(m, 0.005, -0.01, walk, cur, log.fp)) << walk;
+        EXPECT_EQ(cur, 2) << walk;
+    }
+    EXPECT_EQ(log.text(), "");
+}
+
+TEST(ProbeLocation, OutlineWithinRounding)
+{
+    // The edge from (0, 10) to (10, 0) mm: (2.5, 7.5) mm misses it by the
+    // exact test, a point 1e-14 m beyond it does not lie within rounding.
+    WorkFolder w;
+    Log log;
+    PbMesh m = load(w, selka_test::msh_text({{0, 10}, {10, 0}, {10, 30}}, {{203, 1, {1, 2, 3}}}),
+                    log.fp);
+    ASSERT_LT(pb_edge_test(m.nodes[0], m.nodes[1], 0.0025, 0.0075), 0.0);
+    for (bool walk : {false, true}) {
+        int cur = 1;
+        EXPECT_TRUE(pb_locate(m, 0.0025, 0.0075, walk, cur, log.fp)) << walk;
+        EXPECT_FALSE(pb_locate(m, 0.0025 - 1e-14, 0.0075 - 1e-14, walk, cur, log.fp)) << walk;
+    }
+}
+
+TEST(ProbeLocation, WalkPastAFreeEdgeOfAnLShape)
+{
+    // A 2 x 2 grid of 10 mm quadrilaterals without its top right cell:
+    // from element 2 (bottom right) the walk leaves by its top edge, which
+    // is free, yet the point lies in element 3 (top left).
+    std::vector<MshNode> nodes;
+    std::vector<MshElem> elems;
+    selka_test::msh_grid(2, 2, 10.0, false, [](int, int) { return 1; }, nodes, elems);
+    elems.pop_back();
+    WorkFolder w;
+    Log log;
+    PbMesh m = load(w, selka_test::msh_text(nodes, elems), log.fp);
+    int cur = 2;
+    EXPECT_TRUE(pb_locate(m, 0.005, 0.015, true, cur, log.fp));
+    EXPECT_EQ(cur, 3);
     cur = 2;
-    pb_locate(m, 0.005, -0.01, false, cur, log.fp);
+    EXPECT_FALSE(pb_locate(m, 0.015, 0.015, true, cur, log.fp));
     EXPECT_EQ(cur, 2);
     EXPECT_EQ(log.text(), "");
-    // The walk stops at the free edge (1,2) of element 1.
-    cur = 1;
-    EXPECT_THROW(pb_locate(m, 0.005, -0.01, true, cur, log.fp), PbStop);
-    EXPECT_EQ(log.text(), "Error. in func lawson_research (203-1) \n");
 }

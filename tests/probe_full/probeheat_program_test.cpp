@@ -1,6 +1,7 @@
 // probeheat end to end: linear temperatures on triangles and
 // quadrilaterals, the diagonal of a quadrilateral, shared edges, points
-// outside, the step and point order, and the refused inputs.
+// outside (warned of, status 2), the step and point order, and the refused
+// inputs.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -123,7 +124,16 @@ TEST(Probeheat, SharedEdgesOutsidePointsAndClockwiseTriangles)
                                                       {203, 1, {5, 7, 6}}}));
     w.write("Temp.pst", temp_pst(nodes, 2, [](int, double x, double) { return 20 + 10 * x; }));
     w.write("ctl.txt", "1 0.5 0.5\n2 2.2 0.3\n3 -1 0.5\n0\n");
-    ASSERT_EQ(w.run("probeheat", args), 0) << w.read("heat.log");
+    // -273 is no temperature: each point outside is warned of once.
+    ASSERT_EQ(w.run("probeheat", args), 2) << w.read("heat.log");
+    const std::string warnings =
+        " Warning. point 2 (2.200000E+00, 3.000000E-01) lies in no element: its temperatures "
+        "are written as -273.\n"
+        " Warning. point 3 (-1.000000E+00, 5.000000E-01) lies in no element: its temperatures "
+        "are written as -273.\n";
+    EXPECT_EQ(w.stderr_text(), warnings);
+    EXPECT_NE(w.read("heat.log").find(warnings.substr(0, warnings.find('\n') + 1)),
+              std::string::npos);
     const std::vector<std::string> out = lines_of(w.read("out.csv"));
     ASSERT_EQ(out.size(), 6u);
     for (int s = 0; s < 2; ++s) {
@@ -155,6 +165,10 @@ TEST(Probeheat, RefusedInputsEndWithTheirLine)
     std::string big_pst = "TEMP\n1\nNODE\n";
     for (int i = 1; i <= 30001; ++i)
         big_pst += std::to_string(i) + "\n5\n";
+    // The full node table, so that the post file's ids stay in step up to
+    // its limit.
+    std::vector<MshNode> full(30000, MshNode{0, 0});
+    const std::string full_msh = selka_test::msh_text(full, {{203, 1, {1, 2, 3}}});
     std::string fewer = pst;
     fewer.erase(fewer.rfind("4\n"));
     fewer += "   -1\n";
@@ -181,7 +195,8 @@ TEST(Probeheat, RefusedInputsEndWithTheirLine)
          "** error,element node not in geometry in rdgeo\n"},
         {"1001 steps", msh, "TEMP\n1001\nNODE\n", "0\n",
          "** error,TimeStep data over limit in rdpos\n"},
-        {"30001 post records", msh, big_pst, "0\n", "** error,post data over limit in rdpost\n"},
+        {"30001 post records", full_msh, big_pst, "0\n",
+         "** error,post data over limit in rdpost\n"},
         {"one post record fewer", msh, fewer, "0\n",
          "** error,different number of geom vs post data\n"},
         {"temperatures cut short", msh, "TEMP\n2\nNODE\n1\n5\n", "0\n",

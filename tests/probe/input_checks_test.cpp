@@ -1,0 +1,153 @@
+// The probe tools' post and mesh files taken only whole and in step with
+// the mesh: a value line written twice, a wrong number, a block without
+// its end line, a cut element block and a number beyond the count line
+// each end the run with 1, the error with the file and line, and no output.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../probe_full/probe_full_fixture.hpp"
+#include "probe_files.hpp"
+#include "work_folder.hpp"
+
+using namespace probe_files;
+using selka_test::WorkFolder;
+
+namespace {
+
+// A 2 x 2 grid of 10 mm quadrilaterals: nodes 1..9 row by row on lines
+// 6..14, -1 on line 15, "CONC" on 16, elements 1..4 on lines 17..20.
+struct Inputs {
+    std::vector<MshNode> nodes;
+    std::vector<MshElem> elems;
+    std::string msh, temp, model;
+    Inputs()
+    {
+        selka_test::msh_grid(2, 2, 10.0, false, [](int, int) { return 1; }, nodes, elems);
+        msh = selka_test::msh_text(nodes, elems);
+        temp = temp_pst(nodes, 1);
+        model = model_pst(nodes, elems.size());
+    }
+};
+
+struct Case {
+    const char* name;
+    const Tool* tool;
+    std::string msh, post;
+    std::string error;   // the log's error line
+    std::string where;   // the file and line on standard error
+};
+
+void run_case(const Case& c)
+{
+    WorkFolder w;
+    w.write("Model.msh", c.msh);
+    w.write(c.tool->post, c.post);
+    w.write("Model.pin", "1 0.005 0.005\n0\n");
+    w.write("out.field", "an earlier run's values\n");
+    const std::string what = std::string(c.name) + " (" + c.tool->program + ")";
+    EXPECT_EQ(w.run(c.tool->program, command(*c.tool)), 1) << what;
+    const std::string log = w.read("probe.log");
+    EXPECT_NE(log.find(c.error), std::string::npos) << what << ":\n" << log;
+    EXPECT_NE(w.stderr_text().find(c.where), std::string::npos) << what << ": "
+                                                                 << w.stderr_text();
+    EXPECT_FALSE(w.exists("out.field")) << what;
+}
+
+} // namespace
+
+TEST(ProbeInputChecks, PostFilesOutOfStepWithTheMesh)
+{
+    const Inputs in;
+    // Temp.pst: node k's number on line 2 k + 2, its value on 2 k + 3
+    // (node 1: "10" on line 5), -1 on line 22. Model.pst: node k's number
+    // on line 2 k, element j's on 2 j + 20, -1 on line 30.
+    const std::string temp_doubled = doubled_line(in.temp, 5);
+    const std::string temp_wrong_id = with_line(in.temp, 8, "2");
+    const std::string temp_no_end = with_line(in.temp, 22, nullptr);
+    const std::string illegal_node = "   Error. in rd_pst ... node-format is illegal. \n";
+    const Case cases[] = {
+        // The doubled "10" is read where node 2's number is due.
+        {"value line doubled", &probeheat, in.msh, temp_doubled,
+         "** error,post data id 10 at the place of geom node 2 in rdpost at Temp.pst, line 6\n",
+         "Temp.pst, line 6"},
+        {"value line doubled", &probeheat2, in.msh, temp_doubled, illegal_node,
+         "at Temp.pst, line 6: 10"},
+        {"value line doubled", &probeval2, in.msh, doubled_line(in.model, 3),
+         "      Error. illegal integer parameter. ip = 1 \n", "at Model.pst, line 4: 1.000000"},
+        {"node 3 numbered 2", &probeheat, in.msh, temp_wrong_id,
+         "** error,post data id 2 at the place of geom node 3 in rdpost at Temp.pst, line 8\n",
+         "Temp.pst, line 8"},
+        {"node 3 numbered 2", &probeheat2, in.msh, temp_wrong_id, illegal_node,
+         "at Temp.pst, line 8: 2"},
+        {"node 3 numbered 2", &probeval2, in.msh, with_line(in.model, 6, "2"), illegal_node,
+         "at Model.pst, line 6: 2"},
+        {"node 3 numbered 7", &probeval2, in.msh, with_line(in.model, 6, "7"), illegal_node,
+         "at Model.pst, line 8: 4"},
+        {"element 2 numbered 1", &probeval2, in.msh, with_line(in.model, 24, "1"),
+         "   Error. in rd_pst ... elem-format is illegal. \n", "at Model.pst, line 24: 1"},
+        {"no end line", &probeheat, in.msh, temp_no_end,
+         "** error,end of file before the -1 ending the post data in rdpost at Temp.pst, "
+         "line 22\n",
+         "Temp.pst, line 22"},
+        {"no end line", &probeheat2, in.msh, temp_no_end,
+         "      Error. EOF found in data line. \n", "at Temp.pst, line 22."},
+        {"no end line", &probeval2, in.msh, with_line(in.model, 30, nullptr),
+         "      Error. EOF found in data line. \n", "at Model.pst, line 30."},
+    };
+    for (const Case& c : cases)
+        run_case(c);
+}
+
+TEST(ProbeInputChecks, MeshesCutOrBeyondTheirCountLine)
+{
+    const Inputs in;
+    const std::string cut = first_lines(in.msh, 17);
+    std::string far_node = in.msh;
+    far_node.replace(far_node.find("\n    5,") + 1, 5, "999999999");
+    std::string far_elem = in.msh;
+    far_elem.replace(far_elem.find("\n    1,  204,") + 1, 5, "999999999");
+    const Case cases[] = {
+        {"element block cut", &probeheat, cut, in.temp,
+         "** error,end of file before the -1 ending the element data in rdgeo at Model.msh, "
+         "line 18\n",
+         "Model.msh, line 18"},
+        {"element block cut", &probeheat2, cut, in.temp, "      Error. EOF found in data line. \n",
+         "at Model.msh, line 18."},
+        {"element block cut", &probeval2, cut, in.model, "      Error. EOF found in data line. \n",
+         "at Model.msh, line 18."},
+        // Refused at its line, before tables for a billion nodes are asked for.
+        {"node 999999999", &probeheat2, far_node, in.temp,
+         "   Error. in rd_msh ... node no. over the count line(9). \n",
+         "at Model.msh, line 10: 999999999,"},
+        {"node 999999999", &probeval2, far_node, in.model,
+         "   Error. in rd_msh ... node no. over the count line(9). \n",
+         "at Model.msh, line 10: 999999999,"},
+        {"node 999999999", &probeheat, far_node, in.temp,
+         "** error,node number over limit in rdgeo\n", "(Model.msh, line 10)"},
+        {"element 999999999", &probeval2, far_elem, in.model,
+         "   Error. in rd_msh ... felm no. over the count line(4). \n",
+         "at Model.msh, line 17: 999999999,"},
+    };
+    for (const Case& c : cases)
+        run_case(c);
+}
+
+TEST(ProbeInputChecks, PostFileWithGapsStillReads)
+{
+    // A node missing from the post file keeps 0, as before: only numbers
+    // out of order or of no node are refused. Node 5 (10, 10) mm is dropped
+    // from Temp.pst; the point (5, 5) mm lies in element 1 (nodes 1, 2, 5,
+    // 4 = 10, 20, 0, 15): the bilinear fit at its centre is their mean 11.25.
+    const Inputs in;
+    std::string gap = with_line(with_line(in.temp, 13, nullptr), 12, nullptr);
+    WorkFolder w;
+    w.write("Model.msh", in.msh);
+    w.write("Temp.pst", gap);
+    w.write("Model.pin", "1 0.005 0.005\n0\n");
+    ASSERT_EQ(w.run("probeheat2", command(probeheat2)), 0) << w.read("probe.log");
+    const std::vector<double> v = probe_full::numbers(w.read("out.field"));
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_NEAR(v[3], 11.25, 1e-12);
+}
