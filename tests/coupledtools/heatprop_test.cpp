@@ -189,5 +189,9 @@ TEST(Heatprop, ErrorsEndTheRunWithTheirLogLine)
         const std::string log = wf.read("heatprop.log");
         EXPECT_TRUE(has_line(log, c.line)) << log;
         EXPECT_FALSE(has_line(log, "    === The end. ==="));
+        // Records without their end record would pass for whole files.
+        for (const char* out : {"as-propsg-struct.tmp", "as-proptv-struct.tmp",
+                                "nsc-propsc-struct.tmp", "sc-proptv-struct.tmp"})
+            EXPECT_FALSE(wf.exists(out)) << out;
     }
 }
