@@ -6,9 +6,11 @@
 #include "ff_reader.hpp"
 #include "log_lines.hpp"
 
-coil_params coil_params_of(const ff_line& line)
+coil_params coil_params_of(const ff_line& line, ff_fault& fault)
 {
     const ff_params<ff_coil> f = getprm<ff_coil>(line);
+    // Fields 3, 4 and 6 are whole numbers.
+    fault = ff_check(line, f, 6, 1u << 2 | 1u << 3 | 1u << 5);
     coil_params p;
     p.current = f.rval[0];
     p.scale = f.rval[1] == 0.0 ? 1.0 : f.rval[1];

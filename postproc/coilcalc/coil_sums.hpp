@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "coil_tables.hpp"
-#include "ff_line.hpp"
+#include "ff_reader.hpp"
 
 struct coil_params {
     double current = 0.0;   // I
@@ -15,8 +15,11 @@ struct coil_params {
     bool axisym = false;    // elements weighted by 2 pi times their centre radius
 };
 
-// The six parameters of the line; missing fields are 0.
-coil_params coil_params_of(const ff_line& line);
+// The six parameters of the line; missing fields are 0. fault: the first
+// reason the line cannot be taken (text past column 80, one of the six
+// fields no number, the switch, kind or axisymmetry field no whole number
+// within the 32-bit range).
+coil_params coil_params_of(const ff_line& line, ff_fault& fault);
 
 // Runs the kind's reader (and its second pass when nonlin is nonzero) into t.
 void coil_read_results(const coil_params& p, coil_tables& t);

@@ -38,7 +38,14 @@ int main(int argc, char** argv)
 
     ff_line line;
     if (ff_read_line(f15, line)) {
-        const coil_params p = coil_params_of(line);
+        ff_fault fault;
+        const coil_params p = coil_params_of(line, fault);
+        // A typo must not read as 0 or as another number.
+        if (fault.kind != ff_fault_none) {
+            t_fatal_note_input(f15, false);
+            t_fail(log, "%s             at line : %s\n", ff_fault_text(fault).c_str(),
+                   ff_line_text(line).c_str());
+        }
         // R and L are per ampere squared: a zero current would write inf or NaN.
         if (p.current * p.current == 0.0) {
             t_fatal_note_input(f15, false);

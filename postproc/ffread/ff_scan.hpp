@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <type_traits>
 
 #include "ff_reader.hpp"
 
@@ -19,17 +21,34 @@ R pow10(int k)
 }
 
 // Nearest integer of v (sign: the mantissa sign), saturated at the int32
-// range, whose ends the 32-bit whole value cannot hold.
+// range, whose ends the 32-bit whole value cannot hold; in_range tells
+// whether it was held.
 template <class R>
-std::int32_t whole_of(R v, int sign)
+std::int32_t whole_of(R v, int sign, bool& in_range)
 {
     const R t = v + R(0.5) * R(sign);
     const double d = static_cast<double>(t);
+    in_range = d > -2147483649.0 && d < 2147483648.0;
     if (d >= 2147483647.0)
         return 2147483647;
     if (d <= -2147483648.0)
         return -2147483647 - 1;
     return static_cast<std::int32_t>(d);   // truncation toward zero
+}
+
+// The digits read as 0.d1 d2 ..., signed, times 10^s, each partial sum in
+// R's own arithmetic.
+template <class R>
+R mantissa_times(const int* digits, int ndig, int msign, int s)
+{
+    R m = 0;
+    for (int k = 0; k < ndig; ++k)
+        m = m + R(digits[k]) / pow10<R>(k + 1);
+    if (msign < 0)
+        m = -m;
+    if (m != R(0))   // 0 times an overflowed power would be NaN
+        m = s >= 0 ? m * pow10<R>(s) : m / pow10<R>(-s);
+    return m;
 }
 
 } // namespace ff_detail
@@ -59,15 +78,15 @@ ff_number<V> getnum(const ff_line& line, int first, int last)
     int nexp = 0;
     for (int col = first; col <= last; ++col) {
         const char ch = line.text[col - 1];
+        if (ff_is_blank(ch)) {
+            if (phase == 0)
+                continue;
+            break;
+        }
         if (ch == '\0' || std::strchr(V::table, ch) == nullptr) {
             out.code = ff_bad_char;
             out.number = false;
             return out;
-        }
-        if (ch == ' ') {
-            if (phase == 0)
-                continue;
-            break;
         }
         if (ch >= '0' && ch <= '9') {
             const int d = ch - '0';
@@ -130,18 +149,24 @@ ff_number<V> getnum(const ff_line& line, int first, int last)
         e = 10 * e + exps[i];
     e *= esign;
 
-    R m = 0;
-    for (int k = 0; k < ndig; ++k)
-        m = m + R(digits[k]) / ff_detail::pow10<R>(k + 1);
-    if (msign < 0)
-        m = -m;
     const int s = nint + e;
-    if (m != R(0))   // 0 times an overflowed power would be NaN
-        m = s >= 0 ? m * ff_detail::pow10<R>(s) : m / ff_detail::pow10<R>(-s);
+    const R m = ff_detail::mantissa_times<R>(digits, ndig, msign, s);
     out.value = m;
     out.number = std::isfinite(m);
-    if (!V::whole_bound || std::fabs(m) < R(1e10))
-        out.whole = ff_detail::whole_of(m, msign);
+    if (!V::whole_bound || std::fabs(m) < R(1e10)) {
+        bool held = false;
+        out.whole = ff_detail::whole_of(m, msign, held);
+    }
+    // Whether the field is a whole number within the 32-bit range is told
+    // by its digits in 64 bits: 32-bit sums miss both by units at 2^31.
+    const double d = std::is_same_v<R, double>
+                         ? static_cast<double>(m)
+                         : ff_detail::mantissa_times<double>(digits, ndig, msign, s);
+    bool held = false;
+    const double near = static_cast<double>(ff_detail::whole_of(d, msign, held));
+    out.in_range = held && std::isfinite(m);
+    out.integral =
+        std::fabs(d - near) <= 64 * std::numeric_limits<double>::epsilon() * std::fmax(1.0, std::fabs(near));
     return out;
 }
 
@@ -160,6 +185,8 @@ ff_params<V> getprm(const ff_line& line)
         p.rval[i] = n.value;
         p.ival[i] = n.whole;
         p.bad[i] = !n.number;
+        p.wide[i] = !n.in_range;
+        p.frac[i] = !n.integral;
         const int len = s.last[i] - s.first[i] + 1;
         std::memcpy(p.text[i].data(), line.text.data() + s.first[i] - 1,
                     len < ff_text_len ? len : ff_text_len);
@@ -177,4 +204,26 @@ bool rdprm(FILE* fp, ff_params<V>& p)
     }
     p = getprm<V>(line);
     return true;
+}
+
+template <class V>
+ff_fault ff_check(const ff_line& line, const ff_params<V>& p, int nfields, std::uint32_t whole)
+{
+    constexpr int bits = 8 * sizeof(typename V::real);
+    if (line.spill)
+        return {ff_fault_spill, 0, bits};
+    for (int k = 1; k <= nfields && k <= p.count; ++k) {
+        const auto i = static_cast<std::size_t>(k - 1);
+        // A number beyond the real range is the one that is no number
+        // and wide as well.
+        if (p.bad[i])
+            return {p.wide[i] ? ff_fault_real_range : ff_fault_number, k, bits};
+        if ((whole >> i & 1u) == 0)
+            continue;
+        if (p.wide[i])
+            return {ff_fault_whole_range, k, bits};
+        if (p.frac[i])
+            return {ff_fault_whole, k, bits};
+    }
+    return {ff_fault_none, 0, bits};
 }

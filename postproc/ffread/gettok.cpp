@@ -1,10 +1,10 @@
 #include "ff_line.hpp"
 
-// A blank or a comma ends a field; a run of blanks is one separator. The
-// commas met since the previous field ended (the one that ended it
-// included) place max(commas - 1, 0) empty fields before the next field, so
-// "1,,2" and "1 ,, 2" hold an empty middle field and "1 , 2" does not;
-// commas after the last field add nothing.
+// A blank, a tab or a comma ends a field; a run of blanks and tabs is one
+// separator. The commas met since the previous field ended (the one that
+// ended it included) place max(commas - 1, 0) empty fields before the next
+// field, so "1,,2" and "1 ,, 2" hold an empty middle field and "1 , 2" does
+// not; commas after the last field add nothing.
 ff_spans gettok(const ff_line& line)
 {
     ff_spans s;
@@ -18,7 +18,7 @@ ff_spans gettok(const ff_line& line)
     };
     for (int col = 1; col <= ff_cols; ++col) {
         const char ch = line.text[col - 1];
-        if (ch == ' ' || ch == ',') {
+        if (ff_is_blank(ch) || ch == ',') {
             if (open != 0) {
                 close(col - 1);
                 commas = 0;

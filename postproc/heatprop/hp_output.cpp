@@ -26,21 +26,55 @@ void wr(const out_file& f, const Rec& rec, FILE* log)
         t_fail_struct_io(log, f.name, "w");
 }
 
-// The element's heat-source record. The file lists the thermal elements in
-// increasing order, which may be more than the listed ones: records of
-// other elements are passed over.
-sc_propsc next_propsc(FILE* fp, std::int32_t noe, FILE* log)
-{
-    sc_propsc rec;
-    do {
-        if (!t_read_rec(fp, rec) || rec.noe == 0)
+// The heat-source records in file order. The file lists the thermal
+// elements in increasing order, which may be more than the listed ones:
+// records of other elements are passed over, a record twice or out of
+// order is refused (it would be passed over as another's), and so is a file
+// without its end record.
+struct propsc_reader {
+    FILE* fp;
+    FILE* log;
+    std::int32_t record = 0;
+    std::int32_t last = 0;
+
+    sc_propsc next()
+    {
+        sc_propsc rec;
+        ++record;
+        if (!t_read_rec(fp, rec))
             t_fail_struct_io(log, "sc-propsc-struct.tmp", "r");
-    } while (rec.noe != noe);
-    if (!t_all_finite(rec.q, std::size(rec.q)))
-        pw_fail_not_finite(log, "a value of", "sc-propsc-struct.tmp",
-                           pw_record_read(fp, sizeof rec), noe);
-    return rec;
-}
+        if (rec.noe != 0 && rec.noe <= last)
+            t_fail(log,
+                   "      Error. in sc-propsc-struct.tmp(r).\n"
+                   "             record %d is of element %d after element %d: a record twice "
+                   "or out of order.\n",
+                   record, rec.noe, last);
+        if (rec.noe != 0)
+            last = rec.noe;
+        return rec;
+    }
+
+    // The element's record.
+    sc_propsc of(std::int32_t noe)
+    {
+        sc_propsc rec;
+        do {
+            rec = next();
+            if (rec.noe == 0)
+                t_fail_struct_io(log, "sc-propsc-struct.tmp", "r");
+        } while (rec.noe != noe);
+        if (!t_all_finite(rec.q, std::size(rec.q)))
+            pw_fail_not_finite(log, "a value of", "sc-propsc-struct.tmp", record, noe);
+        return rec;
+    }
+
+    // The rest of the file up to its end record.
+    void to_end()
+    {
+        while (next().noe != 0) {
+        }
+    }
+};
 
 template <class Rec>
 Rec diagonal(std::int32_t noe, double v)
@@ -62,6 +96,7 @@ void hp_wr_outputs(const hp_elements& el, FILE* log)
 {
     FILE* felm = t_open_or_fail("sc-felm-struct.tmp", "rb", log);
     FILE* propsc = t_open_or_fail("sc-propsc-struct.tmp", "rb", log);
+    propsc_reader heat_of{propsc, log};
     const out_file sg{hp_outputs[0], t_open_result(hp_outputs[0], "wb", log)};
     const out_file tv{hp_outputs[1], t_open_result(hp_outputs[1], "wb", log)};
     const out_file sc{hp_outputs[2], t_open_result(hp_outputs[2], "wb", log)};
@@ -70,7 +105,7 @@ void hp_wr_outputs(const hp_elements& el, FILE* log)
         const std::int32_t noe = rec.noe;
         if (noe < 0 || static_cast<std::size_t>(noe) >= el.sigflg.size() || el.sigflg[noe] != 1)
             return;
-        sc_propsc heat = next_propsc(propsc, noe, log);
+        sc_propsc heat = heat_of.of(noe);
         heat.cap = el.elcc[noe];
         if (!std::isfinite(el.elsg[noe]) || !std::isfinite(el.elmu[noe]) ||
             !std::isfinite(el.elkk[noe]) || !std::isfinite(heat.cap))
@@ -83,6 +118,7 @@ void hp_wr_outputs(const hp_elements& el, FILE* log)
         wr(sc, heat, log);
         wr(kk, diagonal<sc_proptv>(noe, el.elkk[noe]), log);
     });
+    heat_of.to_end();
     std::fclose(felm);
     std::fclose(propsc);
     for (const out_file& f : {sg, tv, sc, kk})

@@ -32,10 +32,33 @@ void wr_out(FILE* out, const pw_eresl& rec, FILE* log)
         t_fail(log, "%s", write_error);
 }
 
+// Record `record` (from 1) is of element `record`: both files list the
+// model's elements 1, 2, ... in order, as losscalc writes them, so that a
+// record missing or twice would pair every later element with its
+// neighbour's power.
 void check_read(const pw_eresl& rec, const char* file, std::int32_t record, FILE* log)
 {
+    if (rec.noe != record)
+        t_fail(log,
+               "  Error. in %s(r). \n"
+               "         record %d is of element %d, not of element %d: a record is missing "
+               "or twice. \n",
+               file, record, rec.noe, record);
     if (!pw_eresl_finite(rec))
         pw_fail_not_finite(log, "a value of", file, record, rec.noe);
+}
+
+// The second file ends where the first does: one more element of it would
+// be one the first file lacks.
+void check_second_end(FILE* in1, std::int32_t records, FILE* log)
+{
+    pw_eresl rec;
+    if (!t_read_rec(in1, rec) || rec.noe != 0)
+        t_fail(log,
+               "  Error. in pw-eresl1-struct.tmp(r). \n"
+               "         There is no end-data(noe=0) after record %d, where "
+               "pw-eresl-struct.tmp ends. \n",
+               records);
 }
 
 } // namespace
@@ -70,6 +93,8 @@ int main(int argc, char** argv)
             t_fail(log, "  Error. in pw-eresl-struct.tmp(r). \n");
         if (rec.noe == 0) {
             ended = true;
+            if (in1 != nullptr)
+                check_second_end(in1, count, log);
             break;
         }
         check_read(rec, "pw-eresl-struct.tmp", count + 1, log);

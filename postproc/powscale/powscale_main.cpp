@@ -1,8 +1,9 @@
 // powscale: "pw-eresl-structd.tmp" copied to "pw-eresl-struct.tmp" with the
 // pj of every element whose region is listed in "pw-setsum-data.txt"
 // multiplied by the factor of "AnaP.csv". Records take the region of the
-// element line of "Model.msh" at their position. No arguments; no log; any
-// error ends the run with exit status 1 and its line on standard error.
+// element line of "Model.msh" at their position, whose element they must
+// be of. No arguments; no log; any error ends the run with exit status 1
+// and its line on standard error.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "fatal.hpp"
+#include "freelist.hpp"
 #include "log_lines.hpp"
 #include "mt_scan.hpp"
 #include "program_args.hpp"
@@ -40,13 +42,14 @@ const char* const usage =
     fail(what + " (" + file + ", line " + std::to_string(line) + ")");
 }
 
+// The first field of the file, one number as a whole: "5O" is no 5.
 double rd_factor()
 {
     FILE* fp = t_open_or_fail("AnaP.csv", "r", nullptr);
-    MtScan scan(fp);
+    FreeList list(fp, "AnaP.csv");
     double factor = 0.0;
-    if (!scan.real_value(factor))
-        fail_at("AnaP.csv holds no factor.", "AnaP.csv", scan.line());
+    if (list.real_value(factor) != FreeList::Status::ok)
+        fail("AnaP.csv holds no factor (" + list.error() + ").");
     std::fclose(fp);
     return factor;
 }
@@ -114,11 +117,11 @@ bool split_ints(const std::string& s, std::vector<long>& out)
     }
 }
 
-// The region of the next element line; false at the section's end line.
-// The line is read whole, so quadrilateral lines are taken as well.
-bool next_region(MtScan& scan, long& region)
+// The number and region of the next element line; false at the section's
+// end line. The line is read whole, so quadrilateral lines are taken as
+// well.
+bool next_region(MtScan& scan, int& noe, long& region)
 {
-    int noe = 0;
     if (!scan.int_value(noe))
         fail_at("Model.msh holds no element line where one is due.", "Model.msh", scan.line());
     if (noe == -1)
@@ -148,8 +151,9 @@ bool next_record(FILE* in, pw_eresl& rec, long long record)
 [[noreturn]] void fail_short(MtScan& scan, long long records)
 {
     long long lines = records;
+    int noe = 0;
     long region = 0;
-    while (next_region(scan, region))
+    while (next_region(scan, noe, region))
         ++lines;
     fail("pw-eresl-structd.tmp ends before its end record (records: " + std::to_string(records) +
          ", element lines of Model.msh: " + std::to_string(lines) + ").");
@@ -177,15 +181,25 @@ int main(int argc, char** argv)
             fail("pw-eresl-structd.tmp holds more records than Model.msh elements.");
         if (!pw_eresl_finite(rec))
             pw_fail_not_finite(nullptr, "a value of", "pw-eresl-structd.tmp", record, rec.noe);
+        int noe = 0;
         long region = 0;
-        if (!next_region(scan, region)) {
+        if (!next_region(scan, noe, region)) {
             at_end_line = true;
             if (rec.noe != 0)
                 fail("pw-eresl-structd.tmp has no end record: record " + std::to_string(record) +
                      " (noe = " + std::to_string(rec.noe) +
                      ") pairs with the end line of Model.msh.");
-        } else if (std::find(regions.begin(), regions.end(), region) != regions.end())
-            rec.pj *= factor;
+        } else {
+            // One record missing and another twice would keep the count
+            // and give each later element its neighbour's power.
+            if (rec.noe != noe)
+                fail("record " + std::to_string(record) + " of pw-eresl-structd.tmp is of element " +
+                     std::to_string(rec.noe) + " where Model.msh has element " +
+                     std::to_string(noe) + " (line " + std::to_string(scan.line() - 1) +
+                     "): a record is missing or twice.");
+            if (std::find(regions.begin(), regions.end(), region) != regions.end())
+                rec.pj *= factor;
+        }
         // A factor of 1e308 overflows an ordinary density.
         if (!std::isfinite(rec.pj))
             pw_fail_not_finite(nullptr, "a result for", "pw-eresl-struct.tmp", record, rec.noe);

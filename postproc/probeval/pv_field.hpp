@@ -47,3 +47,17 @@ bool octsel(const std::vector<std::int64_t>& sel, const std::vector<double>& sel
 // The set's value at p: components 1 and 2 of the bilinear fit through the
 // quadrant records (the mean of their vectors when the fit is singular).
 std::array<double, 3> fldint(const std::array<double, 3>& p, FieldSet& set, FILE* log);
+
+// The element areas (m², the post file's volumes per metre of depth) in
+// element order, beside the positions of the electric set.
+struct PvReach {
+    std::vector<double> area;
+};
+
+// Whether p may lie in an element: the post file holds centres and areas
+// only, so an element is taken to reach three times the square root of its
+// area from its centre in the x-y plane (a triangle with no angle below
+// about 6 degrees reaches no farther). A point beyond every element's reach
+// lies in no element. Without any positive area nothing can be told and
+// every point may.
+bool pv_in_reach(const std::array<double, 3>& p, const FieldSet& set, const PvReach& reach);

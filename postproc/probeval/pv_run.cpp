@@ -12,6 +12,7 @@
 #include "pb_run.hpp"
 #include "pv_field.hpp"
 #include "pv_post.hpp"
+#include "warning.hpp"
 
 namespace {
 
@@ -29,22 +30,23 @@ void alloc(std::vector<double>& v, std::int64_t n, FILE* log)
 
 // The next point of the control file; false at its end (the end of the
 // file, or a whole value 0 in field 1). A point number or coordinate that
-// is no number is refused with its line, not read as 0.
+// is no number, a point number that is no whole number within the 32-bit
+// range, and text past column 80 are refused with the line, not read as 0
+// or as another number.
 bool next_point(FILE* ctl, ff_params<ff_std>& prm, FILE* log)
 {
     ff_line line;
     if (!ff_read_line(ctl, line))
         return false;
     prm = getprm<ff_std>(line);
-    for (int ip = 1; ip <= 4 && ip <= prm.count; ++ip)
-        if (prm.bad[static_cast<std::size_t>(ip - 1)]) {
-            PbLine ln;
-            ln.buf.assign(line.text.data(), line.text.size());
-            ln.buf.erase(ln.buf.find_last_not_of(' ') + 1);
-            ln.src = ctl;
-            std::fprintf(log, "      Error. illegal double parameter. ip = %d \n", ip);
-            stop_at_line(ln, log);
-        }
+    const ff_fault fault = ff_check(line, prm, 4, 1u);
+    if (fault.kind != ff_fault_none) {
+        PbLine ln;
+        ln.buf = ff_line_text(line);
+        ln.src = ctl;
+        std::fputs(ff_fault_text(fault).c_str(), log);
+        stop_at_line(ln, log);
+    }
     return prm.ival[0] != 0;
 }
 
@@ -88,11 +90,15 @@ void probeval(char** argv, std::int64_t maxlen, FILE* log)
     alloc(mag.vec, maxb, log);
     alloc(ele.pos, maxe, log);
     alloc(ele.vec, maxe, log);
+    PvReach reach;
+    if (!t_try_alloc(reach.area, maxb))
+        pb_fail(log, "** error,can't allocate working storage\n");
     std::fputs("start read unit12 in rdpost\n", log);
     std::size_t i = 0;
     pv_walk_post(post.get(), argv[3], 9, log, [&](const double* v) {
         if (i >= mag.pos.size())
             pb_fail(log, "** error,post data changed between passes in rdpost\n");
+        reach.area[i / 3] = v[7];
         for (std::size_t c = 0; c < 3; ++c) {
             const double x = v[4 + c];
             mag.pos[i + c] = std::fabs(x) <= 1e-12 ? 0.0 : x;
@@ -130,6 +136,11 @@ void probeval(char** argv, std::int64_t maxlen, FILE* log)
             }
         std::fprintf(out.get(), "%11.4E,%11.4E,%11.4E,%11.4E,%11.4E,%11.4E,%11.4E\n", v[0],
                      v[1], v[2], v[3], v[4], v[5], v[6]);
+        // Its line keeps the output's layout; the values are the nearest
+        // centres' and no field's.
+        if (!pv_in_reach(p, ele, reach))
+            t_warn_tolerance(log, "      Warning. point %d (%.9g, %.9g) lies in no element\n",
+                             prm.ival[0], p[0], p[1]);
     }
     pb_close_output(out, argv[2], log);
 }
@@ -143,6 +154,9 @@ int probeval_run(int argc, char** argv, std::int64_t maxlen)
         "Flux density and loss value at the points of the control file from the element\n"
         "results of the post file; writes the output and the log.\n"
         "Files: postproc/probeval/README.md.\n"};
-    return pb_main_paths(argc, argv, 4, usage, {1, 3}, 2, 4,
-                         [&](FILE* log) { probeval(argv, maxlen, log); });
+    t_run_status_reset();
+    const int status = pb_main_paths(argc, argv, 4, usage, {1, 3}, 2, 4,
+                                     [&](FILE* log) { probeval(argv, maxlen, log); });
+    // 2: a point lay in no element.
+    return status != 0 ? status : t_run_status();
 }

@@ -1,6 +1,5 @@
 #include "orient_lists.hpp"
 
-#include <cmath>
 #include <string>
 
 #include "fatal.hpp"
@@ -8,17 +7,29 @@
 
 namespace {
 
-// Fields 1..need of the line are there and hold numbers: a field the copy
-// depends on never reads as 0 for want of digits.
+// Fields 1..need of the line are there: a field the copy depends on never
+// reads as 0 for want of digits.
 bool fields_ok(const ff_line& line, int need)
 {
     const ff_spans s = gettok(line);
     if (s.count < need)
         return false;
     for (int k = 0; k < need; ++k)
-        if (s.first[k] == 0 || getnum<ff_orient>(line, s.first[k], s.last[k]).code == ff_bad_char)
+        if (s.first[k] == 0)
             return false;
     return true;
+}
+
+// Fields 1..nfields hold numbers within their types' ranges (bit k - 1 of
+// whole set: field k an int), and nothing stands past column 80: a value
+// the copy carries on is never read as 0, saturated or cut.
+template <class P>
+void check_fields(const ff_line& line, const P& p, int nfields, std::uint32_t whole,
+                  const char* file, long lineno)
+{
+    const ff_fault fault = ff_check(line, p, nfields, whole);
+    if (fault.kind != ff_fault_none)
+        t_exit_fatal_at_line(ff_fault_what(fault).c_str(), file, lineno);
 }
 
 } // namespace
@@ -34,6 +45,7 @@ std::vector<orient_felm> orient_rd_felm(FILE* fp)
         if (!ff_read_line(fp, line))
             break;
         const auto head = getprm<ff_orient>(line);
+        check_fields(line, head, 3, 07u, file, lineno);
         if (head.ival[0] == 0 && fields_ok(line, 1))
             break;
         if (!fields_ok(line, 3))
@@ -53,6 +65,7 @@ std::vector<orient_felm> orient_rd_felm(FILE* fp)
         if (!fields_ok(line, count))
             t_exit_fatal_at_line("node line with too few node numbers", file, lineno);
         const auto p = getprm<ff_orient>(line);
+        check_fields(line, p, 8, 0xffu, file, lineno);
         for (int k = 0; k < 8; ++k) {
             if (p.ival[k] < 0 || p.ival[k] > orient_max_nog)
                 t_exit_fatal_at_line("node no. over the limit", file, lineno);
@@ -74,6 +87,7 @@ orient_coords orient_rd_nodes(FILE* fp)
         if (!ff_read_line(fp, line))
             break;
         const auto p = getprm<ff_orient>(line);
+        check_fields(line, p, 5, 03u, file, lineno);
         if (p.ival[0] == 0 && fields_ok(line, 1))
             break;
         if (!fields_ok(line, 4))
@@ -81,10 +95,6 @@ orient_coords orient_rd_nodes(FILE* fp)
         const int nog = p.ival[0];
         if (nog < 0 || nog > orient_max_nog)
             t_exit_fatal_at_line("node no. over the limit", file, lineno);
-        // x and y feed the orientation test; a huge value turns infinite
-        // in 32 bits.
-        if (!std::isfinite(p.rval[2]) || !std::isfinite(p.rval[3]))
-            t_exit_fatal_at_line("coordinate is not a finite 32-bit number", file, lineno);
         if (static_cast<std::size_t>(nog) >= c.xyz.size()) {
             c.xyz.resize(static_cast<std::size_t>(nog) + 1);
             c.given.resize(static_cast<std::size_t>(nog) + 1);

@@ -26,14 +26,17 @@ struct orient_coords {
 // "t-felm-data.txt": head lines (number, type, property) each followed by a
 // node line (3 node numbers for type 203, 4 otherwise), up to a line whose
 // first number is 0 or the end of the file. A head line without its three
-// numbers, a node line cut short or missing, more than orient_max_felm
-// elements or a node number outside 0..orient_max_nog ends the run with its
-// error line.
+// numbers, a node line cut short or missing, a field that is no number or
+// no whole number within the 32-bit range, text past column 80, more than
+// orient_max_felm elements or a node number outside 0..orient_max_nog ends
+// the run with its error line.
 std::vector<orient_felm> orient_rd_felm(FILE* fp);
 
 // "t-node-data.txt": lines number, -, x, y, z up to a number 0 or the end of
-// the file; a line without number, system and x and y, a number outside
-// 1..orient_max_nog or an x or y that is not finite in 32 bits ends the run.
+// the file; a line without number, system and x and y, a field that is no
+// number or beyond its type's range (the number and system 32-bit ints, the
+// coordinates 32-bit reals), text past column 80 or a number outside
+// 1..orient_max_nog ends the run.
 orient_coords orient_rd_nodes(FILE* fp);
 
 // Every node an element names (3 or 4 by its type) is in the node file:

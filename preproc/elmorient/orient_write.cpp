@@ -35,10 +35,7 @@ void orient_wr_felm(FILE* felm, const std::vector<orient_felm>& list,
         ff_line head, nodes;
         ff_read_line(felm, head);
         ff_read_line(felm, nodes);
-        int len = ff_cols;
-        while (len > 0 && head.text[len - 1] == ' ')
-            --len;
-        std::fprintf(out, "%.*s", len, head.text.data());
+        std::fputs(ff_line_text(head).c_str(), out);
         const auto h = getprm<ff_orient>(head);
         const auto n = getprm<ff_orient>(nodes);
         const int count = h.ival[1] == 203 ? 3 : 4;

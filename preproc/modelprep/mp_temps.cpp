@@ -32,25 +32,53 @@ void mp_rd_npresl(mp_model& m)
     }
 }
 
+// The power file lists elements of the model in increasing order, every
+// thermal one among them (losscalc writes them all), up to its end record.
+// A record twice or out of order, a thermal element without its record and
+// a file without its end record are refused: each would give an element
+// another's heat or none.
 void mp_rd_power(mp_model& m)
 {
     const char* const file = "pw-eresl-struct.tmp";
     FILE* pw = mp_open_input(file, "rb");
+    long long record = 0;
+    std::int32_t last = 0;
+    pw_eresl p;
+    const auto next = [&] {
+        ++record;
+        if (!t_read_rec(pw, p))
+            mp_fail(nullptr, "%s ends before its end record (record %lld)", file, record);
+        if (p.noe == 0)
+            return;
+        if (p.noe <= last)
+            mp_fail(nullptr,
+                    "record %lld of %s is of element %d after element %d: a record twice or out "
+                    "of order",
+                    record, file, p.noe, last);
+        if (static_cast<std::size_t>(p.noe) > m.elems.size())
+            mp_fail(nullptr, "record %lld of %s is of element %d, beyond the model's %zu",
+                    record, file, p.noe, m.elems.size());
+        last = p.noe;
+    };
     for (std::size_t i = 0; i < m.elems.size(); ++i) {
         mp_elem& e = m.elems[i];
         if (m.region_of(e).thermal != 1)
             continue;
         auto noe = static_cast<std::int32_t>(i + 1);
-        // Records of other elements are passed over: the file must list the
-        // thermal elements in increasing order.
-        pw_eresl p;
-        do {
-            if (!t_read_rec(pw, p))
-                mp_fail(nullptr, "%s ends before the record of thermal element %d", file, noe);
-        } while (p.noe != noe);
+        do
+            next();
+        while (p.noe != 0 && p.noe < noe);
+        if (p.noe == 0)
+            mp_fail(nullptr, "%s holds no record of thermal element %d (record %lld is its end "
+                    "record)", file, noe, record);
+        if (p.noe != noe)
+            mp_fail(nullptr, "%s holds no record of thermal element %d (record %lld is of "
+                    "element %d)", file, noe, record, p.noe);
         mp_check_finite(p.pj, file, "the power density of element %d", noe);
         e.heat = m.seg_heat == 0 ? 0.0 : p.pj;
     }
+    while (p.noe != 0 || record == 0)
+        next();
     std::fclose(pw);
 }
 

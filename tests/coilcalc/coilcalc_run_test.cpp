@@ -237,6 +237,69 @@ TEST(CoilcalcRun, ErrorsEndTheRunWithTheBannerOnly)
     }
 }
 
+// A typo in the parameter line read as 0 or as another number gave X = 0 or
+// a zero current with exit 0: each is refused with the file and line, and
+// no result is written. Tabs separate fields as blanks do.
+TEST(CoilcalcRun, ParameterLineTyposRefusedTabsTaken)
+{
+    // Column 80 holds the 5 of the frequency "50.0": it would read as 5.
+    const std::string cut = "2.0 1.0 0 1" + std::string(68, ' ') + "50.0 0";
+    struct Row {
+        const char* name;
+        std::string line;
+        const char* error;   // the log's error line; nullptr: a clean run
+    };
+    const Row rows[] = {
+        {"frequency 5O.000000", "2.0 1.0 0 1 5O.000000 0",
+         "      Error. illegal double parameter. ip = 5 "},
+        {"frequency 5d1.0", "2.0 1.0 0 1 5d1.0 0", "      Error. illegal double parameter. ip = 5 "},
+        {"frequency abc", "2.0 1.0 0 1 abc 0", "      Error. illegal double parameter. ip = 5 "},
+        {"frequency inf", "2.0,1.0,0,1,inf,0", "      Error. illegal double parameter. ip = 5 "},
+        {"current nan", "nan 1.0 0 1 50 0", "      Error. illegal double parameter. ip = 1 "},
+        {"scale 1e999", "2.0 1e999 0 1 50 0", "      Error. illegal double parameter. ip = 2 "},
+        {"kind 1e10", "2.0 1.0 0 1e10 50 0", "      Error. integer parameter over the limit. ip = 4 "},
+        {"kind 2.5", "2.0 1.0 0 2.5 50 0", "      Error. illegal integer parameter. ip = 4 "},
+        {"axisymmetry 0.4", "2.0 1.0 0 1 50 0.4", "      Error. illegal integer parameter. ip = 6 "},
+        {"a line cut at column 80", cut, "      Error. no. of character a line over the limit(80). "},
+        {"tabs", "2.0\t1.0\t0\t1\t50.0\t0", nullptr},
+        {"tabs and blanks, CR LF", "\t2.0 \t1.0\t\t0 1\t50\t0\r", nullptr},
+        {"a bad field beyond the sixth", "2.0 1.0 0 1 50.0 0 abc", nullptr},
+        {"blanks past column 80", "2.0 1.0 0 1 50.0 0" + std::string(70, ' '), nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        WorkFolder wf;
+        coil_fix::write_all(wf, coil_fix::two_elements());
+        wf.write("fort.15", row.line + "\n");
+        if (row.error == nullptr) {
+            ASSERT_EQ(wf.run("coilcalc"), 0) << wf.stderr_text();
+            // Hand sums of the transient fixture, I = 2: R = 6 / 2, L = 5.75 / 4,
+            // and the fourth value L times field 5.
+            const auto v = fort17(wf);
+            ASSERT_EQ(v.size(), 4u) << wf.read("fort.17");
+            EXPECT_EQ(v[0], 2.0);
+            EXPECT_DOUBLE_EQ(v[1], 3.0);
+            EXPECT_DOUBLE_EQ(v[2], 1.4375);
+            EXPECT_DOUBLE_EQ(v[3], 1.4375 * 50.0);
+            continue;
+        }
+        EXPECT_EQ(wf.run("coilcalc"), 1);
+        std::string echo = row.line.substr(0, 80);
+        echo.erase(echo.find_last_not_of(' ') + 1);
+        const std::string tail = std::string(row.error) + "\n             at line : " + echo + "\n";
+        const std::string log = wf.read("coilcalc.log");
+        ASSERT_GE(log.size(), tail.size()) << log;
+        EXPECT_EQ(log.substr(log.size() - tail.size()), tail) << log;
+        const std::string err = wf.stderr_text();
+        EXPECT_EQ(err.rfind("coilcalc: Error. ", 0), 0u) << err;
+        EXPECT_NE(err.find(" at fort.15, line 1: "), std::string::npos) << err;
+        // The banner alone: no result, no reader run.
+        EXPECT_EQ(wf.read("fort.16"), coil_fix::banner);
+        EXPECT_EQ(wf.read("fort.17"), "");
+        EXPECT_FALSE(wf.exists("lintranc.log"));
+    }
+}
+
 TEST(CoilcalcRun, MissingParameterFileIsAnError)
 {
     WorkFolder wf;

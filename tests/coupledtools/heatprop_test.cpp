@@ -159,6 +159,21 @@ TEST(Heatprop, ErrorsEndTheRunWithTheirLogLine)
         {"heat sources without the last element",
          [](HeatInputs& in) { in.propsc = in.propsc.substr(0, 80 * 6) + std::string(80, '\0'); },
          "      Error. in sc-propsc-struct.tmp(r)."},
+        // A record twice or out of order was passed over as another
+        // element's; the end record closes the file.
+        {"heat-source record twice",
+         [](HeatInputs& in) { in.propsc.insert(80 * 2, in.propsc.substr(80, 80)); },
+         "             record 3 is of element 2 after element 2: a record twice or out of "
+         "order."},
+        {"heat-source records out of order",
+         [](HeatInputs& in) {
+             in.propsc = in.propsc.substr(0, 160) + in.propsc.substr(240, 80) +
+                         in.propsc.substr(160, 80) + in.propsc.substr(320);
+         },
+         "             record 4 is of element 3 after element 4: a record twice or out of "
+         "order."},
+        {"heat sources without their end record",
+         [](HeatInputs& in) { in.propsc.resize(80 * 7); }, "      Error. in sc-propsc-struct.tmp(r)."},
         {"element file missing", [](HeatInputs& in) { in.felm.clear(); },
          "  Error. Can't open sc-felm-struct.tmp."},
     };
@@ -174,5 +189,9 @@ TEST(Heatprop, ErrorsEndTheRunWithTheirLogLine)
         const std::string log = wf.read("heatprop.log");
         EXPECT_TRUE(has_line(log, c.line)) << log;
         EXPECT_FALSE(has_line(log, "    === The end. ==="));
+        // Records without their end record would pass for whole files.
+        for (const char* out : {"as-propsg-struct.tmp", "as-proptv-struct.tmp",
+                                "nsc-propsc-struct.tmp", "sc-proptv-struct.tmp"})
+            EXPECT_FALSE(wf.exists(out)) << out;
     }
 }

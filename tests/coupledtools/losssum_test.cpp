@@ -29,9 +29,9 @@ TEST(Losssum, CombinesThePowerDensitiesByPosition)
 {
     WorkFolder wf;
     // The reserved word of the input is not carried over; the second file's
-    // element numbers are not compared, and its extra records are not read.
+    // other fields are not.
     wf.write("pw-eresl-struct.tmp", pw(1, 4.0, 3, 77) + pw(2, 2.5) + pw(3, 0.0) + end_rec);
-    wf.write("pw-eresl1-struct.tmp", pw(9, 9.0) + pw(9, 0.0) + pw(9, 16.0) + pw(9, 1.0));
+    wf.write("pw-eresl1-struct.tmp", pw(1, 9.0, 5, 9) + pw(2, 0.0, 5) + pw(3, 16.0, 5) + end_rec);
     ASSERT_EQ(wf.run("losssum"), 0);
     const std::string out = wf.read("pw-eresl2-struct.tmp");
     ASSERT_EQ(out.size(), 3u * 56);
@@ -45,7 +45,7 @@ TEST(Losssum, OppositeSignsLeaveOutTheCrossTerm)
 {
     WorkFolder wf;
     wf.write("pw-eresl-struct.tmp", pw(1, 1.0) + pw(2, -4.0) + pw(3, 4.0) + end_rec);
-    wf.write("pw-eresl1-struct.tmp", pw(1, 1.0) + pw(2, 1.0) + pw(3, -1.0));
+    wf.write("pw-eresl1-struct.tmp", pw(1, 1.0) + pw(2, 1.0) + pw(3, -1.0) + end_rec);
     ASSERT_EQ(wf.run("losssum"), 0);
     EXPECT_EQ(pj_of(wf.read("pw-eresl2-struct.tmp")), (std::vector<double>{4.0, -3.0, 3.0}));
     EXPECT_EQ(wf.read("losssum.log"),
@@ -93,6 +93,28 @@ TEST(Losssum, ErrorsLeaveNoPartialOutput)
           "  Error. in pw-eresl-struct.tmp(r). "}},
         {"second file shorter", pw(1, 1.0) + pw(2, 1.0) + end_rec, pw(1, 1.0),
          {exist, "  Error. in pw-eresl1-struct.tmp(r). "}},
+        // A record missing or twice pairs every later element with its
+        // neighbour's power.
+        {"element 2 missing in the first file", pw(1, 1.0) + pw(3, 1.0) + end_rec, "",
+         {"  Not exist pw-eresl1-struct.tmp, So write eresl2=Null file .",
+          "  Error. in pw-eresl-struct.tmp(r). ",
+          "         record 2 is of element 3, not of element 2: a record is missing or twice. "}},
+        {"element 1 twice in the first file", pw(1, 1.0) + pw(1, 1.0) + pw(2, 1.0) + end_rec,
+         pw(1, 1.0) + pw(2, 1.0) + pw(3, 1.0) + end_rec,
+         {exist, "  Error. in pw-eresl-struct.tmp(r). ",
+          "         record 2 is of element 1, not of element 2: a record is missing or twice. "}},
+        {"element 2 missing in the second file", pw(1, 1.0) + pw(2, 1.0) + pw(3, 1.0) + end_rec,
+         pw(1, 1.0) + pw(3, 1.0) + pw(3, 1.0) + end_rec,
+         {exist, "  Error. in pw-eresl1-struct.tmp(r). ",
+          "         record 2 is of element 3, not of element 2: a record is missing or twice. "}},
+        {"second file one element longer", pw(1, 1.0) + pw(2, 1.0) + end_rec,
+         pw(1, 1.0) + pw(2, 1.0) + pw(3, 1.0) + end_rec,
+         {exist, "  Error. in pw-eresl1-struct.tmp(r). ",
+          "         There is no end-data(noe=0) after record 2, where pw-eresl-struct.tmp ends. "}},
+        {"second file without its end record", pw(1, 1.0) + pw(2, 1.0) + end_rec,
+         pw(1, 1.0) + pw(2, 1.0),
+         {exist, "  Error. in pw-eresl1-struct.tmp(r). ",
+          "         There is no end-data(noe=0) after record 2, where pw-eresl-struct.tmp ends. "}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,6 @@
 // powscale on a small mesh text and power file: the listed regions scaled,
-// every other byte copied, records paired with element lines by position.
+// every other byte copied, records paired with element lines by position
+// and each of the element its line holds.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -31,13 +32,13 @@ struct ScaleInputs {
         msh = selka_test::msh_text(nodes, elems);
         power = records({1.0, 2.0, 3.0, 4.0}) + std::string(56, '\0');
     }
-    // Reserved words and numbers that do not follow the mesh show that
+    // Reserved words and properties that do not follow the mesh show that
     // nothing but pj changes.
-    static std::string records(const std::vector<double>& pj)
+    static std::string records(const std::vector<double>& pj, const std::vector<int>& noe = {})
     {
         std::string s;
         for (std::size_t i = 0; i < pj.size(); ++i)
-            s += pw(static_cast<int>(40 + i), pj[i], 7, 0x5a5a);
+            s += pw(noe.empty() ? static_cast<int>(i + 1) : noe[i], pj[i], 7, 0x5a5a);
         return s;
     }
     static ScaleInputs changed(const std::function<void(ScaleInputs&)>& change)
@@ -95,7 +96,7 @@ TEST(Powscale, ErrorsEndWithStatusOne)
     struct Case {
         const char* name;
         std::function<void(ScaleInputs&)> change;
-        const char* file = nullptr;   // named on standard error, when given
+        const char* file = nullptr;   // what standard error names, when given
     };
     const std::string end = std::string(56, '\0');
     const std::vector<Case> cases = {
@@ -122,7 +123,23 @@ TEST(Powscale, ErrorsEndWithStatusOne)
                  in.setsum += std::to_string(k) + " " + std::to_string(k) + " 1\n";
              in.setsum += "0 0 0\n";
          }},
-        {"factor missing", [](ScaleInputs& in) { in.anap = "x\n"; }},
+        {"factor missing", [](ScaleInputs& in) { in.anap = "x\n"; }, "AnaP.csv"},
+        // Read as 5 or 2 before.
+        {"factor 5O", [](ScaleInputs& in) { in.anap = "5O\n"; }, "\"5O\" is not a number"},
+        {"factor 2.0abc", [](ScaleInputs& in) { in.anap = "2.0abc,0\n"; }, "AnaP.csv, line 1"},
+        {"factor 1e999", [](ScaleInputs& in) { in.anap = "1e999\n"; }, "AnaP.csv, line 1"},
+        // One record missing and another twice keep the count: every later
+        // element would take its neighbour's power.
+        {"element 2's record missing, element 3's twice",
+         [end](ScaleInputs& in) {
+             in.power = ScaleInputs::records({1.0, 3.0, 3.0, 4.0}, {1, 3, 3, 4}) + end;
+         },
+         "record 2 of pw-eresl-structd.tmp is of element 3 where Model.msh has element 2 (line"},
+        {"two records swapped",
+         [end](ScaleInputs& in) {
+             in.power = ScaleInputs::records({1.0, 2.0, 3.0, 4.0}, {1, 3, 2, 4}) + end;
+         },
+         "record 2 of pw-eresl-structd.tmp is of element 3"},
         {"mesh without CONC",
          [](ScaleInputs& in) { in.msh = in.msh.substr(0, in.msh.find("CONC")); }},
         {"element line cut",

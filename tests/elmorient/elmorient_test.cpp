@@ -65,6 +65,8 @@ TEST(Elmorient, OrientationOfTrianglesAndQuadrilaterals)
         {"       6 204     1", "       1       2       5       4",
          "       6 204     1\n       1       2       5       4"},
         {"  7,203 ,  4", "3 7 1", "  7,203 ,  4\n       3       7       1"},
+        // Tabs separate fields; the head line is copied with them.
+        {"9\t203\t1", "\t1\t3\t2", "9\t203\t1\n       1       2       3"},
         {"       8 203     1", "       7       3       1", "       8 203     1\n       7       1       3"},
     };
     for (const char* eol : {"\n", "\r\n"}) {
@@ -153,9 +155,38 @@ TEST(Elmorient, RefusedInputsWriteNothing)
          "Error. node no. over the limit at t-node-data.txt, line 1."},
         {"element node above 1000000", "       1 203     1\n       1 1000001       3\n0 0 0\n", nodes,
          "Error. node no. over the limit at t-felm-data.txt, line 2."},
-        // Fields that are no numbers never read as 0.
+        // Fields that are no numbers never read as 0, and none beyond its
+        // type's range is copied as written.
         {"letters for a node number", "       1 203     1\n       1       x       3\n0 0 0\n", nodes,
-         "Error. node line with too few node numbers at t-felm-data.txt, line 2."},
+         "Error. field 2 is no number at t-felm-data.txt, line 2."},
+        {"element number inf", "     inf 203     1\n       1       2       3\n0 0 0\n", nodes,
+         "Error. field 1 is no number at t-felm-data.txt, line 1."},
+        {"property nan", "       1 203   nan\n       1       2       3\n0 0 0\n", nodes,
+         "Error. field 3 is no number at t-felm-data.txt, line 1."},
+        {"element number 1e309", "   1e309 203     1\n       1       2       3\n0 0 0\n", nodes,
+         "Error. field 1 is beyond the 32-bit real range at t-felm-data.txt, line 1."},
+        {"property 1e39", "       1 203  1e39\n       1       2       3\n0 0 0\n", nodes,
+         "Error. field 3 is beyond the 32-bit real range at t-felm-data.txt, line 1."},
+        {"element number 2147483648", "2147483648 203 1\n       1       2       3\n0 0 0\n", nodes,
+         "Error. field 1 is beyond the 32-bit integer range at t-felm-data.txt, line 1."},
+        {"property 2147483648", "       1 203 2147483648\n       1       2       3\n0 0 0\n",
+         nodes, "Error. field 3 is beyond the 32-bit integer range at t-felm-data.txt, line 1."},
+        {"type 203.5", "       1 203.5     1\n       1       2       3\n0 0 0\n", nodes,
+         "Error. field 2 is no whole number at t-felm-data.txt, line 1."},
+        {"node number 1e10 in a node line", "       1 203     1\n       1    1e10       3\n0 0 0\n",
+         nodes, "Error. field 2 is beyond the 32-bit integer range at t-felm-data.txt, line 2."},
+        {"node number 1e39 in the node file", felm, "    1e39 0  0.0E+00  0.0E+00  0.0E+00\n" + node_end(),
+         "Error. field 1 is beyond the 32-bit real range at t-node-data.txt, line 1."},
+        {"z abc in the node file", felm, node_line(1, 0.0, 0.0) + "       2 0  1.0E-03  0.0E+00  abc\n" +
+         node_line(3, 0.0, 1e-3) + node_end(),
+         "Error. field 5 is no number at t-node-data.txt, line 2."},
+        // Columns past 80 are not read: a number cut there is another one
+        // (property 10 as 1, y 1.0E-03 as 1).
+        {"head line past column 80", "       1 203" + std::string(67, ' ') + "10\n       1       2       3\n0 0 0\n",
+         nodes, "Error. text past column 80 at t-felm-data.txt, line 1."},
+        {"node line past column 80", felm, node_line(1, 0.0, 0.0) + node_line(2, 1e-3, 0.0) +
+         "       3 0  0.0E+00" + std::string(60, ' ') + "1.0E-03\n" + node_end(),
+         "Error. text past column 80 at t-node-data.txt, line 3."},
         {"quadrilateral with three nodes", "       1 204     1\n       1       2       3\n0 0 0\n", nodes,
          "Error. node line with too few node numbers at t-felm-data.txt, line 2."},
         {"head line without its property", "       1 203\n       1       2       3\n0 0 0\n", nodes,
@@ -165,7 +196,7 @@ TEST(Elmorient, RefusedInputsWriteNothing)
         {"node line without y", felm, "       1 0  0.0000000E+00\n" + node_end(),
          "Error. node line without its number and coordinates at t-node-data.txt, line 1."},
         {"coordinate beyond 32 bits", felm, "       1 0  1.0E+39  0.0E+00  0.0E+00\n" + node_end(),
-         "Error. coordinate is not a finite 32-bit number at t-node-data.txt, line 1."},
+         "Error. field 3 is beyond the 32-bit real range at t-node-data.txt, line 1."},
         // A node the node file lacks would be taken at the origin.
         {"triangle node missing", "       1 203     1\n       1       2       3\n"
          "       2 203     1\n       1       2       9\n0 0 0\n", nodes,

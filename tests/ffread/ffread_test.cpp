@@ -1,5 +1,6 @@
 // The free-format reader: fields of a line, the scanner's values and codes,
-// parameter sets, control-file lines, and what the three builds differ in.
+// parameter sets, control-file lines, what the three builds differ in, and
+// the faults that keep a line from being taken.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -64,7 +65,10 @@ TEST(FfreadFields, BlanksCommasAndEmptyFields)
         {"1 ,, 2", {"1", "", "2"}},
         {"1 , 2", {"1", "2"}},
         {"1,2", {"1", "2"}},
-        {"a\tb   c", {"a\tb", "c"}},
+        // A tab separates like a blank.
+        {"a\tb   c", {"a", "b", "c"}},
+        {"\t1\t\t,\t2\t", {"1", "2"}},
+        {"1\t,,\t2", {"1", "", "2"}},
         {col79, {"12"}},
         {std::string(79, ',') + "5", empties},
     };
@@ -113,7 +117,8 @@ TEST(FfreadScanner, ValuesWholeValuesAndCodes)
         {"e5", 0.0, 0, ff_real, false},
         // a character outside the table
         {"12a", 0.0, 0, ff_bad_char, false},
-        {"1\t2", 0.0, 0, ff_bad_char, false},
+        {"1\t2", 1.0, 1, ff_integer},   // a tab ends the scan like a blank
+        {"\t\t7", 7.0, 7, ff_integer},
         {"inf", 0.0, 0, ff_bad_char, false},
         {"nan", 0.0, 0, ff_bad_char, false},
         {"abc", 0.0, 0, ff_bad_char, false},
@@ -149,6 +154,48 @@ TEST(FfreadScanner, SpanOutsideTheLineGivesZero)
     }
     // A span may hold several fields: the first blank after a number ends it.
     EXPECT_EQ(getnum<ff_std>(line, 1, 80).whole, 12);
+}
+
+// in_range tells whether the whole value stands for the number: at the ends
+// of the 32-bit range the saturated whole value is the number itself.
+TEST(FfreadScanner, WholeValueRange)
+{
+    struct Row {
+        const char* text;
+        bool in_range;
+        int whole;
+    };
+    const Row rows[] = {
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, -2147483647 - 1},
+        {"2147483648", false, 2147483647},
+        {"-2147483649", false, -2147483647 - 1},
+        {"2147483647.4", true, 2147483647},
+        {"2147483647.5", false, 2147483647},
+        {"1e10", false, 0},
+        {"1.5e20", false, 0},
+        {"-0.4", true, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        const auto n = scan<ff_std>(r.text);
+        EXPECT_TRUE(n.number);
+        EXPECT_EQ(n.in_range, r.in_range);
+        EXPECT_EQ(n.whole, r.whole);
+    }
+    // The 32-bit build sums 2147483648 to a float inside the range and 203
+    // to a float beside 203: range and wholeness are told from the digits.
+    EXPECT_TRUE(scan<ff_orient>("2147483647").in_range);
+    EXPECT_FALSE(scan<ff_orient>("2147483648").in_range);
+    EXPECT_FALSE(scan<ff_orient>("1e39").in_range);
+    for (const char* whole : {"203", "2147483647", "1e3", "2.000", "-16777217", "1.2345678e7"}) {
+        EXPECT_TRUE(scan<ff_orient>(whole).integral) << whole;
+        EXPECT_TRUE(scan<ff_std>(whole).integral) << whole;
+    }
+    for (const char* part : {"2.5", "203.01", "0.4", "1e-3", "2.0000001"}) {
+        EXPECT_FALSE(scan<ff_orient>(part).integral) << part;
+        EXPECT_FALSE(scan<ff_std>(part).integral) << part;
+    }
 }
 
 TEST(FfreadParams, ParameterSetOfALine)
@@ -233,8 +280,7 @@ TEST(FfreadParams, OrientBuildDiffers)
 TEST(FfreadControlFile, LinesCrLfLongRecordsAndEndOfFile)
 {
     selka_test::WorkFolder wf;
-    const std::string long_rec = std::string(76, ' ') + "1234" + "5678";
-    wf.write("ctl.txt", "2.5 1.0 0 2 50.0 1\r\n" + long_rec + "\n7,8\r\n\n9");
+    wf.write("ctl.txt", "2.5 1.0 0 2 50.0 1\r\n7,8\r\n\n9");
     FILE* fp = std::fopen(wf.file("ctl.txt").c_str(), "rb");
     ASSERT_NE(fp, nullptr);
     ff_params<ff_coil> p;
@@ -242,9 +288,6 @@ TEST(FfreadControlFile, LinesCrLfLongRecordsAndEndOfFile)
     ASSERT_EQ(p.count, 6);
     EXPECT_EQ(p.ival[5], 1);   // not "1\r", which would read as 0
     EXPECT_EQ(text_of(p.text[5]), "1       ");
-    ASSERT_TRUE(rdprm(fp, p));
-    ASSERT_EQ(p.count, 1);
-    EXPECT_EQ(p.ival[0], 1234);   // columns beyond 80 never seen
     ASSERT_TRUE(rdprm(fp, p));
     EXPECT_EQ(p.count, 2);
     EXPECT_EQ(p.ival[1], 8);
@@ -258,4 +301,93 @@ TEST(FfreadControlFile, LinesCrLfLongRecordsAndEndOfFile)
     EXPECT_EQ(p.ival[0], 9);   // the rest left as it was
     EXPECT_EQ(p.count, 1);
     std::fclose(fp);
+}
+
+// Columns past 80 are not kept; anything there but blanks and tabs marks
+// the line, since a field cut at column 80 reads as another number.
+TEST(FfreadControlFile, TextPastColumn80MarksTheLine)
+{
+    struct Row {
+        const char* name;
+        std::string record;
+        bool spill;
+    };
+    const std::string pad(74, ' ');
+    const Row rows[] = {
+        {"80 columns", pad + "0.0512", false},
+        {"blanks and tabs after column 80", pad + "0.0512" + "  \t \t", false},
+        {"a CR LF end after column 80", pad + "0.0512   \r", false},
+        {"82 columns: 0.0512 read as 0.05", pad + "  0.0512", true},
+        {"83 columns: 0.0512 read as 0", pad + "   0.0512", true},
+        {"a field after blanks", pad + "0.0512      9", true},
+        {"a CR inside the spilled text", pad + "0.0512\r9\r", true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(ff_make_line(r.record.c_str()).spill, r.spill);
+        selka_test::WorkFolder wf;
+        wf.write("ctl.txt", r.record + "\n1\n");
+        FILE* fp = std::fopen(wf.file("ctl.txt").c_str(), "rb");
+        ASSERT_NE(fp, nullptr);
+        ff_line line;
+        ASSERT_TRUE(ff_read_line(fp, line));
+        EXPECT_EQ(line.spill, r.spill);
+        EXPECT_EQ(ff_line_text(line), r.record.substr(0, 80).erase(
+                                          r.record.substr(0, 80).find_last_not_of(' ') + 1));
+        // The next line starts clean.
+        ASSERT_TRUE(ff_read_line(fp, line));
+        EXPECT_FALSE(line.spill);
+        std::fclose(fp);
+    }
+}
+
+// The first fault of the fields a caller takes: what each typo of a
+// hand-written line would otherwise read as is in the row's name.
+TEST(FfreadCheck, FirstFaultOfTheFieldsTaken)
+{
+    struct Row {
+        const char* name;
+        std::string line;
+        int nfields;
+        std::uint32_t whole;
+        ff_fault_kind kind;
+        int field;
+        bool orient = false;   // the 32-bit build
+    };
+    const std::string pad(74, ' ');
+    const Row rows[] = {
+        {"clean", "1 0.01 0.02", 4, 1u, ff_fault_none, 0},
+        {"tabs", "1\t0.01\t\t0.02", 4, 1u, ff_fault_none, 0},
+        {"missing and empty fields read as 0", "1,,", 4, 1u, ff_fault_none, 0},
+        {"a bad field beyond those taken", "1 2 3 4 abc", 4, 1u, ff_fault_none, 0},
+        {"5O.000000 as 0", "1 1 0 2 5O.000000 0", 6, 44u, ff_fault_number, 5},
+        {"5d1.0 as 0", "1 1 0 2 5d1.0 0", 6, 44u, ff_fault_number, 5},
+        {"abc as 0", "1 abc", 2, 0u, ff_fault_number, 2},
+        {"inf as 0", "inf", 1, 0u, ff_fault_number, 1},
+        {"nan as 0", "1 2 nan", 3, 0u, ff_fault_number, 3},
+        {"1e309: three exponent digits", "1 1e309", 2, 0u, ff_fault_number, 2},
+        {"a point number 1e10 as 0", "1e10 0.01 0.02", 4, 1u, ff_fault_whole_range, 1},
+        {"2147483648 saturated", "2147483648 0.01", 2, 1u, ff_fault_whole_range, 1},
+        {"2147483647", "2147483647 0.01", 2, 1u, ff_fault_none, 0},
+        {"a point number 0.4 as 0", "0.4 0.01 0.02", 4, 1u, ff_fault_whole, 1},
+        {"2.0 is whole", "2.0 0.01 0.02", 4, 1u, ff_fault_none, 0},
+        {"a kind 2.5 as 3", "1 1 0 2.5 50 0", 6, 44u, ff_fault_whole, 4},
+        {"1.5 where a real is due", "1.5 0.01", 2, 0u, ff_fault_none, 0},
+        {"82 columns", pad + "  0.0512", 4, 1u, ff_fault_spill, 0},
+        {"the line before its fields", pad + "abc 0.0512", 4, 1u, ff_fault_spill, 0},
+        {"1e39 beyond 32 bits", "1 0 1e39 0", 4, 3u, ff_fault_real_range, 3, true},
+        {"1e309 beyond 32 bits", "1e309", 1, 1u, ff_fault_real_range, 1, true},
+        {"2147483648 in 32 bits", "1 2147483648 1", 3, 7u, ff_fault_whole_range, 2, true},
+        {"1e37 is a 32-bit real", "1 0 1e37 0", 4, 3u, ff_fault_none, 0, true},
+        {"203 in 32 bits", "1 203 1", 3, 7u, ff_fault_none, 0, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const ff_line line = ff_make_line(r.line.c_str());
+        const ff_fault f = r.orient ? ff_check(line, getprm<ff_orient>(line), r.nfields, r.whole)
+                                    : ff_check(line, getprm<ff_std>(line), r.nfields, r.whole);
+        EXPECT_EQ(f.kind, r.kind);
+        EXPECT_EQ(f.field, r.field);
+        EXPECT_EQ(f.real_bits, r.orient ? 32 : 64);
+    }
 }

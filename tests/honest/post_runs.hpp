@@ -214,7 +214,7 @@ inline const std::vector<PostRun>& post_runs()
         {"losssum", {}, "losssum.log",
          [](const WorkFolder& wf) {
              wf.write("pw-eresl-struct.tmp", pw(1, 4.0) + pw(2, 1.0) + pw_end);
-             wf.write("pw-eresl1-struct.tmp", pw(1, 9.0) + pw(2, 1.0));
+             wf.write("pw-eresl1-struct.tmp", pw(1, 9.0) + pw(2, 1.0) + pw_end);
          },
          {"losssum.log", "pw-eresl2-struct.tmp"}, "pw-eresl-struct.tmp",
          "Error. Can't open pw-eresl-struct.tmp.", "", "", ""},

@@ -157,7 +157,8 @@ TEST(ModelprepErrors, AFailedRunLeavesNoOutput)
              wf.write("Ana.csv", replace(tiny_ana(), "1,COIL,1,2,1,0", "1,COIL,1,2,1,1"));
              wf.write("pw-eresl-struct.tmp", pw_records({{2, 2.0e6}, {1, 1.0e6}}));
          },
-         "Error. pw-eresl-struct.tmp ends before the record of thermal element 2."},
+         "Error. pw-eresl-struct.tmp holds no record of thermal element 1 (record 1 is of "
+         "element 2)."},
         {"extrapolated conductivity overflows", {"0", "0"},
          [](const WorkFolder& wf) {
              wf.write("Ana.csv", tiny_ana("2DIM", 1e306));

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -92,10 +94,10 @@ TEST(Probeval, ControlLinesOutputFormAndLog)
 {
     WorkFolder w;
     w.write("post.pst", post_text(grid_centres(6, 6, 0.01, bilinear)));
-    // Point 1 with a comma and blanks; a first field of 0.6 rounds to 1 (a
-    // point), one of 0.4 to 0 (the end of the list).
-    w.write("ctl.txt", "1, 0.01, 0.02\n2 0.0123 0.0271\n0.6 0.03 0.03 0.0 99\n"
-                       "0.4 0.01 0.01\n5 0.02 0.02\n");
+    // Point 1 with a comma and blanks, point 3 with a tab and a field after
+    // the fourth; a first field of 0 ends the list.
+    w.write("ctl.txt", "1, 0.01, 0.02\n2 0.0123 0.0271\n3\t0.03 0.03 0.0 99\n"
+                       "0 0.01 0.01\n5 0.02 0.02\n");
     w.write("out.csv", "old line\nold line\nold line\nold line\n");
     ASSERT_EQ(w.run("probeval", args), 0) << w.read("probeval.log");
     const std::vector<std::string> out = lines_of(w.read("out.csv"));
@@ -134,8 +136,9 @@ TEST(Probeval, TwoHundredThousandElementsRebuildTheSameRecords)
 {
     WorkFolder w;
     w.write("post.pst", post_text(grid_centres(500, 400, 0.001, bilinear)));
-    // Inside, on a centre, beside the grid's left edge.
-    w.write("ctl.txt", "1 0.2123 0.1071\n2 0.0105 0.3995\n3 0.4444 0.0317\n4 -0.003 0.2001\n0\n");
+    // Inside, on a centre, beside the grid's left edge (left of the first
+    // centres, in the first cells).
+    w.write("ctl.txt", "1 0.2123 0.1071\n2 0.0105 0.3995\n3 0.4444 0.0317\n4 0.0003 0.2001\n0\n");
     ASSERT_EQ(w.run("probeval", args), 0) << w.read("probeval.log");
     const std::string log = w.read("probeval.log");
     EXPECT_NE(log.find(count_block(200000) + memory_block(0, 6000001) + memory_block(1, 4200001) +
@@ -190,10 +193,12 @@ TEST(Probeval, RefusedInputs)
         const char* name;
         const char* post;    // nullptr: missing
         const char* ctl;     // nullptr: missing
-        const char* line;    // the log's last line
+        std::string line;    // the log's last lines
         const char* where;   // named on standard error, when given
     };
     const char* const grid = "TITL\n-1\nEVAL\n1\n1,2,3,4,0.01,0.02,0,1e-6,9\n-1\n";
+    const std::string cut82 = "1 0.01" + std::string(70, ' ') + "0.0512\n0\n";
+    const std::string cut83 = "1 0.01" + std::string(71, ' ') + "0.0512\r\n0\r\n";
     const Case cases[] = {
         {"missing control file", "TITL\n-1\nEVAL\n-1\n", nullptr,
          "** error,can't open input file : ctl.txt\n", nullptr},
@@ -227,6 +232,33 @@ TEST(Probeval, RefusedInputs)
          "ctl.txt, line 1"},
         {"point number abc", grid, "abc 0.01 0.02\n0\n", "             at line : abc 0.01 0.02\n",
          "ctl.txt, line 1"},
+        // Read as another number before: a point number 1e10 or 0.4 as 0
+        // (the end of the list), 2147483648 saturated, 2.5 as 3; a y of
+        // 0.0512 ending in column 82 as 0.05, in column 83 as 0.
+        {"point number 1e10", grid, "1 0.01 0.02\n1e10 0.01 0.02\n3 0.01 0.02\n0\n",
+         "      Error. integer parameter over the limit. ip = 1 \n"
+         "             at line : 1e10 0.01 0.02\n",
+         "ctl.txt, line 2"},
+        {"point number 2147483648", grid, "2147483648 0.01 0.02\n0\n",
+         "      Error. integer parameter over the limit. ip = 1 \n"
+         "             at line : 2147483648 0.01 0.02\n",
+         "ctl.txt, line 1"},
+        {"point number 0.4", grid, "0.4 0.01 0.02\n0\n",
+         "      Error. illegal integer parameter. ip = 1 \n"
+         "             at line : 0.4 0.01 0.02\n",
+         "ctl.txt, line 1"},
+        {"point number 2.5", grid, "2.5 0.01 0.02\n0\n",
+         "      Error. illegal integer parameter. ip = 1 \n"
+         "             at line : 2.5 0.01 0.02\n",
+         "ctl.txt, line 1"},
+        {"82-column line", grid, cut82.c_str(),
+         "      Error. no. of character a line over the limit(80). \n"
+         "             at line : 1 0.01" + std::string(70, ' ') + "0.05\n",
+         "ctl.txt, line 1"},
+        {"83-column line", grid, cut83.c_str(),
+         "      Error. no. of character a line over the limit(80). \n"
+         "             at line : 1 0.01" + std::string(71, ' ') + "0.0\n",
+         "ctl.txt, line 1"},
     };
     for (const Case& c : cases) {
         WorkFolder w;
@@ -237,8 +269,8 @@ TEST(Probeval, RefusedInputs)
         w.write("out.csv", "kept\n");
         EXPECT_EQ(w.run("probeval", args), 1) << c.name;
         const std::string log = w.read("probeval.log");
-        ASSERT_GE(log.size(), std::string(c.line).size()) << c.name;
-        EXPECT_EQ(log.substr(log.size() - std::string(c.line).size()), c.line) << c.name << log;
+        ASSERT_GE(log.size(), c.line.size()) << c.name;
+        EXPECT_EQ(log.substr(log.size() - c.line.size()), c.line) << c.name << log;
         if (c.where) {
             EXPECT_NE(w.stderr_text().find(c.where), std::string::npos)
                 << c.name << w.stderr_text();
@@ -265,6 +297,60 @@ TEST(Probeval, ControlNumberForms)
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0], exact_line(0.0213, 0.0117));
     EXPECT_EQ(out[1].substr(0, 24), fmt(21.3) + "," + fmt(0.0) + ",");
+}
+
+// A point that lies in no element keeps its output line but is no value
+// of the field: a warning names it and the run ends with 2. Points on the
+// boundary, or off it by rounding, are inside.
+TEST(Probeval, PointInNoElementWarns)
+{
+    struct Row {
+        const char* name;
+        double x, y;
+        bool inside;
+    };
+    const double edge = 0.06;   // a 6 x 6 grid of 10 mm cells from the origin
+    const Row rows[] = {
+        {"inside", 0.0213, 0.0117, true},
+        {"on the right edge", edge, 0.03, true},
+        {"a few ulps past the right edge", edge * (1 + 4e-16), 0.03, true},
+        {"on a corner", 0.0, 0.0, true},
+        {"a hair left of the left edge", -1e-18, 0.0314, true},
+        {"millimetres read as metres", 5.0, 22.0, false},
+        {"four cells beyond the top", 0.03, edge + 0.04, false},
+        {"beside the grid, far on the left", -0.5, 0.03, false},
+    };
+    WorkFolder w;
+    w.write("post.pst", post_text(grid_centres(6, 6, 0.01, bilinear)));
+    std::string ctl;
+    for (std::size_t k = 0; k < std::size(rows); ++k)
+        ctl += std::to_string(k + 1) + " " + num(rows[k].x) + " " + num(rows[k].y) + "\n";
+    w.write("ctl.txt", ctl + "0\n");
+    ASSERT_EQ(w.run("probeval", args), 2) << w.stderr_text();
+    const std::vector<std::string> out = lines_of(w.read("out.csv"));
+    ASSERT_EQ(out.size(), std::size(rows));
+    const std::string log = w.read("probeval.log");
+    for (std::size_t k = 0; k < std::size(rows); ++k) {
+        const Row& r = rows[k];
+        SCOPED_TRACE(r.name);
+        // The output's layout stays: seven numbers, the point in millimetres.
+        const std::vector<double> v = numbers(out[k]);
+        ASSERT_EQ(v.size(), 7u);
+        EXPECT_NEAR(v[0], r.x * 1000, 1e-4 * std::fabs(r.x * 1000) + 1e-12);
+        char warning[120];
+        std::snprintf(warning, sizeof warning,
+                      "      Warning. point %zu (%.9g, %.9g) lies in no element\n", k + 1, r.x,
+                      r.y);
+        EXPECT_EQ(log.find(warning) != std::string::npos, !r.inside) << log;
+        EXPECT_EQ(w.stderr_text().find(warning) != std::string::npos, !r.inside);
+    }
+    EXPECT_EQ(out[0], exact_line(0.0213, 0.0117));
+
+    // Every point inside: no warning, status 0.
+    w.write("ctl.txt", "1 0.0213 0.0117\n2 0.06 0.03\n0\n");
+    ASSERT_EQ(w.run("probeval", args), 0);
+    EXPECT_EQ(w.read("probeval.log").find("Warning."), std::string::npos);
+    EXPECT_EQ(w.stderr_text(), "");
 }
 
 TEST(Probeval, NoPlanFitsTheStorage)
