@@ -56,6 +56,15 @@ bool split_and_run(WorkFolder& wf, const Programs& p)
     return split == 0 && run == 0;
 }
 
+// The finished folder `from` as it lies, times kept (`cp -rp`).
+void copy_kept(const WorkFolder& from, const WorkFolder& to)
+{
+    for (const auto& [name, bytes] : from.contents()) {
+        to.write(name, bytes);
+        fs::last_write_time(to.file(name), fs::last_write_time(from.file(name)));
+    }
+}
+
 // What `cp -r` without -p leaves: the same bytes in new files.
 void recreate_files(WorkFolder& wf)
 {
@@ -165,8 +174,7 @@ TEST(TimeloopCopiedFolder, RerunAfterEachChangeIsCleanOrStops)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         WorkFolder wf;
-        write_bar(wf, 2000.0);
-        ASSERT_TRUE(split_and_run(wf, p));
+        copy_kept(clean, wf);
         r.change(wf);
         const auto before = wf.contents();
         const int status = p.run(wf, 30);   // a read without end is stopped
