@@ -8,6 +8,7 @@
 // A function's value at t is v(t) cos(omega t + phi) (c3 + c4 exp(-c2 t)).
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -43,9 +44,12 @@ double at_tfunc_value(const at_tfunc_table& f, int nop, double t, double eps_zer
 // property at `time`. tfunc: "at-tfunc-data.tmp", or nullptr (maxtdat 0).
 void st_renew_prop_step(double time, cntl c, FILE* tfunc, FILE* org, FILE* out, FILE* log);
 
-// Copies the node results "sc-nresl-struct.tmp" (or a per-step copy) to
-// "sc-npresl-struct.tmp", the end record included; limit maxnog.
-void st_set_npresl_struct(cntl c, FILE* nresl, FILE* npresl, FILE* log);
+// Copies the node results "sc-nresl-struct.tmp" (or a per-step copy, named
+// `in_name` in the errors) to "sc-npresl-struct.tmp", the end record
+// included; limit maxnog. nodes: when given, receives each record's node.
+void st_set_npresl_struct(cntl c, FILE* nresl, FILE* npresl, FILE* log,
+                          const char* in_name = "sc-nresl-struct.tmp",
+                          std::vector<std::int32_t>* nodes = nullptr);
 
 // Copies the circuit solution "t-voltr-solution.tmp" (or a per-step copy)
 // field by field to "t-voltp-solution.tmp".

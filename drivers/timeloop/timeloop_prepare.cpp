@@ -44,11 +44,9 @@ tl_run tl_prepare(FILE* log)
     // before any other input can stop this run.
     r.s = tl_rd_step_data(log);
     const tl_step_data& s = r.s;
-    const bool scaled_props = s.convert == 0 && tl_props_are_scaled() &&
-                              exists("sc-prop-struct.org");
-    const std::string stale_props =
-        s.convert == 0 && !scaled_props ? tl_find_stale_props() : std::string();
+    const std::string stale_props = s.convert == 0 ? tl_find_stale_props() : std::string();
     tl_remove_stale_outputs(s);
+    const bool scaled_props = tl_props_are_scaled(s.convert == 0, log);
     t_rd_cntl_file(t_cntl_kind::scalar, c, log);
     t_rd_dimension_data_or_3d(c, log);
     c.maxtdat = s.maxtdat;
@@ -80,6 +78,8 @@ tl_run tl_prepare(FILE* log)
         t_run_text_step(c, "at_rd_vfunc_data", at_rd_vfunc_data, "at-vfunc-data.txt",
                         "at-vfunc-data.tmp", log);
 
+    r.nodes = tl_rd_model_nodes(c, log);
+
     std::fputs("    === set sc-prop-struct.org ===\n", log);
     if (scaled_props) {
         std::fputs("  Note. sc-prop-struct.tmp holds the scaled properties of an earlier run:\n"
@@ -87,7 +87,7 @@ tl_run tl_prepare(FILE* log)
                    log);
     } else {
         tl_note_stale_props(stale_props, log);   // converted just now, it is fresh
-        tl_forget_scaled_props();
+        tl_forget_scaled_props(log);
         tl_become("sc-prop-struct.tmp", "sc-prop-struct.org", log);
     }
 
@@ -97,8 +97,7 @@ tl_run tl_prepare(FILE* log)
     const std::string start = tl_step_name("sc-nresl-struct-%05d.tmp", s.restart);
     if (s.restart > 0 || exists(start)) {
         std::fputs("    === set sc-npresl-struct.tmp ===\n", log);
-        tl_copy_step(start, "sc-npresl-struct.tmp", log,
-                     [&](FILE* in, FILE* out) { st_set_npresl_struct(c, in, out, log); });
+        tl_hand_over_nodes(r, start, log);
     }
 
     if (c.maxvlt > 0) {

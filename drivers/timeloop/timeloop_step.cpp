@@ -1,4 +1,7 @@
+#include <cstdint>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "at_tfunc.hpp"
 #include "log_lines.hpp"
@@ -26,8 +29,10 @@ void renew_props(const tl_run& r, double time, FILE* log)
     std::fputs("      === func. st_renew_prop_step ===\n", log);
     FILE* tfunc = r.c.maxtdat > 0 ? t_open_or_fail("at-tfunc-data.tmp", "rb", log) : nullptr;
     FILE* org = t_open_or_fail("sc-prop-struct.org", "rb", log);
-    tl_put_scaled_props(log,
-                        [&](FILE* out) { st_renew_prop_step(time, r.c, tfunc, org, out, log); });
+    // Without time functions the set is the base itself and needs no mark.
+    tl_put_scaled_props(r.c.maxtdat > 0, log, [&](FILE* out) {
+        st_renew_prop_step(time, r.c, tfunc, org, out, log);
+    });
     if (tfunc != nullptr)
         std::fclose(tfunc);
     std::fclose(org);
@@ -46,13 +51,6 @@ void run_solver(const tl_run& r, int isteps, FILE* log)
                                              : "potsolv.exe";
     std::fprintf(log, "      === execute %s ===\n", command);
     tl_start_program(command, isteps, log);
-}
-
-void hand_over_nodes(const tl_run& r, FILE* log)
-{
-    std::fputs("      === func. st_set_npresl_struct ===\n", log);
-    tl_copy_step("sc-nresl-struct.tmp", "sc-npresl-struct.tmp", log,
-                 [&](FILE* in, FILE* out) { st_set_npresl_struct(r.c, in, out, log); });
 }
 
 // "<stem><ext>" becomes "<stem>-%05d<ext>".
@@ -75,6 +73,15 @@ void hand_over_circuit(const tl_run& r, int isteps, FILE* log)
 
 } // namespace
 
+void tl_hand_over_nodes(const tl_run& r, const std::string& from, FILE* log)
+{
+    tl_copy_step(from, "sc-npresl-struct.tmp", log, [&](FILE* in, FILE* out) {
+        std::vector<std::int32_t> nodes;
+        st_set_npresl_struct(r.c, in, out, log, from.c_str(), &nodes);
+        tl_check_node_cover(r.nodes, std::move(nodes), from.c_str(), log);
+    });
+}
+
 void tl_do_step(const tl_run& r, int k, FILE* log)
 {
     const int isteps = r.s.restart + k;
@@ -89,7 +96,8 @@ void tl_do_step(const tl_run& r, int k, FILE* log)
     if (r.hysteresis)
         tl_hys_before_solver(r.c, isteps, log);
     run_solver(r, isteps, log);
-    hand_over_nodes(r, log);
+    std::fputs("      === func. st_set_npresl_struct ===\n", log);
+    tl_hand_over_nodes(r, "sc-nresl-struct.tmp", log);
 
     std::fprintf(log, "      === rename t-anatime-struct-%05d.tmp ===\n", isteps);
     keep_step_copy("t-anatime-struct", ".tmp", isteps, log);

@@ -1,12 +1,19 @@
 #include "tl_scaled_props.hpp"
 
+#include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "log_lines.hpp"
 #include "written_files.hpp"
@@ -16,76 +23,191 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* props = "sc-prop-struct.tmp";
+constexpr const char* base = "sc-prop-struct.org";
 constexpr const char* props_new = "sc-prop-struct.new";
 constexpr const char* list = "sc-prop-scaled.txt";
 constexpr const char* list_new = "sc-prop-scaled.new";
+// An earlier build's list held two lines of some 40 characters.
+constexpr std::size_t list_bytes = 4096;
 
-// A file as it lies on the disk: a rewrite changes its time even with the
-// same bytes, a rename keeps all three.
-struct file_id {
-    std::uintmax_t size = 0;
-    std::int64_t mtime = 0;   // ticks of the file clock
-    std::uint64_t hash = 0;   // FNV-1a of the bytes
-    bool operator==(const file_id&) const = default;
+constexpr char mark_tag[8] = {'T', 'L', 'S', 'C', 'A', 'L', 'E', 'D'};
+constexpr std::size_t mark_bytes = 32;   // the tag and three uint64
+constexpr std::size_t record_bytes = 88;
+
+// FNV-1a, 64 bits.
+struct fnv {
+    std::uint64_t h = 14695981039346656037ull;
+    void add(const unsigned char* p, std::size_t n)
+    {
+        for (std::size_t k = 0; k < n; ++k) {
+            h ^= p[k];
+            h *= 1099511628211ull;
+        }
+    }
 };
 
-std::optional<file_id> id_of(const char* name)
-{
-    std::error_code ec;
-    file_id id;
-    id.size = fs::file_size(name, ec);
-    if (ec)
-        return std::nullopt;
-    const auto t = fs::last_write_time(name, ec);
-    if (ec)
-        return std::nullopt;
-    id.mtime = static_cast<std::int64_t>(t.time_since_epoch().count());
-    FILE* in = std::fopen(name, "rb");
-    if (in == nullptr)
-        return std::nullopt;
-    std::uint64_t h = 14695981039346656037ull;
-    for (int c; (c = std::fgetc(in)) != EOF;) {
-        h ^= static_cast<std::uint64_t>(c);
-        h *= 1099511628211ull;
+// A file opened for reading only when it is a regular one: a device or a
+// pipe under the name is never read (it could be read without end), and
+// the open does not wait for a writer of a pipe.
+enum class opened { absent, cannot, not_regular, regular };
+
+struct regular_in {
+    int fd = -1;
+    std::uint64_t size = 0;
+    regular_in() = default;
+    regular_in(const regular_in&) = delete;
+    regular_in& operator=(const regular_in&) = delete;
+    ~regular_in()
+    {
+        if (fd >= 0)
+            ::close(fd);
     }
-    const bool ok = std::ferror(in) == 0;
-    std::fclose(in);
-    if (!ok)
-        return std::nullopt;
-    id.hash = h;
-    return id;
+};
+
+opened open_regular(const char* name, regular_in& f)
+{
+    const int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? opened::absent : opened::cannot;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return opened::not_regular;
+    }
+    f.fd = fd;
+    f.size = static_cast<std::uint64_t>(st.st_size);
+    return opened::regular;
 }
 
-// The listed sets; a line that does not read whole is no set.
-std::vector<file_id> listed()
+// n bytes from offset `at`; false when the file holds fewer.
+bool read_at(const regular_in& f, std::uint64_t at, unsigned char* buf, std::size_t n)
 {
-    std::vector<file_id> ids;
-    FILE* in = std::fopen(list, "r");
-    if (in == nullptr)
-        return ids;
-    char line[128];
-    while (std::fgets(line, sizeof line, in) != nullptr) {
-        file_id id;
-        char tail = '\0';
-        if (std::sscanf(line, "%ju %" SCNd64 " %" SCNx64 "%c", &id.size, &id.mtime, &id.hash,
-                        &tail) == 4 &&
-            tail == '\n')
+    while (n > 0) {
+        const ssize_t got = ::pread(f.fd, buf, n, static_cast<off_t>(at));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        buf += got;
+        at += static_cast<std::uint64_t>(got);
+        n -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+// The hash of the first n bytes.
+std::optional<std::uint64_t> hash_of(const regular_in& f, std::uint64_t n)
+{
+    std::vector<unsigned char> buf(65536);
+    fnv h;
+    for (std::uint64_t at = 0; at < n;) {
+        const std::size_t len = static_cast<std::size_t>(std::min<std::uint64_t>(buf.size(), n - at));
+        if (!read_at(f, at, buf.data(), len))
+            return std::nullopt;
+        h.add(buf.data(), len);
+        at += len;
+    }
+    return h.h;
+}
+
+struct base_id {
+    std::uint64_t size = 0;
+    std::uint64_t hash = 0;
+    bool operator==(const base_id&) const = default;
+};
+
+// The base as it is now; nullopt when it is not a regular file read whole.
+std::optional<base_id> id_of_base(opened& state)
+{
+    regular_in f;
+    state = open_regular(base, f);
+    if (state != opened::regular)
+        return std::nullopt;
+    const std::optional<std::uint64_t> h = hash_of(f, f.size);
+    if (!h)
+        return std::nullopt;
+    return base_id{f.size, *h};
+}
+
+// The base named in the mark at the end of a scaled set.
+std::optional<base_id> mark_of(const regular_in& f)
+{
+    if (f.size < record_bytes + mark_bytes)
+        return std::nullopt;
+    unsigned char m[mark_bytes];
+    if (!read_at(f, f.size - mark_bytes, m, mark_bytes) ||
+        std::memcmp(m, mark_tag, sizeof mark_tag) != 0)
+        return std::nullopt;
+    std::uint64_t v[3];
+    std::memcpy(v, m + sizeof mark_tag, sizeof v);
+    if (hash_of(f, f.size - mark_bytes) != v[2])
+        return std::nullopt;
+    return base_id{v[0], v[1]};
+}
+
+// A set as an earlier build listed it.
+struct listed_id {
+    std::uintmax_t size = 0;
+    std::int64_t mtime = 0;   // ticks of the file clock
+    std::uint64_t hash = 0;
+    bool operator==(const listed_id&) const = default;
+};
+
+// The earlier build's list: every line that reads whole.
+std::vector<listed_id> rd_list(FILE* log)
+{
+    regular_in f;
+    switch (open_regular(list, f)) {
+    case opened::absent:
+        return {};
+    case opened::cannot:
+        t_fail_cant_open(log, list);
+    case opened::not_regular:
+        t_fail(log, "  Error. %s is not a regular file.\n", list);
+    case opened::regular:
+        break;
+    }
+    if (f.size > list_bytes)
+        t_fail(log, "  Error. %s is longer than %zu bytes.\n", list, list_bytes);
+    std::string text(static_cast<std::size_t>(f.size), '\0');
+    if (!read_at(f, 0, reinterpret_cast<unsigned char*>(text.data()), text.size()))
+        t_fail_struct_io(log, list, "r");
+    std::vector<listed_id> ids;
+    for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+        std::string line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        listed_id id;
+        int used = 0;
+        if (line.find('\0') == std::string::npos &&
+            std::sscanf(line.c_str(), "%ju %" SCNd64 " %" SCNx64 "%n", &id.size, &id.mtime,
+                        &id.hash, &used) == 3 &&
+            static_cast<std::size_t>(used) == line.size())
             ids.push_back(id);
     }
-    std::fclose(in);
     return ids;
 }
 
-// The identity of "sc-prop-struct.tmp" when it is a listed set.
-std::optional<file_id> scaled_now()
+// Whether the set under the name is one the list names.
+bool is_listed(const regular_in& f, const std::vector<listed_id>& ids)
 {
-    const std::optional<file_id> now = id_of(props);
-    if (now)
-        for (const file_id& id : listed())
-            if (id == *now)
-                return now;
-    return std::nullopt;
+    if (ids.empty())
+        return false;
+    std::error_code ec;
+    const auto t = fs::last_write_time(props, ec);
+    const std::optional<std::uint64_t> h = hash_of(f, f.size);
+    if (ec || !h)
+        return false;
+    const listed_id now{f.size, static_cast<std::int64_t>(t.time_since_epoch().count()), *h};
+    for (const listed_id& id : ids)
+        if (id == now)
+            return true;
+    return false;
 }
+
+const char* const afresh =
+    "        A fresh sc-prop-struct.tmp (inpsplit run again, or the conversion\n"
+    "        switch of at-step-data.txt) starts a new run.\n";
 
 // x replaces y in one step: no moment without y.
 void replace(const char* x, const char* y, FILE* log)
@@ -98,14 +220,39 @@ void replace(const char* x, const char* y, FILE* log)
 
 } // namespace
 
-bool tl_props_are_scaled()
+bool tl_props_are_scaled(bool props_kept, FILE* log)
 {
-    return scaled_now().has_value();
+    const std::vector<listed_id> ids = rd_list(log);
+    if (!props_kept)
+        return false;
+    regular_in f;
+    if (open_regular(props, f) != opened::regular)
+        return false;
+    const std::optional<base_id> marked = mark_of(f);
+    if (!marked && !is_listed(f, ids))
+        return false;
+    opened state = opened::absent;
+    const std::optional<base_id> now = id_of_base(state);
+    if (state == opened::absent)
+        t_fail(log,
+               "  Error. sc-prop-struct.tmp holds scaled properties and their base "
+               "sc-prop-struct.org is missing.\n%s",
+               afresh);
+    // An earlier build's set names no base.
+    if (marked && now != marked)
+        t_fail(log,
+               "  Error. sc-prop-struct.tmp holds scaled properties of a base other than "
+               "sc-prop-struct.org.\n%s",
+               afresh);
+    return true;
 }
 
-void tl_forget_scaled_props()
+void tl_forget_scaled_props(FILE* log)
 {
-    t_remove_stale(list);
+    // The list was found a regular file (or none); it must go before the
+    // base is replaced, or a later run could take its sets for scaled ones.
+    if (std::remove(list) != 0 && errno != ENOENT)
+        t_fail(log, "  Error. Can't remove %s.\n", list);
     t_remove_stale(list_new);
     t_remove_stale(props_new);
 }
@@ -115,22 +262,33 @@ FILE* tl_open_scaled_props(FILE* log)
     return t_open_result(props_new, "wb", log);
 }
 
-void tl_list_and_place_scaled_props(FILE* out, FILE* log)
+void tl_mark_scaled_props(FILE* out, FILE* log)
+{
+    const char* const write_error = "      Error. in sc-prop-struct.tmp(w).\n";
+    if (std::fflush(out) != 0)
+        t_fail(log, "%s", write_error);
+    regular_in f;
+    if (open_regular(props_new, f) != opened::regular)
+        t_fail_cant_open(log, props_new);
+    const std::optional<std::uint64_t> records = hash_of(f, f.size);
+    if (!records)
+        t_fail_struct_io(log, props_new, "r");
+    opened state = opened::absent;
+    const std::optional<base_id> b = id_of_base(state);
+    if (!b)
+        t_fail_cant_open(log, base);
+    unsigned char m[mark_bytes];
+    const std::uint64_t v[3] = {b->size, b->hash, *records};
+    std::memcpy(m, mark_tag, sizeof mark_tag);
+    std::memcpy(m + sizeof mark_tag, v, sizeof v);
+    if (std::fwrite(m, 1, mark_bytes, out) != mark_bytes)
+        t_fail(log, "%s", write_error);
+}
+
+void tl_place_scaled_props(FILE* out, FILE* log)
 {
     t_close_file(out, log, "      Error. in sc-prop-struct.tmp(w).\n");
-    const std::optional<file_id> next = id_of(props_new);
-    if (!next)
-        t_fail_cant_open(log, props_new);
-    // The set under the name now, while it is there, and the one about to
-    // replace it.
-    std::vector<file_id> keep;
-    if (const std::optional<file_id> now = scaled_now())
-        keep.push_back(*now);
-    keep.push_back(*next);
-    FILE* fp = t_open_result(list_new, "w", log);
-    for (const file_id& id : keep)
-        std::fprintf(fp, "%ju %" PRId64 " %016" PRIx64 "\n", id.size, id.mtime, id.hash);
-    t_close_file(fp, log);
-    replace(list_new, list, log);
     replace(props_new, props, log);
+    // The set under the name now speaks for itself.
+    t_remove_stale(list);
 }

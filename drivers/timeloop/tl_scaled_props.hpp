@@ -1,35 +1,47 @@
 // The scaled property sets of the steps. A step's solver reads its
 // properties from "sc-prop-struct.tmp", the name the unscaled input came
-// under, so each scaled set written there is listed by its identity in
-// "sc-prop-scaled.txt": a later run (after a kill or a finished run) tells
-// it from a fresh input and keeps "sc-prop-struct.org" as its base.
+// under, so a later run must tell a scaled set left there from a fresh
+// input. A set scaled by time functions carries a mark after its end
+// record: the tag "TLSCALED", the size and hash of the base it was scaled
+// from ("sc-prop-struct.org") and the hash of its own records. The mark
+// travels with the bytes: a copy, an archive or a touch keeps it, and a
+// fresh set (the input splitter, the conversion switch) never has one.
+// Sets written by an earlier build carry no mark; they are listed by size,
+// modification time and hash in "sc-prop-scaled.txt", which is still read.
 #pragma once
 
 #include <cstdio>
 
-// True when "sc-prop-struct.tmp" is a scaled set a step of this driver
-// wrote (its size, modification time and bytes as listed).
-bool tl_props_are_scaled();
+// True when "sc-prop-struct.tmp" is a scaled set of an earlier run: it
+// carries the mark (or is listed) and "sc-prop-struct.org" is its base.
+// A scaled set whose base is missing or another one, and a list that is no
+// regular file, cannot be opened or is too long, end the run; nothing has
+// been replaced by then. `props_kept`: false when the run converts the
+// inputs afresh (the list is checked alone).
+bool tl_props_are_scaled(bool props_kept, FILE* log);
 
-// Forgets the listed sets: the input under "sc-prop-struct.tmp" becomes
-// the base of a new run.
-void tl_forget_scaled_props();
+// Forgets the listed sets of an earlier build: the input under
+// "sc-prop-struct.tmp" is about to become the base of a new run.
+void tl_forget_scaled_props(FILE* log);
 
-// Makes the step's scaled set "sc-prop-struct.tmp": write(out) fills a
-// new file under a name of its own, which is listed and then renamed, so
-// that a kill at any moment leaves "sc-prop-struct.tmp" either the set it
-// held or the new one, each of them listed.
+// Makes the step's set "sc-prop-struct.tmp": write(out) fills a new file
+// under a name of its own; with `mark` (the step scaled the set) the mark
+// is added; the file is then renamed, so that a kill at any moment leaves
+// "sc-prop-struct.tmp" either the set it held or the new one, whole.
 template <class Write>
-void tl_put_scaled_props(FILE* log, Write write);
+void tl_put_scaled_props(bool mark, FILE* log, Write write);
 
 // The pieces of tl_put_scaled_props.
 FILE* tl_open_scaled_props(FILE* log);
-void tl_list_and_place_scaled_props(FILE* out, FILE* log);
+void tl_mark_scaled_props(FILE* out, FILE* log);
+void tl_place_scaled_props(FILE* out, FILE* log);
 
 template <class Write>
-void tl_put_scaled_props(FILE* log, Write write)
+void tl_put_scaled_props(bool mark, FILE* log, Write write)
 {
     FILE* out = tl_open_scaled_props(log);
     write(out);
-    tl_list_and_place_scaled_props(out, log);
+    if (mark)
+        tl_mark_scaled_props(out, log);
+    tl_place_scaled_props(out, log);
 }

@@ -3,6 +3,8 @@
 // the program with test doubles of the programs it starts.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -116,6 +118,25 @@ inline std::string step_name(const char* pattern, int isteps)
     return b;
 }
 
+// The per-step results a run keeps.
+inline const char* const step_files[] = {"sc-nresl-struct-%05d.tmp", "sc-eresl-struct-%05d.tmp",
+                                         "sc-node-resl-%05d.txt", "sc-felm-resl-%05d.txt",
+                                         "t-anatime-struct-%05d.tmp"};
+
+// A run again gives the results of steps 1..nsteps of a clean run byte for
+// byte, and leaves the same files for the next one.
+inline void expect_same_steps(const WorkFolder& got, const WorkFolder& want, int nsteps)
+{
+    for (int k = 1; k <= nsteps; ++k)
+        for (const char* pattern : step_files) {
+            const std::string name = step_name(pattern, k);
+            ASSERT_TRUE(want.exists(name)) << name;
+            EXPECT_EQ(got.read(name), want.read(name)) << name;
+        }
+    for (const char* name : {"sc-npresl-struct.tmp", "sc-prop-struct.tmp", "sc-prop-struct.org"})
+        EXPECT_EQ(got.read(name), want.read(name)) << name;
+}
+
 // A folder holding a copy of timeloop and test doubles: the programs it
 // starts are found there first, then among the suite's programs.
 class Programs {
@@ -133,11 +154,15 @@ public:
         std::filesystem::permissions(dir_.file(name), std::filesystem::perms::owner_all);
     }
 
-    int run(WorkFolder& wf) const
+    // seconds above 0: a run that takes longer is stopped (status 124).
+    int run(WorkFolder& wf, int seconds = 0) const
     {
         const std::string path = "PATH=" + dir_.path().string() + ":" +
                                  selka_test::bin_dir().string() + ":/usr/bin:/bin";
-        return wf.run(dir_.file("timeloop").string(), {}, {path});
+        const std::string timeloop = dir_.file("timeloop").string();
+        if (seconds > 0)
+            return wf.run("/usr/bin/timeout", {std::to_string(seconds), timeloop}, {path});
+        return wf.run(timeloop, {}, {path});
     }
 
 private:

@@ -1,9 +1,12 @@
 // A run started again in the same folder: after a kill at any step, after
 // a finished run, after a run that stops on a broken setting, and from the
-// node values of step 0; and a solver that misses its tolerance.
+// node values of step 0 (which must hold each node once, as must a saved
+// step and each step's result); and a solver that misses its tolerance.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
+#include <limits>
 
 #include "timeloop_fixture.hpp"
 
@@ -69,23 +72,6 @@ private:
     WorkFolder src_;
 };
 
-const char* const step_files[] = {"sc-nresl-struct-%05d.tmp", "sc-eresl-struct-%05d.tmp",
-                                  "sc-node-resl-%05d.txt", "sc-felm-resl-%05d.txt",
-                                  "t-anatime-struct-%05d.tmp"};
-
-void expect_same_steps(const WorkFolder& got, const WorkFolder& want)
-{
-    for (int k = 1; k <= nsteps; ++k)
-        for (const char* pattern : step_files) {
-            const std::string name = step_name(pattern, k);
-            ASSERT_TRUE(want.exists(name)) << name;
-            EXPECT_EQ(got.read(name), want.read(name)) << name;
-        }
-    EXPECT_EQ(got.read("sc-npresl-struct.tmp"), want.read("sc-npresl-struct.tmp"));
-    EXPECT_EQ(got.read("sc-prop-struct.tmp"), want.read("sc-prop-struct.tmp"));
-    EXPECT_EQ(got.read("sc-prop-struct.org"), want.read("sc-prop-struct.org"));
-}
-
 } // namespace
 
 // A kill while a step's solver runs (before it writes anything, or after
@@ -129,7 +115,7 @@ TEST(TimeloopRerun, KilledOrFinishedRunThenRerunGivesTheCleanResults)
             ASSERT_EQ(killer.run(wf), 0) << wf.read("timeloop.log");
         }
         ASSERT_EQ(killer.run(wf), 0) << wf.read("timeloop.log");
-        expect_same_steps(wf, clean);
+        expect_same_steps(wf, clean, nsteps);
         EXPECT_NE(wf.read("timeloop.log")
                       .find("  Note. sc-prop-struct.tmp holds the scaled properties of an "
                             "earlier run:\n        sc-prop-struct.org stays the base.\n"),
@@ -138,7 +124,8 @@ TEST(TimeloopRerun, KilledOrFinishedRunThenRerunGivesTheCleanResults)
 }
 
 // A fresh input under "sc-prop-struct.tmp" after a run (the splitter run
-// again) is the next run's base, even with the bytes of a scaled set.
+// again) is the next run's base, even with the records of a scaled set: the
+// splitter writes the records alone, without the mark a scaled set carries.
 TEST(TimeloopRerun, FreshPropertiesAfterARunBecomeTheBase)
 {
     const Inputs in;
@@ -154,10 +141,12 @@ TEST(TimeloopRerun, FreshPropertiesAfterARunBecomeTheBase)
     const std::string scaled = wf.read("sc-prop-struct.tmp");
     const std::string org = wf.read("sc-prop-struct.org");
     ASSERT_NE(scaled, org);
+    ASSERT_GT(scaled.size(), 32u);
+    const std::string records = scaled.substr(0, scaled.size() - 32);
     std::filesystem::remove(wf.file("sc-prop-struct.tmp"));
-    wf.write("sc-prop-struct.tmp", scaled);
+    wf.write("sc-prop-struct.tmp", records);
     ASSERT_EQ(p.run(wf), 0) << wf.read("timeloop.log");
-    EXPECT_EQ(wf.read("sc-prop-struct.org"), scaled);
+    EXPECT_EQ(wf.read("sc-prop-struct.org"), records);
     EXPECT_EQ(wf.read("timeloop.log").find("stays the base"), std::string::npos);
 }
 
@@ -221,6 +210,164 @@ TEST(TimeloopRerun, FreshStartBeginsAtStepZerosValues)
     ASSERT_EQ(p.run(wf), 0) << wf.read("timeloop.log");
     EXPECT_EQ(wf.read("sc-nresl-struct-00002.tmp"), first);
     EXPECT_EQ(wf.read("sc-nresl-struct-00000.tmp"), uniform_nresl(m, 20.0));
+}
+
+// The node values a step starts from: the start file of a fresh run, the
+// saved step of a restart and each step's own result must hold every node
+// of the model once, or the solver would start that node at 0.
+
+namespace {
+
+constexpr double t_start = 60.0;
+
+// Node records of body() with one value, in the order given, and the end
+// record.
+std::string records(const std::vector<int>& nogs, double value = t_start)
+{
+    std::string bytes;
+    for (int nog : nogs)
+        bytes += i32(nog) + i32(0) + f64(value);
+    return bytes + std::string(16, '\0');
+}
+
+// body()'s nodes 1..12 (maxnog 13) without one.
+std::vector<int> all_but(int left_out)
+{
+    std::vector<int> v;
+    for (int n = 1; n <= 12; ++n)
+        if (n != left_out)
+            v.push_back(n);
+    return v;
+}
+
+// Insulated and uniformly heated: each step adds q dt / c at every node.
+Heat heated()
+{
+    Heat h = ramped();
+    h.h0x = 0.0;
+    return h;
+}
+
+void write_run(const WorkFolder& wf, int restart)
+{
+    write_model(wf, body(), heated(), step_dt);
+    Steps s;
+    s.restart = restart;
+    s.t0 = restart * step_dt;
+    write_steps(wf, s);
+}
+
+} // namespace
+
+TEST(TimeloopRerun, StartValuesHoldEachNodeOnceOrTheRunStops)
+{
+    std::vector<int> shuffled = all_but(0);
+    std::swap(shuffled[0], shuffled[11]);
+    std::swap(shuffled[3], shuffled[7]);
+    // In place of node 6's record (the count stays within maxnog).
+    std::vector<int> twice = all_but(6);
+    twice.insert(twice.begin() + 5, 5);
+    std::vector<int> foreign = all_but(6);
+    foreign.push_back(13);
+    const char* const start = "sc-nresl-struct-00000.tmp";
+    const auto fresh = [&](std::string bytes) {
+        return [start, bytes](WorkFolder& wf, Programs&) {
+            write_run(wf, 0);
+            wf.write(start, bytes);
+        };
+    };
+    std::string nan_at_node3 = records(all_but(0));
+    nan_at_node3.replace(2 * 16 + 8, 8, f64(std::numeric_limits<double>::quiet_NaN()));
+    const std::string in_start = "      Error. in sc-nresl-struct-00000.tmp(r).\n";
+    // The solver's own result with the record of node 5 (the fifth) cut out.
+    const std::string drop_node5 =
+        "\"$REAL/potsolv\" || exit 1\nhead -c 64 sc-nresl-struct.tmp > cut\n"
+        "tail -c +81 sc-nresl-struct.tmp >> cut\nmv cut sc-nresl-struct.tmp\n";
+
+    struct Row {
+        const char* what;
+        std::function<void(WorkFolder&, Programs&)> setup;
+        const char* file;   // named by the error; nullptr: the run goes through
+        int node;           // named by the error too (0: none)
+        std::string tail;   // of the log
+        bool loop_begun;
+    };
+    const Row rows[] = {
+        {"each node once, in another order", fresh(records(shuffled)), nullptr, 0, "", true},
+        {"a node left out", fresh(records(all_but(5))), start, 5,
+         in_start + "             no record of node no. 5.\n", false},
+        {"a node twice", fresh(records(twice)), start, 5,
+         in_start + "             two records of node no. 5.\n", false},
+        {"a node the model lacks", fresh(records(foreign)), start, 13,
+         in_start + "             node no. 13 is no node of the model.\n", false},
+        {"cut short", fresh(records(all_but(0)).substr(0, 40)), start, 0, in_start, false},
+        {"a value that is no number", fresh(nan_at_node3), start, 0,
+         "      Error. in sc-nresl-struct-00000.tmp(r:aval).\n"
+         "             a value is not a finite number.\n",
+         false},
+        {"a restart's saved step with a node left out",
+         [](WorkFolder& wf, Programs&) {
+             write_run(wf, 2);
+             wf.write("sc-nresl-struct-00002.tmp", records(all_but(7)));
+         },
+         "sc-nresl-struct-00002.tmp", 7,
+         "      Error. in sc-nresl-struct-00002.tmp(r).\n             no record of node no. 7.\n",
+         false},
+        {"a step's result with a node left out",
+         [&](WorkFolder& wf, Programs& p) {
+             write_run(wf, 0);
+             p.script("potsolv", drop_node5);
+         },
+         "sc-nresl-struct.tmp", 5,
+         "      Error. in sc-nresl-struct.tmp(r).\n             no record of node no. 5.\n", true},
+        {"a 3-D step's result with a node twice",
+         [&](WorkFolder& wf, Programs& p) {
+             // A solid model's run converts nothing; its solver reads only the
+             // property file the steps scale.
+             write_run(wf, 0);
+             Steps s;
+             s.convert = 0;
+             write_steps(wf, s);
+             wf.write("t-dimension-data.txt", "2\n");
+             wf.write("sc-prop-struct.tmp", i32(1) + std::string(84, '\0') + std::string(88, '\0'));
+             wf.write("nresl.bin", records(twice));
+             p.script("magfield3d", "cp nresl.bin sc-nresl-struct.tmp\n");
+         },
+         "sc-nresl-struct.tmp", 5,
+         "      Error. in sc-nresl-struct.tmp(r).\n             two records of node no. 5.\n", true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        WorkFolder wf;
+        Programs p;
+        r.setup(wf, p);
+        const int status = p.run(wf);
+        const std::string log = wf.read("timeloop.log");
+        EXPECT_EQ(log.find("the loop of time step") != std::string::npos, r.loop_begun) << log;
+        if (r.file == nullptr) {
+            EXPECT_EQ(status, 0) << log;
+            const double expected = t_start + heated().q * step_dt / heated().cap;
+            const auto t = node_values(wf.read("sc-nresl-struct-00001.tmp"));
+            EXPECT_EQ(t.size(), 12u);
+            for (const auto& [nog, v] : t)
+                EXPECT_NEAR(v, expected, 1e-9 * expected) << "node " << nog;
+            continue;
+        }
+        EXPECT_EQ(status, 1);
+        EXPECT_TRUE(log.ends_with(r.tail)) << log;
+        const std::string err = wf.stderr_text();
+        EXPECT_NE(err.find(std::string("Error. in ") + r.file + "("), std::string::npos) << err;
+        if (r.node > 0) {
+            const std::string node = "node no. " + std::to_string(r.node);
+            const std::size_t at = err.find(node);
+            const bool whole = at != std::string::npos &&
+                               !std::isdigit(static_cast<unsigned char>(err[at + node.size()]));
+            EXPECT_TRUE(whole) << err;
+        }
+        EXPECT_FALSE(wf.exists("sc-npresl-struct.tmp"));
+        EXPECT_FALSE(wf.exists("sc-nresl-struct-00001.tmp"));
+        EXPECT_FALSE(wf.exists("sc-nresl-struct-00003.tmp"));
+    }
 }
 
 // A heated body stepped n times, converted by the run.

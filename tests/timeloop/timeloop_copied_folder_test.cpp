@@ -1,0 +1,224 @@
+// A case folder run by `inpsplit; timeloop` and run again after it was
+// copied, archived or touched, or after its bookkeeping was broken: the
+// scaled property set left under "sc-prop-struct.tmp" is known by what it
+// holds, never taken as the base of the rerun, and a broken folder stops
+// before anything is replaced.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cinttypes>
+#include <functional>
+
+#include "timeloop_fixture.hpp"
+
+using namespace tl_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int nsteps = 3;
+
+// A bar of four elements, 20 mm by 5 mm, its end x = 0 held; the impressed
+// field H0 = 2000 along x is ramped from 0 at t = 0 to 1 at t = 20 s, so the
+// three steps of 5 s scale it by 0.25, 0.5 and 0.75 (500, 1000 and 1500,
+// exact in binary).
+void write_bar(const WorkFolder& wf, double h0)
+{
+    wf.write("t-cntl-data.txt", "0 0\n11 5 0 0 2 6\n11 20 0 1\n1 1 1 0 0 1 1\n0 0 0 0 0 0 0\n"
+                                "1 1\n1000 2\n2000 1e-12 1.0 1 1 0.5\n0 0\n0 0 0\n" +
+                                    std::to_string(nsteps) + " 5.0 0 0.0\n0\n");
+    std::string nodes;
+    for (int row = 0; row < 2; ++row)
+        for (int i = 0; i < 5; ++i)
+            nodes += std::to_string(row * 5 + i + 1) + " 0 " + std::to_string(5 * i) + "e-3 " +
+                     std::to_string(5 * row) + "e-3 0\n";
+    wf.write("t-node-data.txt", nodes + "0 0 0 0 0\n");
+    std::string felms;
+    for (int e = 1; e <= 4; ++e)
+        felms += std::to_string(e) + " 204 1\n" + std::to_string(e) + " " +
+                 std::to_string(e + 1) + " " + std::to_string(e + 6) + " " +
+                 std::to_string(e + 5) + "\n";
+    wf.write("t-felm-data.txt", felms + "0 0 0\n");
+    wf.write("t-lcs-data.txt", "0 0 0\n");
+    wf.write("t-prop-data.txt", "1 0 0 0 0 0\n45.0 0.0 3.611e6 0\n0 0 0 1 0 0\n0 1 0 0 " +
+                                    fmt(h0) + " 0\n0 0 0 1 0 0\n0 0 0 0 0 0\n");
+    wf.write("t-fixc-data.txt", "0 0 0 0 0 0 0\n1 0 0 0 1\n6 0 0 0 1\n0 0 0 0 0\n");
+    wf.write("at-tfunc-data.txt", "1 0 0 0\n1 0 0 0\n2 20 1 0\n0 0 0 0\n0 0 0 0\n");
+}
+
+// `inpsplit; timeloop`; false after a program that failed.
+bool split_and_run(WorkFolder& wf, const Programs& p)
+{
+    const int split = wf.run("inpsplit");
+    EXPECT_EQ(split, 0) << wf.log("inpsplit.log");
+    const int run = split == 0 ? p.run(wf) : -1;
+    EXPECT_EQ(run, 0) << wf.read("timeloop.log");
+    return split == 0 && run == 0;
+}
+
+// The finished folder `from` as it lies, times kept (`cp -rp`).
+void copy_kept(const WorkFolder& from, const WorkFolder& to)
+{
+    for (const auto& [name, bytes] : from.contents()) {
+        to.write(name, bytes);
+        fs::last_write_time(to.file(name), fs::last_write_time(from.file(name)));
+    }
+}
+
+// What `cp -r` without -p leaves: the same bytes in new files.
+void recreate_files(WorkFolder& wf)
+{
+    const auto files = wf.contents();
+    for (const auto& [name, bytes] : files)
+        fs::remove(wf.file(name));
+    for (const auto& [name, bytes] : files)
+        wf.write(name, bytes);
+}
+
+// What a tar archive keeps of the times: whole seconds.
+void whole_second_times(WorkFolder& wf)
+{
+    for (const std::string& name : wf.files()) {
+        const auto t = fs::last_write_time(wf.file(name));
+        fs::last_write_time(wf.file(name), std::chrono::floor<std::chrono::seconds>(t));
+    }
+}
+
+// The list an earlier build kept beside a scaled set that had no mark yet:
+// size, modification time (ticks of the file clock) and FNV-1a hash.
+void list_as_an_earlier_build(WorkFolder& wf)
+{
+    const std::string marked = wf.read("sc-prop-struct.tmp");
+    ASSERT_GT(marked.size(), 32u);
+    const std::string records = marked.substr(0, marked.size() - 32);
+    fs::remove(wf.file("sc-prop-struct.tmp"));
+    wf.write("sc-prop-struct.tmp", records);
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char ch : records) {
+        h ^= ch;
+        h *= 1099511628211ull;
+    }
+    const auto t = fs::last_write_time(wf.file("sc-prop-struct.tmp"));
+    char line[96];
+    std::snprintf(line, sizeof line, "%zu %" PRId64 " %016" PRIx64 "\n", records.size(),
+                  static_cast<std::int64_t>(t.time_since_epoch().count()), h);
+    wf.write("sc-prop-scaled.txt", line);
+}
+
+// The list of an earlier build made something else.
+void link_list_to(WorkFolder& wf, const char* device)
+{
+    fs::remove(wf.file("sc-prop-scaled.txt"));
+    fs::create_symlink(device, wf.file("sc-prop-scaled.txt"));
+}
+
+const std::string note = "  Note. sc-prop-struct.tmp holds the scaled properties of an earlier "
+                         "run:\n        sc-prop-struct.org stays the base.\n";
+
+} // namespace
+
+// Each change of a finished folder, then timeloop again: the clean run's
+// results with the note, or exit 1 with an error naming the files and
+// nothing replaced, after which the mended folder reruns clean.
+TEST(TimeloopCopiedFolder, RerunAfterEachChangeIsCleanOrStops)
+{
+    Programs p;
+    WorkFolder clean;
+    write_bar(clean, 2000.0);
+    ASSERT_TRUE(split_and_run(clean, p));
+    // The base is the input; the set left under its name is scaled by 0.75.
+    EXPECT_EQ(selka_test::f64_at(clean.read("sc-prop-struct.org"), 40), 2000.0);
+    EXPECT_EQ(selka_test::f64_at(clean.read("sc-prop-struct.tmp"), 40), 1500.0);
+
+    struct Row {
+        const char* what;
+        std::function<void(WorkFolder&)> change;
+        std::vector<std::string> error;          // empty: the rerun is clean
+        std::function<void(WorkFolder&)> mend;   // after an error
+    };
+    const auto remove = [](const char* name) {
+        return [name](WorkFolder& wf) { fs::remove_all(wf.file(name)); };
+    };
+    const auto split_again = [](WorkFolder& wf) { ASSERT_EQ(wf.run("inpsplit"), 0); };
+    const std::vector<std::string> list_error = {"sc-prop-scaled.txt"};
+    const Row rows[] = {
+        {"in place", [](WorkFolder&) {}, {}, nullptr},
+        {"copied, times not kept", recreate_files, {}, nullptr},
+        {"archived, times cut to whole seconds", whole_second_times, {}, nullptr},
+        {"touched",
+         [](WorkFolder& wf) {
+             fs::last_write_time(wf.file("sc-prop-struct.tmp"), fs::file_time_type::clock::now());
+         },
+         {}, nullptr},
+        {"listed by an earlier build", list_as_an_earlier_build, {}, nullptr},
+        {"base removed", remove("sc-prop-struct.org"),
+         {"sc-prop-struct.tmp", "sc-prop-struct.org"}, split_again},
+        {"base of another run",
+         [](WorkFolder& wf) { wf.write("sc-prop-struct.org", wf.read("sc-prop-struct.tmp")); },
+         {"sc-prop-struct.tmp", "sc-prop-struct.org"}, split_again},
+        {"list a link to /dev/zero", [&](WorkFolder& wf) { link_list_to(wf, "/dev/zero"); },
+         list_error, remove("sc-prop-scaled.txt")},
+        {"list a link to /dev/full", [&](WorkFolder& wf) { link_list_to(wf, "/dev/full"); },
+         list_error, remove("sc-prop-scaled.txt")},
+        {"list a directory",
+         [](WorkFolder& wf) {
+             fs::remove(wf.file("sc-prop-scaled.txt"));
+             fs::create_directory(wf.file("sc-prop-scaled.txt"));
+             wf.write("sc-prop-scaled.txt/x", "x\n");
+         },
+         list_error, remove("sc-prop-scaled.txt")},
+        {"list over-long",
+         [](WorkFolder& wf) { wf.write("sc-prop-scaled.txt", std::string(5000, '1') + "\n"); },
+         list_error, remove("sc-prop-scaled.txt")},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        WorkFolder wf;
+        copy_kept(clean, wf);
+        r.change(wf);
+        const auto before = wf.contents();
+        const int status = p.run(wf, 30);   // a read without end is stopped
+        EXPECT_EQ(status, r.error.empty() ? 0 : 1) << wf.read("timeloop.log");
+        if (r.error.empty()) {
+            expect_same_steps(wf, clean, nsteps);
+            EXPECT_NE(wf.read("timeloop.log").find(note), std::string::npos);
+            continue;
+        }
+        if (status != 1)
+            continue;
+        const std::string err = wf.stderr_text();
+        EXPECT_NE(err.find("Error."), std::string::npos) << err;
+        for (const std::string& name : r.error)
+            EXPECT_NE(err.find(name), std::string::npos) << name << ": " << err;
+        EXPECT_EQ(wf.read("timeloop.log").find("the loop of time step"), std::string::npos);
+        for (const char* name : {"sc-prop-struct.tmp", "sc-prop-struct.org"})
+            EXPECT_EQ(wf.exists(name) ? wf.read(name) : "", before.count(name) ? before.at(name) : "")
+                << name;
+        r.mend(wf);
+        EXPECT_EQ(p.run(wf), 0) << wf.read("timeloop.log");
+        expect_same_steps(wf, clean, nsteps);
+    }
+}
+
+// inpsplit run again writes a fresh set, the next run's base: here one that
+// holds exactly the records of the last scaled set (H0 1500), so only the
+// set's own mark can tell them apart. The results are those of a clean run
+// from that input, not of the first one.
+TEST(TimeloopCopiedFolder, FreshSetFromTheSplitterIsTheBase)
+{
+    Programs p;
+    WorkFolder wf;
+    write_bar(wf, 2000.0);
+    ASSERT_TRUE(split_and_run(wf, p));
+    const std::string scaled = wf.read("sc-prop-struct.tmp");
+    write_bar(wf, 1500.0);
+    ASSERT_EQ(wf.run("inpsplit"), 0);
+    ASSERT_EQ(wf.read("sc-prop-struct.tmp"), scaled.substr(0, scaled.size() - 32));
+    ASSERT_EQ(p.run(wf), 0) << wf.read("timeloop.log");
+    EXPECT_EQ(wf.read("timeloop.log").find("stays the base"), std::string::npos);
+
+    WorkFolder want;
+    write_bar(want, 1500.0);
+    ASSERT_TRUE(split_and_run(want, p));
+    expect_same_steps(wf, want, nsteps);
+}
