@@ -142,6 +142,10 @@ DmRead dm_input(DmMesh& d, FILE* in, const std::string& name, std::string& messa
         }
     int cap = std::max(nob, ntotal);
     dm_alloc(d, cap);
+    d.point.assign(static_cast<std::size_t>(nob) + 1, 0);
+    for (int n = 1; n <= dm_max_nodes; ++n)
+        if (renum[n] != 0)
+            d.point[renum[n]] = n;
     // The later of two points of one number wins.
     for (const Point& p : pts)
         if (p.num >= 1 && p.num <= dm_max_nodes && renum[p.num] != 0) {

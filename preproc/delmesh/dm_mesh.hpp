@@ -15,10 +15,12 @@ inline constexpr int dm_max_loops = 1000;
 inline constexpr int dm_max_nodes = 50010;
 inline constexpr int dm_max_node_elems = 1000;
 
-// A stop: the routine line and the fault line, written by the program.
+// A stop: the routine line and the fault line, written by the program,
+// and a line on the likely cause in the input (empty when none is known).
 struct DmStop {
     std::string first;
     std::string second;
+    std::string cause;
 };
 [[noreturn]] void dm_stop(const char* first, const char* second);
 
@@ -30,6 +32,7 @@ struct DmMesh {
     int ntotal = 0;
     int nob = 0;                                // boundary node count
     std::vector<std::vector<int>> loops;        // [0..nex) node numbers
+    std::vector<int> point;                     // [1..nob] the input's point number
     std::vector<double> sf;                     // [0..nex) size factors
     // Nodes: 1..cap, corners cap+1..cap+3.
     int cap = 0;
@@ -121,5 +124,8 @@ void split(DmMesh& d, int e, int k, int f, int j, int p);
 void laplas(DmMesh& d);
 void remove(DmMesh& d);
 void check(const DmMesh& d);
+// A stop's cause line when a point of loops 1..loop lies inside an edge of
+// one of them that lacks it (a T-junction); empty otherwise.
+std::string t_junction(const DmMesh& d, int loop);
 // The whole meshing of the input in d (nodes 1..nnode, elements 1..nelem).
 void model(DmMesh& d);

@@ -48,15 +48,20 @@ void rough(DmMesh& d)
             dm_stop(" ***error in subroutine rough***", " ***loop encloses no area***");
         if (a2 > 0)
             std::reverse(w.begin(), w.end());
-        bool marked = false;
-        for (int pass = 0; pass < 2 && !marked; ++pass) {
-            bound(d, 0, w, d.nob);
-            marked = mark_loop(d, i) > 0;
+        try {
+            bool marked = false;
+            for (int pass = 0; pass < 2 && !marked; ++pass) {
+                bound(d, 0, w, d.nob);
+                marked = mark_loop(d, i) > 0;
+                if (!marked)
+                    std::reverse(w.begin(), w.end());
+            }
             if (!marked)
-                std::reverse(w.begin(), w.end());
+                dm_stop(" ***error in subroutine rough***", " ***loop marks no element***");
+        } catch (DmStop& stop) {
+            stop.cause = t_junction(d, i);
+            throw;
         }
-        if (!marked)
-            dm_stop(" ***error in subroutine rough***", " ***loop marks no element***");
     }
     std::fill(d.bidx.begin(), d.bidx.end(), 0);
     if (d.nnode != d.nob)

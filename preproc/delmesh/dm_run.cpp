@@ -73,9 +73,12 @@ int delmesh_run(int argc, char** argv)
     try {
         model(d);
     } catch (const DmStop& stop) {
-        std::printf("%s\n%s\n", stop.first.c_str(), stop.second.c_str());
-        std::fprintf(log, "%s\n%s\n", stop.first.c_str(), stop.second.c_str());
-        t_exit_fatal_see_log((stop.first + stop.second).c_str());
+        std::string lines = stop.first + "\n" + stop.second + "\n";
+        if (!stop.cause.empty())
+            lines += stop.cause + "\n";
+        std::fputs(lines.c_str(), stdout);
+        std::fputs(lines.c_str(), log);
+        t_exit_fatal_see_log((stop.first + stop.second + stop.cause).c_str());
     }
 
     std::vector<std::array<int, 3>> elm(d.v.begin() + 1, d.v.begin() + 1 + d.nelem);

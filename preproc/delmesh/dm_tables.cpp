@@ -6,7 +6,7 @@
 
 void dm_stop(const char* first, const char* second)
 {
-    throw DmStop{first, second};
+    throw DmStop{first, second, {}};
 }
 
 void dm_alloc(DmMesh& d, int cap)
