@@ -17,6 +17,14 @@ constexpr int amg_err_self_loop = 11041;
 constexpr int amg_err_graph = 11050;         // an unpaired entry of a node graph
 constexpr int amg_err_alloc = 20200;
 
+// IERR = code, except that an error (amg_err_fatal or more) is never
+// lowered: a later warning or convergence code leaves it standing.
+inline void amg_set_code(int& IERR, int code)
+{
+    if (IERR < amg_err_fatal || code > IERR)
+        IERR = code;
+}
+
 // Test hook: the k-th work-list request from now fails (0: none fails).
 void amg_fail_take(int k);
 // Work-list requests seen since the last amg_fail_take.
