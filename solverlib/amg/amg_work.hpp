@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 // Codes of the set-up that the routines raise in IERR.
@@ -41,6 +42,20 @@ bool amg_take(std::vector<T>& v, std::int64_t n)
         return false;
     try {
         v.assign(static_cast<std::size_t>(n), T{});
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+    return true;
+}
+
+// Appends x to v; false (v unchanged) when memory runs out.
+template <class T>
+bool amg_push(std::vector<T>& v, T&& x)
+{
+    try {
+        v.push_back(std::move(x));
     } catch (const std::bad_alloc&) {
         return false;
     } catch (const std::length_error&) {

@@ -9,4 +9,7 @@ namespace mtsolv_test {
 // later ones succeed again. A negative n disarms.
 void fail_allocation(long n);
 
+// Allocations made through operator new since the program started.
+long allocations_made();
+
 } // namespace mtsolv_test
