@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "checked_size.hpp"
 #include "cntl.hpp"
 #include "failing_new.hpp"
+#include "fatal.hpp"
 #include "insolv/matrix_index.hpp"
 #include "insolv/system_files.hpp"
 #include "mtsolv_amg.hpp"
@@ -373,8 +375,11 @@ TEST(MtsolvWrappers, EachAllocationFailureIsReportedWhereItsArrayBelongs)
         for (long k = 0; k < 500 && !reached_library; ++k) {
             SCOPED_TRACE(k);
             auto o = selka_test::run_captured(w.path(), [&](FILE* log) {
-                if (std::freopen("stdout.txt", "w", stdout) == nullptr)
+                if (std::freopen("stdout.txt", "w", stdout) == nullptr ||
+                    std::freopen("stderr.txt", "w", stderr) == nullptr)
                     ::_exit(126);
+                // The log a program's fatal end would name.
+                t_fatal_push_log(".captured.log", log);
                 mtsolv_double_set(0, true, nullptr);
                 const std::string t = std::string("t-") + wa.kind;
                 FILE* fi = std::fopen("t-matrix-index.tmp", "rb");
@@ -405,6 +410,11 @@ TEST(MtsolvWrappers, EachAllocationFailureIsReportedWhereItsArrayBelongs)
             auto it = wa.on_stdout.find(name);
             ASSERT_NE(it, wa.on_stdout.end()) << name;
             EXPECT_EQ(it->second, !in_out.empty()) << name;
+            // The line on standard error points at what holds the error.
+            EXPECT_EQ(w.read("stderr.txt"),
+                      std::string(program_invocation_short_name) + ": Error. Can't allocate (" +
+                          name + ")." +
+                          (in_out.empty() ? " (log .captured.log)" : " (standard output)") + "\n");
             seen.insert(name);
             // Nothing that looks like a solution.
             EXPECT_EQ(w.read(std::string("t-") + wa.kind + "-solution.tmp"), "");
@@ -461,4 +471,23 @@ TEST(MtsolvWrappers, TheInHouseReadersLogTheirAllocationFailures)
         EXPECT_EQ(o.log, std::string("      Error. Can't allocate (") + r.name + ").\n");
         EXPECT_EQ(w.read("stdout.txt"), "");
     }
+}
+
+TEST(MtsolvWrappers, StandardOutputThatTookNoErrorIsNotNamed)
+{
+    // Standard output on a full device: the line on standard error holds
+    // the error and names no place that lacks it.
+    WorkFolder w;
+    auto o = selka_test::run_captured(w.path(), [&](FILE* log) {
+        if (std::freopen("/dev/full", "w", stdout) == nullptr ||
+            std::freopen("stderr.txt", "w", stderr) == nullptr)
+            ::_exit(126);
+        t_fatal_push_log(".captured.log", log);
+        std::vector<double> v;
+        mtsolv_test::fail_allocation(0);
+        t_alloc_or_fail(v, 3, "alu", stdout);
+    });
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(w.read("stderr.txt"),
+              std::string(program_invocation_short_name) + ": Error. Can't allocate (alu).\n");
 }
