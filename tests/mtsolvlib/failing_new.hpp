@@ -1,6 +1,6 @@
-// The test program's operator new, which can be told to fail once: the
-// allocation failures of a routine are reached one by one without sizes the
-// machine would have to refuse.
+// The operator new of a test program (or test library), which can be told
+// to fail once: the allocation failures of a routine are reached one by one
+// without sizes the machine would have to refuse.
 #pragma once
 
 namespace mtsolv_test {
