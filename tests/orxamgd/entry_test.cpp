@@ -109,6 +109,9 @@ TEST(OrxamgdEntry, NoUnknownsReportsTheSizesAndTheNextCallSolves)
 
 TEST(OrxamgdEntry, EveryFailedAllocationOfACallIsAnError)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow of the pools makes 500 calls take half a minute";
+#endif
     // 16 unknowns take the relaxation path, whose residual cutting makes a
     // work vector at every step; 529 the multigrid path (one step: the set-up
     // and a cycle with its coarsest solve; later steps repeat the cycle's
