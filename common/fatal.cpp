@@ -235,3 +235,11 @@ void t_exit_fatal_at_line(const char* what, const char* file, long line)
                              std::to_string(line) + ".";
     t_exit_fatal(text.c_str());
 }
+
+void t_exit_fatal_on_stdout(const char* error)
+{
+    std::fflush(nullptr);
+    // Standard output that did not take the body is not named as holding it.
+    const char* where = std::ferror(stdout) != 0 ? "" : " (standard output)";
+    exit_fatal(squeeze(error != nullptr ? error : "") + where, std::string());
+}

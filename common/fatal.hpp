@@ -40,3 +40,8 @@ const char* t_fatal_log_name();
 // error is the end of the file where a line was due. Called on the fatal
 // path only, while `in` is open.
 void t_fatal_note_input(FILE* in, bool at_eof);
+
+// The fatal end after the error body went to standard output in place of
+// the log (the library wrappers print some of theirs there): the line on
+// standard error gives the body and names standard output, not the log.
+[[noreturn]] void t_exit_fatal_on_stdout(const char* error);

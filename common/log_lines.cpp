@@ -103,6 +103,8 @@ void t_fail(FILE* log, const char* fmt, ...)
     if (log == nullptr)
         t_exit_fatal(text.c_str());
     std::fputs(text.c_str(), log);
+    if (log == stdout)
+        t_exit_fatal_on_stdout(text.c_str());
     t_exit_fatal_logged(log, text.c_str());
 }
 

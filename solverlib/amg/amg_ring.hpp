@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
 
 // Slot t steps back from jslot in a ring of nrc slots (t = 0: jslot).
 inline int ring_slot(int jslot, int t, int nrc)
@@ -17,13 +16,10 @@ inline std::size_t at2(int i, int j, int ld)
     return static_cast<std::size_t>(i - 1) + static_cast<std::size_t>(ld) * (j - 1);
 }
 
-// The NUSE - 1 stored directions before slot jslot of a table DIR with ld
-// rows, newest first: the columns a combination adds to the current one.
-inline std::vector<const double*> ring_older(const double* DIR, int jslot, int nuse, int nrc,
-                                             int ld)
+// The stored direction t steps back from slot jslot of a table DIR with ld
+// rows. Taken one at a time: a step's combination needs no list of them,
+// so it cannot run out of memory.
+inline const double* ring_column(const double* DIR, int jslot, int t, int nrc, int ld)
 {
-    std::vector<const double*> cols;
-    for (int t = 1; t <= nuse - 1; ++t)
-        cols.push_back(DIR + at2(1, ring_slot(jslot, t, nrc), ld));
-    return cols;
+    return DIR + at2(1, ring_slot(jslot, t, nrc), ld);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 // Codes of the set-up that the routines raise in IERR.
@@ -16,6 +17,14 @@ constexpr int amg_err_aggregate = 11030;     // a node not attached to exactly o
 constexpr int amg_err_self_loop = 11041;
 constexpr int amg_err_graph = 11050;         // an unpaired entry of a node graph
 constexpr int amg_err_alloc = 20200;
+
+// IERR = code, except that an error (amg_err_fatal or more) is never
+// lowered: a later warning or convergence code leaves it standing.
+inline void amg_set_code(int& IERR, int code)
+{
+    if (IERR < amg_err_fatal || code > IERR)
+        IERR = code;
+}
 
 // Test hook: the k-th work-list request from now fails (0: none fails).
 void amg_fail_take(int k);
@@ -33,6 +42,20 @@ bool amg_take(std::vector<T>& v, std::int64_t n)
         return false;
     try {
         v.assign(static_cast<std::size_t>(n), T{});
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+    return true;
+}
+
+// Appends x to v; false (v unchanged) when memory runs out.
+template <class T>
+bool amg_push(std::vector<T>& v, T&& x)
+{
+    try {
+        v.push_back(std::move(x));
     } catch (const std::bad_alloc&) {
         return false;
     } catch (const std::length_error&) {

@@ -138,9 +138,9 @@ void rcsor_core(double* X, double& Abrs, const double* AD, const double* ALU, do
             if (f.progress)
                 amg_free_line(128).text("(rcsor_dns22)       ; stot=").num(stot).log();
             if (stot < 1e-12) {
-                IERR = sor_warn_small_rhs;
+                amg_set_code(IERR, sor_warn_small_rhs);
                 if (f.progress)
-                    code_line(f, IERR);
+                    code_line(f, sor_warn_small_rhs);
                 stot = 1.0;
             }
             int md = ND, ms = NS, one = 1;
@@ -169,6 +169,10 @@ void rcsor_core(double* X, double& Abrs, const double* AD, const double* ALU, do
                            IERR);
                 nxtval_dns22(X, dir.data(), adir.data(), AD, ALU, coef.data(), B, stot, Abrs,
                              ND, ND, ND, NS, NS, ring, m, j, 1, LNT, LND, IERR);
+                // A step without its work vector moved nothing: it ends the
+                // iteration with its error, never as a stall.
+                if (IERR == amg_err_alloc)
+                    return;
                 if (std::isgreater(Abrs, 0.0))
                     shown_log10 = std::log10(Abrs);
                 const double r = a != 0.0 ? (a - Abrs) / a
@@ -180,10 +184,10 @@ void rcsor_core(double* X, double& Abrs, const double* AD, const double* ALU, do
                 if (std::isgreaterequal(Abrs, a) || std::isless(r, 0.001))
                     ++stalls;
                 if (stalls > 0) {
-                    IERR = sor_warn_stall;
+                    amg_set_code(IERR, sor_warn_stall);
                     char text[51];
                     std::snprintf(text, sizeof text, " abrs=%10.2E/ eps=%10.2E", Abrs, EPS);
-                    code_line(f, IERR, 'W', text);
+                    code_line(f, sor_warn_stall, 'W', text);
                     return;
                 }
                 if (std::islessequal(Abrs, EPS))

@@ -53,10 +53,12 @@ void update(double* X, double* DIR, double* ADIR, const double* AD, const double
             double* W, const char* tag, int& IERR)
 {
     double* p = DIR + at2(1, JSLOT, LDP);
-    const std::vector<const double*> older = ring_older(DIR, JSLOT, NUSE, NRC, LDP);
-    for (int i = 0; i < ND && !older.empty(); ++i)
-        for (std::size_t t = 0; t < older.size(); ++t)
-            p[i] += COEF[t + 1] * older[t][i];
+    // Each row takes the terms in the order t = 1, 2, ...
+    for (int t = 1; t <= NUSE - 1; ++t) {
+        const double* older = ring_column(DIR, JSLOT, t, NRC, LDP);
+        for (int i = 0; i < ND; ++i)
+            p[i] += COEF[t] * older[i];
+    }
     int md = ND, ms = 0;
     adot4_dns22(W, p, AD, ALU, &md, &ND, &ms, &ms, LND, LNT);
     for (int i = 1; i <= LDAP; ++i)

@@ -84,14 +84,16 @@ void nxtval_dns223(double* X, double* DIR, double* ADIR, const double* AD, const
         return;
     }
     double* p = DIR + at2(1, JSLOT, NDW);
-    const std::vector<const double*> older = ring_older(DIR, JSLOT, NUSE, NRC, NDW);
-    for (int i = 0; i < ND; ++i) {
-        double d = COEF[0] * p[i];
-        for (std::size_t t = 0; t < older.size(); ++t)
-            d += COEF[t + 1] * older[t][i];
-        p[i] = d;
-        X[i] += d;
+    // Each row takes the terms in the order t = 1, 2, ...
+    for (int i = 0; i < ND; ++i)
+        p[i] *= COEF[0];
+    for (int t = 1; t <= NUSE - 1; ++t) {
+        const double* older = ring_column(DIR, JSLOT, t, NRC, NDW);
+        for (int i = 0; i < ND; ++i)
+            p[i] += COEF[t] * older[i];
     }
+    for (int i = 0; i < ND; ++i)
+        X[i] += p[i];
     int md = ND, ms = 0;
     adot4_dns22(w.data(), p, AD, ALU, &md, &ND, &ms, &ms, LND, LNT);
     for (int i = 1; i <= NSEL; ++i)

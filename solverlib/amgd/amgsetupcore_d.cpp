@@ -52,7 +52,13 @@ void coarsen(const amg_mlt_form<V>& form, const V* AD, V* ALU, int* LNT, const i
 {
     c = amg_level{};
     // The group starts change only with a level that is kept.
-    const std::vector<int> starts(LPVP, LPVP + NV + 1);
+    std::vector<int> starts;
+    if (!amg_take(starts, NV + 1LL)) {
+        IERR = std::max(IERR, amg_err_alloc);
+        amg_code_line(setup_tag, amg_err_alloc);
+        return;
+    }
+    std::copy(LPVP, LPVP + NV + 1, starts.begin());
     int ndc = 0, nsc = 0, np = 0, nr = 0, code = 0;
     amgsetupcore_mlt(form, AD, ALU, w.AD.data(), w.ALU.data(), w.PV.data(), w.RV.data(), param,
                      LNT, LND, w.LNT.data(), w.LND.data(), w.PC.data(), w.PN.data(),

@@ -106,7 +106,13 @@ void build_levels(int ND, int NS, int NV, const double* param, int& IERR)
         amg_store_sums(st);
         return;
     }
-    std::vector<int> LPVP(w.LPVP.begin(), w.LPVP.end());
+    std::vector<int> LPVP;
+    if (!amg_take(LPVP, static_cast<std::int64_t>(w.LPVP.size()))) {
+        raise(IERR, amg_err_alloc);
+        amg_code_line(setup_tag, amg_err_alloc);
+        return;
+    }
+    std::copy(w.LPVP.begin(), w.LPVP.end(), LPVP.begin());
     amgd_level_work& lw = w.level_work;
     if (!amgd_work_room(lw, amgd_level1_room(ND, param))) {
         lw = amgd_level_work{};
@@ -135,7 +141,11 @@ void build_levels(int ND, int NS, int NV, const double* param, int& IERR)
     }
     int n = ND;
     while (IERR < amg_err_fatal && c.ND >= 1 && c.ND < n) {
-        st.level.push_back(std::move(c));
+        if (!amg_push(st.level, std::move(c))) {
+            raise(IERR, amg_err_alloc);
+            amg_code_line(setup_tag, amg_err_alloc);
+            break;
+        }
         st.NLEV = static_cast<int>(st.level.size());
         amg_level& L = st.level.back();
         if (L.NS < 1 || L.ND < param[34] || st.NLEV >= st.MMM)

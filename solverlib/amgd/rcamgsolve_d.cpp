@@ -272,7 +272,10 @@ void RCAMGSOLVE_DNS22(double* X, double& Abrs, const double* AD, const float* DI
         int avail = 0;
         const int limit = amg_param_int(param, 24);
         GET_REST_MEMORY_INTEGER(&avail, &limit);
-        h.mrc = static_cast<int>(avail / ((static_cast<std::int64_t>(ND) + h.ng) * 2) - 1);
+        // The words left under the limit say nothing of the memory that
+        // refused the ring: the retry shortens it, never asks for more.
+        const std::int64_t fits = avail / ((static_cast<std::int64_t>(ND) + h.ng) * 2) - 1;
+        h.mrc = static_cast<int>(std::min<std::int64_t>(fits, h.mrc));
         if (h.mrc < 1 || !h.slots(ND)) {
             alloc_failed(lrtrn);
             return;

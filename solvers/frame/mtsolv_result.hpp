@@ -5,11 +5,13 @@
 
 #include <cstdio>
 
-// 10000 and more: an error of the library (no solution). 1000 (the step
-// limit) and 1001 (a stalled step): the solve ended above its tolerance.
-// Every other code ends a converged solve: 0, the warnings below 1000,
-// orxamgd's repaired settings and pool limits (1015 to 1300), its
-// relaxation path 9000, and the ICCG libraries' 1070, 1080 and 1090.
+// 1000 (the step limit) and 1001 (a stalled step): the solve ended above
+// its tolerance. A converged solve ends with 0, a warning below 1000,
+// orxamgd's small right-hand side, repaired settings, pool limits and zero
+// coarse diagonal (1010, 1015, 1020, 1040, 1041, 1043, 1046, 1047, 1100,
+// 1200, 1300), its relaxation path 9000, or the ICCG libraries' 1070, 1080
+// and 1090. Every other code (10000 and more among them) is an error of the
+// library: no solution.
 enum class t_library_ending { converged, unconverged, failed };
 t_library_ending t_library_ending_of(int code);
 

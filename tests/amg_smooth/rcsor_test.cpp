@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "amg_sor.hpp"
+#include "amg_work.hpp"
 #include "smooth_fixture.hpp"
 
 using namespace smooth_test;
@@ -192,12 +193,14 @@ TEST(Rcsor, InputsThatEndBeforeAStep)
         EXPECT_EQ(r.x, std::vector<double>(16, 0.0));
         EXPECT_TRUE(log.has(" (rcsor_dns22) W01010;"));
     }
-    {
-        // A diagonal below 1e-32: no step runs.
+    for (bool zero_rhs : {false, true}) {
+        // A diagonal below 1e-32: no step runs. A zero right side after it
+        // (1010) leaves the error standing.
+        SCOPED_TRACE(zero_rhs);
         rows<double> m = amg_test::from_dense(a);
         m.ad[5] = 1e-40;
         use_double d(a);
-        run r = solve(m, random_vector(16, 1), 1e-8);
+        run r = solve(m, zero_rhs ? std::vector<double>(16, 0.0) : random_vector(16, 1), 1e-8);
         EXPECT_EQ(r.ierr, 10000);
         EXPECT_EQ(r.nstp, 0);
         EXPECT_EQ(d->jobs[2], 0);
@@ -226,10 +229,11 @@ struct single_run {
     int nstp = -1, ierr = 9000;
 };
 
-single_run solve_single(const dense& a, const std::vector<double>& b)
+single_run solve_single(const dense& a, const std::vector<double>& b, float eps = 1e-6f)
 {
     const rows<float> m = amg_test::from_dense<float>(a);
     single_run r;
+    r.eps = eps;
     r.b.assign(b.begin(), b.end());
     r.x.assign(m.n, 0.0f);
     rcsor_sns22(r.x.data(), r.abrs, m.ad.data(), m.alu.data(), r.b.data(), r.eps, nullptr,
@@ -268,6 +272,47 @@ TEST(Rcsor, SinglePrecisionForm)
         single_run r = solve_single(a, bad);
         EXPECT_EQ(r.ierr, 10010);
         EXPECT_TRUE(log.has(" (rcsor_sns22) E10010;"));
+    }
+}
+
+TEST(Rcsor, EveryMissingWorkArrayIsAnErrorNeverAStall)
+{
+    // An inexact factor: every step runs, up to the limit of 7.
+    std::mt19937 rng(30);
+    const dense a = amg_test::random_spd(50, 0.1, rng);
+    const rows<double> m = amg_test::from_dense(a);
+    const std::vector<double> b = random_vector(50, 6);
+    for (bool single : {false, true}) {
+        SCOPED_TRACE(single ? "rcsor_sns22" : "rcsor_dns22");
+        use_double d(a, 0.9);
+        auto ierr_of_run = [&] {
+            return single ? solve_single(a, b, 1e-30f).ierr : solve(m, b, 1e-15).ierr;
+        };
+        amg_fail_take(0);
+        ASSERT_EQ(ierr_of_run(), 1000);
+        // The work arrays of the call, then one work vector per step.
+        const int takes = amg_takes_seen();
+        ASSERT_GE(takes, 7 + 7);
+        for (int k = 1; k <= takes; ++k) {
+            SCOPED_TRACE(k);
+            amg_test::captured_log log;
+            amg_fail_take(k);
+            const int ierr = ierr_of_run();
+            amg_fail_take(0);
+            EXPECT_EQ(ierr, 20200);
+            for (const std::string& l : log.lines()) {
+                EXPECT_EQ(l.find("W01001;"), std::string::npos) << l;
+                EXPECT_EQ(l.find("W01000;"), std::string::npos) << l;
+            }
+        }
+        // The step's own request: its line, and the iteration ends there.
+        amg_test::captured_log log;
+        const int before = d->jobs[2];
+        amg_fail_take(takes - 4);
+        EXPECT_EQ(ierr_of_run(), 20200);
+        amg_fail_take(0);
+        EXPECT_TRUE(log.has(" (nxtval_dns22) E20200;"));
+        EXPECT_EQ(d->jobs[2] - before, 3);
     }
 }
 

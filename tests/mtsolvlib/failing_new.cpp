@@ -7,9 +7,11 @@
 namespace {
 
 std::atomic<long> countdown{-1};
+std::atomic<long> made{0};
 
 void* allocate(std::size_t size)
 {
+    ++made;
     const long k = countdown.load();
     if (k >= 0) {
         countdown.store(k - 1);
@@ -34,6 +36,7 @@ void* allocate_nothrow(std::size_t size) noexcept
 } // namespace
 
 void mtsolv_test::fail_allocation(long n) { countdown.store(n); }
+long mtsolv_test::allocations_made() { return made.load(); }
 
 void* operator new(std::size_t size) { return allocate(size); }
 void* operator new[](std::size_t size) { return allocate(size); }

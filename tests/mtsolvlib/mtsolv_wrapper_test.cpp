@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "checked_size.hpp"
 #include "cntl.hpp"
 #include "failing_new.hpp"
+#include "fatal.hpp"
 #include "insolv/matrix_index.hpp"
 #include "insolv/system_files.hpp"
 #include "mtsolv_amg.hpp"
@@ -230,11 +232,13 @@ TEST(MtsolvWrappers, EachLibraryEndingIsJudgedAsTheInHouseSolversJudgeTheirs)
         int code;
         int status;          // of the run
         const char* line;    // the judgement's line, or none
+        const char* kind = "femr";
     };
     const ending endings[] = {
         // Converged through orxamgd's relaxation path, or ICCG after a breakdown.
         {t_real_mtsolv_amg, 9000, 0, nullptr},
         {t_real_mtsolv_cgsolv, 1080, 0, nullptr},
+        {t_real_mtsolv_amg, 1010, 0, nullptr},
         // Step limit or stall: the results stand, the run ends with 2.
         {t_real_mtsolv_amg, 1001, 2,
          "      Warning. ORXAMGD not converged: code = 1001, abrs = 1.000000e-12, "
@@ -245,6 +249,17 @@ TEST(MtsolvWrappers, EachLibraryEndingIsJudgedAsTheInHouseSolversJudgeTheirs)
         // An error of the library: no solution, exit 1.
         {t_real_mtsolv_amg, 20010, 1, "      Error. ORXAMGD failed: code = 20010.\n"},
         {t_real_mtsolv_cgsolv, 20200, 1, "      Error. DCGSOLV failed: code = 20200.\n"},
+        // orxamgd's missing work vector of a residual-cutting step.
+        {t_real_mtsolv_amg, 20200, 1, "      Error. ORXAMGD failed: code = 20200.\n"},
+        {t_cmplx_mtsolv_cgsolv, 20200, 1, "      Error. ZCGSOLV failed: code = 20200.\n", "femc"},
+        // A code from 1000 on that no converged solve ends with.
+        {t_real_mtsolv_amg, 5000, 1, "      Error. ORXAMGD failed: code = 5000.\n"},
+        {t_real_mtsolv_cgsolv, 1002, 1, "      Error. DCGSOLV failed: code = 1002.\n"},
+        {t_cmplx_mtsolv_cgsolv, 1001, 2,
+         "      Warning. ZCGSOLV not converged: code = 1001, abrs = 1.000000e-12, "
+         "eps_solv = 1.000000e-09\n",
+         "femc"},
+        {t_real_mtsolv_cgsolv, -1, 1, "      Error. DCGSOLV failed: code = -1.\n"},
     };
     for (const ending& e : endings) {
         SCOPED_TRACE(e.code);
@@ -252,10 +267,11 @@ TEST(MtsolvWrappers, EachLibraryEndingIsJudgedAsTheInHouseSolversJudgeTheirs)
         write_system(w, cases()[1].sys);
         auto o = selka_test::run_captured(w.path(), [&](FILE* log) {
             mtsolv_double_set(e.code, false, nullptr);
+            const std::string t = std::string("t-") + e.kind;
             FILE* fi = std::fopen("t-matrix-index.tmp", "rb");
-            FILE* fm = std::fopen("t-femr-matrix.tmp", "rb");
-            FILE* fv = std::fopen("t-femr-vector.tmp", "rb");
-            FILE* fs = std::fopen("t-femr-solution.tmp", "wb");
+            FILE* fm = std::fopen((t + "-matrix.tmp").c_str(), "rb");
+            FILE* fv = std::fopen((t + "-vector.tmp").c_str(), "rb");
+            FILE* fs = std::fopen((t + "-solution.tmp").c_str(), "wb");
             e.fn(control(), fi, fm, fv, fs, log);
             std::fclose(fs);
             std::fflush(nullptr);
@@ -271,9 +287,11 @@ TEST(MtsolvWrappers, EachLibraryEndingIsJudgedAsTheInHouseSolversJudgeTheirs)
         else
             EXPECT_EQ(o.log.find("Warning."), std::string::npos) << o.log;
         if (e.status == 1)
-            EXPECT_EQ(w.read("t-femr-solution.tmp"), "");
-        else
+            EXPECT_EQ(w.read(std::string("t-") + e.kind + "-solution.tmp"), "");
+        else if (std::string(e.kind) == "femr")
             EXPECT_EQ(read_solution(w), (std::vector<double>{100, 101, 102}));
+        else
+            EXPECT_NE(w.read("t-femc-solution.tmp"), "");
     }
     mtsolv_double_set(0, true, nullptr);
 }
@@ -357,8 +375,11 @@ TEST(MtsolvWrappers, EachAllocationFailureIsReportedWhereItsArrayBelongs)
         for (long k = 0; k < 500 && !reached_library; ++k) {
             SCOPED_TRACE(k);
             auto o = selka_test::run_captured(w.path(), [&](FILE* log) {
-                if (std::freopen("stdout.txt", "w", stdout) == nullptr)
+                if (std::freopen("stdout.txt", "w", stdout) == nullptr ||
+                    std::freopen("stderr.txt", "w", stderr) == nullptr)
                     ::_exit(126);
+                // The log a program's fatal end would name.
+                t_fatal_push_log(".captured.log", log);
                 mtsolv_double_set(0, true, nullptr);
                 const std::string t = std::string("t-") + wa.kind;
                 FILE* fi = std::fopen("t-matrix-index.tmp", "rb");
@@ -389,6 +410,11 @@ TEST(MtsolvWrappers, EachAllocationFailureIsReportedWhereItsArrayBelongs)
             auto it = wa.on_stdout.find(name);
             ASSERT_NE(it, wa.on_stdout.end()) << name;
             EXPECT_EQ(it->second, !in_out.empty()) << name;
+            // The line on standard error points at what holds the error.
+            EXPECT_EQ(w.read("stderr.txt"),
+                      std::string(program_invocation_short_name) + ": Error. Can't allocate (" +
+                          name + ")." +
+                          (in_out.empty() ? " (log .captured.log)" : " (standard output)") + "\n");
             seen.insert(name);
             // Nothing that looks like a solution.
             EXPECT_EQ(w.read(std::string("t-") + wa.kind + "-solution.tmp"), "");
@@ -445,4 +471,23 @@ TEST(MtsolvWrappers, TheInHouseReadersLogTheirAllocationFailures)
         EXPECT_EQ(o.log, std::string("      Error. Can't allocate (") + r.name + ").\n");
         EXPECT_EQ(w.read("stdout.txt"), "");
     }
+}
+
+TEST(MtsolvWrappers, StandardOutputThatTookNoErrorIsNotNamed)
+{
+    // Standard output on a full device: the line on standard error holds
+    // the error and names no place that lacks it.
+    WorkFolder w;
+    auto o = selka_test::run_captured(w.path(), [&](FILE* log) {
+        if (std::freopen("/dev/full", "w", stdout) == nullptr ||
+            std::freopen("stderr.txt", "w", stderr) == nullptr)
+            ::_exit(126);
+        t_fatal_push_log(".captured.log", log);
+        std::vector<double> v;
+        mtsolv_test::fail_allocation(0);
+        t_alloc_or_fail(v, 3, "alu", stdout);
+    });
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(w.read("stderr.txt"),
+              std::string(program_invocation_short_name) + ": Error. Can't allocate (alu).\n");
 }

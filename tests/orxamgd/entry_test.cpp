@@ -1,6 +1,8 @@
-// The entries' checks and the pending code between calls.
+// The entries' checks, the pending code between calls and the calls whose
+// allocations fail.
 #include <gtest/gtest.h>
 
+#include "../mtsolvlib/failing_new.hpp"
 #include "orxamgd_fixture.hpp"
 
 using namespace amgd_test;
@@ -103,4 +105,59 @@ TEST(OrxamgdEntry, NoUnknownsReportsTheSizesAndTheNextCallSolves)
                      s.lnd.data(), s.nd(), s.ns(), 100, 1e-12, 1, 1, 0.25);
     EXPECT_EQ(code, 9000);   // 16 unknowns: the relaxation solver
     EXPECT_LE(max_error(x, s.xstar), 1e-9);
+}
+
+TEST(OrxamgdEntry, EveryFailedAllocationOfACallIsAnError)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow of the pools makes 500 calls take half a minute";
+#endif
+    // 16 unknowns take the relaxation path, whose residual cutting makes a
+    // work vector at every step; 529 the multigrid path (one step: the set-up
+    // and a cycle with its coarsest solve; later steps repeat the cycle's
+    // allocations). A failed allocation anywhere in a call is an error
+    // (10000 or more), never a converged or an unconverged ending, unless
+    // the call absorbed it and solved as without it.
+    struct sweep_case {
+        int n, mstep;
+    };
+    for (const sweep_case& c : {sweep_case{4, 100}, sweep_case{23, 1}}) {
+        SCOPED_TRACE(c.n);
+        row_system s = grid(c.n, 1, 1);
+        s.xstar.assign(s.ad.size(), 1.0);
+        s.make_rhs();
+        std::vector<double> x(s.ad.size());
+        auto call_once = [&] {
+            std::fill(x.begin(), x.end(), 0.0);
+            double abrs = 0;
+            int nstp = 0;
+            return lib().one(x.data(), &abrs, &nstp, s.ad.data(), s.alu.data(), s.b.data(),
+                             s.lnt.data(), s.lnd.data(), s.nd(), s.ns(), c.mstep, 1e-12, 1, 1,
+                             0.25);
+        };
+        const int clean = call_once();
+        ASSERT_LT(clean, 10000);
+        const std::vector<double> solved = x;
+        const long before = mtsolv_test::allocations_made();
+        ASSERT_EQ(call_once(), clean);
+        const long made = mtsolv_test::allocations_made() - before;
+        ASSERT_GT(made, 50);
+        for (long k = 0; k < made; ++k) {
+            SCOPED_TRACE(k);
+            mtsolv_test::fail_allocation(k);
+            int code = -1;
+            try {
+                code = call_once();
+            } catch (...) {
+                ADD_FAILURE() << "an exception left the library";
+            }
+            mtsolv_test::fail_allocation(-1);
+            if (code != clean || x != solved) {
+                EXPECT_GE(code, 10000);
+            }
+        }
+        // Nothing of a failed call stays behind.
+        EXPECT_EQ(call_once(), clean);
+        EXPECT_EQ(x, solved);
+    }
 }
