@@ -40,7 +40,7 @@ std::optional<file_id> id_of(const char* name)
     if (ec)
         return std::nullopt;
     id.mtime = static_cast<std::int64_t>(t.time_since_epoch().count());
-    FILE* in = std::fopen(name, "rb");
+    FILE* in = t_fopen_optional(name, "rb");
     if (in == nullptr)
         return std::nullopt;
     std::uint64_t h = 14695981039346656037ull;
@@ -60,7 +60,7 @@ std::optional<file_id> id_of(const char* name)
 std::vector<file_id> listed()
 {
     std::vector<file_id> ids;
-    FILE* in = std::fopen(list, "r");
+    FILE* in = t_fopen_optional(list, "r");
     if (in == nullptr)
         return ids;
     char line[128];
