@@ -60,10 +60,13 @@ struct fixed_text {
     void add(char ch) { add(&ch, 1); }
 };
 
-using text_buffer = fixed_text<16384>;
+using text_buffer = fixed_text<8192>;
 
 // "<file>, line <n>" of the reader error being ended.
 fixed_text<4200> input_note;
+
+// Read buffer of the log and input scans (one at a time).
+char chunk[4096];
 
 bool blank(char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; }
 
@@ -135,7 +138,6 @@ void log_error(const char* name, text_buffer& out)
     const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return;
-    static char chunk[4096];
     static const char mark[] = "Error.";
     off_t pos = 0, line_start = 0;
     off_t error_line = -1, text_line = -1;   // starts of the lines found
@@ -221,7 +223,6 @@ void t_fatal_note_input(FILE* in, bool at_eof)
     // Line numbers from 1: the line just read, or the one that was due.
     long line = 1;
     char last = '\n';
-    static char chunk[4096];
     for (long k = 0; k < pos;) {
         const long want = pos - k < long{sizeof chunk} ? pos - k : long{sizeof chunk};
         const ssize_t got = ::read(fd, chunk, static_cast<std::size_t>(want));
@@ -358,7 +359,8 @@ void t_exit_fatal_see_log(const char* error)
 
 void t_exit_fatal_at_line(const char* what, const char* file, long line)
 {
-    static text_buffer text;
+    // Composed where the line goes: t_exit_fatal takes it over first.
+    text_buffer& text = fatal_line;
     text.clear();
     text.add("Error. ");
     text.add(what);

@@ -94,7 +94,7 @@ void t_fail(FILE* log, const char* fmt, ...)
     // whose log the disk did not take.
     // A body that fits the fixed buffer needs no heap: the error may be
     // an allocation that failed.
-    static char fixed[8192];
+    static char fixed[4096];
     va_list ap;
     va_start(ap, fmt);
     const int n = std::vsnprintf(fixed, sizeof fixed, fmt, ap);
