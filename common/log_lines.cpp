@@ -91,9 +91,8 @@ void t_fail(FILE* log, const char* fmt, ...)
 {
     // The body is kept whole however long the file names in it are: it is
     // the line on standard error of a program without a log, and of one
-    // whose log the disk did not take.
-    // A body that fits the fixed buffer needs no heap: the error may be
-    // an allocation that failed.
+    // whose log the disk did not take. One that fits the fixed buffer
+    // needs no heap: the error may be an allocation that failed.
     static char fixed[4096];
     va_list ap;
     va_start(ap, fmt);
