@@ -180,6 +180,11 @@ void log_error(const char* name, text_buffer& out)
     ::close(fd);
 }
 
+[[noreturn]] void exit_out_of_memory_in(const char* name, FILE* fp, bool listed);
+
+// The end of the host, while an entry of this library build runs.
+std::terminate_handler host_terminate = nullptr;
+
 } // namespace
 
 void t_fatal_on_exit(void (*fn)())
@@ -192,7 +197,12 @@ void t_fatal_on_exit(void (*fn)())
 
 void t_fatal_push_log(const char* name, FILE* log)
 {
-    open_logs().push_back({name, log});
+    // A log the list cannot take still takes the error.
+    try {
+        open_logs().push_back({name, log});
+    } catch (const std::bad_alloc&) {
+        exit_out_of_memory_in(name, log, false);
+    }
 }
 
 void t_fatal_pop_log()
@@ -372,29 +382,60 @@ void t_exit_fatal_at_line(const char* what, const char* file, long line)
     t_exit_fatal(text.s);
 }
 
-void t_exit_out_of_memory()
+namespace {
+
+// The out-of-memory end with the line in the log `name` (none when
+// nullptr), whose stream is fp when known; listed: the innermost log of
+// the list, else one the list could not take.
+void exit_out_of_memory_in(const char* name, FILE* fp, bool listed)
 {
     static const char body[] = "      Error. Can't allocate memory.\n";
+    static const char text[] = "Error. Can't allocate memory.";
     std::fflush(nullptr);
-    if (!open_logs().empty()) {
+    if (name != nullptr) {
         // The log's stream may have no buffer left to take the line: it is
         // written to the file straight after what the stream held.
-        const open_log& log = open_logs().back();
-        const int fd = log.fp != nullptr
-                           ? ::dup(fileno(log.fp))
-                           : ::open(log.name.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        const int fd = fp != nullptr ? ::dup(fileno(fp))
+                                     : ::open(name, O_WRONLY | O_APPEND | O_CLOEXEC);
         bool took = fd >= 0 && write_all(fd, body, sizeof body - 1);
         if (fd >= 0 && ::close(fd) != 0)
             took = false;
         if (!took) {
             fatal_text.clear();
-            fatal_text.add("Error. Can't allocate memory. Error. in ");
-            fatal_text.add(log.name.c_str());
+            fatal_text.add(text);
+            fatal_text.add(" Error. in ");
+            fatal_text.add(name);
             fatal_text.add("(w).");
             exit_fatal(fatal_text.s, "");
         }
+        if (!listed)
+            exit_fatal(text, name);
     }
-    exit_fatal_log("Error. Can't allocate memory.", nullptr, false);
+    exit_fatal_log(text, nullptr, false);
+}
+
+} // namespace
+
+void t_exit_out_of_memory()
+{
+    // A library build that has no log of its own open yet (its entry has
+    // just begun) hands the end to its host, whose log is open: its own
+    // partial results go first.
+    if (open_logs().empty() && host_terminate != nullptr &&
+        host_terminate != __gnu_cxx::__verbose_terminate_handler) {
+        std::fflush(nullptr);
+        for (void (*h)() : exit_hooks())
+            h();
+        try {
+            throw std::bad_alloc();
+        } catch (const std::bad_alloc&) {
+            host_terminate();
+        }
+    }
+    if (open_logs().empty())
+        exit_out_of_memory_in(nullptr, nullptr, true);
+    const open_log& log = open_logs().back();
+    exit_out_of_memory_in(log.name.c_str(), log.fp, true);
 }
 
 namespace {
@@ -428,6 +469,14 @@ std::terminate_handler next_terminate = nullptr;
 
 } // namespace
 
-t_entry_fatal_scope::t_entry_fatal_scope() : host_(std::set_terminate(on_terminate)) {}
+t_entry_fatal_scope::t_entry_fatal_scope()
+    : host_(std::set_terminate(on_terminate)), outer_(host_terminate)
+{
+    host_terminate = host_;
+}
 
-t_entry_fatal_scope::~t_entry_fatal_scope() { std::set_terminate(host_); }
+t_entry_fatal_scope::~t_entry_fatal_scope()
+{
+    std::set_terminate(host_);
+    host_terminate = outer_;
+}

@@ -33,7 +33,8 @@
 // terminate handler when a program starts. Each library build carries its
 // own copy of the common library, with its own logs and results; its entry
 // holds one of these for the length of the call, so that a failure inside
-// ends through the library's copy, and the host's end comes back after it.
+// ends through the library's copy (through the host's while the library
+// has no log open), and the host's end comes back after it.
 class t_entry_fatal_scope {
 public:
     t_entry_fatal_scope();
@@ -42,7 +43,8 @@ public:
     t_entry_fatal_scope& operator=(const t_entry_fatal_scope&) = delete;
 
 private:
-    void (*host_)();
+    void (*host_)();    // the terminate handler the entry found
+    void (*outer_)();   // the host of an enclosing scope of this copy
 };
 
 // Runs fn on every fatal end, after the streams are flushed and before the

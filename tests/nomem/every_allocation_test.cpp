@@ -35,6 +35,10 @@ struct NoMemCase {
     // those of an earlier one, whole (of the clean run's size).
     bool iterates = false;
     const char* variant = "";   // tells two rows of one program apart
+    // The logs of the library builds the program runs in its process, the
+    // outer first: a failure inside one ends the run through that build,
+    // with the line in its log.
+    std::vector<std::string> library_logs = {};
     // Spoils an input so that the run ends on an ordinary error: the
     // outputs it keeps then (one holding only its banner) a failed run may
     // leave as well.
@@ -72,13 +76,13 @@ std::vector<NoMemCase> cases()
              s.field = 0.25;
              s.itmax = 3;
              satmag_test::write_strip(wf, s);
-         }, true},
+         }, true, "", {"harmsolv.log"}},
         // harmsolv-n1 calls the circuit programs' library builds in process.
         {"satmag-n1", {}, [](WorkFolder& wf) {
              chain_test::write_coil(wf, "as");
              wf.write("bh-cntl-data.txt", "2 1 1.0e-06 0 20 1\n1.0\n");
              wf.write("bh-table-data.txt", "0 0 0 0\n");
-         }, true, "circuit"},
+         }, true, "circuit", {"harmsolv.log", "circdrv.log", "circmat.log", "circvecr.log"}},
         {"timeloop", {}, [](WorkFolder& wf) { chain_test::write_heating(wf, 1); }},
         {"circdrv", {}, [](WorkFolder& wf) { write_circuit(wf, false); }},
         {"circmat", {}, [](WorkFolder& wf) { write_circuit(wf, true); }},
@@ -121,7 +125,18 @@ struct CleanRun {
     std::map<std::string, std::string> bytes;
     std::set<std::string> varying;
     std::map<std::string, std::string> error_form;   // of the spoilt run
+    std::map<std::string, std::string> last_lines;   // of the library logs
 };
+
+// The last line of a log, its time masked.
+std::string last_line(const WorkFolder& wf, const std::string& log)
+{
+    const std::vector<std::string> lines = selka_test::lines_of(wf.log(log));
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+        if (!it->empty())
+            return *it;
+    return {};
+}
 
 #if !defined(__SANITIZE_ADDRESS__)
 std::vector<std::string> shim_env(const std::vector<std::string>& more)
@@ -144,6 +159,8 @@ CleanRun one_clean_run(const NoMemCase& c)
     std::filesystem::remove(count);
     r.outputs = wf.files_besides(inputs);
     r.bytes = wf.contents();
+    for (const std::string& log : c.library_logs)
+        r.last_lines[log] = last_line(wf, log);
     return r;
 }
 
@@ -167,10 +184,28 @@ CleanRun clean_run(const NoMemCase& c)
 
 bool is_log(const std::string& name) { return name.ends_with(".log"); }
 
+// A failure inside a library build ends through the build's own fatal
+// end: the innermost library log the run began and did not finish holds
+// the error, and the line names it ("" when so).
+std::string judge_library(const WorkFolder& wf, const NoMemCase& c, const CleanRun& clean)
+{
+    std::string inner;
+    for (const std::string& log : c.library_logs)
+        if (wf.exists(log) && last_line(wf, log) != clean.last_lines.at(log))
+            inner = log;
+    if (inner.empty())
+        return {};
+    if (wf.stderr_text().find("(log " + inner + ")") == std::string::npos ||
+        wf.read(inner).find("Error.") == std::string::npos)
+        return inner + " was open, but the error went elsewhere: " + wf.stderr_text();
+    return {};
+}
+
 // What is wrong with one failing run ("" when nothing).
 std::string judge(WorkFolder& wf, int status, const std::set<std::string>& inputs,
-                  const CleanRun& clean, bool iterates)
+                  const CleanRun& clean, const NoMemCase& c)
 {
+    const bool iterates = c.iterates;
     if (status != 0 && status != 1)
         return "status " + std::to_string(status) + ": " + wf.stderr_text();
     // The error says memory ran out, in the program's words ("Error. Can't
@@ -209,7 +244,7 @@ std::string judge(WorkFolder& wf, int status, const std::set<std::string>& input
         for (const std::string& f : clean.outputs)
             if (!is_log(f) && !left.contains(f))
                 return "status 0 without " + f;
-    return {};
+    return status == 1 ? judge_library(wf, c, clean) : std::string();
 }
 #endif
 
@@ -235,7 +270,7 @@ TEST_P(NoMem, EveryAllocationFails)
             c.setup(wf);
             const std::set<std::string> inputs = wf.files();
             const int status = wf.run(c.program, c.args, shim_env({mode + std::to_string(n)}));
-            const std::string fault = judge(wf, status, inputs, clean, c.iterates);
+            const std::string fault = judge(wf, status, inputs, clean, c);
             if (!fault.empty())
                 faults.push_back(std::string(mode) + std::to_string(n) + ": " + fault);
         }
