@@ -128,6 +128,8 @@ struct CleanRun {
     std::map<std::string, std::string> last_lines;   // of the library logs
 };
 
+
+#if !defined(__SANITIZE_ADDRESS__)
 // The last line of a log, its time masked.
 std::string last_line(const WorkFolder& wf, const std::string& log)
 {
@@ -138,7 +140,6 @@ std::string last_line(const WorkFolder& wf, const std::string& log)
     return {};
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
 std::vector<std::string> shim_env(const std::vector<std::string>& more)
 {
     std::vector<std::string> env = {std::string("LD_PRELOAD=") + SELKA_NOMEM_SHIM};
