@@ -138,7 +138,7 @@ void t_rd_dimension_data(cntl& c, FILE* log)
 void t_rd_dimension_data_or_3d(cntl& c, FILE* log)
 {
     t_log_now_reading(log, "t-dimension-data.txt");
-    FILE* in = std::fopen("t-dimension-data.txt", "r");
+    FILE* in = t_fopen_optional("t-dimension-data.txt", "r");
     if (in == nullptr) {
         std::fputs("  Note. Can't open t-dimension-data.txt. \n"
                    "        So, 3D analysis is chosen. \n", log);

@@ -3,11 +3,18 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+// The fatal end composes its lines in fixed buffers: it may run because
+// memory ran out, and must then not need the heap.
 
 namespace {
 
@@ -28,71 +35,155 @@ std::vector<void (*)()>& exit_hooks()
     return hooks;
 }
 
-std::string& input_note()
-{
-    static std::string note;
-    return note;
-}
+// Text built by appending, cut at its capacity.
+template <std::size_t N>
+struct fixed_text {
+    char s[N];
+    std::size_t n = 0;
 
-bool blank(char ch) { return ch == ' ' || ch == '\t' || ch == '\r'; }
-
-// Collapses runs of blanks and drops them at both ends.
-std::string squeeze(const std::string& s)
-{
-    std::string out;
-    for (char ch : s) {
-        if (blank(ch) || ch == '\n') {
-            if (!out.empty() && out.back() != ' ')
-                out += ' ';
-        } else {
-            out += ch;
-        }
+    fixed_text() { s[0] = '\0'; }
+    void clear()
+    {
+        n = 0;
+        s[0] = '\0';
     }
-    while (!out.empty() && out.back() == ' ')
-        out.pop_back();
-    return out;
+    void add(const char* p, std::size_t len)
+    {
+        const std::size_t room = N - 1 - n;
+        if (len > room)
+            len = room;
+        std::memcpy(s + n, p, len);
+        n += len;
+        s[n] = '\0';
+    }
+    void add(const char* p) { add(p, std::strlen(p)); }
+    void add(char ch) { add(&ch, 1); }
+};
+
+using text_buffer = fixed_text<8192>;
+
+// "<file>, line <n>" of the reader error being ended.
+fixed_text<4200> input_note;
+
+// Read buffer of the log and input scans (one at a time).
+char chunk[4096];
+
+bool blank(char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; }
+
+// Appends text with runs of blanks collapsed and dropped at both ends, up
+// to limit characters (then "..." marks the cut).
+struct squeezer {
+    text_buffer& out;
+    std::size_t limit;
+    bool pending = false;
+    bool cut = false;
+
+    void put(char ch)
+    {
+        if (cut)
+            return;
+        if (blank(ch)) {
+            pending = out.n > 0;
+            return;
+        }
+        const std::size_t need = pending ? 2 : 1;
+        if (out.n + need > limit) {
+            out.add("...");
+            cut = true;
+            return;
+        }
+        if (pending)
+            out.add(' ');
+        pending = false;
+        out.add(ch);
+    }
+    void put(const char* p)
+    {
+        for (; *p != '\0'; ++p)
+            put(*p);
+    }
+};
+
+void squeeze_into(text_buffer& out, const char* s)
+{
+    out.clear();
+    squeezer sq{out, sizeof out.s - 4};
+    sq.put(s);
 }
 
-// The error as the log holds it: from its last line that holds "Error."
-// to the end, on one line; the last non-blank line when none does.
-std::string log_error(const std::string& name)
+bool write_all(int fd, const char* p, std::size_t len)
 {
+    while (len > 0) {
+        const ssize_t w = ::write(fd, p, len);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            return false;
+        p += w;
+        len -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
+// The error as the log holds it, into out: from its last line that holds
+// "Error." to the end, on one line (400 characters at most); the last
+// non-blank line when none does. Two passes over the file, no line kept.
+void log_error(const char* name, text_buffer& out)
+{
+    out.clear();
     // A log linked to a device (/dev/full reads without end) holds no text.
     struct stat st{};
-    if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return {};
-    FILE* fp = std::fopen(name.c_str(), "rb");
-    if (fp == nullptr)
-        return {};
-    std::vector<std::string> lines(1);
-    for (int ch; (ch = std::getc(fp)) != EOF;) {
-        if (ch == '\n')
-            lines.emplace_back();
-        else
-            lines.back() += static_cast<char>(ch);
-    }
-    std::fclose(fp);
-    std::size_t from = lines.size();
-    for (std::size_t k = lines.size(); k-- > 0;)
-        if (lines[k].find("Error.") != std::string::npos) {
-            from = k;
-            break;
+    if (::stat(name, &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    static const char mark[] = "Error.";
+    off_t pos = 0, line_start = 0;
+    off_t error_line = -1, text_line = -1;   // starts of the lines found
+    std::size_t matched = 0;
+    bool line_has_text = false;
+    for (ssize_t got; (got = ::read(fd, chunk, sizeof chunk)) > 0;) {
+        for (ssize_t k = 0; k < got; ++k, ++pos) {
+            const char ch = chunk[k];
+            if (ch == '\n') {
+                line_start = pos + 1;
+                matched = 0;
+                line_has_text = false;
+                continue;
+            }
+            if (!blank(ch) && !line_has_text) {
+                line_has_text = true;
+                text_line = line_start;
+            }
+            // "Error." repeats no prefix of itself: a mismatch restarts.
+            matched = ch == mark[matched] ? matched + 1 : (ch == mark[0] ? 1 : 0);
+            if (matched == sizeof mark - 1) {
+                error_line = line_start;
+                matched = 0;
+            }
         }
-    if (from == lines.size()) {
-        for (std::size_t k = lines.size(); k-- > 0;)
-            if (!squeeze(lines[k]).empty())
-                return squeeze(lines[k]);
-        return {};
     }
-    std::string text;
-    for (std::size_t k = from; k < lines.size(); ++k)
-        text += lines[k] + ' ';
-    text = squeeze(text);
-    constexpr std::size_t longest = 400;
-    if (text.size() > longest)
-        text = text.substr(0, longest) + "...";
-    return text;
+    const bool whole = error_line >= 0;
+    const off_t from = whole ? error_line : text_line;
+    if (from >= 0 && ::lseek(fd, from, SEEK_SET) == from) {
+        squeezer sq{out, whole ? std::size_t{400} : sizeof out.s - 4};
+        bool done = false;
+        for (ssize_t got; !done && (got = ::read(fd, chunk, sizeof chunk)) > 0;)
+            for (ssize_t k = 0; k < got && !done; ++k) {
+                // The last text line alone when no line holds "Error.".
+                done = !whole && chunk[k] == '\n';
+                if (!done)
+                    sq.put(chunk[k]);
+            }
+    }
+    ::close(fd);
 }
+
+[[noreturn]] void exit_out_of_memory_in(const char* name, FILE* fp, bool listed);
+
+// The end of the host, while an entry of this library build runs.
+std::terminate_handler host_terminate = nullptr;
 
 } // namespace
 
@@ -106,7 +197,12 @@ void t_fatal_on_exit(void (*fn)())
 
 void t_fatal_push_log(const char* name, FILE* log)
 {
-    open_logs().push_back({name, log});
+    // A log the list cannot take still takes the error.
+    try {
+        open_logs().push_back({name, log});
+    } catch (const std::bad_alloc&) {
+        exit_out_of_memory_in(name, log, false);
+    }
 }
 
 void t_fatal_pop_log()
@@ -122,88 +218,125 @@ const char* t_fatal_log_name()
 
 void t_fatal_note_input(FILE* in, bool at_eof)
 {
-    input_note().clear();
+    input_note.clear();
     char link[64];
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", fileno(in));
-    std::string path(4096, '\0');
-    const ssize_t n = ::readlink(link, path.data(), path.size() - 1);
+    static char path[4096];
+    const ssize_t n = ::readlink(link, path, sizeof path - 1);
     if (n <= 0)
         return;
-    path.resize(static_cast<std::size_t>(n));
+    path[n] = '\0';
     const long pos = std::ftell(in);
-    FILE* fp = pos < 0 ? nullptr : std::fopen(path.c_str(), "rb");
-    if (fp == nullptr)
+    const int fd = pos < 0 ? -1 : ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return;
     // Line numbers from 1: the line just read, or the one that was due.
     long line = 1;
-    int last = '\n';
-    for (long k = 0; k < pos; ++k) {
-        last = std::getc(fp);
-        if (last == EOF)
+    char last = '\n';
+    for (long k = 0; k < pos;) {
+        const long want = pos - k < long{sizeof chunk} ? pos - k : long{sizeof chunk};
+        const ssize_t got = ::read(fd, chunk, static_cast<std::size_t>(want));
+        if (got <= 0)
             break;
-        if (last == '\n')
-            ++line;
+        for (ssize_t j = 0; j < got; ++j)
+            if (chunk[j] == '\n')
+                ++line;
+        last = chunk[got - 1];
+        k += got;
     }
-    std::fclose(fp);
+    ::close(fd);
     if (pos > 0 && last == '\n' && !at_eof)
         --line;
-    const std::size_t slash = path.rfind('/');
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    input_note() = base + ", line " + std::to_string(line);
+    const char* slash = std::strrchr(path, '/');
+    input_note.add(slash == nullptr ? path : slash + 1);
+    char tail[32];
+    std::snprintf(tail, sizeof tail, ", line %ld", line);
+    input_note.add(tail);
 }
 
 namespace {
 
-[[noreturn]] void exit_fatal(std::string text, const std::string& where)
+text_buffer fatal_line;
+
+[[noreturn]] void exit_fatal(const char* text, const char* where)
 {
-    if (text.empty())
+    if (*text == '\0')
         text = "Error.";
+    text_buffer& line = fatal_line;
+    line.clear();
+    line.add(program_invocation_short_name);
+    line.add(": ");
     // A reader's line echo names its file and line number.
-    const std::string& note = input_note();
-    const std::string echo = " at line :";
-    const std::size_t at = text.find(echo);
-    if (!note.empty() && at != std::string::npos) {
-        std::string rest = text.substr(at + echo.size());
-        text = text.substr(0, at) + " at " + note + (rest.empty() ? "." : ":" + rest);
-    } else if (!note.empty()) {
-        text += " (" + note + ")";
+    static const char echo[] = " at line :";
+    const char* at = std::strstr(text, echo);
+    if (input_note.n > 0 && at != nullptr) {
+        const char* rest = at + sizeof echo - 1;
+        line.add(text, static_cast<std::size_t>(at - text));
+        line.add(" at ");
+        line.add(input_note.s);
+        line.add(*rest == '\0' ? "." : ":");
+        line.add(rest);
+    } else {
+        line.add(text);
+        if (input_note.n > 0) {
+            line.add(" (");
+            line.add(input_note.s);
+            line.add(")");
+        }
     }
-    std::string line = std::string(program_invocation_short_name) + ": " + text;
-    if (!where.empty())
-        line += " (log " + where + ")";
-    std::fprintf(stderr, "%s\n", line.c_str());
+    if (*where != '\0') {
+        line.add(" (log ");
+        line.add(where);
+        line.add(")");
+    }
+    line.add('\n');
     std::fflush(nullptr);
+    write_all(STDERR_FILENO, line.s, line.n);
     for (void (*h)() : exit_hooks())
         h();
     std::exit(1);
 }
 
 // The name of the log fp (the innermost log when nullptr) when it did not
-// take every line written to it; "" when it did or cannot be told.
-std::string lost_log(FILE* fp)
+// take every line written to it; nullptr when it did or cannot be told.
+const char* lost_log(FILE* fp)
 {
     if (open_logs().empty())
-        return {};
+        return nullptr;
     const open_log* named = &open_logs().back();
     for (const open_log& log : open_logs())
         if (fp != nullptr && log.fp == fp)
             named = &log;
     if (fp == nullptr)
         fp = named->fp;
-    return fp != nullptr && std::ferror(fp) != 0 ? named->name : std::string();
+    return fp != nullptr && std::ferror(fp) != 0 ? named->name.c_str() : nullptr;
 }
+
+text_buffer fatal_text;
 
 // The fatal end after the error went into a log. A log that did not take
 // it is named as failed, not as holding it: the line on standard error is
 // then all that is left of the error.
-[[noreturn]] void exit_fatal_log(const std::string& body, FILE* fp, bool see_log)
+[[noreturn]] void exit_fatal_log(const char* body, FILE* fp, bool see_log)
 {
-    const std::string lost = lost_log(fp);
-    if (!lost.empty())
-        exit_fatal((body.empty() ? body : body + ' ') + "Error. in " + lost + "(w).",
-                   std::string());
-    const std::string where = open_logs().empty() ? std::string() : open_logs().back().name;
-    exit_fatal(see_log || where.empty() ? body : log_error(where), where);
+    text_buffer& text = fatal_text;
+    if (const char* lost = lost_log(fp)) {
+        if (text.s != body) {
+            text.clear();
+            text.add(body);
+        }
+        if (text.n > 0)
+            text.add(' ');
+        text.add("Error. in ");
+        text.add(lost);
+        text.add("(w).");
+        exit_fatal(text.s, "");
+    }
+    const char* where = open_logs().empty() ? "" : open_logs().back().name.c_str();
+    if (see_log || *where == '\0')
+        exit_fatal(body, where);
+    log_error(where, text);
+    exit_fatal(text.s, where);
 }
 
 } // namespace
@@ -212,34 +345,148 @@ void t_exit_fatal(const char* error)
 {
     std::fflush(nullptr);
     // Given text stands for a log that could not be created.
-    if (error != nullptr && !squeeze(error).empty())
-        exit_fatal(squeeze(error), std::string());
-    exit_fatal_log(std::string(), nullptr, false);
+    if (error != nullptr) {
+        squeeze_into(fatal_text, error);
+        if (fatal_text.n > 0)
+            exit_fatal(fatal_text.s, "");
+    }
+    exit_fatal_log("", nullptr, false);
 }
 
 void t_exit_fatal_logged(FILE* log, const char* error)
 {
     std::fflush(nullptr);
-    exit_fatal_log(squeeze(error), log, false);
+    squeeze_into(fatal_text, error);
+    exit_fatal_log(fatal_text.s, log, false);
 }
 
 void t_exit_fatal_see_log(const char* error)
 {
     std::fflush(nullptr);
-    exit_fatal_log(squeeze(error), nullptr, true);
+    squeeze_into(fatal_text, error);
+    exit_fatal_log(fatal_text.s, nullptr, true);
 }
 
 void t_exit_fatal_at_line(const char* what, const char* file, long line)
 {
-    const std::string text = std::string("Error. ") + what + " at " + file + ", line " +
-                             std::to_string(line) + ".";
-    t_exit_fatal(text.c_str());
+    // Composed where the line goes: t_exit_fatal takes it over first.
+    text_buffer& text = fatal_line;
+    text.clear();
+    text.add("Error. ");
+    text.add(what);
+    text.add(" at ");
+    text.add(file);
+    char tail[32];
+    std::snprintf(tail, sizeof tail, ", line %ld.", line);
+    text.add(tail);
+    t_exit_fatal(text.s);
+}
+
+namespace {
+
+// The out-of-memory end with the line in the log `name` (none when
+// nullptr), whose stream is fp when known; listed: the innermost log of
+// the list, else one the list could not take.
+void exit_out_of_memory_in(const char* name, FILE* fp, bool listed)
+{
+    static const char body[] = "      Error. Can't allocate memory.\n";
+    static const char text[] = "Error. Can't allocate memory.";
+    std::fflush(nullptr);
+    if (name != nullptr) {
+        // The log's stream may have no buffer left to take the line: it is
+        // written to the file straight after what the stream held.
+        const int fd = fp != nullptr ? ::dup(fileno(fp))
+                                     : ::open(name, O_WRONLY | O_APPEND | O_CLOEXEC);
+        bool took = fd >= 0 && write_all(fd, body, sizeof body - 1);
+        if (fd >= 0 && ::close(fd) != 0)
+            took = false;
+        if (!took) {
+            fatal_text.clear();
+            fatal_text.add(text);
+            fatal_text.add(" Error. in ");
+            fatal_text.add(name);
+            fatal_text.add("(w).");
+            exit_fatal(fatal_text.s, "");
+        }
+        if (!listed)
+            exit_fatal(text, name);
+    }
+    exit_fatal_log(text, nullptr, false);
+}
+
+} // namespace
+
+void t_exit_out_of_memory()
+{
+    // A library build that has no log of its own open yet (its entry has
+    // just begun) hands the end to its host, whose log is open: its own
+    // partial results go first.
+    if (open_logs().empty() && host_terminate != nullptr &&
+        host_terminate != __gnu_cxx::__verbose_terminate_handler) {
+        std::fflush(nullptr);
+        for (void (*h)() : exit_hooks())
+            h();
+        try {
+            throw std::bad_alloc();
+        } catch (const std::bad_alloc&) {
+            host_terminate();
+        }
+    }
+    if (open_logs().empty())
+        exit_out_of_memory_in(nullptr, nullptr, true);
+    const open_log& log = open_logs().back();
+    exit_out_of_memory_in(log.name.c_str(), log.fp, true);
+}
+
+namespace {
+
+std::terminate_handler next_terminate = nullptr;
+
+// An exception nothing caught: memory that ran out ends the run as an
+// error; anything else goes on to the handler found at start (an abort).
+[[noreturn]] void on_terminate()
+{
+    if (std::current_exception() != nullptr) {
+        try {
+            throw;
+        } catch (const std::bad_alloc&) {
+            t_exit_out_of_memory();
+        } catch (const std::length_error&) {
+            t_exit_out_of_memory();
+        } catch (...) {
+        }
+    }
+    if (next_terminate != nullptr && next_terminate != on_terminate)
+        next_terminate();
+    std::abort();
+}
+
+// Installed before main runs, so that its first allocation is covered.
+[[maybe_unused]] const bool terminate_installed = [] {
+    next_terminate = std::set_terminate(on_terminate);
+    return true;
+}();
+
+} // namespace
+
+t_entry_fatal_scope::t_entry_fatal_scope()
+    : host_(std::set_terminate(on_terminate)), outer_(host_terminate)
+{
+    host_terminate = host_;
+}
+
+t_entry_fatal_scope::~t_entry_fatal_scope()
+{
+    std::set_terminate(host_);
+    host_terminate = outer_;
 }
 
 void t_exit_fatal_on_stdout(const char* error)
 {
     std::fflush(nullptr);
     // Standard output that did not take the body is not named as holding it.
-    const char* where = std::ferror(stdout) != 0 ? "" : " (standard output)";
-    exit_fatal(squeeze(error != nullptr ? error : "") + where, std::string());
+    squeeze_into(fatal_text, error != nullptr ? error : "");
+    if (std::ferror(stdout) == 0)
+        fatal_text.add(" (standard output)");
+    exit_fatal(fatal_text.s, "");
 }

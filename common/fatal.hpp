@@ -22,6 +22,31 @@
 // "Error. <what> at <file>, line <line>." as its line on standard error.
 [[noreturn]] void t_exit_fatal_at_line(const char* what, const char* file, long line);
 
+// The fatal end of a run whose memory ran out where no named work array
+// reports it: "      Error. Can't allocate memory." goes into the innermost
+// log, then the fatal end as t_exit_fatal. Needs no heap.
+[[noreturn]] void t_exit_out_of_memory();
+
+// An allocation failure that nothing catches (std::bad_alloc, or a
+// container asked to outgrow its largest size) takes t_exit_out_of_memory
+// in place of an abort: the common library installs that end as the
+// terminate handler when a program starts. Each library build carries its
+// own copy of the common library, with its own logs and results; its entry
+// holds one of these for the length of the call, so that a failure inside
+// ends through the library's copy (through the host's while the library
+// has no log open), and the host's end comes back after it.
+class t_entry_fatal_scope {
+public:
+    t_entry_fatal_scope();
+    ~t_entry_fatal_scope();
+    t_entry_fatal_scope(const t_entry_fatal_scope&) = delete;
+    t_entry_fatal_scope& operator=(const t_entry_fatal_scope&) = delete;
+
+private:
+    void (*host_)();    // the terminate handler the entry found
+    void (*outer_)();   // the host of an enclosing scope of this copy
+};
+
 // Runs fn on every fatal end, after the streams are flushed and before the
 // exit (hooks in the order registered; one registration per function).
 void t_fatal_on_exit(void (*fn)());

@@ -12,7 +12,7 @@
 
 FILE* t_open_log(const char* name)
 {
-    FILE* log = std::fopen(name, "w");
+    FILE* log = t_fopen_file(name, "w");
     if (log == nullptr) {
         char text[512];
         std::snprintf(text, sizeof text, "  Error. Can't open %s.\n", name);
@@ -91,26 +91,41 @@ void t_fail(FILE* log, const char* fmt, ...)
 {
     // The body is kept whole however long the file names in it are: it is
     // the line on standard error of a program without a log, and of one
-    // whose log the disk did not take.
+    // whose log the disk did not take. One that fits the fixed buffer
+    // needs no heap: the error may be an allocation that failed.
+    static char fixed[4096];
     va_list ap;
     va_start(ap, fmt);
-    const int n = std::vsnprintf(nullptr, 0, fmt, ap);
+    const int n = std::vsnprintf(fixed, sizeof fixed, fmt, ap);
     va_end(ap);
-    std::string text(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
-    va_start(ap, fmt);
-    std::vsnprintf(text.data(), text.size() + 1, fmt, ap);
-    va_end(ap);
+    std::string longer;
+    const char* text = fixed;
+    if (n >= static_cast<int>(sizeof fixed)) {
+        longer.resize(static_cast<std::size_t>(n));
+        va_start(ap, fmt);
+        std::vsnprintf(longer.data(), longer.size() + 1, fmt, ap);
+        va_end(ap);
+        text = longer.c_str();
+    }
     if (log == nullptr)
-        t_exit_fatal(text.c_str());
-    std::fputs(text.c_str(), log);
+        t_exit_fatal(text);
+    std::fputs(text, log);
     if (log == stdout)
-        t_exit_fatal_on_stdout(text.c_str());
-    t_exit_fatal_logged(log, text.c_str());
+        t_exit_fatal_on_stdout(text);
+    t_exit_fatal_logged(log, text);
+}
+
+FILE* t_fopen_optional(const char* name, const char* mode)
+{
+    FILE* fp = std::fopen(name, mode);
+    if (fp == nullptr && errno == ENOMEM)
+        t_exit_out_of_memory();
+    return fp;
 }
 
 FILE* t_fopen_file(const char* name, const char* mode)
 {
-    FILE* fp = std::fopen(name, mode);
+    FILE* fp = t_fopen_optional(name, mode);
     struct stat st {};
     if (fp != nullptr && fstat(fileno(fp), &st) == 0 && S_ISDIR(st.st_mode)) {
         std::fclose(fp);

@@ -48,8 +48,12 @@ bool t_all_finite(const double* v, std::size_t n);
 void t_check_finite_values(const double* v, std::size_t n, const char* file, const char* tag,
                            FILE* log);
 
-// std::fopen that refuses a directory (errno EISDIR): a read of one would
-// pass for an empty file.
+// std::fopen for a file that may be absent: nullptr when it cannot be
+// opened, but a stream that memory could not be found for ends the run
+// (t_exit_out_of_memory) rather than pass for a file that is not there.
+FILE* t_fopen_optional(const char* name, const char* mode);
+// t_fopen_optional that refuses a directory (errno EISDIR): a read of one
+// would pass for an empty file.
 FILE* t_fopen_file(const char* name, const char* mode);
 // Opens a file the run cannot do without (t_fopen_file); on failure logs
 // the open error and ends the run.

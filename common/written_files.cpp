@@ -1,11 +1,16 @@
 #include "written_files.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 #include "fatal.hpp"
 #include "log_lines.hpp"
@@ -51,8 +56,14 @@ FILE* t_open_result(const char* name, const char* mode, FILE* log)
 
 void t_watch_result(FILE* fp, const char* name)
 {
-    t_fatal_on_exit(remove_partial_results);
-    open_outputs().push_back({fp, name, true});
+    // A result the list could not take is not left behind empty.
+    try {
+        t_fatal_on_exit(remove_partial_results);
+        open_outputs().push_back({fp, name, true});
+    } catch (...) {
+        t_remove_stale(name);
+        throw;
+    }
 }
 
 void t_close_file(FILE* fp, FILE* log)
@@ -71,7 +82,7 @@ void t_close_file(FILE* fp, FILE* log, const char* error_line)
         std::fclose(fp);
         return;
     }
-    const open_output o = *it;
+    const open_output o = std::move(*it);
     outputs.erase(it);
     const bool failed = std::ferror(fp) != 0;
     if (std::fclose(fp) != 0 || failed) {
@@ -85,8 +96,10 @@ void t_close_file(FILE* fp, FILE* log, const char* error_line)
 
 void t_remove_stale(const char* name)
 {
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(name, ec))
+    // stat, not std::filesystem: the fatal end removes results with memory
+    // that may have run out.
+    struct stat st {};
+    if (::stat(name, &st) == 0 && S_ISREG(st.st_mode))
         std::remove(name);
 }
 
@@ -128,11 +141,17 @@ long long step_number(const std::string& name, const std::string& stem, const st
 void t_remove_stale_steps(const char* const* stems, const char* const* exts, long long first,
                           long long last)
 {
-    std::error_code ec;
+    // readdir, not std::filesystem's iterator: the iterator ends the
+    // process when memory runs out inside it.
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir("."), ::closedir);
+    if (dir == nullptr) {
+        if (errno == ENOMEM)
+            t_exit_out_of_memory();
+        return;
+    }
     std::vector<std::string> doomed;
-    for (std::filesystem::directory_iterator it(".", ec), end; !ec && it != end;
-         it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+    for (const dirent* e; (e = ::readdir(dir.get())) != nullptr;) {
+        const std::string name = e->d_name;
         for (std::size_t k = 0; stems[k] != nullptr && exts[k] != nullptr; ++k) {
             const long long n = step_number(name, stems[k], exts[k]);
             if (n >= first && n <= last) {

@@ -1,11 +1,16 @@
 #include "copy_file.hpp"
 
+#include <cerrno>
 #include <cstdio>
+#include <new>
 #include <vector>
 
 bool copy_file(const std::string& src, const std::string& dst)
 {
+    // A stream that memory could not be found for is no missing file.
     FILE* in = std::fopen(src.c_str(), "rb");
+    if (in == nullptr && errno == ENOMEM)
+        throw std::bad_alloc();
     if (in == nullptr)
         return false;
     std::vector<char> data;
@@ -19,6 +24,8 @@ bool copy_file(const std::string& src, const std::string& dst)
         return false;
 
     FILE* out = std::fopen(dst.c_str(), "wb");
+    if (out == nullptr && errno == ENOMEM)
+        throw std::bad_alloc();
     if (out == nullptr)
         return false;
     bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), out) == data.size();

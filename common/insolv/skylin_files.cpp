@@ -172,7 +172,7 @@ const std::string& t_chk_skylin_fileno(int max_matdiv, int im,
 void t_rd_skylin_txt(t_skylin_data& sky, FILE* log)
 {
     std::fprintf(log, "    === read t-skylin.txt ===\n");
-    FILE* fp = std::fopen(skylin_file, "r");
+    FILE* fp = t_fopen_file(skylin_file, "r");
     if (fp == nullptr)
         t_fail(log, "      Error. Can't open t-skylin.txt.\n");
     t_rd_skylin_data(sky.iskylin, sky.max_matdiv, sky.lname, fp, log);
@@ -183,7 +183,7 @@ void t_rd_skylin_txt(t_skylin_data& sky, FILE* log)
 FILE* t_open_skylin_work(const t_skylin_data& sky, int im, bool for_write, FILE* log)
 {
     const std::string& name = t_chk_skylin_fileno(sky.max_matdiv, im, sky.flname_sl, log);
-    FILE* fp = std::fopen(name.c_str(), for_write ? "wb" : "rb");
+    FILE* fp = t_fopen_file(name.c_str(), for_write ? "wb" : "rb");
     if (fp == nullptr)
         t_fail(log,
                "      Error. Can't open the work file for sky-line. \n"

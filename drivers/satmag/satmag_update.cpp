@@ -16,7 +16,7 @@ FILE* open_optional(const char* name, int& isw, int iter, FILE* log)
         return nullptr;
     if (iter >= 0)
         return t_open_or_fail(name, "rb", log);
-    FILE* fp = std::fopen(name, "rb");
+    FILE* fp = t_fopen_optional(name, "rb");
     if (fp == nullptr) {
         t_log_note_cant_open(log, name);
         isw = 0;
@@ -46,7 +46,7 @@ double satmag_update(int iter, const cntl& c, satmag_optional& opt, FILE* log)
     f.tableh = open_optional("bh-tableh-data.tmp", opt.iswflth, iter, log);
     int iswref = 0;
     if (opt.iswflac == 1) {
-        f.href_org = std::fopen("bh-anisocoef-hrefer.org", "rb");
+        f.href_org = t_fopen_optional("bh-anisocoef-hrefer.org", "rb");
         if (f.href_org == nullptr)
             t_log_note_cant_open(log, "bh-anisocoef-hrefer.org");
         else

@@ -62,7 +62,7 @@ tl_run tl_prepare(FILE* log)
     tl_set_circuit(c, log);
 
     std::fputs("    === Now, check hs-tableh-data.txt ===\n", log);
-    FILE* hs = std::fopen("hs-tableh-data.txt", "r");
+    FILE* hs = t_fopen_optional("hs-tableh-data.txt", "r");
     r.hysteresis = hs != nullptr;
     if (hs != nullptr)
         std::fclose(hs);

@@ -1,10 +1,15 @@
 #include "tl_files.hpp"
 
+#include <cerrno>
 #include <filesystem>
-#include <optional>
+#include <memory>
 #include <string>
 #include <system_error>
 
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include "fatal.hpp"
 #include "log_lines.hpp"
 #include "run_program.hpp"
 #include "warning.hpp"
@@ -85,28 +90,41 @@ bool is_step_result(const std::string& name)
     return true;
 }
 
+bool later(const timespec& a, const timespec& b)
+{
+    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
+
 } // namespace
 
 std::string tl_find_stale_props()
 {
-    std::error_code ec;
-    const auto props = fs::last_write_time("sc-prop-struct.tmp", ec);
-    if (ec)
+    struct stat props {};
+    if (::stat("sc-prop-struct.tmp", &props) != 0)
         return {};
-    std::optional<fs::file_time_type> newest;
+    // readdir, not std::filesystem's iterator: the iterator ends the
+    // process when memory runs out inside it.
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir("."), ::closedir);
+    if (dir == nullptr) {
+        if (errno == ENOMEM)
+            t_exit_out_of_memory();
+        return {};
+    }
+    bool found = false;
+    timespec newest{};
     std::string newest_name;
-    for (fs::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (!is_step_result(name))
+    for (const dirent* e; (e = ::readdir(dir.get())) != nullptr;) {
+        const std::string name = e->d_name;
+        struct stat st {};
+        if (!is_step_result(name) || ::stat(name.c_str(), &st) != 0)
             continue;
-        std::error_code tec;
-        const auto t = fs::last_write_time(it->path(), tec);
-        if (!tec && (!newest || t > *newest)) {
-            newest = t;
+        if (!found || later(st.st_mtim, newest)) {
+            found = true;
+            newest = st.st_mtim;
             newest_name = name;
         }
     }
-    return newest && props <= *newest ? newest_name : std::string();
+    return found && !later(props.st_mtim, newest) ? newest_name : std::string();
 }
 
 void tl_note_stale_props(const std::string& newest, FILE* log)

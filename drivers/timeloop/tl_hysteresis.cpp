@@ -47,7 +47,7 @@ void renew_org(const char* stem, int isteps, FILE* log)
 // "hs-record-data.org" when there is one; the steps then read the history.
 FILE* open_history(FILE* log)
 {
-    FILE* org = std::fopen("hs-record-data.org", "rb");
+    FILE* org = t_fopen_optional("hs-record-data.org", "rb");
     if (org == nullptr)
         std::fputs("    Note. Can't open hs-record-data.org.\n", log);
     return org;

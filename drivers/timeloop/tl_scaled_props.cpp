@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "fatal.hpp"
 #include "log_lines.hpp"
 #include "written_files.hpp"
 
@@ -67,6 +68,8 @@ struct regular_in {
 opened open_regular(const char* name, regular_in& f)
 {
     const int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ENOMEM)
+        t_exit_out_of_memory();
     if (fd < 0)
         return errno == ENOENT ? opened::absent : opened::cannot;
     struct stat st {};

@@ -12,7 +12,7 @@ constexpr double huge = 1e300;
 
 bool file_exists(const char* name)
 {
-    FILE* f = std::fopen(name, "rb");
+    FILE* f = t_fopen_optional(name, "rb");
     if (f == nullptr)
         return false;
     std::fclose(f);
@@ -69,7 +69,7 @@ void tl_set_circuit(cntl& c, FILE* log)
     }
 
     t_log_now_reading(log, "t-volt-data2.tmp");
-    FILE* in = std::fopen("t-volt-data2.tmp", "rb");
+    FILE* in = t_fopen_optional("t-volt-data2.tmp", "rb");
     if (in == nullptr) {
         t_log_note_cant_open(log, "t-volt-data2.tmp");
         return;

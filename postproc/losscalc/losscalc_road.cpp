@@ -67,7 +67,7 @@ void pw_run_power_step(const cntl& c, pw_cntl pc, FILE* log)
     f.felm = t_open_or_fail(names.felm, "rb", log);
     f.eresl = t_open_or_fail(names.eresl, "rb", log);
     if (pc.isw_prev == 1 && names.epresl != nullptr) {
-        f.epresl = std::fopen(names.epresl, "rb");
+        f.epresl = t_fopen_optional(names.epresl, "rb");
         if (f.epresl == nullptr) {
             std::fprintf(log, "  Note. There isn't the file %s.\n", names.epresl);
             pc.isw_prev = 0;

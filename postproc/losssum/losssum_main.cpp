@@ -79,7 +79,7 @@ int main(int argc, char** argv)
     std::fputs("  Read open pw-eresl-struct.tmp.\n", log);
     FILE* out = t_open_result("pw-eresl2-struct.tmp", "wb", log);
     std::fputs("  Write open pw-eresl2-struct.tmp.\n", log);
-    FILE* in1 = std::fopen("pw-eresl1-struct.tmp", "rb");
+    FILE* in1 = t_fopen_optional("pw-eresl1-struct.tmp", "rb");
     if (in1 == nullptr)
         std::fputs("  Not exist pw-eresl1-struct.tmp, So write eresl2=Null file .\n", log);
     else

@@ -42,7 +42,7 @@ void check_outputs(char** argv, std::initializer_list<int> inputs,
 
 FILE* open_log(const char* path, const char* fmt)
 {
-    FILE* log = std::fopen(path, "w");
+    FILE* log = t_fopen_optional(path, "w");
     if (!log) {
         char text[4200];
         std::snprintf(text, sizeof text, fmt, path);

@@ -8,6 +8,7 @@
 #include "program_args.hpp"
 #include "written_files.hpp"
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -64,6 +65,8 @@ int delmesh_run(int argc, char** argv)
     DmMesh d;
     d.log = log;
     FILE* in = fmemopen(text.data(), text.size(), "r");
+    if (in == nullptr && errno == ENOMEM)
+        t_exit_out_of_memory();
     if (in == nullptr)
         t_fail(log, "  Error. Can't read %s.\n", in_name);
     std::string message;

@@ -38,7 +38,7 @@ void wr_volt_vector(const char* kind, int nvolte, int ndim, int ndim_trailer,
         // Large enough for any int32 source number.
         char name[64];
         std::snprintf(name, sizeof name, "t-%s-vector-%05d.tmp", kind, u);
-        FILE* fp = std::fopen(name, "wb");
+        FILE* fp = t_fopen_file(name, "wb");
         if (fp == nullptr)
             t_fail(log, "      Error. Can't open %s.\n", name);
         t_watch_result(fp, name);

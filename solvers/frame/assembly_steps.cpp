@@ -12,7 +12,7 @@ bool npresl_exists(cntl& c, const char* name, FILE* log)
 {
     if (c.iswtrans != 1)
         return false;
-    FILE* f = std::fopen(name, "rb");
+    FILE* f = t_fopen_optional(name, "rb");
     if (f == nullptr) {
         std::fprintf(log, "  Note. There isn't the file %s.\n", name);
         c.iswtrans = 0;

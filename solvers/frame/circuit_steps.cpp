@@ -71,7 +71,7 @@ void run_ch_felm(const cntl& c, int nvolte, const char* name, const ch_felm_file
 
 void t_road_prepare_circuit(const t_circuit_entries* entries, FILE* log)
 {
-    FILE* txt = std::fopen("t-volt-data.txt", "r");
+    FILE* txt = t_fopen_optional("t-volt-data.txt", "r");
     if (txt == nullptr) {
         t_log_note_cant_open(log, "t-volt-data.txt");
         return;
@@ -90,7 +90,7 @@ int t_road_circuit_counts(cntl& c, FILE* log)
 {
     c.maxvlt = 0;
     t_log_now_reading(log, data1_file);
-    FILE* d1 = std::fopen(data1_file, "rb");
+    FILE* d1 = t_fopen_optional(data1_file, "rb");
     if (d1 == nullptr) {
         t_log_note_cant_open(log, data1_file);
         return 0;

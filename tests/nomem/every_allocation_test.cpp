@@ -1,0 +1,301 @@
+// Memory running out at each allocation of a small run of every console
+// program, with the allocator of alloc_shim.c loaded: every allocation from
+// the n-th on fails, or the n-th alone, for each n the clean run reaches.
+// The run ends with status 1 and an "Error." line that says it could not
+// allocate, leaving no result other than a clean run's whole ones; or it
+// absorbs the failure and writes what the clean run writes. Never an abort.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <ostream>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../honest/chain_fixture.hpp"
+#include "../honest/honest_fixture.hpp"
+#include "../honest/post_runs.hpp"
+#include "../modelprep/mp_fixture.hpp"
+#include "../satmag/satmag_fixture.hpp"
+#include "work_folder.hpp"
+
+using selka_test::WorkFolder;
+
+namespace {
+
+struct NoMemCase {
+    const char* program;
+    std::vector<std::string> args;
+    std::function<void(WorkFolder&)> setup;
+    // Rewrites some outputs in a later iteration or stage: a failure leaves
+    // those of an earlier one, whole (of the clean run's size).
+    bool iterates = false;
+    const char* variant = "";   // tells two rows of one program apart
+    // The logs of the library builds the program runs in its process, the
+    // outer first: a failure inside one ends the run through that build,
+    // with the line in its log.
+    std::vector<std::string> library_logs = {};
+    // Spoils an input so that the run ends on an ordinary error: the
+    // outputs it keeps then (one holding only its banner) a failed run may
+    // leave as well.
+    std::function<void(WorkFolder&)> spoil = nullptr;
+};
+
+const char* const square_in = "square\n1 40\n4\n1 2 3 4\n4\n1 0 0\n2 1 0\n3 1 1\n4 0 1\n1\n";
+
+std::vector<NoMemCase> cases()
+{
+    using namespace honest_test;
+    std::vector<NoMemCase> c = {
+        {"harmsolv", {}, [](WorkFolder& wf) {
+             Model m = fixed_strip(4, 5e-3, 1.0, 0.0);
+             m.props[0].sigma = 1e6;
+             write_case(wf, harmonic, m, plain_solver);
+         }},
+        {"transolv", {}, [](WorkFolder& wf) {
+             Model m = fixed_strip(4, 0.1, 0.0, 0.0);
+             m.props[0].j0 = 1e6;
+             write_case(wf, transient, m, "2 0\n500 1e-10 1.0\n0 0\n");
+         }},
+        {"potsolv", {},
+         [](WorkFolder& wf) { write_case(wf, scalar, heated_slab(2, 100.0), plain_solver); }},
+        {"inpsplit", {}, [](WorkFolder& wf) { wf.write("t-cntl-data.txt", master_cntl); }},
+        {"satmag", {}, [](WorkFolder& wf) {
+             satmag_test::Strip s;
+             s.itmax = 2;
+             satmag_test::write_strip(wf, s);
+         }, true},
+        // The harmonic iteration calls harmsolv-n1 in process.
+        {"satmag-n1", {}, [](WorkFolder& wf) {
+             satmag_test::Strip s;
+             s.kind = 2;
+             s.field = 0.25;
+             s.itmax = 3;
+             satmag_test::write_strip(wf, s);
+         }, true, "", {"harmsolv.log"}},
+        // harmsolv-n1 calls the circuit programs' library builds in process.
+        {"satmag-n1", {}, [](WorkFolder& wf) {
+             chain_test::write_coil(wf, "as");
+             wf.write("bh-cntl-data.txt", "2 1 1.0e-06 0 20 1\n1.0\n");
+             wf.write("bh-table-data.txt", "0 0 0 0\n");
+         }, true, "circuit", {"harmsolv.log", "circdrv.log", "circmat.log", "circvecr.log"}},
+        {"timeloop", {}, [](WorkFolder& wf) { chain_test::write_heating(wf, 1); }},
+        {"circdrv", {}, [](WorkFolder& wf) { write_circuit(wf, false); }},
+        {"circmat", {}, [](WorkFolder& wf) { write_circuit(wf, true); }},
+        {"circvec", {}, [](WorkFolder& wf) { write_circuit(wf, true); }},
+        {"modelprep", {"0", "0"}, [](WorkFolder& wf) { mp_test::write_tiny(wf); }},
+        {"gridform", {}, [](WorkFolder& wf) {
+             wf.write("Model.msh", selka_test::msh_text(mp_test::tiny_nodes, mp_test::tiny_elems));
+         }},
+        {"delmesh", {"dm.log", "in.txt", "mesh.txt", "val.txt"},
+         [](WorkFolder& wf) { wf.write("in.txt", square_in); }},
+        {"elmorient", {}, [](WorkFolder& wf) {
+             wf.write("t-felm-data.txt", "1 203 1\n1 3 2\n0 0 0\n");
+             wf.write("t-node-data.txt", "1 0 0 0 0\n2 0 1 0 0\n3 0 0 1 0\n0 0 0 0 0\n");
+         }},
+    };
+    for (const post_runs::PostRun& p : post_runs::post_runs())
+        c.push_back({p.program, p.args, [&p](WorkFolder& wf) { p.write(wf); }});
+    // A zero current: "fort.16" keeps the banner, "fort.17" stays empty.
+    for (NoMemCase& k : c)
+        if (std::string(k.program) == "coilcalc")
+            k.spoil = [](WorkFolder& wf) { wf.write("fort.15", "0.0 1 0 1 50 0\n"); };
+    return c;
+}
+
+std::string test_name(const ::testing::TestParamInfo<NoMemCase>& info)
+{
+    std::string name = info.param.program;
+    if (*info.param.variant != '\0')
+        name = name + "_" + info.param.variant;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
+
+// One program's clean run: the allocations it makes, the files it writes
+// and their bytes, and those of its files whose bytes change from run to
+// run (a time in them), which are compared by size.
+struct CleanRun {
+    long allocations = -1;
+    std::set<std::string> outputs;
+    std::map<std::string, std::string> bytes;
+    std::set<std::string> varying;
+    std::map<std::string, std::string> error_form;   // of the spoilt run
+    std::map<std::string, std::string> last_lines;   // of the library logs
+};
+
+
+#if !defined(__SANITIZE_ADDRESS__)
+// The last line of a log, its time masked.
+std::string last_line(const WorkFolder& wf, const std::string& log)
+{
+    const std::vector<std::string> lines = selka_test::lines_of(wf.log(log));
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+        if (!it->empty())
+            return *it;
+    return {};
+}
+
+std::vector<std::string> shim_env(const std::vector<std::string>& more)
+{
+    std::vector<std::string> env = {std::string("LD_PRELOAD=") + SELKA_NOMEM_SHIM};
+    env.insert(env.end(), more.begin(), more.end());
+    return env;
+}
+
+CleanRun one_clean_run(const NoMemCase& c)
+{
+    CleanRun r;
+    WorkFolder wf;
+    c.setup(wf);
+    const std::set<std::string> inputs = wf.files();
+    const std::string count = (wf.path() / ".allocations").string();
+    const int status = wf.run(c.program, c.args, shim_env({"SELKA_NOMEM_COUNT=" + count}));
+    EXPECT_EQ(status, 0) << "the clean run: " << wf.stderr_text();
+    r.allocations = std::stol("0" + wf.read(".allocations"));
+    std::filesystem::remove(count);
+    r.outputs = wf.files_besides(inputs);
+    r.bytes = wf.contents();
+    for (const std::string& log : c.library_logs)
+        r.last_lines[log] = last_line(wf, log);
+    return r;
+}
+
+CleanRun clean_run(const NoMemCase& c)
+{
+    CleanRun r = one_clean_run(c);
+    const CleanRun again = one_clean_run(c);
+    EXPECT_EQ(again.outputs, r.outputs);
+    for (const std::string& f : r.outputs)
+        if (again.bytes.contains(f) && again.bytes.at(f) != r.bytes.at(f))
+            r.varying.insert(f);
+    if (c.spoil) {
+        WorkFolder wf;
+        c.setup(wf);
+        c.spoil(wf);
+        EXPECT_EQ(wf.run(c.program, c.args), 1) << "the spoilt run";
+        r.error_form = wf.contents();
+    }
+    return r;
+}
+
+bool is_log(const std::string& name) { return name.ends_with(".log"); }
+
+// A failure inside a library build ends through the build's own fatal
+// end: the innermost library log the run began and did not finish holds
+// the error, and the line names it ("" when so).
+std::string judge_library(const WorkFolder& wf, const NoMemCase& c, const CleanRun& clean)
+{
+    std::string inner;
+    for (const std::string& log : c.library_logs)
+        if (wf.exists(log) && last_line(wf, log) != clean.last_lines.at(log))
+            inner = log;
+    if (inner.empty())
+        return {};
+    if (wf.stderr_text().find("(log " + inner + ")") == std::string::npos ||
+        wf.read(inner).find("Error.") == std::string::npos)
+        return inner + " was open, but the error went elsewhere: " + wf.stderr_text();
+    return {};
+}
+
+// What is wrong with one failing run ("" when nothing).
+std::string judge(WorkFolder& wf, int status, const std::set<std::string>& inputs,
+                  const CleanRun& clean, const NoMemCase& c)
+{
+    const bool iterates = c.iterates;
+    if (status != 0 && status != 1)
+        return "status " + std::to_string(status) + ": " + wf.stderr_text();
+    // The error says memory ran out, in the program's words ("Error. Can't
+    // allocate (...)", "** error,memory allocation failed", "no memory for
+    // ..."), not a lesser error such as a file it could not open.
+    std::string err = wf.stderr_text();
+    for (char& ch : err)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (status == 1 && (err.find("error") == std::string::npos ||
+                        (err.find("allocat") == std::string::npos &&
+                         err.find("memory") == std::string::npos)))
+        return "status 1 without an allocation error: " + wf.stderr_text();
+    const std::set<std::string> left = wf.files_besides(inputs);
+    for (const std::string& f : left) {
+        if (is_log(f))
+            continue;
+        // A working file that a clean run renames or removes (the next
+        // run removes it too) is no result.
+        if (!clean.outputs.contains(f)) {
+            if (status == 1)
+                continue;
+            return "status 0 with " + f + ", which a clean run does not leave";
+        }
+        const std::string bytes = wf.read(f);
+        const bool by_size = clean.varying.contains(f) || (status == 1 && iterates);
+        if (bytes == clean.bytes.at(f) || (by_size && bytes.size() == clean.bytes.at(f).size()))
+            continue;
+        // An output the program keeps after an error holds its error form,
+        // or nothing when the failure came before its first line.
+        if (status == 1 && clean.error_form.contains(f) &&
+            (bytes == clean.error_form.at(f) || bytes.empty()))
+            continue;
+        return f + " differs from a clean run's" + (status == 1 ? " (left cut short)" : "");
+    }
+    if (status == 0)
+        for (const std::string& f : clean.outputs)
+            if (!is_log(f) && !left.contains(f))
+                return "status 0 without " + f;
+    return status == 1 ? judge_library(wf, c, clean) : std::string();
+}
+#endif
+
+class NoMem : public ::testing::TestWithParam<NoMemCase> {};
+
+void PrintTo(const NoMemCase& c, std::ostream* os) { *os << c.program; }
+
+} // namespace
+
+TEST_P(NoMem, EveryAllocationFails)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator cannot be replaced with LD_PRELOAD";
+#else
+    const NoMemCase& c = GetParam();
+    const CleanRun clean = clean_run(c);
+    ASSERT_GT(clean.allocations, 0) << "the allocator was not loaded";
+    EXPECT_FALSE(clean.outputs.empty());
+    std::vector<std::string> faults;
+    for (const char* mode : {"SELKA_NOMEM_FROM=", "SELKA_NOMEM_AT="})
+        for (long n = 0; n < clean.allocations; ++n) {
+            WorkFolder wf;
+            c.setup(wf);
+            const std::set<std::string> inputs = wf.files();
+            const int status = wf.run(c.program, c.args, shim_env({mode + std::to_string(n)}));
+            const std::string fault = judge(wf, status, inputs, clean, c);
+            if (!fault.empty())
+                faults.push_back(std::string(mode) + std::to_string(n) + ": " + fault);
+        }
+    RecordProperty("allocations", std::to_string(clean.allocations));
+    std::string shown;
+    for (std::size_t k = 0; k < faults.size() && k < 8; ++k)
+        shown += "  " + faults[k] + "\n";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " of " << 2 * clean.allocations
+                                << " runs of " << c.program << " went wrong, e.g.\n"
+                                << shown;
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, NoMem, ::testing::ValuesIn(cases()), test_name);
+
+TEST(NoMem, EveryConsoleProgramHasItsRow)
+{
+    std::set<std::string> covered;
+    for (const NoMemCase& c : cases())
+        covered.insert(c.program);
+    const std::set<std::string> programs = {
+        "circdrv", "circmat", "circvec", "harmsolv", "transolv", "potsolv", "satmag",
+        "satmag-n1", "timeloop", "inpsplit", "modelprep", "gridform", "delmesh", "elmorient",
+        "losscalc", "coilcalc", "reswrite", "heatprop", "heatcheck", "losssum", "powscale",
+        "probeval", "probeval2", "probeheat", "probeheat2"};
+    EXPECT_EQ(covered, programs);
+}
