@@ -78,7 +78,7 @@ void tl_hand_over_nodes(const tl_run& r, const std::string& from, FILE* log)
     tl_copy_step(from, "sc-npresl-struct.tmp", log, [&](FILE* in, FILE* out) {
         std::vector<std::int32_t> nodes;
         st_set_npresl_struct(r.c, in, out, log, from.c_str(), &nodes);
-        tl_check_node_cover(r.nodes, std::move(nodes), from.c_str(), log);
+        t_check_node_cover(r.nodes, std::move(nodes), from.c_str(), log);
     });
 }
 

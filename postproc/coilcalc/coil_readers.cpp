@@ -1,14 +1,17 @@
 #include "coil_readers.hpp"
 
 #include <complex>
+#include <iterator>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "fatal.hpp"
 #include "felm_struct.hpp"
 #include "list_read.hpp"
 #include "log_lines.hpp"
 #include "model/felm_cntr_record.hpp"
+#include "model/node_cover.hpp"
 #include "model/nodes_record.hpp"
 #include "pw_finite.hpp"
 #include "resl_records.hpp"
@@ -152,14 +155,16 @@ FILE* open_input(const char* name, FILE* log)
     return t_open_or_fail(name, "rb", log);
 }
 
-// Node lists are only counted and checked.
+// Node lists are only checked: their node numbers, in file order.
 template <class Rec>
-void count_nodes(const char* file, FILE* log)
+std::vector<std::int32_t> rd_node_numbers(const char* file, FILE* log)
 {
     FILE* fp = open_input(file, log);
     const t_list_spec spec{file, "nog", "maxnog", node_range, coil_limit};
-    t_rd_list(fp, spec, &Rec::nog, log, [](const Rec&) {});
+    std::vector<std::int32_t> nogs;
+    t_rd_list(fp, spec, &Rec::nog, log, [&](const Rec& r) { nogs.push_back(r.nog); });
     std::fclose(fp);
+    return nogs;
 }
 
 void read_cntr(coil_tables& t, FILE* log)
@@ -224,13 +229,14 @@ void coil_read(const reader_spec& s, coil_tables& t)
     std::fprintf(log, "             Copyright (c) Pellam, all rights reserved.\n");
     std::fprintf(log, "\n           in func. %s \n", s.step);
 
-    count_nodes<t_nodes>("t-nodes-struct.tmp", log);
+    t_node_cover model = t_node_cover_of(rd_node_numbers<t_nodes>("t-nodes-struct.tmp", log));
 
     FILE* fp = open_input(K::felm_file, log);
     const t_list_spec felm_spec{K::felm_file, "noe", "maxfelm", elem_range, coil_limit};
     t_rd_list(fp, felm_spec, &K::felm::noe, log, [&](const typename K::felm& f) {
         coil_elem& e = coil_grow(t, f.noe, log);
         e.type = f.itype;
+        t_node_cover_use(model, f.nodes, static_cast<int>(std::size(f.nodes)));
         if (!s.second) {
             if (!finite_j0(f))
                 pw_fail_not_finite(log, "a value of", K::felm_file,
@@ -240,7 +246,10 @@ void coil_read(const reader_spec& s, coil_tables& t)
     });
     std::fclose(fp);
 
-    count_nodes<typename K::nresl>(s.nresl_file, log);
+    // Results of another model, or of a run whose file was cut or spliced,
+    // would pass for this one's.
+    t_check_node_cover(model, rd_node_numbers<typename K::nresl>(s.nresl_file, log),
+                       s.nresl_file, log);
 
     fp = open_input(s.eresl_file, log);
     const t_list_spec eresl_spec{s.eresl_file, "noe", "maxfelm", elem_range, coil_limit};

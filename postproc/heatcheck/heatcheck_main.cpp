@@ -2,11 +2,14 @@
 // run and the one before; below the tolerance of "heatcheck.inp" it creates
 // "endflg.dat", which the loop's driver tests for. No arguments; the log is
 // "heatcheck.log".
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "log_lines.hpp"
+#include "model/node_cover.hpp"
 #include "param_line.hpp"
 #include "program_args.hpp"
 #include "pw_finite.hpp"
@@ -28,6 +31,58 @@ void check_finite(const sc_nresl& rec, const char* file, std::int32_t record, FI
 {
     if (!std::isfinite(rec.aval))
         pw_fail_not_finite(log, "a value of", file, record, rec.nog, "nog");
+}
+
+// The current file's records up to its end record (at most max_nodes),
+// each node once.
+std::vector<sc_nresl> rd_current(FILE* fp, const char* file, FILE* log)
+{
+    std::vector<sc_nresl> recs;
+    std::vector<std::int32_t> nogs;
+    for (std::int32_t count = 0; count < max_nodes; ++count) {
+        sc_nresl rec;
+        if (!t_read_at_nresl(fp, rec))
+            t_fail_struct_io(log, file, "r");
+        if (rec.nog == 0)
+            break;
+        check_finite(rec, file, count + 1, log);
+        recs.push_back(rec);
+        nogs.push_back(rec.nog);
+    }
+    t_check_node_cover(t_node_cover{}, std::move(nogs), file, log);
+    return recs;
+}
+
+// The previous temperatures of the nodes `nodes` (ascending), paired by
+// number: the previous file holds a record of each of them first, once
+// and in any order; the records after them are not read. A record of
+// another node among them means a node the current file lacks.
+std::vector<double> rd_previous(FILE* fp, const char* file, const std::vector<std::int32_t>& nodes,
+                                const char* cur_file, FILE* log)
+{
+    std::vector<double> value(nodes.size(), 0.0);
+    std::vector<char> seen(nodes.size(), 0);
+    for (std::size_t left = nodes.size(), count = 0; left > 0; ++count) {
+        sc_nresl rec;
+        if (!t_read_at_nresl(fp, rec))
+            t_fail_struct_io(log, file, "r");
+        if (rec.nog == 0) {
+            const auto k = static_cast<std::size_t>(std::find(seen.begin(), seen.end(), 0) -
+                                                    seen.begin());
+            t_fail_node_fault(log, file, {t_node_fault::missing, nodes[k]});
+        }
+        check_finite(rec, file, static_cast<std::int32_t>(count + 1), log);
+        const auto at = std::lower_bound(nodes.begin(), nodes.end(), rec.nog);
+        if (at == nodes.end() || *at != rec.nog)
+            t_fail_node_fault(log, cur_file, {t_node_fault::missing, rec.nog});
+        const auto k = static_cast<std::size_t>(at - nodes.begin());
+        if (seen[k] != 0)
+            t_fail_node_fault(log, file, {t_node_fault::twice, rec.nog});
+        seen[k] = 1;
+        value[k] = rec.aval;
+        --left;
+    }
+    return value;
 }
 
 void wr_result(FILE* fp, std::int32_t nogtdmax, double tempdmax)
@@ -61,29 +116,27 @@ int main(int argc, char** argv)
     p.read_count(inp, log, 1);
     const double tolerance = p.get_dbl(1, -1e300, 1e300, log);
 
+    const std::vector<sc_nresl> now = rd_current(cur, cur_file, log);
+    std::vector<std::int32_t> nodes;
+    for (const sc_nresl& r : now)
+        nodes.push_back(r.nog);
+    std::sort(nodes.begin(), nodes.end());
+    const std::vector<double> before = rd_previous(prev, prev_file, nodes, cur_file, log);
+
     double tempdmax = 0.0;
     std::int32_t nogtdmax = 0;
-    // A NaN of a diverged run would never raise the largest change: a value
-    // that is not finite ends the run, and no flag is written.
-    for (std::int32_t count = 0; count < max_nodes; ++count) {
-        sc_nresl now, before;
-        if (!t_read_at_nresl(cur, now))
-            t_fail_struct_io(log, cur_file, "r");
-        if (now.nog == 0)
-            break;
-        check_finite(now, cur_file, count + 1, log);
-        if (!t_read_at_nresl(prev, before))
-            t_fail_struct_io(log, prev_file, "r");
-        check_finite(before, prev_file, count + 1, log);
-        const double d = std::fabs(now.aval - before.aval);
+    for (std::size_t k = 0; k < now.size(); ++k) {
+        const sc_nresl& n = now[k];
+        const auto at = std::lower_bound(nodes.begin(), nodes.end(), n.nog);
+        const double d = std::fabs(n.aval - before[static_cast<std::size_t>(at - nodes.begin())]);
         if (!std::isfinite(d))
             t_fail(log,
                    "      Error. the temperature change is not a finite number.\n"
-                   "             record = %d, nog = %d \n",
-                   count + 1, now.nog);
+                   "             record = %zu, nog = %d \n",
+                   k + 1, n.nog);
         if (d > tempdmax) {
             tempdmax = d;
-            nogtdmax = now.nog;
+            nogtdmax = n.nog;
         }
     }
     wr_result(log, nogtdmax, tempdmax);

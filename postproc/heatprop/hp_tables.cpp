@@ -9,6 +9,7 @@
 #include "hp_steps.hpp"
 #include "pw_finite.hpp"
 #include "log_lines.hpp"
+#include "model/node_cover.hpp"
 #include "param_line.hpp"
 #include "resl_records.hpp"
 #include "struct_io.hpp"
@@ -131,7 +132,8 @@ void apply_block(const hp_table& tab, int nop, const std::vector<double>& ndtemp
                 continue;
             if (nog >= hp_max_number)
                 fail_number(log, file, "node", nog);
-            // A node without a temperature record counts as 0, as a cleared table would.
+            // Each node has its record (hp_rd_node_temps); the bound only
+            // guards the table.
             sum += static_cast<std::size_t>(nog) < ndtemp.size() ? ndtemp[nog] : 0.0;
             ++used;
         }
@@ -149,6 +151,36 @@ void apply_block(const hp_table& tab, int nop, const std::vector<double>& ndtemp
     std::fclose(fp);
 }
 
+// The nodes the elements of "sc-felm-struct.tmp" use, each needing a
+// temperature. heatprop reads no node file: a record of a node no element
+// uses (`nogs`) is taken as one of a node of the model.
+t_node_cover rd_felm_nodes(const std::vector<std::int32_t>& nogs, FILE* log)
+{
+    const char* const file = "sc-felm-struct.tmp";
+    FILE* fp = t_open_or_fail(file, "rb", log);
+    std::vector<char> seen;
+    hp_for_each_felm(fp, log, [&](const sc_felm& rec) {
+        for (std::int32_t nog : rec.nodes) {
+            if (nog <= 0)
+                continue;
+            if (nog >= hp_max_number)
+                fail_number(log, file, "node", nog);
+            grow(seen, static_cast<std::size_t>(nog) + 1, char{0}, "ndtemp", log);
+            seen[static_cast<std::size_t>(nog)] = 1;
+        }
+    });
+    std::fclose(fp);
+    std::vector<std::int32_t> used;
+    for (std::size_t nog = 1; nog < seen.size(); ++nog)
+        if (seen[nog] != 0)
+            used.push_back(static_cast<std::int32_t>(nog));
+    std::vector<std::int32_t> defined = nogs;
+    defined.insert(defined.end(), used.begin(), used.end());
+    t_node_cover m = t_node_cover_of(std::move(defined));
+    t_node_cover_use(m, used.data(), static_cast<int>(used.size()));
+    return m;
+}
+
 } // namespace
 
 std::vector<double> hp_rd_node_temps(FILE* log)
@@ -156,6 +188,7 @@ std::vector<double> hp_rd_node_temps(FILE* log)
     const char* const file = "sc-nresl-struct.tmp";
     FILE* fp = t_open_or_fail(file, "rb", log);
     std::vector<sc_nresl> recs;
+    std::vector<std::int32_t> nogs;
     std::int32_t largest = 0;
     for (std::int32_t count = 0; count < hp_max_number; ++count) {
         sc_nresl rec;
@@ -169,8 +202,13 @@ std::vector<double> hp_rd_node_temps(FILE* log)
             pw_fail_not_finite(log, "a value of", file, count + 1, rec.nog, "nog");
         largest = std::max(largest, rec.nog);
         recs.push_back(rec);
+        nogs.push_back(rec.nog);
     }
     std::fclose(fp);
+    // A node without a record would count as 0 in its elements' mean, and
+    // of a node twice the last record would win.
+    const t_node_cover model = rd_felm_nodes(nogs, log);
+    t_check_node_cover(model, std::move(nogs), file, log);
     std::vector<double> ndtemp;
     t_alloc_or_fail(ndtemp, std::int64_t{largest} + 1, "ndtemp", log);
     for (const sc_nresl& r : recs)

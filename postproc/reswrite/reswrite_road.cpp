@@ -3,11 +3,13 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "fatal.hpp"
 #include "global_system.hpp"
 #include "log_lines.hpp"
 #include "model/felm_cntr_record.hpp"
+#include "model/node_cover.hpp"
 #include "pw_eresl_record.hpp"
 #include "pw_finite.hpp"
 #include "resl_records.hpp"
@@ -47,24 +49,31 @@ std::string record_text(long long record, const char* label, long long number)
          " records (" + count + " + 1 of Model.msh).");
 }
 
-// Node values: the real part of each node's potential.
+// Node values: the real part of each node's potential. The mesh numbers
+// its nodes 1..N, and the solver leaves out a node no element uses: a node
+// twice, or one outside the mesh, is what can be told wrong here.
 void write_node_values(FILE* out, long long nodes)
 {
     const char* const file = "as-nresl-struct.tmp";
     file_ptr in = open_or_exit(file, "rb");
+    std::vector<std::int32_t> nogs;
     for (long long count = 0; count <= nodes; ++count) {
         as_nresl rec;
         if (!t_read_as_nresl(in.get(), rec))
             fail_short(file, count + 1);
-        if (rec.nog == 0)
+        if (rec.nog == 0) {
+            t_check_node_cover(t_node_cover{}, std::move(nogs), file, nullptr);
             return;
-        if (rec.nog > nodes + 1)
-            fail(std::string("node no. over the limit in ") + file + "." +
-                 record_text(count + 1, "nog", rec.nog));
+        }
+        if (rec.nog < 0 || rec.nog > nodes)
+            t_fail_node_fault(nullptr, file, {t_node_fault::foreign, rec.nog});
         if (!std::isfinite(rec.aval.real()))
             pw_fail_not_finite(nullptr, "a value of", file, count + 1, rec.nog, "nog");
+        nogs.push_back(rec.nog);
         std::fprintf(out, "%5d\n % 1.5E\n", rec.nog, rec.aval.real());
     }
+    // N + 1 records of nodes 1..N: one of them is there twice.
+    t_check_node_cover(t_node_cover{}, std::move(nogs), file, nullptr);
     fail_no_end(file, nodes + 1, "N");
 }
 

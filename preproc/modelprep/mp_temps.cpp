@@ -1,5 +1,9 @@
 // Temperatures of a step above 0, the step's time segment and the heat
 // sources of a thermal run.
+#include <cstdint>
+#include <vector>
+
+#include "model/node_cover.hpp"
 #include "mp_fail.hpp"
 #include "mp_steps.hpp"
 #include "pw_eresl_record.hpp"
@@ -8,19 +12,37 @@
 void mp_rd_npresl(mp_model& m)
 {
     const char* const file = "sc-npresl-struct.tmp";
+    std::vector<std::int32_t> thermal;
+    for (std::size_t i = 0; i < m.nodes.size(); ++i)
+        if (m.nodes[i].thermal)
+            thermal.push_back(static_cast<std::int32_t>(i + 1));
+    t_node_cover cover = t_node_cover_of(thermal);
+    t_node_cover_use(cover, thermal.data(), static_cast<int>(thermal.size()));
+
+    // Records in any order, each thermal node once: the thermal run writes
+    // its nodes by number. More records than thermal nodes hold a fault.
     FILE* fp = mp_open_input(file, "rb");
-    // One record per thermal node in node order; the stored numbers are not
-    // compared.
-    for (std::size_t i = 0; i < m.nodes.size(); ++i) {
-        if (!m.nodes[i].thermal)
-            continue;
+    std::vector<sc_nresl> recs;
+    for (;;) {
         sc_nresl rec;
         if (!t_read_at_nresl(fp, rec))
-            mp_fail(nullptr, "%s ends before the record of thermal node %zu", file, i + 1);
-        mp_check_finite(rec.aval, file, "the temperature of thermal node %zu", i + 1);
-        m.nodes[i].temp = rec.aval;
+            mp_fail(nullptr, "%s ends before its end record (record %zu)", file,
+                    recs.size() + 1);
+        if (rec.nog == 0)
+            break;
+        recs.push_back(rec);
+        if (recs.size() > thermal.size())
+            break;
     }
     std::fclose(fp);
+    std::vector<std::int32_t> nogs;
+    for (const sc_nresl& r : recs)
+        nogs.push_back(r.nog);
+    t_check_node_cover(cover, std::move(nogs), file, nullptr);
+    for (const sc_nresl& r : recs) {
+        mp_check_finite(r.aval, file, "the temperature of thermal node %d", r.nog);
+        m.nodes[static_cast<std::size_t>(r.nog) - 1].temp = r.aval;
+    }
 
     for (mp_elem& e : m.elems) {
         if (m.region_of(e).thermal != 1)

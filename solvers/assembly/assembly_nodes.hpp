@@ -11,6 +11,7 @@
 #include "lazy_table.hpp"
 #include "cntl.hpp"
 #include "log_lines.hpp"
+#include "model/node_cover.hpp"
 #include "node_struct.hpp"
 
 template <class V>
@@ -20,6 +21,9 @@ struct t_asm_nodes {
     t_table<double> acoef;
     t_table<std::int32_t> nufai;
     t_table<V> prev;   // previous-step value, 0 when not read
+    // The nodes of the node file; those an element uses (unknown or fixed)
+    // need a previous-step value.
+    t_node_cover cover;
 };
 
 // Allocates the tables for node numbers 1..maxnog, naming each array as the
@@ -41,14 +45,15 @@ void t_alloc_asm_nodes(const cntl& c, t_asm_nodes<V>& t, const char* const names
         t_fail(log, "      Error. Can't allocate (%s).\n", names[4]);
 }
 
-// Reads the node records into the tables; a nufai outside -1, 0, 1..ndim
-// ends the run.
+// Reads the node records into the tables and t.cover; a nufai outside -1,
+// 0, 1..ndim ends the run.
 template <class Node, class V>
 void t_rd_asm_nodes(const cntl& c, FILE* fp, const char* file, int ndim, t_asm_nodes<V>& t,
                     FILE* log)
 {
     const t_list_spec spec{file, "nog", "maxnog", "      Error. node no. over the limit.\n",
                            c.maxnog};
+    std::vector<std::int32_t> defined, used;
     t_rd_list(fp, spec, &Node::nog, log, [&](const Node& r) {
         t_check_nufai(r, ndim, log);
         t.x[r.nog] = r.x;
@@ -56,18 +61,29 @@ void t_rd_asm_nodes(const cntl& c, FILE* fp, const char* file, int ndim, t_asm_n
         t.aval0[r.nog] = r.fai0;
         t.acoef[r.nog] = r.acoef;
         t.nufai[r.nog] = r.nufai;
+        defined.push_back(r.nog);
+        if (r.nufai != 0)   // 0: used by no element
+            used.push_back(r.nog);
     });
+    t.cover = t_node_cover_of(std::move(defined));
+    t_node_cover_use(t.cover, used.data(), static_cast<int>(used.size()));
 }
 
 // Reads the previous-step values of "at-npresl-struct.tmp" or
-// "sc-npresl-struct.tmp" into t.prev.
+// "sc-npresl-struct.tmp" into t.prev, after the node records: the file
+// must hold each node an element uses once and no node the node file
+// lacks, or a node would start from 0.
 template <class V>
 void t_rd_asm_npresl(const cntl& c, FILE* fp, const char* file, t_asm_nodes<V>& t, FILE* log)
 {
     const t_list_spec spec{file, "nog", "maxnog", "      Error. node no. over the limit.\n",
                            c.maxnog};
-    t_rd_list(fp, spec, &t_npresl::nog, log,
-              [&](const t_npresl& r) { t.prev[r.nog] = r.value; });
+    std::vector<std::int32_t> nodes;
+    t_rd_list(fp, spec, &t_npresl::nog, log, [&](const t_npresl& r) {
+        t.prev[r.nog] = r.value;
+        nodes.push_back(r.nog);
+    });
+    t_check_node_cover(t.cover, std::move(nodes), file, log);
 }
 
 // Per element node: coordinates, 0-based equation number (negative for a

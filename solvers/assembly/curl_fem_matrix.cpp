@@ -222,16 +222,17 @@ void curl_fem_matrix(const cntl& c, FILE* fp_node, FILE* fp_felm, FILE* fp_props
     t_asm_nodes<V> nodes;
     t_alloc_asm_nodes(c, nodes, K::alloc_names, log);
 
-    if constexpr (std::is_same_v<K, transient>) {
-        if (c.iswtrans == 1) {
-            if (c.delta_t < c.eps_zero)
-                t_fail(log, "      Error. time step(cntl.delta_t) is zero.\n");
-            t_rd_asm_npresl(c, fp_npresl, "at-npresl-struct.tmp", nodes, log);
-        }
-    }
+    constexpr bool with_prev = std::is_same_v<K, transient>;
+    if constexpr (with_prev)
+        if (c.iswtrans == 1 && c.delta_t < c.eps_zero)
+            t_fail(log, "      Error. time step(cntl.delta_t) is zero.\n");
 
     const int ndim = t_rd_assembly_ndim(c, fp_index, ndim_error, log);
     t_rd_asm_nodes<typename K::node>(c, fp_node, K::node_file, ndim, nodes, log);
+    // Checked against the node records, so read after them.
+    if constexpr (with_prev)
+        if (c.iswtrans == 1)
+            t_rd_asm_npresl(c, fp_npresl, "at-npresl-struct.tmp", nodes, log);
     t_global_system<V> sys;
     t_rd_assembly_rows(c, fp_index, ndim, sys, log);
 

@@ -19,6 +19,16 @@ std::string temps(const std::vector<double>& t, bool end = true)
     return end ? s + nresl(0, 0) : s;
 }
 
+// Records of the nodes and temperatures given, in that order, and the end
+// record.
+std::string by_node(const std::vector<std::pair<int, double>>& recs, bool end = true)
+{
+    std::string s;
+    for (const auto& [nog, t] : recs)
+        s += nresl(nog, t);
+    return end ? s + nresl(0, 0) : s;
+}
+
 std::string result_text(int nog, const char* tmax)
 {
     return "\n  nogtdmax = " + std::to_string(nog) + "\n\n  tempdmax = " + tmax + "\n";
@@ -109,6 +119,58 @@ TEST(Heatcheck, ErrorsEndTheRunWithTheirLogLine)
             wf.write("heatcheck.inp", c.inp);
         EXPECT_EQ(wf.run("heatcheck"), 1);
         EXPECT_TRUE(has_line(wf.read("heatcheck.log"), c.line)) << wf.read("heatcheck.log");
+        EXPECT_FALSE(wf.exists("endflg.dat"));
+    }
+}
+
+// The files are paired by node number: each holds a node once, and the
+// previous file holds every node of the current one before any other.
+TEST(Heatcheck, PairsTheFilesByNodeNumber)
+{
+    struct Case {
+        const char* name;
+        std::string now, before;
+        int nog = 0;              // the result; with `tmax`
+        const char* tmax = nullptr;
+        const char* file = nullptr;   // the error's file and its second line
+        const char* fault = nullptr;
+    };
+    const std::string now = by_node({{1, 20}, {2, 33}, {3, 27}});
+    const std::vector<Case> cases = {
+        {"previous file in another order", now, by_node({{3, 30}, {1, 21}, {2, 30}}, false), 2,
+         "3.000000e+00"},
+        {"current file in another order", by_node({{3, 27}, {1, 20}, {2, 33}}),
+         by_node({{1, 21}, {2, 30}, {3, 30}}, false), 3, "3.000000e+00"},
+        {"a node left out of the previous file", now, by_node({{1, 21}, {3, 30}}), 0, nullptr,
+         "sc-nresl0-struct.tmp", "no record of node no. 2."},
+        {"a node twice in the previous file", now, by_node({{1, 21}, {1, 21}, {2, 30}, {3, 30}}),
+         0, nullptr, "sc-nresl0-struct.tmp", "two records of node no. 1."},
+        {"a node twice in the current file", by_node({{1, 20}, {2, 33}, {2, 33}}),
+         by_node({{1, 21}, {2, 30}}), 0, nullptr, "sc-nresl-struct.tmp",
+         "two records of node no. 2."},
+        {"a node the current file lacks", by_node({{1, 20}, {3, 27}}),
+         by_node({{1, 21}, {2, 30}, {3, 30}}), 0, nullptr, "sc-nresl-struct.tmp",
+         "no record of node no. 2."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkFolder wf;
+        wf.write("endflg.dat", "earlier");
+        wf.write("sc-nresl-struct.tmp", c.now);
+        wf.write("sc-nresl0-struct.tmp", c.before);
+        wf.write("heatcheck.inp", "5\n");
+        const int status = wf.run("heatcheck");
+        const std::string log = wf.read("heatcheck.log");
+        if (c.file == nullptr) {
+            ASSERT_EQ(status, 0) << log;
+            EXPECT_EQ(wf.read("endflg.dat"), result_text(c.nog, c.tmax));
+            continue;
+        }
+        EXPECT_EQ(status, 1);
+        EXPECT_TRUE(log.ends_with(std::string("      Error. in ") + c.file + "(r).\n" +
+                                  "             " + c.fault + "\n"))
+            << log;
+        EXPECT_NE(wf.stderr_text().find(c.fault), std::string::npos) << wf.stderr_text();
         EXPECT_FALSE(wf.exists("endflg.dat"));
     }
 }

@@ -176,6 +176,14 @@ TEST(Heatprop, ErrorsEndTheRunWithTheirLogLine)
          [](HeatInputs& in) { in.propsc.resize(80 * 7); }, "      Error. in sc-propsc-struct.tmp(r)."},
         {"element file missing", [](HeatInputs& in) { in.felm.clear(); },
          "  Error. Can't open sc-felm-struct.tmp."},
+        // Each node an element uses once: node 4 (element 3 alone) would
+        // count as 0, of node 2 the last record would win.
+        {"a node without its temperature",
+         [](HeatInputs& in) { in.nresl.erase(16 * 3, 16); },
+         "             no record of node no. 4."},
+        {"a node's temperature twice",
+         [](HeatInputs& in) { in.nresl.insert(16 * 2, coupled_test::nresl(2, 500)); },
+         "             two records of node no. 2."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -85,7 +85,10 @@ struct TwoSquares {
         w.write("at-felm-struct.tmp",
                 records_bytes(std::vector<at_felm>{square<at_felm>(1, 1, {1, 2, 3, 4}, 0.0),
                                                    square<at_felm>(2, 2, {2, 5, 6, 3}, 3.0)}));
+        // Each node once: the free nodes start from 0.
         Bytes npresl;
+        for (int nog = 1; nog <= 5; ++nog)
+            npresl.i32(nog).i32(0).f64(0.0);
         npresl.i32(6).i32(0).f64(prev6).zeros(16);
         w.write("at-npresl-struct.tmp", npresl.s);
         w.write("t-volt-data1.tmp",

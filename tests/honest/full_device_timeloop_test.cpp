@@ -18,6 +18,11 @@ TEST(FullDevice, EveryOutputOfTimeloop)
         SCOPED_TRACE(out);
         WorkFolder wf;
         write_heating(wf, 2);
+        // Built from the start values before the first step: the solver
+        // would refuse a device that reads as a list without records.
+        if (std::string(out) == "sc-npresl-struct.tmp")
+            wf.write("sc-nresl-struct-00000.tmp",
+                     tl_test::uniform_nresl(selka_test::grid_model(204, 2, 1, 0.0, 0.2, 0.1), 20.0));
         std::filesystem::create_symlink("/dev/full", wf.file(out));
         EXPECT_EQ(wf.run("timeloop"), 1);
         const std::string err = wf.stderr_text();

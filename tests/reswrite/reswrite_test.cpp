@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "struct_bytes.hpp"
 #include "work_folder.hpp"
@@ -191,4 +192,35 @@ TEST(Reswrite, ErrorsEndWithStatusOneAfterTheTotal)
     Inputs().write(missing);
     std::filesystem::remove(missing.file("t-felm-vole.tmp"));
     EXPECT_EQ(missing.run("reswrite"), 1);
+}
+
+// The viewer takes the node values by number: a node twice, or one outside
+// the mesh's 1..N, is refused with the file and the node, and no result
+// file is left.
+TEST(Reswrite, NodeValuesEachNodeOnceWithinTheMesh)
+{
+    const struct {
+        const char* name;
+        std::vector<int> nogs;
+        const char* fault;
+    } cases[] = {
+        {"a node twice", {2, 2}, "two records of node no. 2."},
+        {"every node, and one twice", {2, 1, 2}, "two records of node no. 2."},
+        {"a node beyond N", {1, 3}, "node no. 3 is no node of the model."},
+        {"a node below 1", {-1, 1}, "node no. -1 is no node of the model."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkFolder wf;
+        Inputs in;
+        in.nresl.clear();
+        for (int n : c.nogs)
+            in.nresl += Inputs::node(n, 0.5, 0.0);
+        in.nresl += Inputs::node(0, 0, 0);
+        in.write(wf);
+        EXPECT_EQ(wf.run("reswrite"), 1);
+        EXPECT_EQ(wf.stderr_text(),
+                  std::string("reswrite: Error. in as-nresl-struct.tmp(r). ") + c.fault + "\n");
+        EXPECT_FALSE(wf.exists("Model_post.pst"));
+    }
 }

@@ -29,6 +29,16 @@ struct Bytes {
     }
 };
 
+// 16-byte node-value records (int32 node, int32 0, double value) of the
+// nodes given, in that order, then the end record.
+inline std::string node_value_bytes(const std::vector<int>& nogs, double value)
+{
+    Bytes b;
+    for (int nog : nogs)
+        b.i32(nog).i32(0).f64(value);
+    return b.zeros(16).s;
+}
+
 // The field at `offset`; 0 when the bytes end before it.
 inline double f64_at(const std::string& bytes, std::size_t offset)
 {

@@ -1,0 +1,114 @@
+// The previous-step values of a time step ("sc-npresl-struct.tmp" of
+// potsolv, "at-npresl-struct.tmp" of transolv) must hold each node an
+// element uses once: a node without a record would start from 0, and of a
+// node twice the last record would win.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "model_writer.hpp"
+#include "road_fixture.hpp"
+#include "struct_bytes.hpp"
+#include "work_folder.hpp"
+
+using selka_test::Model;
+using selka_test::WorkFolder;
+using namespace road_test;
+
+namespace {
+
+// Two quadrilaterals (nodes 1..6) and node 7, which no element uses:
+// maxnog is 8.
+Model body()
+{
+    Model m = selka_test::grid_model(204, 2, 1, 0.0, 0.2, 0.1);
+    m.nodes.push_back({7, 0.5, 0.5});
+    return m;
+}
+
+struct Solver {
+    const char* program;
+    const char* file;   // the previous-step values
+    const char* result;
+    // Of a free, uniformly driven body from the uniform start `start`:
+    // potsolv Tp + Q dt / c, transolv Ap + J0 dt / sigma.
+    double start, rise;
+};
+
+constexpr double dt = 0.5;
+const Solver solvers[] = {
+    {"potsolv", "sc-npresl-struct.tmp", "sc-nresl-struct.tmp", 20.0, 1000.0 * dt / 2000.0},
+    {"transolv", "at-npresl-struct.tmp", "at-nresl-struct.tmp", 0.003, 2e6 * dt / 5e7},
+};
+
+int run(WorkFolder& wf, const Solver& s, const std::string& previous)
+{
+    Model m = body();
+    m.props[0].tcoef = 3.0;
+    m.props[0].q = 1000.0;
+    m.props[0].cap = 2000.0;
+    m.props[0].sigma = 5e7;
+    m.props[0].j0 = 2e6;
+    const bool scalar = std::string(s.program) == "potsolv";
+    selka_test::write_mesh(wf, m);
+    selka_test::write_props_and_fixc(wf, m, scalar ? "sc" : "at");
+    const std::string step = "1 " + std::to_string(dt) + "\n";
+    if (scalar)
+        wf.write("sc-cntl-data.txt", limits(m, true, 1) + "1 1 0 0 0 0\n" + step + iccg_lines);
+    else
+        wf.write("at-cntl-data.txt", limits(m, false) + "1 1 0 0 0 0 0\n" + step + iccg_lines);
+    wf.write("t-dimension-data.txt", "0\n");
+    wf.write(s.file, previous);
+    return wf.run(s.program);
+}
+
+} // namespace
+
+TEST(PreviousValues, EachUsedNodeOnceOrTheStepStops)
+{
+    struct Row {
+        const char* what;
+        std::vector<int> nodes;
+        int cut = 0;                 // bytes left of the file (0: whole)
+        const char* fault = nullptr; // the error's second line; nullptr: the step runs
+    };
+    const Row rows[] = {
+        {"each node once, in another order", {6, 2, 4, 1, 5, 3}},
+        {"and the node no element uses", {1, 2, 3, 7, 4, 5, 6}},
+        {"a node left out", {1, 2, 3, 5, 6}, 0, "no record of node no. 4."},
+        {"a node twice", {1, 2, 3, 4, 5, 3, 6}, 0, "two records of node no. 3."},
+        {"a node the model lacks", {1, 2, 3, 4, 5, 6, 8}, 0, "node no. 8 is no node of the model."},
+        {"cut short", {1, 2, 3, 4, 5, 6}, 100, ""},
+    };
+    for (const Solver& s : solvers) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(s.program) + ": " + r.what);
+            std::string bytes = selka_test::node_value_bytes(r.nodes, s.start);
+            if (r.cut > 0)
+                bytes.resize(static_cast<std::size_t>(r.cut));
+            WorkFolder wf;
+            const int status = run(wf, s, bytes);
+            const std::string log = wf.read(std::string(s.program) + ".log");
+            if (r.fault == nullptr) {
+                ASSERT_EQ(status, 0) << log;
+                const auto v = read_nresl(wf.read(s.result), false);
+                EXPECT_EQ(v.size(), 6u);
+                for (const auto& [nog, a] : v)
+                    EXPECT_NEAR(a.real(), s.start + s.rise, 1e-9 * s.start) << "node " << nog;
+                continue;
+            }
+            EXPECT_EQ(status, 1) << log;
+            const std::string first = std::string("      Error. in ") + s.file + "(r).\n";
+            const std::string tail =
+                *r.fault == '\0' ? first : first + "             " + r.fault + "\n";
+            EXPECT_TRUE(log.ends_with(tail)) << log;
+            const std::string err = wf.stderr_text();
+            EXPECT_NE(err.find(std::string("Error. in ") + s.file + "(r)."), std::string::npos)
+                << err;
+            EXPECT_NE(err.find(r.fault), std::string::npos) << err;
+            EXPECT_FALSE(wf.exists(s.result));
+        }
+    }
+}
