@@ -80,10 +80,14 @@ TEST(FrameScreen, EmptyFrameUnderXvfb)
     ASSERT_TRUE(fs::exists(xvfb)) << "xvfb-run is missing: run scripts/deps.sh";
     selka_test::WorkFolder wf;
     fs::path shot = wf.file("frame.png");
+    // Appended, not joined by +: g++ 12 warns falsely on the moved temporary.
+    std::string shot_setting = kShotVariable;
+    shot_setting += '=';
+    shot_setting += shot.string();
     int status = wf.run(xvfb,
                         {"-a", "-s", "-screen 0 1288x1002x24", fs::read_symlink("/proc/self/exe"),
                          "--gtest_filter=FrameScreen.EmptyFrameUnderXvfb"},
-                        {std::string(kShotVariable) + "=" + shot.string(), "QT_QPA_PLATFORM=xcb"});
+                        {shot_setting, "QT_QPA_PLATFORM=xcb"});
     std::string out = wf.stdout_text();
     ASSERT_EQ(status, 0) << out;
     EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
