@@ -128,13 +128,7 @@ library<T>& lib()
     static library<T> l = [] {
         constexpr bool c = std::is_same_v<T, cplx>;
         library<T> out;
-        out.logfile = (std::filesystem::temp_directory_path() /
-                       (std::string(c ? "zcg" : "dcg") + "-test-" + std::to_string(getpid()) + ".log"))
-                          .string();
-        // A log left by an earlier process of the same id would be rotated
-        // (code 203) and change the first call's result.
-        std::error_code gone;
-        std::filesystem::remove(out.logfile, gone);
+        out.logfile = fresh_temp_log(c ? "zcg-test" : "dcg-test");
         setenv("ORX_LOG_FILE", out.logfile.c_str(), 1);
         std::string path = (selka_test::bin_dir() / (c ? "libzcgsolv.so" : "libdcgsolv.so")).string();
         out.handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -34,11 +34,7 @@ loaded& library(const char* file)
     setenv("OMP_NUM_THREADS", "1", 1);
     auto [it, added] = all.try_emplace(file);
     if (added) {
-        it->second.logfile = (std::filesystem::temp_directory_path() /
-                              ("libentries-" + std::to_string(getpid()) + "-" + file + ".log"))
-                                 .string();
-        std::error_code gone;
-        std::filesystem::remove(it->second.logfile, gone);
+        it->second.logfile = fresh_temp_log(std::string("libentries-") + file);
         it->second.handle = open_library(file, it->second.logfile);
     }
     return it->second;

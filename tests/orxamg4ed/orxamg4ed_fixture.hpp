@@ -116,13 +116,7 @@ inline library& lib()
 {
     static library l = [] {
         library out;
-        out.logfile = (std::filesystem::temp_directory_path() /
-                       ("orxamg4ed-test-" + std::to_string(getpid()) + ".log"))
-                          .string();
-        // A log left by an earlier process of the same id would be rotated
-        // (code 203) and change the first call's result.
-        std::error_code gone;
-        std::filesystem::remove(out.logfile, gone);
+        out.logfile = fresh_temp_log("orxamg4ed-test");
         setenv("ORX_LOG_FILE", out.logfile.c_str(), 1);
         out.handle = dlopen(library_path().c_str(), RTLD_NOW | RTLD_LOCAL);
         unsetenv("ORX_LOG_FILE");

@@ -33,13 +33,7 @@ inline library& lib()
 {
     static library l = [] {
         library out;
-        out.logfile = (std::filesystem::temp_directory_path() /
-                       ("orxamgd-test-" + std::to_string(getpid()) + ".log"))
-                          .string();
-        // A log left by an earlier process of the same id would be rotated
-        // (code 203) and change the first call's result.
-        std::error_code gone;
-        std::filesystem::remove(out.logfile, gone);
+        out.logfile = fresh_temp_log("orxamgd-test");
         setenv("ORX_LOG_FILE", out.logfile.c_str(), 1);
         out.handle = dlopen((selka_test::bin_dir() / "liborxamgd.so").string().c_str(),
                             RTLD_NOW | RTLD_LOCAL);
