@@ -132,20 +132,32 @@ std::optional<base_id> id_of_base(opened& state)
     return base_id{f.size, *h};
 }
 
-// The base named in the mark at the end of a scaled set.
-std::optional<base_id> mark_of(const regular_in& f)
+// What the end of a set says of it: no mark (a fresh set), a mark that
+// holds (the base it names), or a mark cut short or not matching the bytes
+// before it (a copy stopped short, a set changed after it was scaled).
+enum class mark_state { none, holds, damaged };
+
+struct found_mark {
+    mark_state state = mark_state::none;
+    base_id base;
+};
+
+found_mark mark_of(const regular_in& f)
 {
-    if (f.size < record_bytes + mark_bytes)
-        return std::nullopt;
+    const std::uint64_t tail = f.size % record_bytes;
+    if (tail == 0 || tail > mark_bytes || f.size < record_bytes + tail)
+        return {};
     unsigned char m[mark_bytes];
-    if (!read_at(f, f.size - mark_bytes, m, mark_bytes) ||
-        std::memcmp(m, mark_tag, sizeof mark_tag) != 0)
-        return std::nullopt;
+    if (!read_at(f, f.size - tail, m, static_cast<std::size_t>(tail)) ||
+        std::memcmp(m, mark_tag, std::min<std::size_t>(tail, sizeof mark_tag)) != 0)
+        return {};
+    if (tail < mark_bytes)
+        return {mark_state::damaged, {}};
     std::uint64_t v[3];
     std::memcpy(v, m + sizeof mark_tag, sizeof v);
     if (hash_of(f, f.size - mark_bytes) != v[2])
-        return std::nullopt;
-    return base_id{v[0], v[1]};
+        return {mark_state::damaged, {}};
+    return {mark_state::holds, base_id{v[0], v[1]}};
 }
 
 // A set as an earlier build listed it.
@@ -231,7 +243,15 @@ bool tl_props_are_scaled(bool props_kept, FILE* log)
     regular_in f;
     if (open_regular(props, f) != opened::regular)
         return false;
-    const std::optional<base_id> marked = mark_of(f);
+    const found_mark mark = mark_of(f);
+    // Taken as a fresh set, a damaged one would be scaled a second time.
+    if (mark.state == mark_state::damaged)
+        t_fail(log,
+               "  Error. sc-prop-struct.tmp holds scaled properties whose mark is cut short\n"
+               "         or does not match them.\n%s",
+               afresh);
+    const std::optional<base_id> marked =
+        mark.state == mark_state::holds ? std::optional<base_id>(mark.base) : std::nullopt;
     if (!marked && !is_listed(f, ids))
         return false;
     opened state = opened::absent;

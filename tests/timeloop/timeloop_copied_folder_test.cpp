@@ -112,6 +112,14 @@ void link_list_to(WorkFolder& wf, const char* device)
     fs::create_symlink(device, wf.file("sc-prop-scaled.txt"));
 }
 
+// The set with its last n bytes lost.
+void cut_props(WorkFolder& wf, std::size_t n)
+{
+    const std::string set = wf.read("sc-prop-struct.tmp");
+    ASSERT_GT(set.size(), n);
+    wf.write("sc-prop-struct.tmp", set.substr(0, set.size() - n));
+}
+
 const std::string note = "  Note. sc-prop-struct.tmp holds the scaled properties of an earlier "
                          "run:\n        sc-prop-struct.org stays the base.\n";
 
@@ -167,6 +175,19 @@ TEST(TimeloopCopiedFolder, RerunAfterEachChangeIsCleanOrStops)
              wf.write("sc-prop-scaled.txt/x", "x\n");
          },
          list_error, remove("sc-prop-scaled.txt")},
+        // A copy stopped short, or bytes changed after the scaling: the set
+        // is neither a fresh one nor the one the mark speaks for.
+        {"mark cut short by one byte", [](WorkFolder& wf) { cut_props(wf, 1); },
+         {"sc-prop-struct.tmp"}, split_again},
+        {"mark cut to its tag's first byte", [](WorkFolder& wf) { cut_props(wf, 31); },
+         {"sc-prop-struct.tmp"}, split_again},
+        {"a scaled record changed",
+         [](WorkFolder& wf) {
+             std::string set = wf.read("sc-prop-struct.tmp");
+             set[40] ^= 1;
+             wf.write("sc-prop-struct.tmp", set);
+         },
+         {"sc-prop-struct.tmp"}, split_again},
         {"list over-long",
          [](WorkFolder& wf) { wf.write("sc-prop-scaled.txt", std::string(5000, '1') + "\n"); },
          list_error, remove("sc-prop-scaled.txt")},
