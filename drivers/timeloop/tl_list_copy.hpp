@@ -14,7 +14,7 @@ struct tl_list_names {
     const char* out_name;    // named in write errors
     const char* counter;     // the number's name in the end-data error
     const char* limit_name;
-    const char* over_line;   // logged for a number outside 0..limit
+    const char* over_line;   // logged for a number outside 0..limit, then the number and file
 };
 
 // touch(rec) may change a record (not the end record) before it is written.
@@ -28,8 +28,10 @@ void tl_copy_list(const tl_list_names& n, std::int32_t Rec::*key, int limit, FIL
         if (!t_read_rec(in, r))
             t_fail_struct_io(log, n.in_name, "r");
         const std::int32_t no = r.*key;
+        // The line alone names neither the file nor the number.
         if (no < 0 || no > limit)
-            t_fail(log, "%s", n.over_line);
+            t_fail(log, "%s             %s = %d in %s(r), outside 0 .. %s = %d.\n", n.over_line,
+                   n.counter, static_cast<int>(no), n.in_name, n.limit_name, limit);
         if (no > 0 && count >= limit)
             t_fail_no_end_data(log, n.in_name, n.counter, n.limit_name);
         if (no > 0)
