@@ -17,6 +17,8 @@
 
 #include "fatal.hpp"
 #include "log_lines.hpp"
+#include "props/sc_prop.hpp"
+#include "tl_list_copy.hpp"
 #include "written_files.hpp"
 
 namespace fs = std::filesystem;
@@ -80,6 +82,23 @@ opened open_regular(const char* name, regular_in& f)
     f.fd = fd;
     f.size = static_cast<std::uint64_t>(st.st_size);
     return opened::regular;
+}
+
+// False when there is no such file; one that cannot be opened or is no
+// regular file ends the run.
+bool open_regular_or_fail(const char* name, regular_in& f, FILE* log)
+{
+    switch (open_regular(name, f)) {
+    case opened::absent:
+        return false;
+    case opened::cannot:
+        t_fail_cant_open(log, name);
+    case opened::not_regular:
+        t_fail(log, "  Error. %s is not a regular file.\n", name);
+    case opened::regular:
+        break;
+    }
+    return true;
 }
 
 // n bytes from offset `at`; false when the file holds fewer.
@@ -172,16 +191,8 @@ struct listed_id {
 std::vector<listed_id> rd_list(FILE* log)
 {
     regular_in f;
-    switch (open_regular(list, f)) {
-    case opened::absent:
+    if (!open_regular_or_fail(list, f, log))
         return {};
-    case opened::cannot:
-        t_fail_cant_open(log, list);
-    case opened::not_regular:
-        t_fail(log, "  Error. %s is not a regular file.\n", list);
-    case opened::regular:
-        break;
-    }
     if (f.size > list_bytes)
         t_fail(log, "  Error. %s is longer than %zu bytes.\n", list, list_bytes);
     std::string text(static_cast<std::size_t>(f.size), '\0');
@@ -268,6 +279,19 @@ bool tl_props_are_scaled(bool props_kept, FILE* log)
                "sc-prop-struct.org.\n%s",
                afresh);
     return true;
+}
+
+void tl_check_fresh_props(int maxprp, FILE* log)
+{
+    {
+        regular_in f;
+        if (!open_regular_or_fail(props, f, log))
+            return;
+    }
+    FILE* in = t_open_or_fail(props, "rb", log);
+    const tl_list_names n{props, props, "nop", "maxprp", "      Error. prop no. over the limit.\n"};
+    tl_read_list(n, &sc_prop::nop, maxprp, in, log, [](const sc_prop&, bool) {});
+    std::fclose(in);
 }
 
 void tl_forget_scaled_props(FILE* log)
