@@ -17,6 +17,8 @@
 
 #include "fatal.hpp"
 #include "log_lines.hpp"
+#include "props/sc_prop.hpp"
+#include "tl_list_copy.hpp"
 #include "written_files.hpp"
 
 namespace fs = std::filesystem;
@@ -82,6 +84,23 @@ opened open_regular(const char* name, regular_in& f)
     return opened::regular;
 }
 
+// False when there is no such file; one that cannot be opened or is no
+// regular file ends the run.
+bool open_regular_or_fail(const char* name, regular_in& f, FILE* log)
+{
+    switch (open_regular(name, f)) {
+    case opened::absent:
+        return false;
+    case opened::cannot:
+        t_fail_cant_open(log, name);
+    case opened::not_regular:
+        t_fail(log, "  Error. %s is not a regular file.\n", name);
+    case opened::regular:
+        break;
+    }
+    return true;
+}
+
 // n bytes from offset `at`; false when the file holds fewer.
 bool read_at(const regular_in& f, std::uint64_t at, unsigned char* buf, std::size_t n)
 {
@@ -132,20 +151,32 @@ std::optional<base_id> id_of_base(opened& state)
     return base_id{f.size, *h};
 }
 
-// The base named in the mark at the end of a scaled set.
-std::optional<base_id> mark_of(const regular_in& f)
+// What the end of a set says of it: no mark (a fresh set), a mark that
+// holds (the base it names), or a mark cut short or not matching the bytes
+// before it (a copy stopped short, a set changed after it was scaled).
+enum class mark_state { none, holds, damaged };
+
+struct found_mark {
+    mark_state state = mark_state::none;
+    base_id base;
+};
+
+found_mark mark_of(const regular_in& f)
 {
-    if (f.size < record_bytes + mark_bytes)
-        return std::nullopt;
+    const std::uint64_t tail = f.size % record_bytes;
+    if (tail == 0 || tail > mark_bytes || f.size < record_bytes + tail)
+        return {};
     unsigned char m[mark_bytes];
-    if (!read_at(f, f.size - mark_bytes, m, mark_bytes) ||
-        std::memcmp(m, mark_tag, sizeof mark_tag) != 0)
-        return std::nullopt;
+    if (!read_at(f, f.size - tail, m, static_cast<std::size_t>(tail)) ||
+        std::memcmp(m, mark_tag, std::min<std::size_t>(tail, sizeof mark_tag)) != 0)
+        return {};
+    if (tail < mark_bytes)
+        return {mark_state::damaged, {}};
     std::uint64_t v[3];
     std::memcpy(v, m + sizeof mark_tag, sizeof v);
     if (hash_of(f, f.size - mark_bytes) != v[2])
-        return std::nullopt;
-    return base_id{v[0], v[1]};
+        return {mark_state::damaged, {}};
+    return {mark_state::holds, base_id{v[0], v[1]}};
 }
 
 // A set as an earlier build listed it.
@@ -160,16 +191,8 @@ struct listed_id {
 std::vector<listed_id> rd_list(FILE* log)
 {
     regular_in f;
-    switch (open_regular(list, f)) {
-    case opened::absent:
+    if (!open_regular_or_fail(list, f, log))
         return {};
-    case opened::cannot:
-        t_fail_cant_open(log, list);
-    case opened::not_regular:
-        t_fail(log, "  Error. %s is not a regular file.\n", list);
-    case opened::regular:
-        break;
-    }
     if (f.size > list_bytes)
         t_fail(log, "  Error. %s is longer than %zu bytes.\n", list, list_bytes);
     std::string text(static_cast<std::size_t>(f.size), '\0');
@@ -231,7 +254,15 @@ bool tl_props_are_scaled(bool props_kept, FILE* log)
     regular_in f;
     if (open_regular(props, f) != opened::regular)
         return false;
-    const std::optional<base_id> marked = mark_of(f);
+    const found_mark mark = mark_of(f);
+    // Taken as a fresh set, a damaged one would be scaled a second time.
+    if (mark.state == mark_state::damaged)
+        t_fail(log,
+               "  Error. sc-prop-struct.tmp holds scaled properties whose mark is cut short\n"
+               "         or does not match them.\n%s",
+               afresh);
+    const std::optional<base_id> marked =
+        mark.state == mark_state::holds ? std::optional<base_id>(mark.base) : std::nullopt;
     if (!marked && !is_listed(f, ids))
         return false;
     opened state = opened::absent;
@@ -248,6 +279,19 @@ bool tl_props_are_scaled(bool props_kept, FILE* log)
                "sc-prop-struct.org.\n%s",
                afresh);
     return true;
+}
+
+void tl_check_fresh_props(int maxprp, FILE* log)
+{
+    {
+        regular_in f;
+        if (!open_regular_or_fail(props, f, log))
+            return;
+    }
+    FILE* in = t_open_or_fail(props, "rb", log);
+    const tl_list_names n{props, props, "nop", "maxprp", "      Error. prop no. over the limit.\n"};
+    tl_read_list(n, &sc_prop::nop, maxprp, in, log, [](const sc_prop&, bool) {});
+    std::fclose(in);
 }
 
 void tl_forget_scaled_props(FILE* log)

@@ -20,6 +20,12 @@
 // inputs afresh (the list is checked alone).
 bool tl_props_are_scaled(bool props_kept, FILE* log);
 
+// The fresh set under "sc-prop-struct.tmp" before it replaces the base: a
+// regular file whose records read whole up to the end record, within
+// maxprp; otherwise the run ends naming it, the base untouched. Nothing
+// to check when there is none (the base stays).
+void tl_check_fresh_props(int maxprp, FILE* log);
+
 // Forgets the listed sets of an earlier build: the input under
 // "sc-prop-struct.tmp" is about to become the base of a new run.
 void tl_forget_scaled_props(FILE* log);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <functional>
 
 #include "pb_line.hpp"
 #include "pb_mesh.hpp"
@@ -59,17 +60,26 @@ static void check_type(const PbElem& e, FILE* log)
         pb_fail(log, "   Error. in lawson_reserach ... ietype is illegal. \n");
 }
 
-// The first element in element order that holds P; 0 when none does.
-static int search(const PbMesh& m, double px, double py, bool rounded, FILE* log)
+// The first element in element order that holds P and that accept admits;
+// 0 when none does.
+static int search(const PbMesh& m, double px, double py, bool rounded, FILE* log,
+                  const std::function<bool(const PbElem&)>& accept = nullptr)
 {
     for (const PbElem& e : m.elems) {
         if (e.number == 0)
             continue;
         check_type(e, log);
-        if (outside_edge(m, e, px, py, rounded) < 0)
+        if (outside_edge(m, e, px, py, rounded) < 0 && (!accept || accept(e)))
             return e.number;
     }
     return 0;
+}
+
+int pb_search_where(const PbMesh& m, double px, double py,
+                    const std::function<bool(const PbElem&)>& accept, FILE* log)
+{
+    const int found = search(m, px, py, false, log, accept);
+    return found != 0 ? found : search(m, px, py, true, log, accept);
 }
 
 bool pb_locate(const PbMesh& m, double px, double py, bool walk, int& cur, FILE* log)

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -67,6 +68,10 @@ int pb_first_elem(const PbMesh& m);
 // else the first in element order; on its edges within rounding counts.
 // False, cur kept, when P lies in no element.
 bool pb_locate(const PbMesh& m, double px, double py, bool walk, int& cur, FILE* log);
+// The first element in element order that holds P, on its edges within
+// rounding too, and that accept admits; 0 when there is none.
+int pb_search_where(const PbMesh& m, double px, double py,
+                    const std::function<bool(const PbElem&)>& accept, FILE* log);
 
 // Interpolates ncol value columns at P in element noe: column c of node g is
 // vals[(g - 1) * stride + first + c].

@@ -22,8 +22,10 @@ struct Point {
     std::vector<double> temp;  // per step
 };
 
-// S and the nodes' temperatures (node-major, S per node).
-int rd_pst(const char* path, const PbMesh& m, std::vector<double>& temp, FILE* log)
+// S and the nodes' temperatures (node-major, S per node); given: per node
+// whether the file holds its record.
+int rd_pst(const char* path, const PbMesh& m, std::vector<double>& temp, std::vector<char>& given,
+           FILE* log)
 {
     FILE* fp = pb_open(path, "r", "Temp.pst", log);
     PbLine ln;
@@ -38,11 +40,13 @@ int rd_pst(const char* path, const PbMesh& m, std::vector<double>& temp, FILE* l
             stop_at_line(ln, log);
         }
         std::int64_t size = 0;
-        if (!t_size_mul(m.nnode, steps, size) || !t_try_alloc(temp, size))
+        if (!t_size_mul(m.nnode, steps, size) || !t_try_alloc(temp, size) ||
+            !t_try_alloc(given, m.nnode))
             pb_fail(log, "      Error. Can't allocate (nodes).\n");
         rd_line(fp, ln, log);
         auto node = [&](int nog) { return pb_has_node(m, nog); };
         pb_rd_records(fp, ln, m.nnode, "node", log, node, [&](int nog) {
+            given[static_cast<std::size_t>(nog - 1)] = 1;
             for (int s = 0; s < steps; ++s)
                 temp[static_cast<std::size_t>(nog - 1) * static_cast<std::size_t>(steps) +
                      static_cast<std::size_t>(s)] = get_param_dbl(ln, s + 1, -1e300, 1e300, log);
@@ -80,13 +84,25 @@ int rd_pin(FILE* pin, std::vector<Point>& pts, int steps, FILE* log)
     }
 }
 
+// The first node of element e that the post file gave no record (0: none).
+int node_without_record(const PbElem& e, const std::vector<char>& given)
+{
+    for (int i = 0; i < pb_node_count(e); ++i) {
+        const int g = e.nodes[static_cast<std::size_t>(i)];
+        if (given[static_cast<std::size_t>(g - 1)] == 0)
+            return g;
+    }
+    return 0;
+}
+
 void probeheat2(char** argv, PbRun& run)
 {
     FILE* log = run.log;
     PbMesh m;
     pb_load_mesh(argv[3], m, log);
     std::vector<double> temp;
-    int steps = rd_pst(argv[4], m, temp, log);
+    std::vector<char> given;
+    int steps = rd_pst(argv[4], m, temp, given, log);
     std::size_t stride = static_cast<std::size_t>(steps);
 
     pb_with_files(argv[1], argv[2], "Temp.field", log, [&](FILE* pin, FILE* out) {
@@ -101,6 +117,13 @@ void probeheat2(char** argv, PbRun& run)
             if (p.number == 0)
                 continue;
             const bool inside = pb_locate(m, p.x, p.y, run.walk, cur, log);
+            // A node without a record has 0.0 (a region outside the thermal
+            // model): a fit over it would pass for a temperature. A point on
+            // the edge of the thermal model takes the element inside it.
+            const auto recorded = [&](const PbElem& e) { return node_without_record(e, given) == 0; };
+            if (inside && !recorded(m.elems[static_cast<std::size_t>(cur - 1)]))
+                if (const int other = pb_search_where(m, p.x, p.y, recorded, log); other != 0)
+                    cur = other;
             std::fprintf(log, "   補間要素 = %d\n", cur);
             if (!inside) {
                 // An element's fit far outside it would pass for a
@@ -109,6 +132,16 @@ void probeheat2(char** argv, PbRun& run)
                                  "   Warning. point %d (%le, %le) lies in no element: its "
                                  "temperatures are written as -273.\n",
                                  p.number, p.x, p.y);
+                p.temp.assign(p.temp.size(), outside_temp);
+                continue;
+            }
+            if (const int g = node_without_record(m.elems[static_cast<std::size_t>(cur - 1)], given);
+                g != 0) {
+                t_warn_tolerance(log,
+                                 "   Warning. point %d (%le, %le) lies in element %d, whose node "
+                                 "%d has no record in the post file: its temperatures are "
+                                 "written as -273.\n",
+                                 p.number, p.x, p.y, cur, g);
                 p.temp.assign(p.temp.size(), outside_temp);
                 continue;
             }

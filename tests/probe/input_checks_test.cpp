@@ -136,18 +136,24 @@ TEST(ProbeInputChecks, MeshesCutOrBeyondTheirCountLine)
 
 TEST(ProbeInputChecks, PostFileWithGapsStillReads)
 {
-    // A node missing from the post file keeps 0, as before: only numbers
-    // out of order or of no node are refused. Node 5 (10, 10) mm is dropped
-    // from Temp.pst; the point (5, 5) mm lies in element 1 (nodes 1, 2, 5,
-    // 4 = 10, 20, 0, 15): the bilinear fit at its centre is their mean 11.25.
+    // A node missing from the post file keeps 0 and the file is read: only
+    // numbers out of order or of no node are refused. Node 1 (0, 0) mm is
+    // dropped from Temp.pst: the point (5, 5) mm in element 1, over node 1,
+    // is written as -273 with a warning (a fit over the 0 would read 11.25);
+    // the point (15, 15) mm in element 4 reads the field, 10 + 15 + 7.5.
     const Inputs in;
-    std::string gap = with_line(with_line(in.temp, 13, nullptr), 12, nullptr);
+    std::string gap = with_line(with_line(in.temp, 5, nullptr), 4, nullptr);
     WorkFolder w;
     w.write("Model.msh", in.msh);
     w.write("Temp.pst", gap);
-    w.write("Model.pin", "1 0.005 0.005\n0\n");
-    ASSERT_EQ(w.run("probeheat2", command(probeheat2)), 0) << w.read("probe.log");
-    const std::vector<double> v = probe_full::numbers(w.read("out.field"));
-    ASSERT_EQ(v.size(), 4u);
-    EXPECT_NEAR(v[3], 11.25, 1e-12);
+    w.write("Model.pin", "1 0.005 0.005\n2 0.015 0.015\n0\n");
+    ASSERT_EQ(w.run("probeheat2", command(probeheat2)), 2) << w.read("probe.log");
+    EXPECT_NE(w.stderr_text().find("point 1 (5.000000e-03, 5.000000e-03) lies in element 1, "
+                                   "whose node 1 has no record"),
+              std::string::npos)
+        << w.stderr_text();
+    const std::vector<std::string> out = selka_test::lines_of(w.read("out.field"));
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(probe_full::numbers(out[0])[3], -273.0);
+    EXPECT_NEAR(probe_full::numbers(out[1])[3], 32.5, 1e-12);
 }

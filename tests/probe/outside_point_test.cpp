@@ -160,3 +160,56 @@ TEST(ProbeOutsidePoint, OutlineWithinRoundingIsInside)
                 check_run(*t, walk, msh, nodes, elems.size(), r.pts, r.name);
     }
 }
+
+// probeheat2 takes a node that "Temp.pst" skips as 0.0 (the nodes of a region
+// outside the thermal model): a point in an element over such a node reads
+// as outside, while a point on an edge the element shares with one whose
+// nodes all have records takes that one. A 10 x 30 mm column of three
+// quadrilaterals whose bottom nodes 1 and 2 have no record.
+TEST(ProbeOutsidePoint, ProbeheatTwoPointOverANodeWithoutRecord)
+{
+    std::vector<MshNode> nodes;
+    std::vector<MshElem> elems;
+    selka_test::msh_grid(1, 3, 10.0, false, [](int, int) { return 1; }, nodes, elems);
+    std::string pst = temp_pst(nodes, 2);
+    for (int k = 0; k < 4; ++k)
+        pst = with_line(pst, 4, nullptr);   // the lines of nodes 1 and 2
+    ASSERT_EQ(pst.find("\n1\n"), std::string::npos);
+    struct Row {
+        double x, y;
+        const char* warning;   // nullptr: the field's value
+    };
+    // By hand: (5, 10) mm gives T = 10 + 5 + 5 = 20, (3, 25) mm 25.5.
+    const Row rows[] = {
+        {0.005, 0.01, nullptr},
+        {0.005, 0.005,
+         "   Warning. point 2 (5.000000e-03, 5.000000e-03) lies in element 1, whose node 1 "
+         "has no record in the post file: its temperatures are written as -273.\n"},
+        {0.003, 0.025, nullptr},
+    };
+    EXPECT_DOUBLE_EQ(temperature(0.005, 0.01), 20.0);
+    EXPECT_DOUBLE_EQ(temperature(0.003, 0.025), 25.5);
+    for (const char* walk : {"0", "1"}) {
+        SCOPED_TRACE(std::string("walk ") + walk);
+        WorkFolder w;
+        w.write("Model.msh", selka_test::msh_text(nodes, elems));
+        w.write("Temp.pst", pst);
+        std::string pin;
+        for (std::size_t i = 0; i < std::size(rows); ++i)
+            pin += std::to_string(i + 1) + " " + probe_full::num(rows[i].x) + " " +
+                   probe_full::num(rows[i].y) + "\n";
+        w.write("Model.pin", pin + "0\n");
+        ASSERT_EQ(w.run("probeheat2", command(probeheat2, walk)), 2) << w.read("probe.log");
+        EXPECT_EQ(w.stderr_text(), rows[1].warning);
+        EXPECT_NE(w.read("probe.log").find(rows[1].warning), std::string::npos);
+        const std::vector<std::string> out = lines_of(w.read("out.field"));
+        ASSERT_EQ(out.size(), 2 * std::size(rows));
+        for (std::size_t s = 0; s < 2; ++s)
+            for (std::size_t i = 0; i < std::size(rows); ++i) {
+                const Row& r = rows[i];
+                const double t = r.warning ? -273.0 : (s + 1) * temperature(r.x, r.y);
+                EXPECT_NEAR(numbers(out[s * std::size(rows) + i])[3], t, 1e-5 * std::fabs(t))
+                    << "point " << i + 1 << " step " << s + 1;
+            }
+    }
+}

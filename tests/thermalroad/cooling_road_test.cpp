@@ -11,26 +11,13 @@
 
 #include "../modelprep/mp_fixture.hpp"
 #include "../timeloop/timeloop_fixture.hpp"
-#include "readme_block.hpp"
+#include "road_readme.hpp"
 
 namespace {
 
+using road_readme::block;
+using road_readme::path_env;
 using selka_test::WorkFolder;
-
-const char* const readme = "preproc/modelprep/README.md";
-
-std::string block(const std::string& name)
-{
-    std::string text = selka_test::readme_block(readme, name);
-    if (text.empty())
-        ADD_FAILURE() << readme << " has no block " << name;
-    return text;
-}
-
-std::string path_env()
-{
-    return "PATH=" + selka_test::bin_dir().string() + ":" + std::getenv("PATH");
-}
 
 // The README's body: 30 x 30 mm at 60 degrees C, h = 10 W/(m2 K) along the
 // 30 mm it shares with the air strip, ambient 20, steps of 100 s.

@@ -64,8 +64,12 @@ TEST(HandOver, NodeValueErrors)
          "      Error. in sc-nresl-struct.tmp(r).\n"
          "             There is no end-data(nog=0),\n"
          "             or, maxnog is too small.\n"},
-        {"node over the limit", node(9, 1) + node(0, 0), 4, "      Error. node no. over the limit.\n"},
-        {"negative node", node(-1, 1) + node(0, 0), 4, "      Error. node no. over the limit.\n"},
+        {"node over the limit", node(9, 1) + node(0, 0), 4,
+         "      Error. node no. over the limit.\n"
+         "             nog = 9 in sc-nresl-struct.tmp(r), outside 0 .. maxnog = 4.\n"},
+        {"negative node", node(-1, 1) + node(0, 0), 4,
+         "      Error. node no. over the limit.\n"
+         "             nog = -1 in sc-nresl-struct.tmp(r), outside 0 .. maxnog = 4.\n"},
         {"cut short", node(1, 1) + node(0, 0).substr(0, 10), 4,
          "      Error. in sc-nresl-struct.tmp(r).\n"},
     };

@@ -112,6 +112,14 @@ void link_list_to(WorkFolder& wf, const char* device)
     fs::create_symlink(device, wf.file("sc-prop-scaled.txt"));
 }
 
+// The set with its last n bytes lost.
+void cut_props(WorkFolder& wf, std::size_t n)
+{
+    const std::string set = wf.read("sc-prop-struct.tmp");
+    ASSERT_GT(set.size(), n);
+    wf.write("sc-prop-struct.tmp", set.substr(0, set.size() - n));
+}
+
 const std::string note = "  Note. sc-prop-struct.tmp holds the scaled properties of an earlier "
                          "run:\n        sc-prop-struct.org stays the base.\n";
 
@@ -167,6 +175,38 @@ TEST(TimeloopCopiedFolder, RerunAfterEachChangeIsCleanOrStops)
              wf.write("sc-prop-scaled.txt/x", "x\n");
          },
          list_error, remove("sc-prop-scaled.txt")},
+        // A copy stopped short, or bytes changed after the scaling: the set
+        // is neither a fresh one nor the one the mark speaks for.
+        {"mark cut short by one byte", [](WorkFolder& wf) { cut_props(wf, 1); },
+         {"sc-prop-struct.tmp"}, split_again},
+        {"mark cut to its tag's first byte", [](WorkFolder& wf) { cut_props(wf, 31); },
+         {"sc-prop-struct.tmp"}, split_again},
+        {"a scaled record changed",
+         [](WorkFolder& wf) {
+             std::string set = wf.read("sc-prop-struct.tmp");
+             set[40] ^= 1;
+             wf.write("sc-prop-struct.tmp", set);
+         },
+         {"sc-prop-struct.tmp"}, split_again},
+        // A fresh set that cannot be read whole never replaces the base.
+        {"fresh set cut short",
+         [](WorkFolder& wf) {
+             ASSERT_EQ(wf.run("inpsplit"), 0);
+             cut_props(wf, 10);
+         },
+         {"sc-prop-struct.tmp"}, split_again},
+        {"fresh set empty", [](WorkFolder& wf) { wf.write("sc-prop-struct.tmp", ""); },
+         {"sc-prop-struct.tmp"}, split_again},
+        {"set a directory",
+         [](WorkFolder& wf) {
+             fs::remove(wf.file("sc-prop-struct.tmp"));
+             fs::create_directory(wf.file("sc-prop-struct.tmp"));
+         },
+         {"sc-prop-struct.tmp"},
+         [&](WorkFolder& wf) {
+             fs::remove(wf.file("sc-prop-struct.tmp"));
+             split_again(wf);
+         }},
         {"list over-long",
          [](WorkFolder& wf) { wf.write("sc-prop-scaled.txt", std::string(5000, '1') + "\n"); },
          list_error, remove("sc-prop-scaled.txt")},
@@ -191,9 +231,12 @@ TEST(TimeloopCopiedFolder, RerunAfterEachChangeIsCleanOrStops)
         for (const std::string& name : r.error)
             EXPECT_NE(err.find(name), std::string::npos) << name << ": " << err;
         EXPECT_EQ(wf.read("timeloop.log").find("the loop of time step"), std::string::npos);
-        for (const char* name : {"sc-prop-struct.tmp", "sc-prop-struct.org"})
+        for (const char* name : {"sc-prop-struct.tmp", "sc-prop-struct.org"}) {
+            if (fs::is_directory(wf.file(name)))
+                continue;
             EXPECT_EQ(wf.exists(name) ? wf.read(name) : "", before.count(name) ? before.at(name) : "")
                 << name;
+        }
         r.mend(wf);
         EXPECT_EQ(p.run(wf), 0) << wf.read("timeloop.log");
         expect_same_steps(wf, clean, nsteps);
