@@ -87,6 +87,13 @@ void t_fail_no_end_data(FILE* log, const char* file, const char* counter,
            file, counter, limit);
 }
 
+void t_fail_over_limit(FILE* log, const char* range_line, const char* counter, long no,
+                       const char* file, const char* limit_name, long limit)
+{
+    t_fail(log, "%s             %s = %ld in %s(r), outside 0 .. %s = %ld.\n", range_line, counter,
+           no, file, limit_name, limit);
+}
+
 void t_fail(FILE* log, const char* fmt, ...)
 {
     // The body is kept whole however long the file names in it are: it is

@@ -29,10 +29,8 @@ void tl_read_list(const tl_list_names& n, std::int32_t Rec::*key, int limit, FIL
         if (!t_read_rec(in, r))
             t_fail_struct_io(log, n.in_name, "r");
         const std::int32_t no = r.*key;
-        // The line alone names neither the file nor the number.
         if (no < 0 || no > limit)
-            t_fail(log, "%s             %s = %d in %s(r), outside 0 .. %s = %d.\n", n.over_line,
-                   n.counter, static_cast<int>(no), n.in_name, n.limit_name, limit);
+            t_fail_over_limit(log, n.over_line, n.counter, no, n.in_name, n.limit_name, limit);
         if (no > 0 && count >= limit)
             t_fail_no_end_data(log, n.in_name, n.counter, n.limit_name);
         each(r, no == 0);

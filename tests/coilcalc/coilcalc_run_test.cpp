@@ -187,7 +187,9 @@ TEST(CoilcalcRun, ErrorsEndTheRunWithTheBannerOnly)
              std::memcpy(s.data(), &noe, 4);
              wf.write("sc-felm-struct.tmp", s);
          },
-         "linstatc.log", "      Error. element no. over the limit.\n"},
+         "linstatc.log",
+         "      Error. element no. over the limit.\n"
+         "             noe = 1000002 in sc-felm-struct.tmp(r), outside 0 .. maxfelm = 1000001.\n"},
         {"node number over the limit", "2 1 0 1 1 0",
          [](const WorkFolder& wf) {
              std::string s = wf.read("t-nodes-struct.tmp");
@@ -195,7 +197,9 @@ TEST(CoilcalcRun, ErrorsEndTheRunWithTheBannerOnly)
              std::memcpy(s.data() + 32, &nog, 4);
              wf.write("t-nodes-struct.tmp", s);
          },
-         "lintranc.log", "      Error. node no. over the limit.\n"},
+         "lintranc.log",
+         "      Error. node no. over the limit.\n"
+         "             nog = 1000002 in t-nodes-struct.tmp(r), outside 0 .. maxnog = 1000001.\n"},
         {"short node results", "2 1 2 1 1 0",
          [](const WorkFolder& wf) {
              const std::string s = wf.read("at-nresl2-struct.tmp");

@@ -293,10 +293,12 @@ TEST(Numbering, ReferenceAndRangeErrors)
          "             noe = 2 .\n", true},
         {"element number above maxfelm",
          [](Model& m, cntl& c) { m.elems[1].noe = c.maxfelm + 1; },
-         "      Error. finite element no. over the limit.\n", true},
+         "      Error. finite element no. over the limit.\n"
+         "             noe = 21 in t-felms-struct.tmp(r), outside 0 .. maxfelm = 20.\n", true},
         {"node number above maxnog",
          [](Model& m, cntl&) { m.nodes[6].nog = 11; },
-         "      Error. node no. over the limit.\n", true},
+         "      Error. node no. over the limit.\n"
+         "             nog = 11 in t-nodes-struct.tmp(r), outside 0 .. maxnog = 10.\n", true},
         {"node list reaching maxnog without its end record",
          [](Model&, cntl& c) { c.maxnog = 7; },
          "      Error. in t-nodes-struct.tmp(r).\n"
@@ -351,7 +353,8 @@ TEST(Numbering, BoundaryElements)
          "      Error. bem-connection node no. over the limit.\n"
          "             element no. = 3 j = 3 .\n"},
         {"boundary element number above maxbelm", {{6, 102, {1, 2}}}, 5,
-         "      Error. boundary element no. over the limit.\n"},
+         "      Error. boundary element no. over the limit.\n"
+         "             nob = 6 in @-belm-struct.tmp(r), outside 0 .. maxbelm = 5.\n"},
         {"maxbelm 0 leaves no room for the end record", {}, 0,
          "      Error. in @-belm-struct.tmp(r).\n"
          "             There is no end-data(nob=0),\n"
