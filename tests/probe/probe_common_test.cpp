@@ -34,7 +34,7 @@ struct Log {
     }
 };
 
-FILE* text_file(const std::string& text)
+FILE* text_file(std::string_view text)
 {
     FILE* fp = std::tmpfile();
     std::fwrite(text.data(), 1, text.size(), fp);
@@ -97,15 +97,24 @@ TEST(ProbeLine, FieldsAndValues)
 TEST(ProbeLine, RefusalsNameTheErrorAndTheLine)
 {
     struct Case {
-        std::string text;
+        std::string_view text;
         char kind;  // 'r' read only, 'd' field 1 as double, 'i' field 1 as int >= 0
         const char* message;
     };
+    std::string many;
+    for (int i = 0; i < 501; ++i)
+        many += "1 ";
+    many += "\n";
+    // Appended, not joined: g++ 12 warns falsely on a joined temporary.
+    std::string wide_field(28, '1');
+    wide_field += '\n';
+    std::string long_line(6001, 'x');
+    long_line += '\n';
     const std::vector<Case> cases = {
         {"1.5x\n", 'd', "      Error. illegal double parameter. ip = 1 \n"},
         {"0x1p3\n", 'd', "      Error. illegal double parameter. ip = 1 \n"},
         {"nan\n", 'd', "      Error. illegal double parameter. ip = 1 \n"},
-        {std::string(28, '1') + "\n", 'd',
+        {wide_field, 'd',
          "      Error. no. of character per a parameter too large. ip = 1 \n"},
         {"2e300\n", 'd', "      Error. double parameter over the limit. ip = 1 \n"},
         {"1000000000\n", 'i', "      Error. no. of character per a parameter too large. ip = 1 \n"},
@@ -113,15 +122,11 @@ TEST(ProbeLine, RefusalsNameTheErrorAndTheLine)
         {"-2\n", 'i', "      Error. integer parameter over the limit. ip = 1 \n"},
         {"\n", 'i', "      Error. no. of parameter a line <= 0. \n"},
         {"12", 'r', "      Error. EOF found in data line. \n"},
-        {std::string(6001, 'x') + "\n", 'r',
+        {long_line, 'r',
          "      Error. no. of character a line over the limit(6000). \n"},
+        {many, 'r', "      Error. no. of parameter a line over the limit(500). \n"},
     };
-    std::string many;
-    for (int i = 0; i < 501; ++i)
-        many += "1 ";
-    std::vector<Case> all = cases;
-    all.push_back({many + "\n", 'r', "      Error. no. of parameter a line over the limit(500). \n"});
-    for (const Case& c : all) {
+    for (const Case& c : cases) {
         Log log;
         PbLine ln;
         FILE* fp = text_file(c.text);
