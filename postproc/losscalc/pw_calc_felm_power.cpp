@@ -276,5 +276,5 @@ void pw_calc_felm_power(cntl c, pw_cntl pc, const pw_power_files& f, FILE* log)
         if (!t_write_rec(f.eresl_out, rec))
             t_fail_struct_io(log, "pw-eresl-struct.tmp", "w");
     }
-    t_fail_no_end_data(log, "sc(at,as)-felm-struct.tmp", "noe", "maxfelm");
+    pw_fail_felm_no_end(pc, log);
 }

@@ -93,21 +93,46 @@ void pw_fail_other_element(FILE* log, const char* file, int noe, int noet)
            file, noe, noet);
 }
 
+namespace {
+
+std::size_t felm_size(int kind)
+{
+    return kind == 2 ? sizeof(as_felm) : kind == 1 ? sizeof(at_felm) : sizeof(sc_felm);
+}
+
+} // namespace
+
+void pw_fail_felm_short(const pw_cntl& pc, FILE* fp, FILE* log)
+{
+    const pw_kind_files names = pw_kind_file_names(pc.kind);
+    t_fail(log,
+           "      Error. in %s(r).\n"
+           "             %s ends inside or before record %lld.\n",
+           names.felm_tag, names.felm, pw_record_read(fp, felm_size(pc.kind)) + 1);
+}
+
+void pw_fail_felm_no_end(const pw_cntl& pc, FILE* log)
+{
+    t_fail(log,
+           "      Error. in sc(at,as)-felm-struct.tmp(r).\n"
+           "             There is no end-data(noe=0),\n"
+           "             or, maxfelm is too small.\n"
+           "             (the element file %s, maxfelm = %d)\n",
+           pw_kind_file_names(pc.kind).felm, pc.maxfelm);
+}
+
 bool pw_rd_felm_next(const pw_cntl& pc, FILE* fp, pw_felm_in& out, FILE* log)
 {
     out = pw_felm_in{};
     if (!read_felm(pc, fp, out))
-        t_fail(log, "      Error. in %s(r).\n", pw_kind_file_names(pc.kind).felm_tag);
+        pw_fail_felm_short(pc, fp, log);
     if (out.noe < 0 || out.noe > pc.maxfelm)
         t_fail(log, "      Error. finite element no. over the limit.\n");
     if (out.noe == 0)
         return false;
     if (!finite3(out.j0))
         pw_fail_not_finite(log, "a value of", pw_kind_file_names(pc.kind).felm,
-                           pw_record_read(fp, pc.kind == 2   ? sizeof(as_felm)
-                                              : pc.kind == 1 ? sizeof(at_felm)
-                                                             : sizeof(sc_felm)),
-                           out.noe);
+                           pw_record_read(fp, felm_size(pc.kind)), out.noe);
     if (t_felm_node_count_for_dim(out.itype, pc.dimension, t_felm_type_set::driver) == 0)
         t_fail(log, "      Error. finite element type no. is illegal.\n             noe = %d \n",
                out.noe);

@@ -25,7 +25,7 @@ struct pw_eresl_in {
 };
 
 // Reads the next element record of the kind and checks it: a short read logs
-// "      Error. in <tag>(r).", an element number outside 0..maxfelm, a type
+// pw_fail_felm_short's lines, an element number outside 0..maxfelm, a type
 // the dimension does not allow or a property outside 1..maxprp their
 // messages; each ends the run. Returns false at the end record (noe 0).
 //   fp: the kind's element file; out: output
@@ -40,6 +40,13 @@ void pw_rd_eresl_next(const pw_cntl& pc, FILE* fp, int noe, pw_eresl_in& out, FI
 // returns its b and h (real parts). b_prev, h_prev: output, 3 each.
 void pw_rd_epresl_next(const pw_cntl& pc, FILE* fp, int noe, double* b_prev, double* h_prev,
                        FILE* log);
+
+// The element file's "(r)" line of the kind, then a line naming the file
+// itself and the record that is cut short (the line names no real file).
+[[noreturn]] void pw_fail_felm_short(const pw_cntl& pc, FILE* fp, FILE* log);
+// The end-data lines of an element file without its end record within
+// `maxfelm` records, then a line naming the kind's file.
+[[noreturn]] void pw_fail_felm_no_end(const pw_cntl& pc, FILE* log);
 
 // "      Error. in <file>(r).", "finite element no. is illegal." and both
 // numbers, then the fatal end: a record that belongs to another element.

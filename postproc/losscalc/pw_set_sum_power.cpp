@@ -100,7 +100,7 @@ void pw_set_sum_power(pw_cntl pc, const pw_sum_files& f, FILE* log)
         }
     }
     if (!ended)
-        t_fail_no_end_data(log, "sc(at,as)-felm-struct.tmp", "noe", "maxfelm");
+        pw_fail_felm_no_end(pc, log);
 
     std::fprintf(log,
                  "\n\n    +++ total powers +++\n"

@@ -29,7 +29,8 @@ std::string limit_error(const std::string& name, long line, const std::string& w
 
 } // namespace
 
-DmRead dm_input(DmMesh& d, FILE* in, const std::string& name, std::string& message)
+DmRead dm_input(DmMesh& d, FILE* in, const std::string& name, std::string& message,
+                std::vector<DmUnplaced>& unplaced)
 {
     FreeList fl(in, name);
     auto failed = [&]() {
@@ -133,11 +134,18 @@ DmRead dm_input(DmMesh& d, FILE* in, const std::string& name, std::string& messa
 
     // New numbers in the order the loops meet their nodes.
     std::vector<int> renum(dm_max_nodes + 1, 0);
+    std::vector<bool> placed(dm_max_nodes + 1, false);
+    for (const Point& p : pts)
+        if (p.num >= 1 && p.num <= dm_max_nodes)
+            placed[p.num] = true;
     int nob = 0;
-    for (auto& loop : jbno)
-        for (int& n : loop) {
-            if (renum[n] == 0)
+    for (int i = 0; i < nex; ++i)
+        for (int& n : jbno[i]) {
+            if (renum[n] == 0) {
                 renum[n] = ++nob;
+                if (!placed[n])
+                    unplaced.push_back({n, i + 1});
+            }
             n = renum[n];
         }
     int cap = std::max(nob, ntotal);

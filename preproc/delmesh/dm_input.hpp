@@ -5,11 +5,22 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 enum class DmRead { ok, failed };
+
+// A loop node that no point places (it lies at (0, 0)), as the input
+// numbers it, with the first loop (from 1) that uses it.
+struct DmUnplaced {
+    int node;
+    int loop;
+};
 
 // Reads the input from `in` (named `name` in messages) into d: title,
 // loops renumbered in the order they meet their nodes, coordinates (the
 // last point of a number wins), size factors. `failed`: `message` says why,
-// with the file and line ("in.txt, line 7: end of file").
-DmRead dm_input(DmMesh& d, FILE* in, const std::string& name, std::string& message);
+// with the file and line ("in.txt, line 7: end of file"). unplaced: output,
+// the loop nodes without a point, each once, in the order the loops meet
+// them.
+DmRead dm_input(DmMesh& d, FILE* in, const std::string& name, std::string& message,
+                std::vector<DmUnplaced>& unplaced);

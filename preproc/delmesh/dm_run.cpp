@@ -6,6 +6,7 @@
 #include "log_lines.hpp"
 #include "mt_data.hpp"
 #include "program_args.hpp"
+#include "warning.hpp"
 #include "written_files.hpp"
 
 #include <cerrno>
@@ -70,9 +71,17 @@ int delmesh_run(int argc, char** argv)
     if (in == nullptr)
         t_fail(log, "  Error. Can't read %s.\n", in_name);
     std::string message;
-    if (dm_input(d, in, in_name, message) != DmRead::ok)
+    std::vector<DmUnplaced> unplaced;
+    if (dm_input(d, in, in_name, message, unplaced) != DmRead::ok)
         t_fail(log, "  Error. %s\n", message.c_str());
     std::fclose(in);
+    // A typed loop node without its point would silently mesh a corner at
+    // the origin.
+    for (const DmUnplaced& u : unplaced)
+        t_warn_tolerance(log,
+                         "  Warning. node %d of loop %d has no point in %s: it is meshed at "
+                         "(0, 0).\n",
+                         u.node, u.loop, in_name);
     try {
         model(d);
     } catch (const DmStop& stop) {
@@ -94,5 +103,5 @@ int delmesh_run(int argc, char** argv)
     t_close_file(mesh, log);
     t_close_file(val, log);
     t_close_log(log);
-    return 0;
+    return t_run_status();
 }

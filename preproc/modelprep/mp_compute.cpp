@@ -60,8 +60,15 @@ void compute_em(mp_model& m)
         // A non-conductor at its column gets no conductivity record.
         if (cols[e.col].sigma == 0.0)
             continue;
-        mp_check_finite(mp_interpolate(cols, e.temp, &mp_column::sigma), mesh_file,
-                        "the conductivity of element %d", noe);
+        const double sigma = mp_interpolate(cols, e.temp, &mp_column::sigma);
+        mp_check_finite(sigma, mesh_file, "the conductivity of element %d", noe);
+        // Extrapolated past the last column a falling conductivity turns
+        // negative, and the run would report a negative loss.
+        if (sigma < 0.0)
+            mp_fail("Prop.csv",
+                    "the conductivity of element %d at %g degrees is %g S/m, below 0: "
+                    "the columns of material %d give none there",
+                    noe, e.temp, sigma, m.region_of(e).mat);
     }
 }
 

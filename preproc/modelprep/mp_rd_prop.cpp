@@ -25,6 +25,8 @@ void rd_entry(mp_material& mt, MpText& t, int nbh, int ncol)
         c.temp = t.r("column temperature");
         t.comma("column line");
         c.sigma = t.r("electrical conductivity");
+        if (c.sigma < 0.0)
+            t.fail("electrical conductivity below 0");
         t.comma("column line");
         c.kappa = t.r("thermal conductivity");
         t.comma("column line");

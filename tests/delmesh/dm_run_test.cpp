@@ -2,6 +2,7 @@
 // properties, the log, and the run-to-run identity of the output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "dm_fixture.hpp"
@@ -165,4 +166,34 @@ TEST(DelmeshRun, RepeatedPointTakesTheLaterCoordinates)
     ASSERT_EQ(m.node.size(), 4u);
     EXPECT_DOUBLE_EQ(m.node[2].x, 1.0);
     EXPECT_DOUBLE_EQ(m.node[2].y, 1.0);
+}
+
+// A loop node typed without its point lies at (0, 0): the mesh is written as
+// before, but the run says which node and loop and ends with status 2.
+TEST(DelmeshRun, LoopNodeWithoutItsPointIsMeshedAtTheOriginWithAWarning)
+{
+    const struct {
+        const char* name;
+        std::string input;
+        const char* warning;
+    } cases[] = {
+        {"one node of one loop", "typo\n1 4\n4\n1 2 3 9\n4\n1 10 10\n2 20 10\n3 20 20\n4 10 20\n1.0\n",
+         "  Warning. node 9 of loop 1 has no point in in.txt: it is meshed at (0, 0).\n"},
+        {"a node of the first of two loops",
+         "typo\n2 6\n4 4\n1 2 3 7\n2 5 6 3\n6\n1 10 10\n2 20 10\n3 20 20\n4 10 20\n5 30 10\n"
+         "6 30 20\n1.0 1.0\n",
+         "  Warning. node 7 of loop 1 has no point in in.txt: it is meshed at (0, 0).\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkFolder wf;
+        wf.write("in.txt", c.input);
+        EXPECT_EQ(wf.run("delmesh", {"dm.log", "in.txt", "mesh.txt", "val.txt"}), 2);
+        EXPECT_EQ(wf.stderr_text(), c.warning);
+        EXPECT_NE(wf.read("dm.log").find(c.warning), std::string::npos);
+        Mesh m = read_mesh(wf.read("mesh.txt"));
+        const bool at_origin = std::any_of(m.node.begin(), m.node.end(),
+                                           [](const Pt& p) { return p.x == 0.0 && p.y == 0.0; });
+        EXPECT_TRUE(at_origin);
+    }
 }

@@ -82,7 +82,8 @@ TEST(PowerFiles, ElementLimitCountsTheEndRecord)
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.log, head + "      Error. in sc(at,as)-felm-struct.tmp(r).\n"
                             "             There is no end-data(noe=0),\n"
-                            "             or, maxfelm is too small.\n");
+                            "             or, maxfelm is too small.\n"
+                            "             (the element file as-felm-struct.tmp, maxfelm = 2)\n");
 }
 
 TEST(PowerFiles, ErrorsEndTheRunWithTheirLines)
@@ -113,7 +114,12 @@ TEST(PowerFiles, ErrorsEndTheRunWithTheirLines)
          "             finite element no. is different. \n"
          "             noe = 1, noet = 2 \n"},
         {"short element record", 1, at_felm(1, 204, 1).substr(0, 100), "", "",
-         "      Error. in at-felm-struct(r).\n"},
+         "      Error. in at-felm-struct(r).\n"
+         "             at-felm-struct.tmp ends inside or before record 1.\n"},
+        {"element file cut after its first record", 2, as_felm(1, 204, 1) + end_felm.substr(0, 8),
+         as_eresl(1, {}, {}), cntr(1, {}),
+         "      Error. in as-felm-struct(r).\n"
+         "             as-felm-struct.tmp ends inside or before record 2.\n"},
         {"element type of a solid", 0, sc_felm(1, 308, 1), "", "",
          "      Error. finite element type no. is illegal.\n             noe = 1 \n"},
         {"property over the limit", 0, sc_felm(1, 204, 11), "", "",

@@ -165,6 +165,14 @@ TEST(ModelprepErrors, AFailedRunLeavesNoOutput)
              wf.write("Prop.csv", replace(tiny_prop, "3,200.0,3.0e7", "3,200.0,3.0e300"));
          },
          "Error. the conductivity of element 1 is not a finite number (Model.msh)."},
+        {"negative conductivity", {"0", "0"},
+         [](const WorkFolder& wf) { wf.write("Prop.csv", replace(tiny_prop, "1,20.0,5.0e7", "1,20.0,-5.0e7")); },
+         "Error. electrical conductivity below 0 at Prop.csv, line 5."},
+        // Copper falls by 1e5 S/m per degree beyond its 200-degree column.
+        {"conductivity extrapolated below 0", {"0", "0"},
+         [](const WorkFolder& wf) { wf.write("Ana.csv", tiny_ana("2DIM", 600.0)); },
+         "Error. the conductivity of element 1 at 600 degrees is -1e+07 S/m, below 0: the columns "
+         "of material 1 give none there in Prop.csv."},
         {"radiation coefficient overflows", {"0", "-1"},
          [](const WorkFolder& wf) { wf.write("Ana.csv", tiny_ana("2DIM", 1e110)); },
          "Error. the heat-transfer coefficient of the edge 5-2 is not a finite number (Model.msh)."},
