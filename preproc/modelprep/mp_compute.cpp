@@ -3,6 +3,7 @@
 // lists and the boundary edges. Nothing here writes a file, so a value that
 // is not finite ends the run before any output exists.
 #include <algorithm>
+#include <cmath>
 
 #include "mp_columns.hpp"
 #include "mp_edges.hpp"
@@ -72,6 +73,31 @@ void compute_em(mp_model& m)
     }
 }
 
+// Area of an element in m² (its nodes in mm).
+double elem_area(const mp_model& m, const mp_elem& e)
+{
+    double twice = 0.0;
+    for (int k = 0; k < e.nnode; ++k) {
+        const mp_node& p = m.nodes[e.nodes[k] - 1];
+        const mp_node& q = m.nodes[e.nodes[(k + 1) % e.nnode] - 1];
+        twice += p.x * q.y - q.x * p.y;
+    }
+    return 0.5 * std::fabs(twice) * 1e-6;
+}
+
+// The net current of the run's coils, J0 times each coil element's area,
+// when it is not 0 within rounding of the currents summed; else 0.
+double net_coil_current(const mp_model& m)
+{
+    double net = 0.0, gross = 0.0;
+    for (const mp_elem& e : m.elems) {
+        const double i = m.region_current(m.region_of(e)) * elem_area(m, e);
+        net += i;
+        gross += std::fabs(i);
+    }
+    return std::fabs(net) > 1e-6 * gross ? net : 0.0;
+}
+
 } // namespace
 
 bool mp_level_free(const mp_model& m)
@@ -94,4 +120,9 @@ void mp_compute(mp_model& m)
     // potential is not 0 would draw a current filament there.
     if (m.planar() && mp_level_free(m))
         m.held_node = m.far_node;
+    // Natural boundaries all round let no net current through the outline,
+    // and nothing but the held node returns one then. The run writes no
+    // other fixed potential.
+    if (m.held_node != 0)
+        m.held_net_current = net_coil_current(m);
 }
