@@ -27,9 +27,27 @@ step() {
     local rc=0
     "$BIN/$1" "${@:2}" || rc=$?
     if [ "$rc" != 0 ]; then
-        echo "run.sh: $1 failed (exit status $rc)${log:+, see $WORK/$log}" >&2
-        exit 1
+        failed "$1" "$rc" "$log"
     fi
+}
+
+# The same for a program whose status 2 means its results are written but
+# are not to be trusted: the road goes on, and the status is kept in the
+# variable named first.
+step_or_2() {
+    local var=$1 log=$2
+    shift 2
+    local rc=0
+    "$BIN/$1" "${@:2}" || rc=$?
+    if [ "$rc" != 0 ] && [ "$rc" != 2 ]; then
+        failed "$1" "$rc" "$log"
+    fi
+    printf -v "$var" '%s' "$rc"
+}
+
+failed() {
+    echo "run.sh: $1 failed (exit status $2)${3:+, see $WORK/$3}" >&2
+    exit 1
 }
 
 # The front end's step: the title of the analysis table, the surfaces of
@@ -55,15 +73,12 @@ awk -F, -v title="$title" '{ sub(/\r$/, "") }
      }' Model.csv > delmesh.in
 
 step delmesh.log delmesh delmesh.log delmesh.in Model.msh Model.val > delmesh.out
-step "" modelprep 0 0
+# 2: the files are written, but the coils' currents do not sum to 0 and
+# the held node takes the rest back.
+step_or_2 modelprep_rc "" modelprep 0 0
 step inpsplit.log inpsplit > /dev/null
-rc=0
-"$BIN"/satmag-n1 > satmag.out || rc=$?
 # 2: the results are written, the B-H iteration stopped at its limit.
-if [ "$rc" != 0 ] && [ "$rc" != 2 ]; then
-    echo "run.sh: satmag-n1 failed (exit status $rc), see $WORK/satmag.log" >&2
-    exit 1
-fi
+step_or_2 satmag_rc satmag.log satmag-n1 > satmag.out
 step losscalc.log losscalc
 step "" reswrite
 # Model.pst: reswrite's post file without the title lines and the "0" line
@@ -94,7 +109,14 @@ awk 'NR == FNR { if ($1 != 0) id[++k] = $1; next }
      { split($0, v, ","); i++
        printf "%5d %8.4f %8.4f %12.4e %12.4e %12.4e %12.4e %12.4e\n", id[i], v[1], v[2], v[4], v[5], v[7], v[8], v[9] }' \
     Model.pin Model.field
-if [ "$rc" = 2 ]; then
-    echo "Warning. the B-H iteration stopped at its limit (satmag.log)."
-    exit 2
+status=0
+if [ "$modelprep_rc" = 2 ]; then
+    echo "Warning. modelprep ended with status 2: the coils' currents do not sum to 0 and its" \
+        "held node takes the rest back, so the field above is wrong (its warning on standard error)."
+    status=2
 fi
+if [ "$satmag_rc" = 2 ]; then
+    echo "Warning. the B-H iteration stopped at its limit (satmag.log)."
+    status=2
+fi
+exit $status

@@ -116,5 +116,12 @@ int modelprep_run(int argc, char** argv)
         mp_wr_as_propsg(m);
         mp_wr_volt(m);
     }
+    if (m.held_net_current != 0.0) {
+        mp_warn("the coils of the run carry a net current of %.6g A (J0 of Ana.csv times the "
+                "area of each coil element): a go and a return coil must carry equal current, "
+                "and node %d, held at A = 0, takes the rest back, so the field is wrong",
+                m.held_net_current, m.held_node);
+        return 2;
+    }
     return 0;
 }

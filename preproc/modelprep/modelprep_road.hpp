@@ -3,5 +3,7 @@
 // the global frequency, k electromagnetic for coil k alone).
 #pragma once
 
-// Returns 0 after a complete run; an error ends the process with status 1.
+// Returns 0 after a complete run, 2 after one whose held node takes back a
+// net coil current (a warning said so); an error ends the process with
+// status 1.
 int modelprep_run(int argc, char** argv);

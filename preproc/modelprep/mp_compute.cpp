@@ -1,8 +1,10 @@
 // Everything the outputs take that is computed: columns and property
 // numbers, the material values at the element temperatures, the property
 // lists and the boundary edges. Nothing here writes a file, so a value that
-// is not finite ends the run before any output exists.
+// is not finite (or a material value below 0) ends the run before any
+// output exists.
 #include <algorithm>
+#include <cmath>
 
 #include "mp_columns.hpp"
 #include "mp_edges.hpp"
@@ -12,6 +14,21 @@
 namespace {
 
 const char* const mesh_file = "Model.msh";
+
+// A material value of element noe at its temperature must be finite and not
+// below 0: extrapolated past the end columns a falling value turns negative,
+// and the run would report a negative loss, heat flow or stored heat.
+void check_value(const mp_model& m, const mp_elem& e, int noe, double mp_column::*field,
+                     const char* what, const char* unit)
+{
+    const double v = mp_interpolate(m.material_of(e).cols, e.temp, field);
+    mp_check_finite(v, mesh_file, "the %s of element %d", what, noe);
+    if (v < 0.0)
+        mp_fail("Prop.csv",
+                "the %s of element %d at %g degrees is %g %s, below 0: the columns of "
+                "material %d give none there",
+                what, noe, e.temp, v, unit, m.region_of(e).mat);
+}
 
 void compute_thermal(mp_model& m)
 {
@@ -26,14 +43,11 @@ void compute_thermal(mp_model& m)
             continue;
         e.nop = e.region;
         thermal.add_elem(e);
-        const auto& cols = m.material_of(e).cols;
         const int noe = static_cast<int>(i + 1);
         mp_check_finite(e.temp, mesh_file, "the temperature of element %d", noe);
         // The writers interpolate them again, to the same values.
-        mp_check_finite(mp_interpolate(cols, e.temp, &mp_column::kappa), mesh_file,
-                        "the thermal conductivity of element %d", noe);
-        mp_check_finite(mp_interpolate(cols, e.temp, &mp_column::cap), mesh_file,
-                        "the heat capacity of element %d", noe);
+        check_value(m, e, noe, &mp_column::kappa, "thermal conductivity", "W/(m K)");
+        check_value(m, e, noe, &mp_column::cap, "heat capacity", "J/(m3 K)");
     }
     for (const mp_edge& ed : mp_boundary_edges(all, thermal)) {
         double h = mp_edge_coef(m.ana, m.nodes[ed.a - 1].temp, m.nodes[ed.b - 1].temp);
@@ -60,16 +74,33 @@ void compute_em(mp_model& m)
         // A non-conductor at its column gets no conductivity record.
         if (cols[e.col].sigma == 0.0)
             continue;
-        const double sigma = mp_interpolate(cols, e.temp, &mp_column::sigma);
-        mp_check_finite(sigma, mesh_file, "the conductivity of element %d", noe);
-        // Extrapolated past the last column a falling conductivity turns
-        // negative, and the run would report a negative loss.
-        if (sigma < 0.0)
-            mp_fail("Prop.csv",
-                    "the conductivity of element %d at %g degrees is %g S/m, below 0: "
-                    "the columns of material %d give none there",
-                    noe, e.temp, sigma, m.region_of(e).mat);
+        check_value(m, e, noe, &mp_column::sigma, "conductivity", "S/m");
     }
+}
+
+// Area of an element in m² (its nodes in mm).
+double elem_area(const mp_model& m, const mp_elem& e)
+{
+    double twice = 0.0;
+    for (int k = 0; k < e.nnode; ++k) {
+        const mp_node& p = m.nodes[e.nodes[k] - 1];
+        const mp_node& q = m.nodes[e.nodes[(k + 1) % e.nnode] - 1];
+        twice += p.x * q.y - q.x * p.y;
+    }
+    return 0.5 * std::fabs(twice) * 1e-6;
+}
+
+// The net current of the run's coils, J0 times each coil element's area,
+// when it is not 0 within rounding of the currents summed; else 0.
+double net_coil_current(const mp_model& m)
+{
+    double net = 0.0, gross = 0.0;
+    for (const mp_elem& e : m.elems) {
+        const double i = m.region_current(m.region_of(e)) * elem_area(m, e);
+        net += i;
+        gross += std::fabs(i);
+    }
+    return std::fabs(net) > 1e-6 * gross ? net : 0.0;
 }
 
 } // namespace
@@ -94,4 +125,9 @@ void mp_compute(mp_model& m)
     // potential is not 0 would draw a current filament there.
     if (m.planar() && mp_level_free(m))
         m.held_node = m.far_node;
+    // Natural boundaries all round let no net current through the outline,
+    // and nothing but the held node returns one then. The run writes no
+    // other fixed potential.
+    if (m.held_node != 0)
+        m.held_net_current = net_coil_current(m);
 }

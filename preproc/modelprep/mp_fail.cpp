@@ -1,7 +1,9 @@
 #include "mp_fail.hpp"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdarg>
+#include <cstdio>
 #include <string>
 
 #include "fatal.hpp"
@@ -31,6 +33,15 @@ void mp_fail(const char* file, const char* fmt, ...)
     std::string text = vformat(fmt, ap);
     va_end(ap);
     fail_text(file != nullptr ? text + " in " + file + "." : text + ".");
+}
+
+void mp_warn(const char* fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    std::string text = vformat(fmt, ap);
+    va_end(ap);
+    std::fprintf(stderr, "%s: Warning. %s.\n", program_invocation_short_name, text.c_str());
 }
 
 void mp_check_finite(double v, const char* file, const char* fmt, ...)

@@ -11,6 +11,10 @@ class MtScan;
     __attribute__((format(printf, 2, 3)));
 // "Error. <what> at <file>, line <n>." for a text input.
 [[noreturn]] void mp_fail_at(const char* file, const MtScan& in, const char* what);
+// "<program>: Warning. <message>." on standard error (modelprep keeps no
+// log): the outputs are written but not to be trusted, and the run ends
+// with exit status 2.
+void mp_warn(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // A computed or binary value that is not finite ends the run.
 void mp_check_finite(double v, const char* file, const char* fmt, ...)
     __attribute__((format(printf, 3, 4)));

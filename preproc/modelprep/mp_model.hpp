@@ -102,6 +102,9 @@ struct mp_model {
     std::vector<mp_elem> elems;
     int far_node = 0;
     int held_node = 0;                // held at potential 0 (0: none)
+    // Net coil current (A) of a run that holds a node and whose coils do not
+    // sum to 0, which the held node takes back; 0 otherwise.
+    double held_net_current = 0.0;
     // Electromagnetic run: per region the property numbers of its elements
     // in order of first use. Thermal run: the boundary edges.
     std::vector<std::vector<int>> props;

@@ -29,8 +29,12 @@ void rd_entry(mp_material& mt, MpText& t, int nbh, int ncol)
             t.fail("electrical conductivity below 0");
         t.comma("column line");
         c.kappa = t.r("thermal conductivity");
+        if (c.kappa < 0.0)
+            t.fail("thermal conductivity below 0");
         t.comma("column line");
         c.cap = t.r("heat capacity");
+        if (c.cap < 0.0)
+            t.fail("heat capacity below 0");
         // Interpolation takes the pair of neighbouring columns around T.
         if (&c != mt.cols.data() && c.temp < (&c - 1)->temp)
             t.fail("column temperatures do not ascend");

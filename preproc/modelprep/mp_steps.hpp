@@ -43,5 +43,6 @@ void mp_compute(mp_model& m);
 // potential: the run is at frequency 0, no element conducts at its column,
 // or every conducting element lies in a voltage region (whose grad-phi
 // unknowns take up the level). Needs the columns of mp_compute, which holds
-// the far node of such a planar run (`held_node`).
+// the far node of such a planar run (`held_node`) and keeps the run's net
+// coil current that the node would take back (`held_net_current`).
 bool mp_level_free(const mp_model& m);

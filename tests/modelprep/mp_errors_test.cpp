@@ -173,8 +173,33 @@ TEST(ModelprepErrors, AFailedRunLeavesNoOutput)
          [](const WorkFolder& wf) { wf.write("Ana.csv", tiny_ana("2DIM", 600.0)); },
          "Error. the conductivity of element 1 at 600 degrees is -1e+07 S/m, below 0: the columns "
          "of material 1 give none there in Prop.csv."},
+        {"negative thermal conductivity", {"0", "-1"},
+         [](const WorkFolder& wf) { wf.write("Prop.csv", replace(tiny_prop, "5.0e7,400.0", "5.0e7,-400.0")); },
+         "Error. thermal conductivity below 0 at Prop.csv, line 5."},
+        {"negative heat capacity", {"0", "-1"},
+         [](const WorkFolder& wf) { wf.write("Prop.csv", replace(tiny_prop, "400.0,3.4e6", "400.0,-3.4e6")); },
+         "Error. heat capacity below 0 at Prop.csv, line 5."},
+        // Steel's falls by 0.05 W/(m K) per degree beyond its 200-degree
+        // column: 40 - 0.05 x 1000 at 1200 degrees.
+        {"thermal conductivity extrapolated below 0", {"0", "-1"},
+         [](const WorkFolder& wf) { wf.write("Ana.csv", tiny_ana("2DIM", 1200.0)); },
+         "Error. the thermal conductivity of element 2 at 1200 degrees is -10 W/(m K), below 0: "
+         "the columns of material 2 give none there in Prop.csv."},
+        // Falling from 4e6 at 100 to 3e6 at 200 degrees: 3e6 - 1e4 x 400 at 600.
+        {"heat capacity extrapolated below 0", {"0", "-1"},
+         [](const WorkFolder& wf) {
+             wf.write("Ana.csv", tiny_ana("2DIM", 600.0));
+             wf.write("Prop.csv", replace(tiny_prop, "40.0,4.5e6", "40.0,3.0e6"));
+         },
+         "Error. the heat capacity of element 2 at 600 degrees is -1e+06 J/(m3 K), below 0: the "
+         "columns of material 2 give none there in Prop.csv."},
+        // Steel's thermal conductivity kept at 45 past 100 degrees, where it
+        // would fall below 0 first.
         {"radiation coefficient overflows", {"0", "-1"},
-         [](const WorkFolder& wf) { wf.write("Ana.csv", tiny_ana("2DIM", 1e110)); },
+         [](const WorkFolder& wf) {
+             wf.write("Ana.csv", tiny_ana("2DIM", 1e110));
+             wf.write("Prop.csv", replace(tiny_prop, "8.0e6,40.0", "8.0e6,45.0"));
+         },
          "Error. the heat-transfer coefficient of the edge 5-2 is not a finite number (Model.msh)."},
     };
     for (const auto& c : cases) {

@@ -4,7 +4,9 @@
 // triangle (nodes 2 3 5) of the thermal region 2; region 3 is a second coil
 // without elements. Materials 1 (copper) and 2 (steel), three temperature
 // columns each at 20, 100 and 200 degrees; "Prop.csv" lists material 5
-// first, so both are found by skipping it.
+// first, so both are found by skipping it. The coil's copper lies in a
+// voltage region; the steel, which conducts at every column, carries the
+// eddy current that returns the coil's, so no node is held.
 #pragma once
 
 #include <cstring>
@@ -61,7 +63,7 @@ inline const char* const tiny_prop =
     "1,100.0,1.0,1.1,1.2\n"
     "2,200.0,1.5,1.6,1.7\n"
     "2,STEEL,2,3,x\n"
-    "1,20.0,0.0,50.0,3.8e6\n"
+    "1,20.0,2.0e6,50.0,3.8e6\n"
     "2,100.0,6.0e6,45.0,4.0e6\n"
     "3,200.0,8.0e6,40.0,4.5e6\n"
     "1,50.0,0.5,0.4,0.3\n"

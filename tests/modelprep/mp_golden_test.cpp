@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 
 #include "mp_fixture.hpp"
 #include "mp_goldens.hpp"
@@ -52,9 +53,9 @@ void expect_em_run(const WorkFolder& wf, double freq)
     EXPECT_EQ(wf.files(), with_inputs(names));
     expect_common_texts(wf);
     EXPECT_EQ(wf.read("t-cntl-data.txt"), freq == 50.0 ? golden_cntl_em50 : at_60_hz(golden_cntl_em50));
-    // Planar, its only conductor in a voltage region: the far node (node 1,
-    // first of the four corners) holds A = 0.
-    EXPECT_EQ(wf.read("t-fixc-data.txt"), golden_fixc_em);
+    // Planar, the steel conducting outside any voltage region: its eddy
+    // current fixes the level, no node is held.
+    EXPECT_EQ(wf.read("t-fixc-data.txt"), golden_fixc_none);
     EXPECT_EQ(wf.read("t-node-data.txt"), golden_node_all);
     // 60 degrees lies midway between columns 20 and 100: column 0.
     EXPECT_EQ(wf.read("t-felm-data.txt"), golden_felm_em);
@@ -65,12 +66,14 @@ void expect_em_run(const WorkFolder& wf, double freq)
     EXPECT_EQ(wf.read("fort.15"), freq == 50.0 ? "2.500000 1.000000 0 2 50.000000 0\n"
                                                : "2.500000 1.000000 0 2 60.000000 0\n");
     EXPECT_EQ(wf.read("t-volt-data.txt"), golden_volt);
-    // Copper at 60 degrees: halfway from 5e7 to 4e7. Steel's column 0 does
-    // not conduct, so the triangle has no record.
+    // At 60 degrees, halfway between the first two columns: copper from 5e7
+    // to 4e7, steel from 2e6 to 6e6.
     Bytes sg;
-    sg.i32(1).i32(1);
-    for (int k = 0; k < 9; ++k)
-        sg.f64(k % 4 == 0 ? 4.5e7 : 0.0);
+    for (auto [noe, sigma] : {std::pair{1, 4.5e7}, {2, 4.0e6}}) {
+        sg.i32(noe).i32(1);
+        for (int k = 0; k < 9; ++k)
+            sg.f64(k % 4 == 0 ? sigma : 0.0);
+    }
     sg.zeros(80);
     EXPECT_EQ(wf.read("as-propsg-struct.tmp"), sg.s);
 }

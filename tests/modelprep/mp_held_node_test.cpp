@@ -1,7 +1,13 @@
 // The node a planar electromagnetic run holds at A = 0: only where nothing
 // else fixes the potential's level. A conductor free to carry eddy current
-// fixes it; holding a node then forces a current filament there.
+// fixes it; holding a node then forces a current filament there. Where a
+// node is held, nothing but that node returns a net coil current: the run
+// writes its files, warns and ends with status 2.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "mp_fixture.hpp"
 #include "mp_goldens.hpp"
@@ -11,57 +17,104 @@ using namespace mp_test;
 namespace {
 
 // The tiny model at 60 degrees takes column 0 of both materials: copper
-// (5e7 S/m) in the coil regions 1 and 3, steel without conductivity in
-// region 2; region 1 carries the voltage flag, region 3 has no elements.
-// At 100 degrees the steel takes its 6e6 S/m column.
-TEST(ModelprepHeldNode, HeldOnlyWhereThePotentialsLevelIsFree)
+// (5e7 S/m) in the coil regions 1 and 3, steel (2e6 S/m) in region 2;
+// region 1 carries the voltage flag, region 3 has no elements. "Cold"
+// steel has no conductivity at its column 0 and 6e6 S/m at 100 degrees.
+const std::string cold_steel = replace(tiny_prop, "1,20.0,2.0e6", "1,20.0,0.0");
+const std::string free_coil = "1,COIL,1,2,0,0";
+const std::string steel_coil = "1,COIL,2,2,0,0";
+
+// Coil 1's 2.5 A/m² on the 10 x 10 mm quadrilateral: 2.5e-4 A.
+const double coil_1 = 2.5 * 1e-4;
+
+// The triangle (10 x 10 mm / 2) moved to region 3, coil 2, whose -5 A/m²
+// return coil 1's current; region 2 keeps no element.
+const std::vector<MshElem> go_and_return = {{204, 1, {1, 2, 5, 4}}, {203, 3, {2, 3, 5}}};
+std::string return_coil(const std::string& ana) { return replace(ana, "2,2,4.0,", "2,2,-5.0,"); }
+
+TEST(ModelprepHeldNode, HeldOnlyWhereThePotentialsLevelIsFreeAndThenTheCoilsMustSumTo0)
 {
-    const std::string free_coil = "1,COIL,1,2,0,0";
-    const std::string steel_coil = "1,COIL,2,2,0,0";
+    const std::string at_0_hz = replace(tiny_ana(), "50.0\n", "0.0\n");
     const struct {
         const char* what;
         std::string ana;
         const char* mode;
         bool held;
+        double net = 0.0;   // the net current warned of (0: none, status 0)
+        std::string prop = tiny_prop;
+        std::vector<MshElem> elems = tiny_elems;
     } cases[] = {
-        {"every conductor in a voltage region", tiny_ana(), "0", true},
-        {"a conductor outside any voltage region", replace(tiny_ana(), "1,COIL,1,2,1,0", free_coil),
-         "0", false},
-        {"the same at frequency 0", replace(replace(tiny_ana(), "1,COIL,1,2,1,0", free_coil), "50.0\n", "0.0\n"),
-         "0", true},
-        {"the same for coil 1 at its 60 Hz", replace(tiny_ana(), "1,COIL,1,2,1,0", free_coil), "1", false},
-        {"the same for coil 2 at its 0 Hz",
-         replace(replace(tiny_ana(), "1,COIL,1,2,1,0", free_coil), "2,2,4.0,70.0", "2,2,4.0,0.0"), "2",
-         true},
+        {"the steel at 50 Hz outside any voltage region", tiny_ana(), "0", false},
+        {"the same for coil 1 at its 60 Hz", tiny_ana(), "1", false},
+        {"every conductor in a voltage region, the coil's current unreturned",
+         replace(tiny_ana(), "2,BILL,2,1,0,1", "2,BILL,2,1,1,1"), "0", true, coil_1},
+        {"the copper coil at 50 Hz outside any voltage region, no other conductor",
+         replace(tiny_ana(), "1,COIL,1,2,1,0", free_coil), "0", false, 0.0, cold_steel},
+        {"the same at frequency 0", replace(at_0_hz, "1,COIL,1,2,1,0", free_coil), "0", true,
+         coil_1, cold_steel},
+        {"coil 1 alone at 0 Hz", replace(tiny_ana(), "1,1,2.5,60.0", "1,1,2.5,0.0"), "1", true,
+         coil_1},
+        {"coil 2, without elements, alone at 0 Hz: no current",
+         replace(tiny_ana(), "2,2,4.0,70.0", "2,2,4.0,0.0"), "2", true},
+        {"a go and a return coil at 0 Hz", return_coil(at_0_hz), "0", true, 0.0, tiny_prop,
+         go_and_return},
+        {"the return coil alone at 0 Hz", replace(return_coil(at_0_hz), "-5.0,70.0", "-5.0,0.0"),
+         "2", true, -coil_1, tiny_prop, go_and_return},
         {"no element conducts (copper only in the region without elements)",
-         replace(tiny_ana(), "1,COIL,1,2,1,0", steel_coil), "0", true},
-        {"the steel conducts at its 100-degree column",
-         replace(tiny_ana("2DIM planar model", 100.0), "1,COIL,1,2,1,0", steel_coil), "0", false},
-        {"copper and hot steel, both in voltage regions",
-         replace(tiny_ana("2DIM planar model", 100.0), "2,BILL,2,1,0,1", "2,BILL,2,1,1,1"), "0", true},
-        {"axisymmetric: no node held", replace(tiny_ana("AXIS"), "1,COIL,1,2,1,0", steel_coil), "0",
+         replace(tiny_ana(), "1,COIL,1,2,1,0", steel_coil), "0", true, coil_1, cold_steel},
+        {"cold steel conducts at its 100-degree column",
+         replace(tiny_ana("2DIM planar model", 100.0), "1,COIL,1,2,1,0", steel_coil), "0", false,
+         0.0, cold_steel},
+        {"axisymmetric: no node held, the coil's current unchecked",
+         replace(tiny_ana("AXIS"), "1,COIL,1,2,1,0", steel_coil), "0", false, 0.0, cold_steel},
+        {"thermal: no node held", replace(tiny_ana(), "2,BILL,2,1,0,1", "2,BILL,2,1,1,1"), "-1",
          false},
-        {"thermal: no node held", tiny_ana(), "-1", false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         WorkFolder wf;
         write_tiny(wf, c.ana);
-        ASSERT_EQ(run_modelprep(wf, {"0", c.mode}), 0) << c.what << "\n" << wf.stderr_text();
+        wf.write("Prop.csv", c.prop);
+        wf.write("Model.msh", selka_test::msh_text(tiny_nodes, c.elems));
+        const int status = run_modelprep(wf, {"0", c.mode});
+        const std::string err = wf.stderr_text();
         // Node 1 is the first of the four corners farthest from the centre.
-        EXPECT_EQ(wf.read("t-fixc-data.txt"), c.held ? golden_fixc_em : golden_fixc_none) << c.what;
+        EXPECT_EQ(wf.read("t-fixc-data.txt"), c.held ? golden_fixc_em : golden_fixc_none);
+        if (c.net == 0.0) {
+            EXPECT_EQ(status, 0);
+            EXPECT_EQ(err, "");
+            continue;
+        }
+        // The files are written as in a run without the warning.
+        EXPECT_EQ(status, 2);
+        EXPECT_TRUE(wf.exists("as-propsg-struct.tmp"));
+        EXPECT_EQ(err.rfind("modelprep: Warning. the coils of the run carry a net current of ", 0),
+                  0u)
+            << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(" A (J0 of Ana.csv times the area of each coil element): a go and a "
+                           "return coil must carry equal current, and node 1, held at A = 0, "
+                           "takes the rest back"),
+                  std::string::npos)
+            << err;
+        const std::size_t at = err.find("current of ");
+        const double net = std::strtod(err.c_str() + at + 11, nullptr);
+        EXPECT_NEAR(net, c.net, 1e-5 * std::fabs(c.net)) << err;
     }
 }
 
 TEST(ModelprepHeldNode, LaterStepTakesTheColumnsOfItsTemperatures)
 {
-    // Step 1 gives the billet's nodes 150 degrees: the steel's 6e6 S/m
-    // column, outside any voltage region, fixes the level.
+    // Step 1 gives the billet's nodes 150 degrees: the cold steel's 6e6 S/m
+    // column, outside any voltage region, fixes the level. At 20 degrees
+    // nothing does, and nothing returns the coil's current.
     WorkFolder wf;
     write_tiny(wf, tiny_ana("2DIM planar model", 20.0));
+    wf.write("Prop.csv", cold_steel);
     wf.write("sc-npresl-struct.tmp", nresl_records({{2, 150.0}, {3, 150.0}, {5, 150.0}}));
     ASSERT_EQ(run_modelprep(wf, {"1", "0"}), 0) << wf.stderr_text();
     EXPECT_EQ(wf.read("t-fixc-data.txt"), golden_fixc_none);
-    ASSERT_EQ(run_modelprep(wf, {"0", "0"}), 0) << wf.stderr_text();
+    ASSERT_EQ(run_modelprep(wf, {"0", "0"}), 2) << wf.stderr_text();
     EXPECT_EQ(wf.read("t-fixc-data.txt"), golden_fixc_em);
 }
 

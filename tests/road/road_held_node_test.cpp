@@ -180,4 +180,33 @@ TEST(RoadHeldNode, FreeLevelKeepsItsHeldNodeAndSolves)
     EXPECT_NEAR(loss(slab), want, 0.06 * want);
 }
 
+TEST(RoadHeldNode, AtFrequency0TheCoilsUnreturnedCurrentIsWarnedOfAndTheRoadEnds2)
+{
+    // No eddy current at 0 Hz: a node is held and nothing but it returns
+    // the coil's 400 A. modelprep says so and ends 2; the road goes on to
+    // its results and ends 2 after its own warning, in either order.
+    WorkFolder out;
+    auto at_0_hz = [](std::vector<std::pair<std::string, std::string>> files) {
+        std::string ana = files.empty() ? example("Ana.csv") : files.back().second;
+        files.emplace_back("Ana.csv", replaced(ana, "\n50.0\n", "\n0.0\n"));
+        return files;
+    };
+    for (const auto& [order, files] :
+         {std::pair{"bar-first", at_0_hz({})}, {"coil-first", at_0_hz(coil_first())}}) {
+        SCOPED_TRACE(order);
+        const fs::path dir = run_road_variant(out, order, files, 2);
+        const std::string err = out.stderr_text();
+        const std::string warned = "modelprep: Warning. the coils of the run carry a net current of ";
+        const std::size_t at = err.find(warned);
+        ASSERT_NE(at, std::string::npos) << err;
+        EXPECT_NEAR(std::stod(err.substr(at + warned.size())), coil_current, 1e-5 * coil_current);
+        EXPECT_NE(out.stdout_text().find("\nWarning. modelprep ended with status 2: the coils' "
+                                         "currents do not sum to 0"),
+                  std::string::npos)
+            << out.stdout_text();
+        EXPECT_NE(file_text(dir / "t-fixc-data.txt"), held_none);
+        EXPECT_EQ(lines_of(file_text(dir / "Model.field")).size(), 4u);
+    }
+}
+
 } // namespace

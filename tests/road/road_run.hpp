@@ -30,15 +30,16 @@ inline fs::path example_dir()
     return fs::path(SELKA_SOURCE_DIR) / "examples" / "road";
 }
 
-// The script's run into the folder `name` of the work folder; a failed run
-// fails the test.
+// The script's run into the folder `name` of the work folder; a run that
+// ends with another status than `status` fails the test.
 inline fs::path run_script(selka_test::WorkFolder& out, const fs::path& script,
-                           const std::string& name)
+                           const std::string& name, int status = 0)
 {
     const fs::path work = out.path() / name;
-    int status =
-        out.run("/bin/bash", {script.string(), selka_test::bin_dir().string(), work.string()});
-    EXPECT_EQ(status, 0) << name << "\n" << out.stdout_text() << out.stderr_text();
+    EXPECT_EQ(out.run("/bin/bash",
+                      {script.string(), selka_test::bin_dir().string(), work.string()}),
+              status)
+        << name << "\n" << out.stdout_text() << out.stderr_text();
     return work;
 }
 
@@ -96,9 +97,10 @@ inline std::vector<MeshElement> mesh_elements(const std::string& msh)
 }
 
 // The example's files with some of them given anew ({file name, text}),
-// run by a copy of its script into the folder `name`.
+// run by a copy of its script into the folder `name`, ending with `status`.
 inline fs::path run_road_variant(selka_test::WorkFolder& out, const std::string& name,
-                                 const std::vector<std::pair<std::string, std::string>>& files)
+                                 const std::vector<std::pair<std::string, std::string>>& files,
+                                 int status = 0)
 {
     const fs::path src = out.path() / (name + "-inputs");
     fs::create_directories(src);
@@ -108,7 +110,7 @@ inline fs::path run_road_variant(selka_test::WorkFolder& out, const std::string&
         std::ofstream o(src / file, std::ios::binary);
         o << text;
     }
-    return run_script(out, src / "run.sh", name);
+    return run_script(out, src / "run.sh", name, status);
 }
 
 } // namespace road_test
