@@ -2,7 +2,7 @@
 // must not hang on the order the surfaces were drawn, and a node is held at
 // A = 0 only where nothing else fixes the potential's level. Ampere's law
 // around the iron (no tangential H there) makes the currents in the slot
-// sum to 0: the bar's net eddy current is minus the coil's 400 A per metre.
+// sum to 0: the bar's net eddy current is minus the coil's 400 A.
 #include <cmath>
 #include <complex>
 #include <sstream>
@@ -21,7 +21,7 @@ namespace {
 
 using namespace road_test;
 
-constexpr double coil_current = coil_j0 * coil_h * slot_w;   // 400 A per metre
+constexpr double coil_current = coil_j0 * coil_h * slot_w;   // 400 A
 
 const std::string held_none = "0 0 0.0 0.0 0 0 0.0\n0 0.0 0.0 0 0.0\n";
 const std::string held_node_1 = "0 0 0.0 0.0 0 0 0.0\n        1 0.0 0.0 0 0.0\n0 0.0 0.0 0 0.0\n";
@@ -67,7 +67,7 @@ std::vector<std::pair<std::string, std::string>> two_coils(const std::string& ga
                                      "3,COIL,2,2,0,0\n0,0\n1,1,-5.0e5,50.0\n1,1,2.0e6,50.0\n")}};
 }
 
-// The net eddy current of a region (A per metre): J_z of "as-felm-resl.txt"
+// The net eddy current of a region (A): J_z of "as-felm-resl.txt"
 // (the elements' first lines: noe, nop, Bx, By, Jz real, then imaginary)
 // times the element areas.
 std::complex<double> net_current(const fs::path& dir, int region)
