@@ -64,10 +64,19 @@ std::vector<NoMemCase> cases()
          }},
         {"potsolv", {},
          [](WorkFolder& wf) { write_case(wf, scalar, heated_slab(2, 100.0), plain_solver); }},
-        // A library solver: a failure inside it is its code 20200.
+        // The library solvers: a failure inside one is its code 20200, and
+        // the OpenMP runtime of the ICCG libraries allocates its threads.
         {"potsolv", {}, [](WorkFolder& wf) {
              write_case(wf, scalar, heated_slab(2, 100.0), "3 0\n5000 1e-6 1.0\n0 0\n1 1 0.0\n");
          }, false, "orxamgd"},
+        {"potsolv", {}, [](WorkFolder& wf) {
+             write_case(wf, scalar, heated_slab(2, 100.0), "3 1\n500 1e-12 1.0\n0 0\n3 1 0.0\n");
+         }, false, "dcgsolv", {}, nullptr, {"OMP_NUM_THREADS=2"}},
+        {"harmsolv", {}, [](WorkFolder& wf) {
+             Model m = fixed_strip(4, 5e-3, 1.0, 0.0);
+             m.props[0].sigma = 1e6;
+             write_case(wf, harmonic, m, "3 1\n500 1e-12 1.0\n0 0\n3 1 0.0\n");
+         }, false, "zcgsolv", {}, nullptr, {"OMP_NUM_THREADS=2"}},
         {"inpsplit", {}, [](WorkFolder& wf) { wf.write("t-cntl-data.txt", master_cntl); }},
         {"satmag", {}, [](WorkFolder& wf) {
              satmag_test::Strip s;
