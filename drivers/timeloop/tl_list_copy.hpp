@@ -14,7 +14,8 @@ struct tl_list_names {
     const char* out_name;    // named in write errors
     const char* counter;     // the number's name in the end-data error
     const char* limit_name;
-    const char* over_line;   // logged for a number outside 0..limit
+    const char* over_line;   // logged for a number outside 0..limit, with the
+                             // file and record after it
 };
 
 // touch(rec) may change a record (not the end record) before it is written.
@@ -29,7 +30,8 @@ void tl_copy_list(const tl_list_names& n, std::int32_t Rec::*key, int limit, FIL
             t_fail_struct_io(log, n.in_name, "r");
         const std::int32_t no = r.*key;
         if (no < 0 || no > limit)
-            t_fail(log, "%s", n.over_line);
+            t_fail(log, "%s             in %s, record %d: %s = %d.\n", n.over_line, n.in_name,
+                   count, n.counter, no);
         if (no > 0 && count >= limit)
             t_fail_no_end_data(log, n.in_name, n.counter, n.limit_name);
         if (no > 0)

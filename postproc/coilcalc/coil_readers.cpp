@@ -160,11 +160,18 @@ template <class Rec>
 std::vector<std::int32_t> rd_node_numbers(const char* file, FILE* log)
 {
     FILE* fp = open_input(file, log);
-    const t_list_spec spec{file, "nog", "maxnog", node_range, coil_limit};
+    const t_list_spec spec{file, "nog", "maxnog", node_range, coil_limit, true};
     std::vector<std::int32_t> nogs;
     t_rd_list(fp, spec, &Rec::nog, log, [&](const Rec& r) { nogs.push_back(r.nog); });
     std::fclose(fp);
     return nogs;
+}
+
+// An element number outside 0..limit, with the file and record (as the
+// list readers name them).
+[[noreturn]] void fail_elem_range(const char* file, int record, std::int32_t noe, FILE* log)
+{
+    t_fail(log, "%s             in %s, record %d: noe = %d.\n", elem_range, file, record, noe);
 }
 
 void read_cntr(coil_tables& t, FILE* log)
@@ -181,7 +188,7 @@ void read_cntr(coil_tables& t, FILE* log)
             return;
         }
         if (rec.noe < 0 || rec.noe > coil_limit)
-            t_fail(log, "%s", elem_range);
+            fail_elem_range(file, i + 1, rec.noe, log);
         if (io == t_felm_cntr_io::coords)
             t_fail_struct_io(log, file, "r2");
         if (!pw_all_finite({rec.x, rec.y, rec.z}))
@@ -208,7 +215,7 @@ void read_vole(coil_tables& t, FILE* log)
             return;
         }
         if (noe < 0 || noe > coil_limit)
-            t_fail(log, "%s", elem_range);
+            fail_elem_range(file, i + 1, noe, log);
         double v = 0.0;
         if (!t_read_f64(fp, v))
             t_fail_struct_io(log, file, "r2");
@@ -232,7 +239,7 @@ void coil_read(const reader_spec& s, coil_tables& t)
     t_node_cover model = t_node_cover_of(rd_node_numbers<t_nodes>("t-nodes-struct.tmp", log));
 
     FILE* fp = open_input(K::felm_file, log);
-    const t_list_spec felm_spec{K::felm_file, "noe", "maxfelm", elem_range, coil_limit};
+    const t_list_spec felm_spec{K::felm_file, "noe", "maxfelm", elem_range, coil_limit, true};
     t_rd_list(fp, felm_spec, &K::felm::noe, log, [&](const typename K::felm& f) {
         coil_elem& e = coil_grow(t, f.noe, log);
         e.type = f.itype;
@@ -252,7 +259,8 @@ void coil_read(const reader_spec& s, coil_tables& t)
                        s.nresl_file, log);
 
     fp = open_input(s.eresl_file, log);
-    const t_list_spec eresl_spec{s.eresl_file, "noe", "maxfelm", elem_range, coil_limit};
+    const t_list_spec eresl_spec{s.eresl_file, "noe", "maxfelm", elem_range, coil_limit,
+                                 true};
     t_rd_list(fp, eresl_spec, &K::eresl::noe, log, [&](const typename K::eresl& r) {
         coil_elem* e = coil_find(t, r.noe);
         if (!finite_fields(r, s.second))

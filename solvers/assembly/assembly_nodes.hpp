@@ -77,7 +77,7 @@ template <class V>
 void t_rd_asm_npresl(const cntl& c, FILE* fp, const char* file, t_asm_nodes<V>& t, FILE* log)
 {
     const t_list_spec spec{file, "nog", "maxnog", "      Error. node no. over the limit.\n",
-                           c.maxnog};
+                           c.maxnog, true};
     std::vector<std::int32_t> nodes;
     t_rd_list(fp, spec, &t_npresl::nog, log, [&](const t_npresl& r) {
         t.prev[r.nog] = r.value;

@@ -21,6 +21,10 @@ struct t_list_spec {
     const char* limit_name;   // "maxnog"
     const char* range_error;  // "      Error. node no. over the limit.\n"
     int limit;
+    // The range error is followed by "             in <file>, record <k>:
+    // <counter> = <n>.": for a list of results, which a program reads
+    // among others of its kind.
+    bool names_record = false;
 };
 
 // Hands every record before the end record to on_record(rec), in file order.
@@ -34,6 +38,9 @@ void t_rd_list(FILE* fp, const t_list_spec& s, std::int32_t Rec::*num, FILE* log
         if (!t_read_rec(fp, rec))
             t_fail_struct_io(log, s.file, "r");
         const std::int32_t n = rec.*num;
+        if ((n < 0 || n > s.limit) && s.names_record)
+            t_fail(log, "%s             in %s, record %d: %s = %d.\n", s.range_error, s.file,
+                   i + 1, s.counter, n);
         if (n < 0 || n > s.limit)
             t_fail(log, "%s", s.range_error);
         if (n == 0)

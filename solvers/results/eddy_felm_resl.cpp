@@ -47,7 +47,7 @@ struct transient : t_resl_transient {
         if (c.delta_t < c.eps_zero)
             t_fail(log, "      Error. time step(cntl.delta_t) is zero.\n");
         const t_list_spec spec{"at-npresl-struct.tmp", "nog", "maxnog",
-                               "      Error. node no. over the limit.\n", c.maxnog};
+                               "      Error. node no. over the limit.\n", c.maxnog, true};
         t_rd_list(fp, spec, &t_npresl::nog, log,
                   [&](const t_npresl& r) { t.avalp[r.nog] = r.value; });
     }

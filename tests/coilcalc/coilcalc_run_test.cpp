@@ -187,7 +187,9 @@ TEST(CoilcalcRun, ErrorsEndTheRunWithTheBannerOnly)
              std::memcpy(s.data(), &noe, 4);
              wf.write("sc-felm-struct.tmp", s);
          },
-         "linstatc.log", "      Error. element no. over the limit.\n"},
+         "linstatc.log",
+         "      Error. element no. over the limit.\n"
+         "             in sc-felm-struct.tmp, record 1: noe = 1000002.\n"},
         {"node number over the limit", "2 1 0 1 1 0",
          [](const WorkFolder& wf) {
              std::string s = wf.read("t-nodes-struct.tmp");
@@ -195,7 +197,9 @@ TEST(CoilcalcRun, ErrorsEndTheRunWithTheBannerOnly)
              std::memcpy(s.data() + 32, &nog, 4);
              wf.write("t-nodes-struct.tmp", s);
          },
-         "lintranc.log", "      Error. node no. over the limit.\n"},
+         "lintranc.log",
+         "      Error. node no. over the limit.\n"
+         "             in t-nodes-struct.tmp, record 2: nog = 1000002.\n"},
         {"short node results", "2 1 2 1 1 0",
          [](const WorkFolder& wf) {
              const std::string s = wf.read("at-nresl2-struct.tmp");

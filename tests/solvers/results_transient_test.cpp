@@ -278,7 +278,8 @@ TEST(TransientResults, ErrorsEndTheRunWithTheirLines)
          [](const WorkFolder& w, cntl&) {
              w.write("at-npresl-struct.tmp", list_file(std::vector<t_npresl>{{21, 0, 1.0}}));
          },
-         "      Error. node no. over the limit.\n"},
+         "      Error. node no. over the limit.\n"
+         "             in at-npresl-struct.tmp, record 1: nog = 21.\n"},
         {"previous values short",
          [](const WorkFolder& w, cntl&) { w.write("at-npresl-struct.tmp", i32(1)); },
          "      Error. in at-npresl-struct.tmp(r).\n"},

@@ -266,7 +266,8 @@ TEST(TimeFunction, PropertyCopyErrors)
          "             There is no end-data(nop=0),\n"
          "             or, maxprp is too small.\n"},
         {"property over the limit", i32(0), bytes_of({prop(7, 1, 0)}), limits(4, 5),
-         "      Error. prop no. over the limit.\n"},
+         "      Error. prop no. over the limit.\n"
+         "             in sc-prop-struct.org, record 1: nop = 7.\n"},
         {"short property file", i32(0), one_prop.substr(0, 100), limits(4, 5),
          "      Error. in sc-prop-struct.org(r).\n"},
         {"function over the limit", i32(9), one_prop, limits(4, 5),
