@@ -22,8 +22,10 @@ struct Point {
     std::vector<double> temp;  // per step
 };
 
-// S and the nodes' temperatures (node-major, S per node).
-int rd_pst(const char* path, const PbMesh& m, std::vector<double>& temp, FILE* log)
+// S and the nodes' temperatures (node-major, S per node); given: per node,
+// whether the file has its record.
+int rd_pst(const char* path, const PbMesh& m, std::vector<double>& temp, std::vector<char>& given,
+           FILE* log)
 {
     FILE* fp = pb_open(path, "r", "Temp.pst", log);
     PbLine ln;
@@ -38,11 +40,13 @@ int rd_pst(const char* path, const PbMesh& m, std::vector<double>& temp, FILE* l
             stop_at_line(ln, log);
         }
         std::int64_t size = 0;
-        if (!t_size_mul(m.nnode, steps, size) || !t_try_alloc(temp, size))
+        if (!t_size_mul(m.nnode, steps, size) || !t_try_alloc(temp, size) ||
+            !t_try_alloc(given, m.nnode))
             pb_fail(log, "      Error. Can't allocate (nodes).\n");
         rd_line(fp, ln, log);
         auto node = [&](int nog) { return pb_has_node(m, nog); };
         pb_rd_records(fp, ln, m.nnode, "node", log, node, [&](int nog) {
+            given[static_cast<std::size_t>(nog - 1)] = 1;
             for (int s = 0; s < steps; ++s)
                 temp[static_cast<std::size_t>(nog - 1) * static_cast<std::size_t>(steps) +
                      static_cast<std::size_t>(s)] = get_param_dbl(ln, s + 1, -1e300, 1e300, log);
@@ -86,7 +90,8 @@ void probeheat2(char** argv, PbRun& run)
     PbMesh m;
     pb_load_mesh(argv[3], m, log);
     std::vector<double> temp;
-    int steps = rd_pst(argv[4], m, temp, log);
+    std::vector<char> given;
+    int steps = rd_pst(argv[4], m, temp, given, log);
     std::size_t stride = static_cast<std::size_t>(steps);
 
     pb_with_files(argv[1], argv[2], "Temp.field", log, [&](FILE* pin, FILE* out) {
@@ -112,6 +117,18 @@ void probeheat2(char** argv, PbRun& run)
                 p.temp.assign(p.temp.size(), outside_temp);
                 continue;
             }
+            // A node without a record has 0.0 at every step: the point's
+            // temperatures are then no interpolation of the results.
+            const PbElem& e = m.elems[static_cast<std::size_t>(cur - 1)];
+            for (int k = 0; k < pb_node_count(e); ++k)
+                if (given[static_cast<std::size_t>(e.nodes[static_cast<std::size_t>(k)] - 1)] == 0) {
+                    t_warn_tolerance(log,
+                                     "   Warning. point %d (%le, %le) lies in element %d, whose "
+                                     "node %d has no record in Temp.pst: its temperatures are "
+                                     "taken as 0.0.\n",
+                                     p.number, p.x, p.y, cur, e.nodes[static_cast<std::size_t>(k)]);
+                    break;
+                }
             for (int s = 0; s < steps; ++s) {
                 double& t = p.temp[static_cast<std::size_t>(s)];
                 pb_interpolate(m, cur, p.x, p.y, temp, stride, static_cast<std::size_t>(s), 1,

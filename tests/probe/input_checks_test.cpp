@@ -83,8 +83,16 @@ TEST(ProbeInputChecks, PostFilesOutOfStepWithTheMesh)
          "at Temp.pst, line 8: 2"},
         {"node 3 numbered 2", &probeval2, in.msh, with_line(in.model, 6, "2"), illegal_node,
          "at Model.pst, line 6: 2"},
-        {"node 3 numbered 7", &probeval2, in.msh, with_line(in.model, 6, "7"), illegal_node,
-         "at Model.pst, line 8: 4"},
+        // Nodes 3 to 6 passed over: the first has no record.
+        {"node 3 numbered 7", &probeval2, in.msh, with_line(in.model, 6, "7"),
+         "   Error. in rd_pst ... no record of node 3. \n", "at Model.pst, line 6: 7"},
+        // A record left out would count as 0 in the fit or the averages.
+        {"node 9 left out", &probeval2, in.msh,
+         with_line(with_line(in.model, 19, nullptr), 18, nullptr),
+         "   Error. in rd_pst ... no record of node 9. \n", "at Model.pst, line 18: -1"},
+        {"element 2 left out", &probeval2, in.msh,
+         with_line(with_line(in.model, 25, nullptr), 24, nullptr),
+         "   Error. in rd_pst ... no record of elem 2. \n", "at Model.pst, line 24: 3"},
         {"element 2 numbered 1", &probeval2, in.msh, with_line(in.model, 24, "1"),
          "   Error. in rd_pst ... elem-format is illegal. \n", "at Model.pst, line 24: 1"},
         {"no end line", &probeheat, in.msh, temp_no_end,
@@ -136,18 +144,26 @@ TEST(ProbeInputChecks, MeshesCutOrBeyondTheirCountLine)
 
 TEST(ProbeInputChecks, PostFileWithGapsStillReads)
 {
-    // A node missing from the post file keeps 0, as before: only numbers
-    // out of order or of no node are refused. Node 5 (10, 10) mm is dropped
-    // from Temp.pst; the point (5, 5) mm lies in element 1 (nodes 1, 2, 5,
-    // 4 = 10, 20, 0, 15): the bilinear fit at its centre is their mean 11.25.
+    // A node missing from Temp.pst keeps 0 (a thermal model leaves out the
+    // nodes of the other regions): only numbers out of order or of no node
+    // are refused. Node 5 (10, 10) mm is dropped; the point (5, 5) mm lies
+    // in element 1 (nodes 1, 2, 5, 4 = 10, 20, 0, 15): the bilinear fit at
+    // its centre is their mean 11.25, which is no temperature of the
+    // results, so the run warns and ends with 2.
     const Inputs in;
     std::string gap = with_line(with_line(in.temp, 13, nullptr), 12, nullptr);
     WorkFolder w;
     w.write("Model.msh", in.msh);
     w.write("Temp.pst", gap);
-    w.write("Model.pin", "1 0.005 0.005\n0\n");
-    ASSERT_EQ(w.run("probeheat2", command(probeheat2)), 0) << w.read("probe.log");
-    const std::vector<double> v = probe_full::numbers(w.read("out.field"));
+    w.write("Model.pin", "1 0.005 0.005\n2 0.015 0.015\n0\n");
+    ASSERT_EQ(w.run("probeheat2", command(probeheat2)), 2) << w.read("probe.log");
+    const std::string field = w.read("out.field");
+    const std::vector<double> v = probe_full::numbers(field.substr(0, field.find('\n')));
     ASSERT_EQ(v.size(), 4u);
     EXPECT_NEAR(v[3], 11.25, 1e-12);
+    EXPECT_EQ(w.stderr_text(),
+              "   Warning. point 1 (5.000000e-03, 5.000000e-03) lies in element 1, whose node 5 "
+              "has no record in Temp.pst: its temperatures are taken as 0.0.\n"
+              "   Warning. point 2 (1.500000e-02, 1.500000e-02) lies in element 4, whose node 5 "
+              "has no record in Temp.pst: its temperatures are taken as 0.0.\n");
 }
