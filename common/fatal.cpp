@@ -258,8 +258,13 @@ namespace {
 
 text_buffer fatal_line;
 
-[[noreturn]] void exit_fatal(const char* text, const char* where)
+// Set once a fatal end writes its line: an exit during it is its own.
+bool fatal_ending = false;
+
+// The line on standard error and the exit hooks of a fatal end.
+void end_fatal_lines(const char* text, const char* where)
 {
+    fatal_ending = true;
     if (*text == '\0')
         text = "Error.";
     text_buffer& line = fatal_line;
@@ -294,6 +299,11 @@ text_buffer fatal_line;
     write_all(STDERR_FILENO, line.s, line.n);
     for (void (*h)() : exit_hooks())
         h();
+}
+
+[[noreturn]] void exit_fatal(const char* text, const char* where)
+{
+    end_fatal_lines(text, where);
     std::exit(1);
 }
 
@@ -384,6 +394,19 @@ void t_exit_fatal_at_line(const char* what, const char* file, long line)
 
 namespace {
 
+// Appends body to the log `name` (stream fp when known) without the heap:
+// the log's stream may have no buffer left to take the line, so it is
+// written to the file straight after what the stream held.
+bool append_to_log(const char* name, FILE* fp, const char* body, std::size_t len)
+{
+    const int fd = fp != nullptr ? ::dup(fileno(fp))
+                                 : ::open(name, O_WRONLY | O_APPEND | O_CLOEXEC);
+    bool took = fd >= 0 && write_all(fd, body, len);
+    if (fd >= 0 && ::close(fd) != 0)
+        took = false;
+    return took;
+}
+
 // The out-of-memory end with the line in the log `name` (none when
 // nullptr), whose stream is fp when known; listed: the innermost log of
 // the list, else one the list could not take.
@@ -393,14 +416,7 @@ void exit_out_of_memory_in(const char* name, FILE* fp, bool listed)
     static const char text[] = "Error. Can't allocate memory.";
     std::fflush(nullptr);
     if (name != nullptr) {
-        // The log's stream may have no buffer left to take the line: it is
-        // written to the file straight after what the stream held.
-        const int fd = fp != nullptr ? ::dup(fileno(fp))
-                                     : ::open(name, O_WRONLY | O_APPEND | O_CLOEXEC);
-        bool took = fd >= 0 && write_all(fd, body, sizeof body - 1);
-        if (fd >= 0 && ::close(fd) != 0)
-            took = false;
-        if (!took) {
+        if (!append_to_log(name, fp, body, sizeof body - 1)) {
             fatal_text.clear();
             fatal_text.add(text);
             fatal_text.add(" Error. in ");
@@ -479,6 +495,60 @@ t_entry_fatal_scope::~t_entry_fatal_scope()
 {
     std::set_terminate(host_);
     host_terminate = outer_;
+}
+
+namespace {
+
+// The error of the runtime exit scope that is held, composed when it began.
+fixed_text<256> runtime_body, runtime_text;
+bool runtime_scope_held = false;
+
+// An exit while the scope is held that no fatal end made: the runtime's.
+void on_runtime_exit()
+{
+    if (!runtime_scope_held || fatal_ending)
+        return;
+    std::fflush(nullptr);
+    const char* where = "";
+    if (!open_logs().empty()) {
+        const open_log& log = open_logs().back();
+        if (append_to_log(log.name.c_str(), log.fp, runtime_body.s, runtime_body.n)) {
+            where = log.name.c_str();
+        } else {
+            runtime_text.add(" Error. in ");
+            runtime_text.add(log.name.c_str());
+            runtime_text.add("(w).");
+        }
+    }
+    end_fatal_lines(runtime_text.s, where);
+}
+
+} // namespace
+
+t_runtime_exit_scope::t_runtime_exit_scope(const char* what)
+{
+    // Registered once, after the tables the hook reads, which an exit then
+    // destroys only after the hook has run.
+    static const bool registered = [] {
+        open_logs();
+        exit_hooks();
+        return std::atexit(on_runtime_exit) == 0;
+    }();
+    (void)registered;
+    runtime_body.clear();
+    runtime_body.add("      Error. ");
+    runtime_body.add(what);
+    runtime_body.add(".\n");
+    runtime_text.clear();
+    runtime_text.add("Error. ");
+    runtime_text.add(what);
+    runtime_text.add(".");
+    runtime_scope_held = true;
+}
+
+t_runtime_exit_scope::~t_runtime_exit_scope()
+{
+    runtime_scope_held = false;
 }
 
 void t_exit_fatal_on_stdout(const char* error)

@@ -47,6 +47,20 @@ private:
     void (*outer_)();   // the host of an enclosing scope of this copy
 };
 
+// While one is held, an exit that no fatal end made becomes one: that of
+// the OpenMP runtime, which prints its reason and calls exit(1) when it
+// cannot allocate or start its threads. "      Error. <what>." goes into
+// the innermost log, and the line on standard error names it, as for
+// t_exit_out_of_memory (no heap needed); the exit status stays the
+// runtime's. One scope at a time.
+class t_runtime_exit_scope {
+public:
+    explicit t_runtime_exit_scope(const char* what);
+    ~t_runtime_exit_scope();
+    t_runtime_exit_scope(const t_runtime_exit_scope&) = delete;
+    t_runtime_exit_scope& operator=(const t_runtime_exit_scope&) = delete;
+};
+
 // Runs fn on every fatal end, after the streams are flushed and before the
 // exit (hooks in the order registered; one registration per function).
 void t_fatal_on_exit(void (*fn)());

@@ -87,11 +87,11 @@ void t_fail_no_end_data(FILE* log, const char* file, const char* counter,
            file, counter, limit);
 }
 
-void t_fail_over_limit(FILE* log, const char* range_line, const char* counter, long no,
-                       const char* file, const char* limit_name, long limit)
+void t_fail_over_limit(FILE* log, const char* range_line, const char* file, long record,
+                       const char* counter, long no, const char* limit_name, long limit)
 {
-    t_fail(log, "%s             %s = %ld in %s(r), outside 0 .. %s = %ld.\n", range_line, counter,
-           no, file, limit_name, limit);
+    t_fail(log, "%s             in %s, record %ld: %s = %ld, outside 0 .. %s = %ld.\n",
+           range_line, file, record, counter, no, limit_name, limit);
 }
 
 void t_fail(FILE* log, const char* fmt, ...)

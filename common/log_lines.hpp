@@ -34,11 +34,11 @@ void t_log_note_cant_open(FILE* log, const char* file);
                                      const char* counter, const char* limit);
 // A record number outside 0 .. limit: the list's own range line (such as
 // "      Error. node no. over the limit."), which names neither the file nor
-// the number, then "             <counter> = <no> in <file>(r), outside 0 ..
-// <limit_name> = <limit>.", then the fatal end.
-[[noreturn]] void t_fail_over_limit(FILE* log, const char* range_line, const char* counter,
-                                    long no, const char* file, const char* limit_name,
-                                    long limit);
+// the number, then "             in <file>, record <record>: <counter> =
+// <no>, outside 0 .. <limit_name> = <limit>.", then the fatal end.
+[[noreturn]] void t_fail_over_limit(FILE* log, const char* range_line, const char* file,
+                                    long record, const char* counter, long no,
+                                    const char* limit_name, long limit);
 // A printf-style error body written as is, then the fatal end of the run.
 // Every t_fail... takes a null log for a program that keeps none: the body
 // then goes to standard error alone (the fatal end's one line).

@@ -48,20 +48,22 @@ t_node_finding t_find_node_fault(const t_node_cover& m, std::vector<std::int32_t
     return {};
 }
 
-void t_fail_node_fault(FILE* log, const char* file, const t_node_finding& f)
+void t_fail_node_fault(FILE* log, const char* file, const t_node_finding& f, const char* item)
 {
-    const char* const what = f.fault == t_node_fault::twice     ? "two records of node no. %d."
-                             : f.fault == t_node_fault::missing ? "no record of node no. %d."
-                                                                : "node no. %d is no node of the model.";
     char line[96];
-    std::snprintf(line, sizeof line, what, f.nog);
+    if (f.fault == t_node_fault::twice)
+        std::snprintf(line, sizeof line, "two records of %s no. %d.", item, f.nog);
+    else if (f.fault == t_node_fault::missing)
+        std::snprintf(line, sizeof line, "no record of %s no. %d.", item, f.nog);
+    else
+        std::snprintf(line, sizeof line, "%s no. %d is no %s of the model.", item, f.nog, item);
     t_fail(log, "      Error. in %s(r).\n             %s\n", file, line);
 }
 
 void t_check_node_cover(const t_node_cover& m, std::vector<std::int32_t> nodes,
-                        const char* file, FILE* log)
+                        const char* file, FILE* log, const char* item)
 {
     const t_node_finding f = t_find_node_fault(m, std::move(nodes));
     if (f.fault != t_node_fault::none)
-        t_fail_node_fault(log, file, f);
+        t_fail_node_fault(log, file, f, item);
 }

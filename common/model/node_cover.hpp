@@ -38,9 +38,11 @@ t_node_finding t_find_node_fault(const t_node_cover& m, std::vector<std::int32_t
 
 // "      Error. in <file>(r)." and "             no record of node no. N."
 // ("two records of node no. N.", "node no. N is no node of the model."),
-// then the fatal end of the run (a null log: standard error alone).
-[[noreturn]] void t_fail_node_fault(FILE* log, const char* file, const t_node_finding& f);
+// then the fatal end of the run (a null log: standard error alone). `item`
+// names the numbers: "element" for a file of element values.
+[[noreturn]] void t_fail_node_fault(FILE* log, const char* file, const t_node_finding& f,
+                                    const char* item = "node");
 
 // Ends the run with the first fault of `nodes` against m, naming `file`.
 void t_check_node_cover(const t_node_cover& m, std::vector<std::int32_t> nodes,
-                        const char* file, FILE* log);
+                        const char* file, FILE* log, const char* item = "node");

@@ -14,7 +14,8 @@ struct tl_list_names {
     const char* out_name;    // named in write errors
     const char* counter;     // the number's name in the end-data error
     const char* limit_name;
-    const char* over_line;   // logged for a number outside 0..limit, then the number and file
+    const char* over_line;   // logged for a number outside 0..limit, then the
+                             // file, record and number
 };
 
 // Reads the list up to and including its end record, handing each record
@@ -30,7 +31,8 @@ void tl_read_list(const tl_list_names& n, std::int32_t Rec::*key, int limit, FIL
             t_fail_struct_io(log, n.in_name, "r");
         const std::int32_t no = r.*key;
         if (no < 0 || no > limit)
-            t_fail_over_limit(log, n.over_line, n.counter, no, n.in_name, n.limit_name, limit);
+            t_fail_over_limit(log, n.over_line, n.in_name, count, n.counter, no, n.limit_name,
+                              limit);
         if (no > 0 && count >= limit)
             t_fail_no_end_data(log, n.in_name, n.counter, n.limit_name);
         each(r, no == 0);

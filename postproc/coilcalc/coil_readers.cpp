@@ -167,10 +167,27 @@ std::vector<std::int32_t> rd_node_numbers(const char* file, FILE* log)
     return nogs;
 }
 
-void read_cntr(coil_tables& t, FILE* log)
+// An element number outside 0..limit, with the file and record (as the
+// list readers name them).
+[[noreturn]] void fail_elem_range(const char* file, int record, std::int32_t noe, FILE* log)
+{
+    t_fail_over_limit(log, elem_range, file, record, "noe", noe, "maxfelm", coil_limit);
+}
+
+// The element values of a file must be one record of each element of the
+// element file: an element without one would add nothing to the sums, one
+// with two its eddy current twice.
+void check_elements(const t_node_cover& elems, std::vector<std::int32_t> numbers,
+                    const char* file, FILE* log)
+{
+    t_check_node_cover(elems, std::move(numbers), file, log, "element");
+}
+
+void read_cntr(coil_tables& t, const t_node_cover& elems, FILE* log)
 {
     const char* file = "t-felm-cntr.tmp";
     FILE* fp = open_input(file, log);
+    std::vector<std::int32_t> numbers;
     for (int i = 0; i < coil_limit; ++i) {
         t_felm_cntr rec{};
         const t_felm_cntr_io io = t_read_felm_cntr(fp, rec);
@@ -178,14 +195,16 @@ void read_cntr(coil_tables& t, FILE* log)
             t_fail_struct_io(log, file, "r1");
         if (rec.noe == 0) {
             std::fclose(fp);
+            check_elements(elems, std::move(numbers), file, log);
             return;
         }
         if (rec.noe < 0 || rec.noe > coil_limit)
-            t_fail(log, "%s", elem_range);
+            fail_elem_range(file, i + 1, rec.noe, log);
         if (io == t_felm_cntr_io::coords)
             t_fail_struct_io(log, file, "r2");
         if (!pw_all_finite({rec.x, rec.y, rec.z}))
             pw_fail_not_finite(log, "a value of", file, i + 1, rec.noe);
+        numbers.push_back(rec.noe);
         if (coil_elem* e = coil_find(t, rec.noe)) {
             e->cntr[0] = rec.x;
             e->cntr[1] = rec.y;
@@ -195,25 +214,28 @@ void read_cntr(coil_tables& t, FILE* log)
     t_fail_no_end_data(log, file, "noe", "maxfelm");
 }
 
-void read_vole(coil_tables& t, FILE* log)
+void read_vole(coil_tables& t, const t_node_cover& elems, FILE* log)
 {
     const char* file = "t-felm-vole.tmp";
     FILE* fp = open_input(file, log);
+    std::vector<std::int32_t> numbers;
     for (int i = 0; i < coil_limit; ++i) {
         std::int32_t noe = 0;
         if (!t_read_i32(fp, noe))
             t_fail_struct_io(log, file, "r1");
         if (noe == 0) {
             std::fclose(fp);
+            check_elements(elems, std::move(numbers), file, log);
             return;
         }
         if (noe < 0 || noe > coil_limit)
-            t_fail(log, "%s", elem_range);
+            fail_elem_range(file, i + 1, noe, log);
         double v = 0.0;
         if (!t_read_f64(fp, v))
             t_fail_struct_io(log, file, "r2");
         if (!pw_all_finite({v}))
             pw_fail_not_finite(log, "a value of", file, i + 1, noe);
+        numbers.push_back(noe);
         if (coil_elem* e = coil_find(t, noe))
             e->vole = v;
     }
@@ -233,7 +255,9 @@ void coil_read(const reader_spec& s, coil_tables& t)
 
     FILE* fp = open_input(K::felm_file, log);
     const t_list_spec felm_spec{K::felm_file, "noe", "maxfelm", elem_range, coil_limit};
+    std::vector<std::int32_t> elem_numbers;
     t_rd_list(fp, felm_spec, &K::felm::noe, log, [&](const typename K::felm& f) {
+        elem_numbers.push_back(f.noe);
         coil_elem& e = coil_grow(t, f.noe, log);
         e.type = f.itype;
         t_node_cover_use(model, f.nodes, static_cast<int>(std::size(f.nodes)));
@@ -245,6 +269,8 @@ void coil_read(const reader_spec& s, coil_tables& t)
         }
     });
     std::fclose(fp);
+    t_node_cover elems = t_node_cover_of(elem_numbers);
+    t_node_cover_use(elems, elem_numbers.data(), static_cast<int>(elem_numbers.size()));
 
     // Results of another model, or of a run whose file was cut or spliced,
     // would pass for this one's.
@@ -253,7 +279,9 @@ void coil_read(const reader_spec& s, coil_tables& t)
 
     fp = open_input(s.eresl_file, log);
     const t_list_spec eresl_spec{s.eresl_file, "noe", "maxfelm", elem_range, coil_limit};
+    std::vector<std::int32_t> result_numbers;
     t_rd_list(fp, eresl_spec, &K::eresl::noe, log, [&](const typename K::eresl& r) {
+        result_numbers.push_back(r.noe);
         coil_elem* e = coil_find(t, r.noe);
         if (!finite_fields(r, s.second))
             pw_fail_not_finite(log, "a value of", s.eresl_file, pw_record_read(fp, sizeof r),
@@ -270,9 +298,10 @@ void coil_read(const reader_spec& s, coil_tables& t)
             K::first(*e, r);
     });
     std::fclose(fp);
+    check_elements(elems, std::move(result_numbers), s.eresl_file, log);
 
-    read_cntr(t, log);
-    read_vole(t, log);
+    read_cntr(t, elems, log);
+    read_vole(t, elems, log);
     t_close_log(log);
 }
 

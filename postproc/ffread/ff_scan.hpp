@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <type_traits>
 
 #include "ff_reader.hpp"
@@ -157,16 +156,20 @@ ff_number<V> getnum(const ff_line& line, int first, int last)
         bool held = false;
         out.whole = ff_detail::whole_of(m, msign, held);
     }
-    // Whether the field is a whole number within the 32-bit range is told
-    // by its digits in 64 bits: 32-bit sums miss both by units at 2^31.
+    // Whether the field is within the 32-bit range is told by its digits in
+    // 64 bits: 32-bit sums miss by units at 2^31.
     const double d = std::is_same_v<R, double>
                          ? static_cast<double>(m)
                          : ff_detail::mantissa_times<double>(digits, ndig, msign, s);
     bool held = false;
-    const double near = static_cast<double>(ff_detail::whole_of(d, msign, held));
+    ff_detail::whole_of(d, msign, held);
     out.in_range = held && std::isfinite(m);
-    out.integral =
-        std::fabs(d - near) <= 64 * std::numeric_limits<double>::epsilon() * std::fmax(1.0, std::fabs(near));
+    // Whole when no digit stands after the point once the exponent is
+    // applied: told from the digits themselves, since a value near a whole
+    // one ("1e-50" near 0, an end of list) is none.
+    out.integral = true;
+    for (int k = s > 0 ? s : 0; k < ndig; ++k)
+        out.integral = out.integral && digits[k] == 0;
     return out;
 }
 

@@ -135,19 +135,31 @@ int get_param_int(const PbLine& ln, int ip, int lo, FILE* log)
 
 void pb_rd_records(FILE* fp, PbLine& ln, int limit, const char* what, FILE* log,
                    const std::function<bool(int number)>& known,
-                   const std::function<void(int number)>& values)
+                   const std::function<void(int number)>& values,
+                   const std::function<bool(int number)>& needed)
 {
+    // The numbers from `last` + 1 up to `to` - 1 have no record.
+    auto passed_over = [&](int last, int to) {
+        for (int k = last + 1; needed && k < to; ++k)
+            if (needed(k)) {
+                std::fprintf(log, "   Error. in rd_pst ... no record of %s %d. \n", what, k);
+                stop_at_line(ln, log);
+            }
+    };
     for (int count = 0, last = 0;;) {
         rd_line(fp, ln, log);
         int no = get_param_int(ln, 1, -1, log);
-        if (no == -1)
+        if (no == -1) {
+            passed_over(last, limit + 1);
             return;
+        }
         // Records follow the mesh's order: a number that does not ascend, or
         // names nothing of the mesh, is a line lost or written twice.
         if (++count > limit || no <= last || no > limit || !known(no)) {
             std::fprintf(log, "   Error. in rd_pst ... %s-format is illegal. \n", what);
             stop_at_line(ln, log);
         }
+        passed_over(last, no);
         last = no;
         rd_line(fp, ln, log);
         values(no);

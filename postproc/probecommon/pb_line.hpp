@@ -34,10 +34,14 @@ int get_param_int(const PbLine& ln, int ip, int lo, FILE* log);
 // Reads two-line records until a number line with -1: a number line
 // (number 1..limit, above the one before and known, at most limit records,
 // else the line "  Error. in rd_pst ... <what>-format is illegal.") and a
-// value line handed to values. The end of the file is an error.
+// value line handed to values. The end of the file is an error. With
+// `needed`, a number it holds that the records pass over (a record lost)
+// is "   Error. in rd_pst ... no record of <what> <n>.", at the line where
+// the records went past it.
 void pb_rd_records(FILE* fp, PbLine& ln, int limit, const char* what, FILE* log,
                    const std::function<bool(int number)>& known,
-                   const std::function<void(int number)>& values);
+                   const std::function<void(int number)>& values,
+                   const std::function<bool(int number)>& needed = nullptr);
 // Writes the current line after "at line : " and throws PbStop; the fatal
 // end then names the line's file and line number.
 [[noreturn]] void stop_at_line(const PbLine& ln, FILE* log);

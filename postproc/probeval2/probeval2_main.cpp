@@ -23,17 +23,22 @@ void rd_pst(const char* path, const PbMesh& m, std::vector<double>& nval,
     try {
         auto node = [&](int nog) { return pb_has_node(m, nog); };
         auto elem = [&](int noe) { return pb_has_elem(m, noe); };
+        // A node an element uses, and every element, must have its record:
+        // one left out would count as 0 in the fit and the nodal averages.
+        auto used = [&](int nog) {
+            return pb_has_node(m, nog) && m.jnb[static_cast<std::size_t>(nog - 1)] > 0;
+        };
         rd_line(fp, ln, log);
         pb_rd_records(fp, ln, m.nnode, "node", log, node, [&](int nog) {
             nval[static_cast<std::size_t>(nog - 1) * node_cols] =
                 get_param_dbl(ln, 1, -1e300, 1e300, log);
-        });
+        }, used);
         rd_line(fp, ln, log);
         pb_rd_records(fp, ln, m.nelem, "elem", log, elem, [&](int noe) {
             for (std::size_t c = 0; c < elem_cols; ++c)
                 eval[static_cast<std::size_t>(noe - 1) * elem_cols + c] =
                     get_param_dbl(ln, static_cast<int>(c) + 1, -1e300, 1e300, log);
-        });
+        }, elem);
     } catch (...) {
         std::fclose(fp);
         throw;

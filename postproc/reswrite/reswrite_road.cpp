@@ -77,15 +77,29 @@ void write_node_values(FILE* out, long long nodes)
     fail_no_end(file, nodes + 1, "N");
 }
 
-// A number read beside the element results: within E + 1, and not the end
-// of its file while the result file goes on.
-void check_beside(std::int32_t number, long long elems, const char* file, long long record)
+// A number read beside the element results: within E + 1, not the end of
+// its file while the result file goes on, and the result record's own
+// element, since the four files are paired record by record.
+void check_beside(std::int32_t number, std::int32_t noe, long long elems, const char* file,
+                  long long record)
 {
     if (number == 0)
         fail(std::string(file) + " ends before as-eresl-struct.tmp." +
              record_text(record, "noe", number));
-    if (number > elems + 1)
+    if (number < 0 || number > elems + 1)
         fail(std::string("element no. over the limit in ") + file + "." +
+             record_text(record, "noe", number));
+    if (number != noe)
+        fail("record " + std::to_string(record) + " of " + file + " is of element " +
+             std::to_string(number) + " where as-eresl-struct.tmp has element " +
+             std::to_string(noe) + ": a record is missing or twice.");
+}
+
+// Where the result file ends, the other three end too.
+void check_end_beside(std::int32_t number, const char* file, long long record)
+{
+    if (number != 0)
+        fail(std::string(file) + " goes on where as-eresl-struct.tmp ends." +
              record_text(record, "noe", number));
 }
 
@@ -101,29 +115,37 @@ void write_element_values(FILE* out, long long elems)
     file_ptr cntr = open_or_exit(cntr_file, "rb");
     file_ptr vole = open_or_exit(vole_file, "rb");
     file_ptr power = open_or_exit(power_file, "rb");
+    std::vector<char> seen(static_cast<std::size_t>(elems) + 2, 0);
     for (long long count = 0; count <= elems; ++count) {
         const long long record = count + 1;
         as_eresl r;
         if (!t_read_as_eresl(eresl.get(), r))
             fail_short(eresl_file, record);
-        if (r.noe == 0)
-            return;
-        if (r.noe > elems + 1)
-            fail(std::string("element no. over the limit in ") + eresl_file + "." +
-                 record_text(record, "noe", r.noe));
         t_felm_cntr c{};
         if (t_read_felm_cntr(cntr.get(), c) != t_felm_cntr_io::ok && c.noe != 0)
             fail_short(cntr_file, record);
-        check_beside(c.noe, elems, cntr_file, record);
         std::int32_t vole_noe = 0;
         double v = 0.0;
         if (t_read_felm_vole(vole.get(), vole_noe, v) != t_felm_vole_io::ok && vole_noe != 0)
             fail_short(vole_file, record);
-        check_beside(vole_noe, elems, vole_file, record);
         pw_eresl p;
         if (!t_read_rec(power.get(), p))
             fail_short(power_file, record);
-        check_beside(p.noe, elems, power_file, record);
+        if (r.noe == 0) {
+            check_end_beside(c.noe, cntr_file, record);
+            check_end_beside(vole_noe, vole_file, record);
+            check_end_beside(p.noe, power_file, record);
+            return;
+        }
+        if (r.noe < 0 || r.noe > elems + 1)
+            fail(std::string("element no. over the limit in ") + eresl_file + "." +
+                 record_text(record, "noe", r.noe));
+        if (seen[static_cast<std::size_t>(r.noe)]++ != 0)
+            fail("record " + std::to_string(record) + " of " + eresl_file + " is of element " +
+                 std::to_string(r.noe) + ", which an earlier record holds: a record twice.");
+        check_beside(c.noe, r.noe, elems, cntr_file, record);
+        check_beside(vole_noe, r.noe, elems, vole_file, record);
+        check_beside(p.noe, r.noe, elems, power_file, record);
         const double bx = r.b[0].real(), by = r.b[1].real(), bz = r.b[2].real();
         if (!pw_all_finite({bx, by, bz}))
             pw_fail_not_finite(nullptr, "a value of", eresl_file, record, r.noe);

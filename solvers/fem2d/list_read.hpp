@@ -3,9 +3,10 @@
 //
 // At most `limit` records are read. A short read gives
 // "      Error. in <file>(r).", a leading number below 0 or above the limit the
-// list's range message and a line naming the number and the file, a leading number 0 ends the list, and the limit
-// reached without the end record the three no-end-data lines; each ends the
-// run. A list therefore holds at most limit - 1 records.
+// list's range message and a line naming the file, the record and the
+// number, a leading number 0 ends the list, and the limit reached without
+// the end record the three no-end-data lines; each ends the run. A list
+// therefore holds at most limit - 1 records.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +36,8 @@ void t_rd_list(FILE* fp, const t_list_spec& s, std::int32_t Rec::*num, FILE* log
             t_fail_struct_io(log, s.file, "r");
         const std::int32_t n = rec.*num;
         if (n < 0 || n > s.limit)
-            t_fail_over_limit(log, s.range_error, s.counter, n, s.file, s.limit_name, s.limit);
+            t_fail_over_limit(log, s.range_error, s.file, i + 1, s.counter, n, s.limit_name,
+                              s.limit);
         if (n == 0)
             return;
         on_record(rec);

@@ -10,6 +10,7 @@
 
 #include "checked_size.hpp"
 #include "cntl.hpp"
+#include "fatal.hpp"
 #include "insolv/matrix_index.hpp"
 #include "insolv/system_files.hpp"
 #include "insolv/work_alloc.hpp"
@@ -100,8 +101,16 @@ void t_mtsolv_cgsolv(const cntl& c, FILE* fp_index, FILE* fp_matrix, FILE* fp_ve
     std::fflush(stdout);
     double abrs = 0.0;
     int nstp = 0;
-    int icode = entry(x.data(), &abrs, &nstp, ad.data(), alu.data(), b.data(), lnt.data(),
+    int icode = 0;
+    {
+        // The OpenMP runtime ends the process itself when it cannot
+        // allocate or start the library's threads.
+        char what[80];
+        std::snprintf(what, sizeof what, "Can't allocate (OpenMP threads of %s)", entry_name);
+        const t_runtime_exit_scope threads(what);
+        icode = entry(x.data(), &abrs, &nstp, ad.data(), alu.data(), b.data(), lnt.data(),
                       lnd.data(), ndim, ns, c.itmax_solv, c.eps_solv, c.lop1, c.lu0sw, 0.0, 0);
+    }
     std::fprintf(log, "        icode  = %d  \n", icode);
     std::fprintf(log, "        abrs   = %le \n", abrs);
     std::fprintf(log, "        nstp   = %d  \n", nstp);

@@ -33,6 +33,10 @@ void t_judge_library_result(FILE* log, const char* entry, int code, double abrs,
 {
     switch (t_library_ending_of(code)) {
     case t_library_ending::failed:
+        // 20200 is memory running out: said in words, not left to the code.
+        if (code == t_library_no_memory)
+            t_fail(log, "      Error. %s failed: code = %d, can't allocate its work arrays.\n",
+                   entry, code);
         t_fail(log, "      Error. %s failed: code = %d.\n", entry, code);
     case t_library_ending::unconverged:
         t_warn_tolerance(log,

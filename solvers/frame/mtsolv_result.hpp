@@ -12,10 +12,14 @@
 // 1200, 1300), its relaxation path 9000, or the ICCG libraries' 1070, 1080
 // and 1090. Every other code (10000 and more among them) is an error of the
 // library: no solution.
+// The libraries' code for a work array that could not be allocated.
+inline constexpr int t_library_no_memory = 20200;
+
 enum class t_library_ending { converged, unconverged, failed };
 t_library_ending t_library_ending_of(int code);
 
-// After the result lines of `entry`: a failure logs "      Error. ..." and
+// After the result lines of `entry`: a failure logs "      Error. ..." (for
+// 20200 with "can't allocate its work arrays") and
 // ends the run before any result is written; an unconverged ending logs
 // the "      Warning. ..." line (the run's status becomes 2) and the caller
 // writes the solution.

@@ -189,7 +189,7 @@ TEST(CoilcalcRun, ErrorsEndTheRunWithTheBannerOnly)
          },
          "linstatc.log",
          "      Error. element no. over the limit.\n"
-         "             noe = 1000002 in sc-felm-struct.tmp(r), outside 0 .. maxfelm = 1000001.\n"},
+         "             in sc-felm-struct.tmp, record 1: noe = 1000002, outside 0 .. maxfelm = 1000001.\n"},
         {"node number over the limit", "2 1 0 1 1 0",
          [](const WorkFolder& wf) {
              std::string s = wf.read("t-nodes-struct.tmp");
@@ -199,7 +199,7 @@ TEST(CoilcalcRun, ErrorsEndTheRunWithTheBannerOnly)
          },
          "lintranc.log",
          "      Error. node no. over the limit.\n"
-         "             nog = 1000002 in t-nodes-struct.tmp(r), outside 0 .. maxnog = 1000001.\n"},
+         "             in t-nodes-struct.tmp, record 2: nog = 1000002, outside 0 .. maxnog = 1000001.\n"},
         {"short node results", "2 1 2 1 1 0",
          [](const WorkFolder& wf) {
              const std::string s = wf.read("at-nresl2-struct.tmp");

@@ -173,6 +173,9 @@ TEST(Elmorient, RefusedInputsWriteNothing)
          nodes, "Error. field 3 is beyond the 32-bit integer range at t-felm-data.txt, line 1."},
         {"type 203.5", "       1 203.5     1\n       1       2       3\n0 0 0\n", nodes,
          "Error. field 2 is no whole number at t-felm-data.txt, line 1."},
+        // Near 0 it would read as the 0 that ends the list.
+        {"element number 1e-50", "   1e-50 203     1\n       1       2       3\n0 0 0\n", nodes,
+         "Error. field 1 is no whole number at t-felm-data.txt, line 1."},
         {"node number 1e10 in a node line", "       1 203     1\n       1    1e10       3\n0 0 0\n",
          nodes, "Error. field 2 is beyond the 32-bit integer range at t-felm-data.txt, line 2."},
         {"node number 1e39 in the node file", felm, "    1e39 0  0.0E+00  0.0E+00  0.0E+00\n" + node_end(),

@@ -192,7 +192,8 @@ TEST(FfreadScanner, WholeValueRange)
         EXPECT_TRUE(scan<ff_orient>(whole).integral) << whole;
         EXPECT_TRUE(scan<ff_std>(whole).integral) << whole;
     }
-    for (const char* part : {"2.5", "203.01", "0.4", "1e-3", "2.0000001"}) {
+    for (const char* part : {"2.5", "203.01", "0.4", "1e-3", "2.0000001", "1e-50", "-1d-30",
+                             "3.00000000000001"}) {
         EXPECT_FALSE(scan<ff_orient>(part).integral) << part;
         EXPECT_FALSE(scan<ff_std>(part).integral) << part;
     }
@@ -371,6 +372,10 @@ TEST(FfreadCheck, FirstFaultOfTheFieldsTaken)
         {"2147483647", "2147483647 0.01", 2, 1u, ff_fault_none, 0},
         {"a point number 0.4 as 0", "0.4 0.01 0.02", 4, 1u, ff_fault_whole, 1},
         {"2.0 is whole", "2.0 0.01 0.02", 4, 1u, ff_fault_none, 0},
+        {"0.1e2 is whole", "0.1e2 0.01 0.02", 4, 1u, ff_fault_none, 0},
+        // Near 0, read as the 0 that ends a list.
+        {"a point number 1e-50 as 0", "1e-50 0.01 0.02", 4, 1u, ff_fault_whole, 1},
+        {"an element number 1e-20 as 0", "1e-20 203 1", 3, 7u, ff_fault_whole, 1, true},
         {"a kind 2.5 as 3", "1 1 0 2.5 50 0", 6, 44u, ff_fault_whole, 4},
         {"1.5 where a real is due", "1.5 0.01", 2, 0u, ff_fault_none, 0},
         {"82 columns", pad + "  0.0512", 4, 1u, ff_fault_spill, 0},

@@ -248,10 +248,13 @@ TEST(MtsolvWrappers, EachLibraryEndingIsJudgedAsTheInHouseSolversJudgeTheirs)
          "eps_solv = 1.000000e-09\n"},
         // An error of the library: no solution, exit 1.
         {t_real_mtsolv_amg, 20010, 1, "      Error. ORXAMGD failed: code = 20010.\n"},
-        {t_real_mtsolv_cgsolv, 20200, 1, "      Error. DCGSOLV failed: code = 20200.\n"},
+        {t_real_mtsolv_cgsolv, 20200, 1,
+         "      Error. DCGSOLV failed: code = 20200, can't allocate its work arrays.\n"},
         // orxamgd's missing work vector of a residual-cutting step.
-        {t_real_mtsolv_amg, 20200, 1, "      Error. ORXAMGD failed: code = 20200.\n"},
-        {t_cmplx_mtsolv_cgsolv, 20200, 1, "      Error. ZCGSOLV failed: code = 20200.\n", "femc"},
+        {t_real_mtsolv_amg, 20200, 1,
+         "      Error. ORXAMGD failed: code = 20200, can't allocate its work arrays.\n"},
+        {t_cmplx_mtsolv_cgsolv, 20200, 1,
+         "      Error. ZCGSOLV failed: code = 20200, can't allocate its work arrays.\n", "femc"},
         // A code from 1000 on that no converged solve ends with.
         {t_real_mtsolv_amg, 5000, 1, "      Error. ORXAMGD failed: code = 5000.\n"},
         {t_real_mtsolv_cgsolv, 1002, 1, "      Error. DCGSOLV failed: code = 1002.\n"},

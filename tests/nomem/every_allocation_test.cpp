@@ -43,6 +43,7 @@ struct NoMemCase {
     // outputs it keeps then (one holding only its banner) a failed run may
     // leave as well.
     std::function<void(WorkFolder&)> spoil = nullptr;
+    std::vector<std::string> env = {};   // of every run
 };
 
 const char* const square_in = "square\n1 40\n4\n1 2 3 4\n4\n1 0 0\n2 1 0\n3 1 1\n4 0 1\n1\n";
@@ -63,6 +64,19 @@ std::vector<NoMemCase> cases()
          }},
         {"potsolv", {},
          [](WorkFolder& wf) { write_case(wf, scalar, heated_slab(2, 100.0), plain_solver); }},
+        // The library solvers: a failure inside one is its code 20200, and
+        // the OpenMP runtime of the ICCG libraries allocates its threads.
+        {"potsolv", {}, [](WorkFolder& wf) {
+             write_case(wf, scalar, heated_slab(2, 100.0), "3 0\n5000 1e-6 1.0\n0 0\n1 1 0.0\n");
+         }, false, "orxamgd"},
+        {"potsolv", {}, [](WorkFolder& wf) {
+             write_case(wf, scalar, heated_slab(2, 100.0), "3 1\n500 1e-12 1.0\n0 0\n3 1 0.0\n");
+         }, false, "dcgsolv", {}, nullptr, {"OMP_NUM_THREADS=2"}},
+        {"harmsolv", {}, [](WorkFolder& wf) {
+             Model m = fixed_strip(4, 5e-3, 1.0, 0.0);
+             m.props[0].sigma = 1e6;
+             write_case(wf, harmonic, m, "3 1\n500 1e-12 1.0\n0 0\n3 1 0.0\n");
+         }, false, "zcgsolv", {}, nullptr, {"OMP_NUM_THREADS=2"}},
         {"inpsplit", {}, [](WorkFolder& wf) { wf.write("t-cntl-data.txt", master_cntl); }},
         {"satmag", {}, [](WorkFolder& wf) {
              satmag_test::Strip s;
@@ -154,7 +168,9 @@ CleanRun one_clean_run(const NoMemCase& c)
     c.setup(wf);
     const std::set<std::string> inputs = wf.files();
     const std::string count = (wf.path() / ".allocations").string();
-    const int status = wf.run(c.program, c.args, shim_env({"SELKA_NOMEM_COUNT=" + count}));
+    std::vector<std::string> env = c.env;
+    env.push_back("SELKA_NOMEM_COUNT=" + count);
+    const int status = wf.run(c.program, c.args, shim_env(env));
     EXPECT_EQ(status, 0) << "the clean run: " << wf.stderr_text();
     r.allocations = std::stol("0" + wf.read(".allocations"));
     std::filesystem::remove(count);
@@ -177,7 +193,7 @@ CleanRun clean_run(const NoMemCase& c)
         WorkFolder wf;
         c.setup(wf);
         c.spoil(wf);
-        EXPECT_EQ(wf.run(c.program, c.args), 1) << "the spoilt run";
+        EXPECT_EQ(wf.run(c.program, c.args, c.env), 1) << "the spoilt run";
         r.error_form = wf.contents();
     }
     return r;
@@ -270,7 +286,9 @@ TEST_P(NoMem, EveryAllocationFails)
             WorkFolder wf;
             c.setup(wf);
             const std::set<std::string> inputs = wf.files();
-            const int status = wf.run(c.program, c.args, shim_env({mode + std::to_string(n)}));
+            std::vector<std::string> env = c.env;
+            env.push_back(mode + std::to_string(n));
+            const int status = wf.run(c.program, c.args, shim_env(env));
             const std::string fault = judge(wf, status, inputs, clean, c);
             if (!fault.empty())
                 faults.push_back(std::string(mode) + std::to_string(n) + ": " + fault);

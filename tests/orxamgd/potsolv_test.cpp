@@ -74,10 +74,10 @@ TEST(OrxamgdPotsolv, EveryFailedAllocationInTheLibraryEndsTheRunWithItsError)
             continue;
         }
         EXPECT_EQ(rc, 1);
-        EXPECT_NE(wf.read("potsolv.log").find("      Error. ORXAMGD failed: code = 20200.\n"),
-                  std::string::npos);
-        EXPECT_EQ(wf.stderr_text(),
-                  "potsolv: Error. ORXAMGD failed: code = 20200. (log potsolv.log)\n");
+        const std::string line =
+            "Error. ORXAMGD failed: code = 20200, can't allocate its work arrays.";
+        EXPECT_NE(wf.read("potsolv.log").find("      " + line + "\n"), std::string::npos);
+        EXPECT_EQ(wf.stderr_text(), "potsolv: " + line + " (log potsolv.log)\n");
         for (const char* result : {"t-femr-solution.tmp", "sc-nresl-struct.tmp",
                                    "sc-node-resl.txt", "sc-felm-resl.txt"})
             EXPECT_FALSE(wf.exists(result)) << result;

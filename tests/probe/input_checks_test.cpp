@@ -83,8 +83,16 @@ TEST(ProbeInputChecks, PostFilesOutOfStepWithTheMesh)
          "at Temp.pst, line 8: 2"},
         {"node 3 numbered 2", &probeval2, in.msh, with_line(in.model, 6, "2"), illegal_node,
          "at Model.pst, line 6: 2"},
-        {"node 3 numbered 7", &probeval2, in.msh, with_line(in.model, 6, "7"), illegal_node,
-         "at Model.pst, line 8: 4"},
+        // Nodes 3 to 6 passed over: the first has no record.
+        {"node 3 numbered 7", &probeval2, in.msh, with_line(in.model, 6, "7"),
+         "   Error. in rd_pst ... no record of node 3. \n", "at Model.pst, line 6: 7"},
+        // A record left out would count as 0 in the fit or the averages.
+        {"node 9 left out", &probeval2, in.msh,
+         with_line(with_line(in.model, 19, nullptr), 18, nullptr),
+         "   Error. in rd_pst ... no record of node 9. \n", "at Model.pst, line 18: -1"},
+        {"element 2 left out", &probeval2, in.msh,
+         with_line(with_line(in.model, 25, nullptr), 24, nullptr),
+         "   Error. in rd_pst ... no record of elem 2. \n", "at Model.pst, line 24: 3"},
         {"element 2 numbered 1", &probeval2, in.msh, with_line(in.model, 24, "1"),
          "   Error. in rd_pst ... elem-format is illegal. \n", "at Model.pst, line 24: 1"},
         {"no end line", &probeheat, in.msh, temp_no_end,

@@ -79,6 +79,15 @@ const std::string golden =
     "  0.00000E+00,  1.00000E+00,  0.00000E+00\n"
     "   -1\n  0,  0,  0,  0,  0,  0,  0,  0,  0\n";
 
+// A run on the inputs as spoil leaves them, which must fail.
+void run_spoilt(WorkFolder& wf, const std::function<void(Inputs&)>& spoil)
+{
+    Inputs in;
+    spoil(in);
+    in.write(wf);
+    EXPECT_EQ(wf.run("reswrite"), 1);
+}
+
 } // namespace
 
 TEST(Reswrite, WritesTheTotalAndTheResultFile)
@@ -182,10 +191,7 @@ TEST(Reswrite, ErrorsEndWithStatusOneAfterTheTotal)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WorkFolder wf;
-        Inputs in;
-        c.spoil(in);
-        in.write(wf);
-        EXPECT_EQ(wf.run("reswrite"), 1);
+        run_spoilt(wf, c.spoil);
         EXPECT_EQ(wf.read("losscalcPj.log"), " 1.50000E+00\n");
     }
     WorkFolder missing;
@@ -221,6 +227,63 @@ TEST(Reswrite, NodeValuesEachNodeOnceWithinTheMesh)
         EXPECT_EQ(wf.run("reswrite"), 1);
         EXPECT_EQ(wf.stderr_text(),
                   std::string("reswrite: Error. in as-nresl-struct.tmp(r). ") + c.fault + "\n");
+        EXPECT_FALSE(wf.exists("Model_post.pst"));
+    }
+}
+
+// The four element files are paired record by record: a record left out,
+// twice or out of order in one of them gave every later element another's
+// centre, area or loss density with exit 0. Each record must be of the
+// element the result record holds, and the files end together.
+TEST(Reswrite, ElementFilesHoldTheSameElementsInStep)
+{
+    const struct {
+        const char* name;
+        std::function<void(Inputs&)> spoil;
+        const char* error;   // standard error after "reswrite: Error. "
+    } cases[] = {
+        {"an area left out",
+         [](Inputs& in) { in.vole = Bytes().i32(2).f64(1.0).i32(0).s; },
+         "record 1 of t-felm-vole.tmp is of element 2 where as-eresl-struct.tmp has element 1: "
+         "a record is missing or twice."},
+        {"centres in another order",
+         [](Inputs& in) {
+             in.cntr = Inputs::centre(2, 0.5, -0.25) + Inputs::centre(1, 0.001, 0.002) +
+                       Bytes().i32(0).s;
+         },
+         "record 1 of t-felm-cntr.tmp is of element 2 where as-eresl-struct.tmp has element 1: "
+         "a record is missing or twice."},
+        {"a power record twice",
+         [](Inputs& in) {
+             in.power = Inputs::pw(1, 1.5e3) + Inputs::pw(1, 1.5e3) + Inputs::pw(0, 0.0);
+         },
+         "record 2 of pw-eresl-struct.tmp is of element 1 where as-eresl-struct.tmp has element 2: "
+         "a record is missing or twice."},
+        {"a result record twice, the others alike",
+         [](Inputs& in) {
+             in.eresl = Inputs::element(1, {3, 4, 0}) + Inputs::element(1, {3, 4, 0}) +
+                        Inputs::element(0, {0, 0, 0});
+             in.cntr = Inputs::centre(1, 0.001, 0.002) + Inputs::centre(1, 0.001, 0.002) +
+                       Bytes().i32(0).s;
+             in.vole = Bytes().i32(1).f64(2.5e-7).i32(1).f64(2.5e-7).i32(0).s;
+             in.power = Inputs::pw(1, 1.5e3) + Inputs::pw(1, 1.5e3) + Inputs::pw(0, 0.0);
+         },
+         "record 2 of as-eresl-struct.tmp is of element 1, which an earlier record holds: a "
+         "record twice."},
+        {"the results end first",
+         [](Inputs& in) {
+             in.eresl = Inputs::element(1, {3, 4, 0}) + Inputs::element(0, {0, 0, 0});
+         },
+         "t-felm-cntr.tmp goes on where as-eresl-struct.tmp ends. record = 2, noe = 2"},
+        {"a power file without its end record",
+         [](Inputs& in) { in.power = Inputs::pw(1, 1.5e3) + Inputs::pw(2, 0.0); },
+         "in pw-eresl-struct.tmp(r). record = 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkFolder wf;
+        run_spoilt(wf, c.spoil);
+        EXPECT_EQ(wf.stderr_text(), std::string("reswrite: Error. ") + c.error + "\n");
         EXPECT_FALSE(wf.exists("Model_post.pst"));
     }
 }

@@ -294,11 +294,11 @@ TEST(Numbering, ReferenceAndRangeErrors)
         {"element number above maxfelm",
          [](Model& m, cntl& c) { m.elems[1].noe = c.maxfelm + 1; },
          "      Error. finite element no. over the limit.\n"
-         "             noe = 21 in t-felms-struct.tmp(r), outside 0 .. maxfelm = 20.\n", true},
+         "             in t-felms-struct.tmp, record 2: noe = 21, outside 0 .. maxfelm = 20.\n", true},
         {"node number above maxnog",
          [](Model& m, cntl&) { m.nodes[6].nog = 11; },
          "      Error. node no. over the limit.\n"
-         "             nog = 11 in t-nodes-struct.tmp(r), outside 0 .. maxnog = 10.\n", true},
+         "             in t-nodes-struct.tmp, record 7: nog = 11, outside 0 .. maxnog = 10.\n", true},
         {"node list reaching maxnog without its end record",
          [](Model&, cntl& c) { c.maxnog = 7; },
          "      Error. in t-nodes-struct.tmp(r).\n"
@@ -354,7 +354,7 @@ TEST(Numbering, BoundaryElements)
          "             element no. = 3 j = 3 .\n"},
         {"boundary element number above maxbelm", {{6, 102, {1, 2}}}, 5,
          "      Error. boundary element no. over the limit.\n"
-         "             nob = 6 in @-belm-struct.tmp(r), outside 0 .. maxbelm = 5.\n"},
+         "             in @-belm-struct.tmp, record 1: nob = 6, outside 0 .. maxbelm = 5.\n"},
         {"maxbelm 0 leaves no room for the end record", {}, 0,
          "      Error. in @-belm-struct.tmp(r).\n"
          "             There is no end-data(nob=0),\n"

@@ -110,5 +110,19 @@ TEST(PreviousValues, EachUsedNodeOnceOrTheStepStops)
             EXPECT_NE(err.find(r.fault), std::string::npos) << err;
             EXPECT_FALSE(wf.exists(s.result));
         }
+        // A number outside 0..maxnog: the range line, then the file and the
+        // record, which the line alone would not name.
+        for (const int nog : {99, -3}) {
+            SCOPED_TRACE(std::string(s.program) + ": node " + std::to_string(nog));
+            WorkFolder wf;
+            EXPECT_EQ(run(wf, s, selka_test::node_value_bytes({1, 2, 3, nog, 4, 5, 6}, s.start)), 1);
+            const std::string where = std::string("in ") + s.file + ", record 4: nog = " +
+                                      std::to_string(nog) + ", outside 0 .. maxnog = 8.";
+            EXPECT_TRUE(wf.read(std::string(s.program) + ".log")
+                            .ends_with("      Error. node no. over the limit.\n             " +
+                                       where + "\n"));
+            EXPECT_NE(wf.stderr_text().find(where), std::string::npos) << wf.stderr_text();
+            EXPECT_FALSE(wf.exists(s.result));
+        }
     }
 }

@@ -241,10 +241,10 @@ TEST(ScalarResults, ErrorsEndTheRunWithTheirLines)
                      list_file(std::vector<sc_node>{node_rec<sc_node>(21, 0, 0, -1, 0.0)}));
          },
          "      Error. node no. over the limit.\n"
-         "             nog = 21 in sc-node-struct.tmp(r), outside 0 .. maxnog = 20.\n"},
+         "             in sc-node-struct.tmp, record 1: nog = 21, outside 0 .. maxnog = 20.\n"},
         {"element over the limit", false, [](const WorkFolder&, cntl& c) { c.maxfelm = 6; },
          "      Error. finite element no. over the limit.\n"
-         "             noe = 7 in sc-felm-struct.tmp(r), outside 0 .. maxfelm = 6.\n"},
+         "             in sc-felm-struct.tmp, record 1: noe = 7, outside 0 .. maxfelm = 6.\n"},
         {"element node over the limit", false,
          [](const WorkFolder& w, cntl&) {
              w.write("sc-felm-struct.tmp",

@@ -279,7 +279,7 @@ TEST(TransientResults, ErrorsEndTheRunWithTheirLines)
              w.write("at-npresl-struct.tmp", list_file(std::vector<t_npresl>{{21, 0, 1.0}}));
          },
          "      Error. node no. over the limit.\n"
-         "             nog = 21 in at-npresl-struct.tmp(r), outside 0 .. maxnog = 20.\n"},
+         "             in at-npresl-struct.tmp, record 1: nog = 21, outside 0 .. maxnog = 20.\n"},
         {"previous values short",
          [](const WorkFolder& w, cntl&) { w.write("at-npresl-struct.tmp", i32(1)); },
          "      Error. in at-npresl-struct.tmp(r).\n"},

@@ -64,12 +64,14 @@ TEST(HandOver, NodeValueErrors)
          "      Error. in sc-nresl-struct.tmp(r).\n"
          "             There is no end-data(nog=0),\n"
          "             or, maxnog is too small.\n"},
+        // The file and record after the range line: a program reads several
+        // node lists.
         {"node over the limit", node(9, 1) + node(0, 0), 4,
          "      Error. node no. over the limit.\n"
-         "             nog = 9 in sc-nresl-struct.tmp(r), outside 0 .. maxnog = 4.\n"},
-        {"negative node", node(-1, 1) + node(0, 0), 4,
+         "             in sc-nresl-struct.tmp, record 1: nog = 9, outside 0 .. maxnog = 4.\n"},
+        {"negative node", node(1, 1) + node(-1, 1) + node(0, 0), 4,
          "      Error. node no. over the limit.\n"
-         "             nog = -1 in sc-nresl-struct.tmp(r), outside 0 .. maxnog = 4.\n"},
+         "             in sc-nresl-struct.tmp, record 2: nog = -1, outside 0 .. maxnog = 4.\n"},
         {"cut short", node(1, 1) + node(0, 0).substr(0, 10), 4,
          "      Error. in sc-nresl-struct.tmp(r).\n"},
     };

@@ -267,7 +267,7 @@ TEST(TimeFunction, PropertyCopyErrors)
          "             or, maxprp is too small.\n"},
         {"property over the limit", i32(0), bytes_of({prop(7, 1, 0)}), limits(4, 5),
          "      Error. prop no. over the limit.\n"
-         "             nop = 7 in sc-prop-struct.org(r), outside 0 .. maxprp = 4.\n"},
+         "             in sc-prop-struct.org, record 1: nop = 7, outside 0 .. maxprp = 4.\n"},
         {"short property file", i32(0), one_prop.substr(0, 100), limits(4, 5),
          "      Error. in sc-prop-struct.org(r).\n"},
         {"function over the limit", i32(9), one_prop, limits(4, 5),

@@ -303,7 +303,7 @@ TEST(TimeloopRerun, StartValuesHoldEachNodeOnceOrTheRunStops)
         {"cut short", fresh(records(all_but(0)).substr(0, 40)), start, 0, in_start, false},
         {"a node beyond maxnog", fresh(records({1, 2, 99})), start, 0,
          "      Error. node no. over the limit.\n"
-         "             nog = 99 in sc-nresl-struct-00000.tmp(r), outside 0 .. maxnog = 13.\n",
+         "             in sc-nresl-struct-00000.tmp, record 3: nog = 99, outside 0 .. maxnog = 13.\n",
          false},
         {"a value that is no number", fresh(nan_at_node3), start, 0,
          "      Error. in sc-nresl-struct-00000.tmp(r:aval).\n"
@@ -361,7 +361,7 @@ TEST(TimeloopRerun, StartValuesHoldEachNodeOnceOrTheRunStops)
         EXPECT_TRUE(log.ends_with(r.tail)) << log;
         const std::string err = wf.stderr_text();
         EXPECT_NE(err.find("Error. "), std::string::npos) << err;
-        EXPECT_NE(err.find(std::string(r.file) + "(r"), std::string::npos) << err;
+        EXPECT_NE(err.find("in " + std::string(r.file)), std::string::npos) << err;
         if (r.node > 0) {
             const std::string node = "node no. " + std::to_string(r.node);
             const std::size_t at = err.find(node);
