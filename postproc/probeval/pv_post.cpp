@@ -17,14 +17,14 @@ namespace {
 }
 
 // Reads the next id; false at the end of the file (at_end set) or the block.
-bool next_id(FreeList& fl, FILE* log, bool& at_end)
+bool next_id(FreeList& fl, FILE* log, bool& at_end, int& id)
 {
     at_end = false;
     if (!fl.begin_item()) {
         at_end = true;
         return false;
     }
-    int id = 0;
+    id = 0;
     const FreeList::Status st = fl.int_value(id);
     if (st == FreeList::Status::end) {
         at_end = true;
@@ -67,14 +67,24 @@ std::int64_t pv_walk_post(FILE* fp, const char* name, int nvals, FILE* log,
         no_blocks(name, log);
     double v[9];
     bool at_end = false;
-    while (next_id(fl, log, at_end))
+    int id = 0;
+    while (next_id(fl, log, at_end, id))
         values(fl, 1, v, log);
     if (at_end || !fl.whole_line(skip))
         no_blocks(name, log);
     std::int64_t n = 0;
-    while (next_id(fl, log, at_end)) {
+    int last = 0;
+    while (next_id(fl, log, at_end, id)) {
         if (n == INT32_MAX)
             pb_fail(log, "** error,post data over limit in rdpos1\n");
+        // The ids are not used, but a record written twice or out of place
+        // would pass for a centre of its own and move the fit.
+        if (id <= last)
+            pb_fail(log, ("** error,element id " + std::to_string(id) + " after id " +
+                          std::to_string(last) + " in post file : " + name + ", line " +
+                          std::to_string(fl.line()) + "\n")
+                             .c_str());
+        last = id;
         values(fl, nvals, v, log);
         elem(v);
         ++n;

@@ -217,6 +217,16 @@ TEST(Probeval, RefusedInputs)
          "** error,no node and element blocks in post file : post.pst\n", nullptr},
         {"no element record", "TITL\n-1\nEVAL\n-1\n", "1 0.01 0.02\n0\n",
          "** error,no element data in post file : post.pst\n", nullptr},
+        // A record written twice (or swapped) was one more centre in the fit.
+        {"an element record twice",
+         "TITL\n-1\nEVAL\n1\n1,2,3,4,0.01,0.02,0,1e-6,9\n2\n1,2,3,4,0.03,0.02,0,1e-6,9\n"
+         "2\n1,2,3,4,0.03,0.02,0,1e-6,9\n-1\n",
+         "1 0.01 0.02\n0\n", "** error,element id 2 after id 2 in post file : post.pst, line 8\n",
+         nullptr},
+        {"element records out of order",
+         "TITL\n-1\nEVAL\n2\n1,2,3,4,0.01,0.02,0,1e-6,9\n1\n1,2,3,4,0.03,0.02,0,1e-6,9\n-1\n",
+         "1 0.01 0.02\n0\n", "** error,element id 1 after id 2 in post file : post.pst, line 6\n",
+         nullptr},
         // A coordinate that is no number was read as 0.
         {"y inf", grid, "1 0.01 inf\n0\n", "             at line : 1 0.01 inf\n",
          "ctl.txt, line 1"},
