@@ -127,7 +127,9 @@ bool pw_rd_felm_next(const pw_cntl& pc, FILE* fp, pw_felm_in& out, FILE* log)
     if (!read_felm(pc, fp, out))
         pw_fail_felm_short(pc, fp, log);
     if (out.noe < 0 || out.noe > pc.maxfelm)
-        t_fail(log, "      Error. finite element no. over the limit.\n");
+        t_fail_over_limit(log, "      Error. finite element no. over the limit.\n",
+                          pw_kind_file_names(pc.kind).felm, pw_record_read(fp, felm_size(pc.kind)),
+                          "noe", out.noe, "maxfelm", pc.maxfelm);
     if (out.noe == 0)
         return false;
     if (!finite3(out.j0))

@@ -19,7 +19,7 @@ const char* const mesh_file = "Model.msh";
 // below 0: extrapolated past the end columns a falling value turns negative,
 // and the run would report a negative loss, heat flow or stored heat.
 void check_value(const mp_model& m, const mp_elem& e, int noe, double mp_column::*field,
-                     const char* what, const char* unit)
+                 const char* what, const char* unit)
 {
     const double v = mp_interpolate(m.material_of(e).cols, e.temp, field);
     mp_check_finite(v, mesh_file, "the %s of element %d", what, noe);

@@ -5,6 +5,9 @@
 
 #include <cstdio>
 
+// The libraries' code for a work array that could not be allocated.
+inline constexpr int t_library_no_memory = 20200;
+
 // 1000 (the step limit) and 1001 (a stalled step): the solve ended above
 // its tolerance. A converged solve ends with 0, a warning below 1000,
 // orxamgd's small right-hand side, repaired settings, pool limits and zero
@@ -12,9 +15,6 @@
 // 1200, 1300), its relaxation path 9000, or the ICCG libraries' 1070, 1080
 // and 1090. Every other code (10000 and more among them) is an error of the
 // library: no solution.
-// The libraries' code for a work array that could not be allocated.
-inline constexpr int t_library_no_memory = 20200;
-
 enum class t_library_ending { converged, unconverged, failed };
 t_library_ending t_library_ending_of(int code);
 

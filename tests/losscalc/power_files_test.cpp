@@ -125,7 +125,8 @@ TEST(PowerFiles, ErrorsEndTheRunWithTheirLines)
         {"property over the limit", 0, sc_felm(1, 204, 11), "", "",
          "      Error. prop no. over the limit.\n             nop = 11 \n"},
         {"element over the limit", 0, sc_felm(11, 204, 1), "", "",
-         "      Error. finite element no. over the limit.\n"},
+         "      Error. finite element no. over the limit.\n"
+         "             in sc-felm-struct.tmp, record 1: noe = 11, outside 0 .. maxfelm = 10.\n"},
         {"previous step of another element", 0, sc_felm(1, 204, 1) + sc_felm(0, 0, 0),
          sc_eresl(1, {}, {}), "",
          "      Error. in sc-epresl-struct.tmp(r).\n"
