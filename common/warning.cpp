@@ -4,7 +4,17 @@
 
 namespace {
 
-bool missed_tolerance = false;
+bool untrusted = false;
+
+void warn(FILE* log, const char* fmt, va_list ap)
+{
+    va_list again;
+    va_copy(again, ap);
+    std::vfprintf(log, fmt, ap);
+    std::vfprintf(stderr, fmt, again);
+    va_end(again);
+    untrusted = true;
+}
 
 } // namespace
 
@@ -12,13 +22,16 @@ void t_warn_tolerance(FILE* log, const char* fmt, ...)
 {
     va_list ap;
     va_start(ap, fmt);
-    va_list again;
-    va_copy(again, ap);
-    std::vfprintf(log, fmt, ap);
-    std::vfprintf(stderr, fmt, again);
-    va_end(again);
+    warn(log, fmt, ap);
     va_end(ap);
-    missed_tolerance = true;
+}
+
+void t_warn_untrusted(FILE* log, const char* fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    warn(log, fmt, ap);
+    va_end(ap);
 }
 
 void t_warn_program_tolerance(FILE* log, const char* indent, const char* command,
@@ -31,10 +44,10 @@ void t_warn_program_tolerance(FILE* log, const char* indent, const char* command
 
 int t_run_status()
 {
-    return missed_tolerance ? 2 : 0;
+    return untrusted ? 2 : 0;
 }
 
 void t_run_status_reset()
 {
-    missed_tolerance = false;
+    untrusted = false;
 }

@@ -42,7 +42,7 @@ void inter(FILE* ctl, const char* name, const PhGeo& g, FILE* out, bool first_st
         const float t = matrix(p, rows, log);
         // -273 is no temperature: the run says so and ends with 2.
         if (!inside && first_step)
-            t_warn_tolerance(log,
+            t_warn_untrusted(log,
                              " Warning. point %d (%.6E, %.6E) lies in no element: its "
                              "temperatures are written as -273.\n",
                              id, double(p[0]), double(p[1]));

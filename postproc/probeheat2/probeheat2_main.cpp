@@ -128,7 +128,7 @@ void probeheat2(char** argv, PbRun& run)
             if (!inside) {
                 // An element's fit far outside it would pass for a
                 // temperature; -273 as probeheat writes for such a point.
-                t_warn_tolerance(log,
+                t_warn_untrusted(log,
                                  "   Warning. point %d (%le, %le) lies in no element: its "
                                  "temperatures are written as -273.\n",
                                  p.number, p.x, p.y);
@@ -137,7 +137,7 @@ void probeheat2(char** argv, PbRun& run)
             }
             if (const int g = node_without_record(m.elems[static_cast<std::size_t>(cur - 1)], given);
                 g != 0) {
-                t_warn_tolerance(log,
+                t_warn_untrusted(log,
                                  "   Warning. point %d (%le, %le) lies in element %d, whose node "
                                  "%d has no record in the post file: its temperatures are "
                                  "written as -273.\n",

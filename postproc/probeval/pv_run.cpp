@@ -139,7 +139,7 @@ void probeval(char** argv, std::int64_t maxlen, FILE* log)
         // Its line keeps the output's layout; the values are the nearest
         // centres' and no field's.
         if (!pv_in_reach(p, ele, reach))
-            t_warn_tolerance(log, "      Warning. point %d (%.9g, %.9g) lies in no element\n",
+            t_warn_untrusted(log, "      Warning. point %d (%.9g, %.9g) lies in no element\n",
                              prm.ival[0], p[0], p[1]);
     }
     pb_close_output(out, argv[2], log);

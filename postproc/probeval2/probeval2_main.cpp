@@ -105,7 +105,7 @@ void probeval2(char** argv, PbRun& run)
                 pb_interpolate(m, cur, x, y, nval, node_cols, 5, 1, &pj, log);
             } else {
                 // An element's fit far outside it would pass for a field.
-                t_warn_tolerance(log,
+                t_warn_untrusted(log,
                                  "   Warning. point %d (%le, %le) lies in no element: its "
                                  "values are written as 0.\n",
                                  no, x, y);

@@ -78,7 +78,7 @@ int delmesh_run(int argc, char** argv)
     // A typed loop node without its point would silently mesh a corner at
     // the origin.
     for (const DmUnplaced& u : unplaced)
-        t_warn_tolerance(log,
+        t_warn_untrusted(log,
                          "  Warning. node %d of loop %d has no point in %s: it is meshed at "
                          "(0, 0).\n",
                          u.node, u.loop, in_name);
