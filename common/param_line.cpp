@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "byte_order_mark.hpp"
 #include "fatal.hpp"
 
 namespace {
@@ -127,6 +128,7 @@ int t_rd_param_line(char* line, int* is, int* ie, FILE* in, FILE* log)
         ie[k] = 0;
     }
 
+    t_skip_bom(in);
     for (int n = 0;; ++n) {
         int c = std::getc(in);
         if (c == EOF) {

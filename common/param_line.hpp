@@ -1,7 +1,8 @@
 // Parameter-line reader: every text input of the suite is read through it.
 //
 // A line (at most 100 characters and its newline; a CR directly before the
-// newline belongs to the line end) is split into at most 10 blank-separated
+// newline belongs to the line end; a byte-order mark before the file's first
+// line is no part of it) is split into at most 10 blank-separated
 // fields. Field k occupies columns is[k] .. ie[k]-1 of the line buffer.
 // Every violation logs its message and the offending line and ends the run.
 #pragma once

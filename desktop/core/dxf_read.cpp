@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "byte_order_mark.hpp"
 #include "view_model.hpp"
 
 namespace {
@@ -475,7 +476,8 @@ int DxfImport::Run(const std::string& path)
         return 1;
     }
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (std::size_t start = 0; start < text.size();) {
+    const std::size_t first = t_starts_with_bom(text.data(), text.size()) ? t_bom_size : 0;
+    for (std::size_t start = first; start < text.size();) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos)
             end = text.size();

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "byte_order_mark.hpp"
+
 namespace {
 
 // Longer numbers than this are read character by character.
@@ -36,7 +38,10 @@ bool real_of(const char* first, const char* last, double& v)
 
 }  // namespace
 
-MeshScan::MeshScan(FILE* fp) : fp_(fp), buf_(1 << 20) {}
+MeshScan::MeshScan(FILE* fp) : fp_(fp), buf_(1 << 20)
+{
+    t_skip_bom(fp_);
+}
 
 bool MeshScan::fill()
 {

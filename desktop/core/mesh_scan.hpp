@@ -1,7 +1,8 @@
 // Fast scanned input of a geometry file: the same forms as the front end's
 // scanner (decimal numbers only, blanks and line ends skipped before a
-// number, CR LF accepted) without building a string per number, since a
-// mesh of a million elements has millions of them.
+// number, CR LF accepted, a byte-order mark before the first line skipped)
+// without building a string per number, since a mesh of a million elements
+// has millions of them.
 #pragma once
 
 #include <cstdio>

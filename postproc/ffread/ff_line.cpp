@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "byte_order_mark.hpp"
+
 namespace {
 
 // rec holds the first min(len, 80) characters of a record of len characters;
@@ -23,6 +25,7 @@ bool ff_read_line(FILE* fp, ff_line& line)
     int ch = 0;
     int prev = 0;
     bool any = false;
+    t_skip_bom(fp);
     while ((ch = getc_unlocked(fp)) != EOF) {
         any = true;
         if (ch == '\n')

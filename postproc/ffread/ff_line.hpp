@@ -24,7 +24,8 @@ inline bool ff_is_blank(char ch)
 }
 
 // Reads the next record of fp into line: the characters before the newline
-// (a CR right before it is not part of the line), the first 80 kept, blanks
+// (a CR right before it is not part of the line, nor a byte-order mark
+// before the file's first record), the first 80 kept, blanks
 // after a shorter record, spill set by what came after column 80. A last
 // record without a newline still counts. Returns false at end of file
 // (line left unchanged).

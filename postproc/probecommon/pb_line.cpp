@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "byte_order_mark.hpp"
 #include "fatal.hpp"
 
 void pb_fail(FILE* log, const char* msg)
@@ -35,6 +36,7 @@ int rd_line(FILE* fp, PbLine& ln, FILE* log)
     ln.naprm = 0;
     ln.src = fp;
     ln.at_eof = false;
+    t_skip_bom(fp);
     for (;;) {
         int c = std::fgetc(fp);
         if (c == EOF) {

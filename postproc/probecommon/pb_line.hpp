@@ -25,7 +25,8 @@ struct PbLine {
     bool at_eof = false;   // the file ended where the line was due
 };
 
-// Reads the next line of fp; returns its field count (0 for a "#" line).
+// Reads the next line of fp (a byte-order mark before the file's first line
+// is no part of it); returns its field count (0 for a "#" line).
 int rd_line(FILE* fp, PbLine& ln, FILE* log);
 // Field ip (1-based) as a double within [lo, hi].
 double get_param_dbl(const PbLine& ln, int ip, double lo, double hi, FILE* log);

@@ -19,8 +19,9 @@ void rw_wr_pj_log();
 // and the node and element result files.
 void rw_wr_post_file();
 
-// The next line of fp without its line end (LF or CR LF); false at the end
-// of the file.
+// The next line of fp without its line end (LF or CR LF), nor the
+// byte-order mark before the file's first line; false at the end of the
+// file.
 bool rw_read_line(FILE* fp, std::string& line);
 
 // Two words and a decimal number, as a line is scanned with "%s%s%lf"

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "byte_order_mark.hpp"
 #include "reswrite_road.hpp"
 
 namespace {
@@ -67,6 +68,7 @@ bool int_prefix(const char*& p, long long& value)
 bool rw_read_line(FILE* fp, std::string& line)
 {
     line.clear();
+    t_skip_bom(fp);
     int c = std::getc(fp);
     if (c == EOF)
         return false;

@@ -6,7 +6,12 @@
 #include <cstdlib>
 #include <utility>
 
-FreeList::FreeList(FILE* fp, std::string name) : fp_(fp), name_(std::move(name)) {}
+#include "byte_order_mark.hpp"
+
+FreeList::FreeList(FILE* fp, std::string name) : fp_(fp), name_(std::move(name))
+{
+    t_skip_bom(fp_);
+}
 
 bool FreeList::next_line()
 {

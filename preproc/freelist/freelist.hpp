@@ -3,7 +3,8 @@
 // and whatever follows its last value on its last line is ignored. An item
 // that asks for no value still takes one line. Integers are decimal digits
 // with an optional sign; reals are decimal with an optional exponent
-// lettered E or D (no hex, "nan" or "inf"). Lines may end with CR LF.
+// lettered E or D (no hex, "nan" or "inf"). Lines may end with CR LF; a
+// byte-order mark before the file's first line is skipped.
 #pragma once
 
 #include <cstdio>

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "byte_order_mark.hpp"
+
 namespace {
 
 bool is_blank(int c)
@@ -19,7 +21,10 @@ bool is_digit(int c)
 
 } // namespace
 
-MtScan::MtScan(FILE* fp) : fp_(fp), buf_(1 << 16) {}
+MtScan::MtScan(FILE* fp) : fp_(fp), buf_(1 << 16)
+{
+    t_skip_bom(fp_);
+}
 
 int MtScan::peek()
 {

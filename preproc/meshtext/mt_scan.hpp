@@ -2,7 +2,8 @@
 // "Prop.csv") in the manner of the run-time library's formatted reads: a
 // number skips blanks and line ends before it, a literal character of the
 // form must come next. Numbers are decimal only (no hex, "nan" or "inf");
-// lines may end with CR LF. Every read returns false when the text does not
+// lines may end with CR LF, and a byte-order mark before the file's first
+// line is skipped. Every read returns false when the text does not
 // fit its form; line() tells the 1-based line the reader stands on.
 #pragma once
 

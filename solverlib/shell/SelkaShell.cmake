@@ -11,7 +11,8 @@ set(SELKA_SHELL_SOURCES ${shell_sources} CACHE INTERNAL "")
 function(selka_add_shell target)
   cmake_parse_arguments(S "" "VARIANT;MODULE;VERSION;BUILDDATE;DUMPKIND" "" ${ARGN})
   add_library(${target} STATIC ${SELKA_SHELL_SOURCES})
-  target_include_directories(${target} PUBLIC ${SELKA_SHELL_DIR})
+  target_include_directories(${target} PUBLIC ${SELKA_SHELL_DIR}
+    PRIVATE ${CMAKE_SOURCE_DIR}/common)
   target_link_libraries(${target} PUBLIC selka_trap)
   target_compile_definitions(${target} PUBLIC
     SELKA_SHELL_VARIANT=SELKA_SHELL_${S_VARIANT})

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "byte_order_mark.hpp"
 #include "orx_log.hpp"
 #include "orx_param.hpp"
 #include "orx_util.hpp"
@@ -144,6 +145,8 @@ void ORX_Read_Param()
         return;
     }
     // The lines are read from the text in memory.
+    if (t_starts_with_bom(text.data(), text.size()))
+        text.erase(text.begin(), text.begin() + t_bom_size);
     FILE* f = text.empty() ? nullptr : fmemopen(text.data(), text.size(), "r");
     ORXDAT.NPARAMLIST = 0;
     int sets = 0;

@@ -267,6 +267,9 @@ TEST(CoilcalcRun, ParameterLineTyposRefusedTabsTaken)
         {"a line cut at column 80", cut, "      Error. no. of character a line over the limit(80). "},
         {"tabs", "2.0\t1.0\t0\t1\t50.0\t0", nullptr},
         {"tabs and blanks, CR LF", "\t2.0 \t1.0\t\t0 1\t50\t0\r", nullptr},
+        {"a byte-order mark before the line", "\xEF\xBB\xBF" "2.0 1.0 0 1 50.0 0", nullptr},
+        {"a byte-order mark inside the line", "2.0 \xEF\xBB\xBF" "1.0 0 1 50.0 0",
+         "      Error. illegal double parameter. ip = 2 "},
         {"a bad field beyond the sixth", "2.0 1.0 0 1 50.0 0 abc", nullptr},
         {"blanks past column 80", "2.0 1.0 0 1 50.0 0" + std::string(70, ' '), nullptr},
     };

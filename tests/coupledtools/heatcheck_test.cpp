@@ -53,6 +53,8 @@ TEST(Heatcheck, FlagsConvergenceOnlyBelowTheTolerance)
          "3.000000e+00", true},
         {"change equal to the tolerance", {20, 33}, {21, 30}, "3", 2, "3.000000e+00", false},
         {"longer previous file", {20}, {20.5, 99, 99}, "1", 1, "5.000000e-01", true},
+        {"a byte-order mark before the tolerance", {20, 33, 27}, {21, 30, 30},
+         "\xEF\xBB\xBF" "5", 2, "3.000000e+00", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -78,6 +78,12 @@ TEST(Powscale, ScalesTheListedRegionsOnly)
              in.anap = "0.5\r\n";
          },
          ScaleInputs::records({1.0, 1.0, 3.0, 2.0}) + end},
+        {"a byte-order mark before each text, as a spreadsheet writes",
+         [](ScaleInputs& in) {
+             for (std::string* text : {&in.anap, &in.setsum, &in.msh})
+                 text->insert(0, "\xEF\xBB\xBF");
+         },
+         ScaleInputs::records({2.0, 2.0, 6.0, 4.0}) + end},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

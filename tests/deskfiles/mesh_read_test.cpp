@@ -165,12 +165,22 @@ TEST_F(MeshCase, DimensionMismatchAndReadErrors)
     EXPECT_EQ(fresh.texts(), std::vector<std::string>{ViewErrorText(17)});
 }
 
-TEST_F(MeshCase, CrLfLinesReadAlike)
+TEST_F(MeshCase, CrLfLinesAndAByteOrderMarkReadAlike)
 {
-    dir.write("Model.geo", GeoText(kFour, {{1, 204, 2, {1, 2, 3, 4}}}, "\r\n"));
-    ASSERT_EQ(m.ReadFilePM(0, dir.file("Model.geo").string()), 0);
-    EXPECT_EQ(edges(0).size(), 4u);
-    EXPECT_EQ(faces(0), 1);
+    const std::string crlf = GeoText(kFour, {{1, 204, 2, {1, 2, 3, 4}}}, "\r\n");
+    // A file that opens with the node header, which a mark would hide.
+    const std::string nodes_first = crlf.substr(crlf.find("<t-node-data.txt>"));
+    const std::pair<const char*, std::string> cases[] = {
+        {"CR LF", crlf}, {"the node header first", nodes_first},
+        {"a byte-order mark before the node header", "\xEF\xBB\xBF" + nodes_first}};
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        FilesModel f;
+        dir.write("Model.geo", text);
+        ASSERT_EQ(f.ReadFilePM(0, dir.file("Model.geo").string()), 0);
+        EXPECT_EQ(f.m_FreeEdges[0].last + 1, 4);
+        EXPECT_EQ(f.m_FreeFaces[0].last + 1, 1);
+    }
 }
 
 TEST_F(MeshCase, HexahedraShareTheirCommonFaceAndEdges)

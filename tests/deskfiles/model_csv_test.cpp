@@ -74,14 +74,23 @@ TEST_F(CsvCase, SquareRoundTrip)
     EXPECT_EQ(m.frame.m_Modified, 0);
     EXPECT_EQ(dir.files(), (std::set<std::string>{"Model.csv", "Model_arc.csv"}));
 
-    FilesModel back;
-    read(back);
-    EXPECT_EQ(back.m_Points.size(), 4);
-    EXPECT_EQ(back.m_Lines.size(), 4);
-    EXPECT_EQ(back.m_Surfaces.size(), 1);
-    EXPECT_EQ(back.frame.ModelCounts, (std::array<int, 4>{4, 4, 1, 0}));
-    EXPECT_EQ(back.frame.EditState, (std::array<int, 3>{1, 1, 1}));
-    EXPECT_TRUE(back.shown.empty());
+    // Read back as written, and as a spreadsheet saves it ("CSV UTF-8": a
+    // byte-order mark, CR LF line ends).
+    std::string saved;
+    for (char c : "\xEF\xBB\xBF" + dir.read("Model.csv"))
+        saved += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    dir.write("Saved.csv", saved);
+    for (const char* name : {"Model.csv", "Saved.csv"}) {
+        SCOPED_TRACE(name);
+        FilesModel back;
+        read(back, name);
+        EXPECT_EQ(back.m_Points.size(), 4);
+        EXPECT_EQ(back.m_Lines.size(), 4);
+        EXPECT_EQ(back.m_Surfaces.size(), 1);
+        EXPECT_EQ(back.frame.ModelCounts, (std::array<int, 4>{4, 4, 1, 0}));
+        EXPECT_EQ(back.frame.EditState, (std::array<int, 3>{1, 1, 1}));
+        EXPECT_TRUE(back.shown.empty());
+    }
 }
 
 TEST_F(CsvCase, ArcIsWrittenAsItsDividingPointsAndMergedBack)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "mp_fixture.hpp"
 #include "mp_goldens.hpp"
@@ -80,26 +81,77 @@ TEST(ModelprepVoltList, EarlierListStaysWhenNoRegionHasTheFlag)
     EXPECT_EQ(wf.read("t-volt-data.txt"), "front end's own\n");
 }
 
-TEST(ModelprepReading, CrLfLinesAndMeshFormsAreRead)
+// The front end's files as a spreadsheet or another system saves them:
+// CR LF line ends, a byte-order mark before the first line ("CSV UTF-8").
+// Each form reads as the plain files do.
+TEST(ModelprepReading, CrLfLinesAndByteOrderMarksAreRead)
 {
-    auto crlf = [](std::string s) {
+    using Form = std::function<std::string(std::string)>;
+    const Form plain = [](std::string s) { return s; };
+    const Form crlf = [](std::string s) {
         for (std::size_t at = s.find('\n'); at != std::string::npos; at = s.find('\n', at + 2))
             s.replace(at, 1, "\r\n");
         return s;
     };
-    WorkFolder ref, wf;
+    const Form bom = [](std::string s) { return "\xEF\xBB\xBF" + s; };
+    struct Case {
+        const char* name;
+        Form ana, prop, msh;
+    };
+    const Case cases[] = {
+        {"CR LF lines", crlf, crlf, crlf},
+        {"Prop.csv saved as CSV UTF-8", plain, [&](std::string s) { return bom(crlf(s)); }, plain},
+        {"a byte-order mark before each file", bom, bom, bom},
+    };
+    WorkFolder ref;
     write_tiny(ref);
     ASSERT_EQ(run_modelprep(ref, {"0", "0"}), 0);
-    write_tiny(wf);
-    wf.write("Ana.csv", crlf(tiny_ana()));
-    wf.write("Prop.csv", crlf(tiny_prop));
-    wf.write("Model.msh", crlf(selka_test::msh_text(tiny_nodes, tiny_elems)));
-    ASSERT_EQ(run_modelprep(wf, {"0", "0"}), 0);
-    EXPECT_EQ(wf.files(), ref.files());
-    for (const std::string& name : ref.files())
-        if (name != "Ana.csv" && name != "Prop.csv" && name != "Model.msh") {
-            EXPECT_EQ(wf.read(name), ref.read(name)) << name;
-        }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkFolder wf;
+        write_tiny(wf);
+        wf.write("Ana.csv", c.ana(tiny_ana()));
+        wf.write("Prop.csv", c.prop(tiny_prop));
+        wf.write("Model.msh", c.msh(selka_test::msh_text(tiny_nodes, tiny_elems)));
+        ASSERT_EQ(run_modelprep(wf, {"0", "0"}), 0) << wf.stderr_text();
+        EXPECT_EQ(wf.files(), ref.files());
+        for (const std::string& name : ref.files())
+            if (name != "Ana.csv" && name != "Prop.csv" && name != "Model.msh") {
+                EXPECT_EQ(wf.read(name), ref.read(name)) << name;
+            }
+    }
+}
+
+// The mark is skipped once, before the first line: anywhere else it is
+// three characters that no number begins with, and the line numbers stay
+// those an editor shows.
+TEST(ModelprepReading, AByteOrderMarkElsewhereIsRefused)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::string body = std::string(tiny_prop).substr(2);   // after "3\n"
+    struct Case {
+        const char* name;
+        std::string prop;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"after a blank", " " + mark + "3\n" + body,
+         "entry count: an integer expected at Prop.csv, line 1"},
+        {"a second mark", mark + mark + "3\n" + body,
+         "entry count: an integer expected at Prop.csv, line 1"},
+        {"before line 2", "3\n" + mark + body,
+         "material number: an integer expected at Prop.csv, line 2"},
+        {"a skipped mark before a count that is none", mark + "x\n" + body,
+         "entry count: an integer expected at Prop.csv, line 1"},
+    };
+    for (const auto& [name, prop, what] : cases) {
+        SCOPED_TRACE(name);
+        WorkFolder wf;
+        write_tiny(wf);
+        wf.write("Prop.csv", prop);
+        EXPECT_EQ(run_modelprep(wf, {"0", "0"}), 1);
+        EXPECT_EQ(wf.stderr_text(), std::string("modelprep: Error. ") + what + ".\n");
+    }
 }
 
 } // namespace

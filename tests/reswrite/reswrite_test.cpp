@@ -120,6 +120,12 @@ TEST(Reswrite, EdgeFormsOfTheInputs)
         {"CR LF mesh counts",
          [](Inputs& in) { in.msh = "TITL\r\nt\r\nMSIZ\r\n    2,    2,    1\r\nGRID\r\n"; },
          [](std::string&) {}},
+        {"a byte-order mark before each text: none goes into the title",
+         [](Inputs& in) {
+             for (std::string* text : {&in.ana, &in.msh, &in.log})
+                 text->insert(0, "\xEF\xBB\xBF");
+         },
+         [](std::string&) {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -73,6 +73,10 @@ TEST(ShellParam, SetsOfTheFileForEachAttempt)
         {"CR LF line ends", "PARAM\r\nMSTEP 100\r\nPARAM\r\nLOP1 2\r\n",
          {{2, 2, {{3, 100}, {4, 2}}}}},
         {"no final newline", "MSTEP 100\nLOP1 2", {{1, 1, {{3, 100}, {4, 2}}}}},
+        {"a byte-order mark before the first line", "\xEF\xBB\xBF" "MSTEP 100\nLOP1 2\n",
+         {{1, 1, {{3, 100}, {4, 2}}}}},
+        {"a mark before a later line belongs to its keyword",
+         "MSTEP 100\n\xEF\xBB\xBF" "LOP1 2\n", {{1, 1, {{3, 100}}}}},
         {"the value word ends at a blank", "MRC 4 5\nMINRC\n", {{1, 1, {{10, 4}}}}},
     };
     for (const auto& r : rows) {
