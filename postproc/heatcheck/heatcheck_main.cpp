@@ -13,6 +13,7 @@
 #include "param_line.hpp"
 #include "program_args.hpp"
 #include "pw_finite.hpp"
+#include "pw_node_values.hpp"
 #include "resl_records.hpp"
 #include "written_files.hpp"
 
@@ -34,23 +35,11 @@ void check_finite(const sc_nresl& rec, const char* file, std::int32_t record, FI
 }
 
 // The current file's records up to its end record (at most max_nodes),
-// each node once.
+// each node once; the model's nodes are not known here.
 std::vector<sc_nresl> rd_current(FILE* fp, const char* file, FILE* log)
 {
-    std::vector<sc_nresl> recs;
-    std::vector<std::int32_t> nogs;
-    for (std::int32_t count = 0; count < max_nodes; ++count) {
-        sc_nresl rec;
-        if (!t_read_at_nresl(fp, rec))
-            t_fail_struct_io(log, file, "r");
-        if (rec.nog == 0)
-            break;
-        check_finite(rec, file, count + 1, log);
-        recs.push_back(rec);
-        nogs.push_back(rec.nog);
-    }
-    t_check_node_cover(t_node_cover{}, std::move(nogs), file, log);
-    return recs;
+    return pw_rd_node_values(fp, file, max_nodes, log, [](const sc_nresl&) {},
+                             [](const std::vector<std::int32_t>&) { return t_node_cover{}; });
 }
 
 // The previous temperatures of the nodes `nodes` (ascending), paired by

@@ -8,6 +8,7 @@
 #include "felm_struct.hpp"
 #include "hp_steps.hpp"
 #include "pw_finite.hpp"
+#include "pw_node_values.hpp"
 #include "log_lines.hpp"
 #include "model/node_cover.hpp"
 #include "param_line.hpp"
@@ -187,28 +188,18 @@ std::vector<double> hp_rd_node_temps(FILE* log)
 {
     const char* const file = "sc-nresl-struct.tmp";
     FILE* fp = t_open_or_fail(file, "rb", log);
-    std::vector<sc_nresl> recs;
-    std::vector<std::int32_t> nogs;
-    std::int32_t largest = 0;
-    for (std::int32_t count = 0; count < hp_max_number; ++count) {
-        sc_nresl rec;
-        if (!t_read_at_nresl(fp, rec))
-            t_fail_struct_io(log, file, "r");
-        if (rec.nog == 0)
-            break;
-        if (rec.nog < 0 || rec.nog >= hp_max_number)
-            fail_number(log, file, "node", rec.nog);
-        if (!std::isfinite(rec.aval))
-            pw_fail_not_finite(log, "a value of", file, count + 1, rec.nog, "nog");
-        largest = std::max(largest, rec.nog);
-        recs.push_back(rec);
-        nogs.push_back(rec.nog);
-    }
-    std::fclose(fp);
     // A node without a record would count as 0 in its elements' mean, and
     // of a node twice the last record would win.
-    const t_node_cover model = rd_felm_nodes(nogs, log);
-    t_check_node_cover(model, std::move(nogs), file, log);
+    std::int32_t largest = 0;
+    const std::vector<sc_nresl> recs = pw_rd_node_values(
+        fp, file, hp_max_number, log,
+        [&](const sc_nresl& rec) {
+            if (rec.nog < 0 || rec.nog >= hp_max_number)
+                fail_number(log, file, "node", rec.nog);
+            largest = std::max(largest, rec.nog);
+        },
+        [&](const std::vector<std::int32_t>& nogs) { return rd_felm_nodes(nogs, log); });
+    std::fclose(fp);
     std::vector<double> ndtemp;
     t_alloc_or_fail(ndtemp, std::int64_t{largest} + 1, "ndtemp", log);
     for (const sc_nresl& r : recs)

@@ -1,8 +1,6 @@
-#include <algorithm>
-#include <cfloat>
-#include <cmath>
 #include <functional>
 
+#include "pb_edge_rule.hpp"
 #include "pb_line.hpp"
 #include "pb_mesh.hpp"
 
@@ -16,15 +14,6 @@ static const PbNode& node_of(const PbMesh& m, const PbElem& e, int k)
     return m.nodes[static_cast<std::size_t>(e.nodes[static_cast<std::size_t>(k)] - 1)];
 }
 
-// How far below 0 the edge test may fall for P on the edge within
-// rounding: a distance of a few units in the last place of the coordinates.
-static double rounding_slack(const PbNode& a, const PbNode& b, double px, double py)
-{
-    const double scale = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x),
-                                   std::fabs(b.y), std::fabs(px), std::fabs(py)});
-    return 8.0 * DBL_EPSILON * scale * std::hypot(b.x - a.x, b.y - a.y);
-}
-
 // The first edge (0-based) with s < 0 (below the rounding slack when
 // rounded), or -1 when P is inside.
 static int outside_edge(const PbMesh& m, const PbElem& e, double px, double py,
@@ -34,8 +23,7 @@ static int outside_edge(const PbMesh& m, const PbElem& e, double px, double py,
     for (int k = 0; k < n; ++k) {
         const PbNode& a = node_of(m, e, k);
         const PbNode& b = node_of(m, e, (k + 1) % n);
-        const double s = pb_edge_test(a, b, px, py);
-        if (s < 0.0 && (!rounded || s < -rounding_slack(a, b, px, py)))
+        if (pb_beyond_edge(pb_edge_test(a, b, px, py), a.x, a.y, b.x, b.y, px, py, rounded))
             return k;
     }
     return -1;

@@ -30,6 +30,7 @@ void pb_count_msh(FILE* fp, PbMesh& m, FILE* log)
     // The count line: E, N, ...
     const int elems = get_param_int(ln, 1, 0, log);
     const int nodes = get_param_int(ln, 2, 0, log);
+    m.count_line = ln.buf;
     rd_line(fp, ln, log);
     m.nnode = m.nelem = m.maxreg = 0;
     for (;;) {
@@ -158,27 +159,41 @@ void pb_build_tables(PbMesh& m, FILE* log)
     }
 }
 
-static void alloc_or_stop(bool ok, const char* name, FILE* log)
+// The count line is read as line 4 of the file.
+static constexpr int count_line_no = 4;
+
+void pb_mesh_alloc_fail(const PbMesh& m, const char* table, FILE* log)
 {
-    if (!ok) {
-        std::fprintf(log, "      Error. Can't allocate (%s).\n", name);
-        std::fflush(log);
-        throw PbStop();
-    }
+    // A count line of 999999999 asks for tables of a billion nodes: the
+    // error names the line that sized them.
+    std::fprintf(log,
+                 "      Error. Can't allocate (%s).\n"
+                 "             sized by the count line of %s, line %d : %s\n",
+                 table, m.path.c_str(), count_line_no, m.count_line.c_str());
+    std::fflush(log);
+    throw PbStop();
+}
+
+static void alloc_or_stop(bool ok, const PbMesh& m, const char* table, FILE* log)
+{
+    if (!ok)
+        pb_mesh_alloc_fail(m, table, log);
 }
 
 void pb_alloc_mesh(PbMesh& m, FILE* log)
 {
     std::int64_t nei = 0;
-    alloc_or_stop(t_try_alloc(m.nodes, m.nnode), "nodes", log);
-    alloc_or_stop(t_try_alloc(m.elems, m.nelem), "elems", log);
-    alloc_or_stop(t_try_alloc(m.jnb, m.nnode), "jnb", log);
-    alloc_or_stop(t_size_mul(m.nnode, pb_nei_limit, nei) && t_try_alloc(m.nei, nei), "nei", log);
-    alloc_or_stop(t_try_alloc(m.jac, m.nelem), "jac", log);
+    alloc_or_stop(t_try_alloc(m.nodes, m.nnode), m, "nodes", log);
+    alloc_or_stop(t_try_alloc(m.elems, m.nelem), m, "elems", log);
+    alloc_or_stop(t_try_alloc(m.jnb, m.nnode), m, "jnb", log);
+    alloc_or_stop(t_size_mul(m.nnode, pb_nei_limit, nei) && t_try_alloc(m.nei, nei), m, "nei",
+                  log);
+    alloc_or_stop(t_try_alloc(m.jac, m.nelem), m, "jac", log);
 }
 
 void pb_load_mesh(const char* path, PbMesh& m, FILE* log)
 {
+    m.path = path;
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1)
             pb_alloc_mesh(m, log);

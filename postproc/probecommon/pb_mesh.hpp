@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 inline constexpr int pb_nei_limit = 50;
@@ -26,6 +27,8 @@ struct PbElem {
 
 struct PbMesh {
     int nnode = 0, nelem = 0, maxreg = 0;
+    std::string path;         // the mesh file
+    std::string count_line;   // its line 4 (E, N, ...) as read: the bound of the tables
     std::vector<PbNode> nodes;   // by node number - 1
     std::vector<PbElem> elems;   // by element number - 1
     std::vector<int> jnb;        // per node
@@ -47,8 +50,13 @@ inline bool pb_has_elem(const PbMesh& m, int n)
 // The count pass: N, E (the largest numbers, within the count line's) and
 // the largest region.
 void pb_count_msh(FILE* fp, PbMesh& m, FILE* log);
-// Sizes the records and tables by the counts ("Can't allocate" on failure).
+// Sizes the records and tables by the counts (pb_mesh_alloc_fail on
+// failure).
 void pb_alloc_mesh(PbMesh& m, FILE* log);
+// A table sized by the mesh's counts could not be had: logs
+// "      Error. Can't allocate (<table>)." and the count line with its file
+// and line, and stops (PbStop).
+[[noreturn]] void pb_mesh_alloc_fail(const PbMesh& m, const char* table, FILE* log);
 // Fills the node and element records (sized by pb_alloc_mesh).
 void rd_msh(FILE* fp, PbMesh& m, FILE* log);
 // Fills jnb, nei and jac.

@@ -37,14 +37,19 @@ float ph_to_float(double v, const char* name, const FreeList& fl, FILE* log);
 // Skips k header records; the end of the file is an input error.
 void ph_skip(FreeList& fl, int k, FILE* log);
 
-// The geometry file in the mesh-text layout (millimetres to metres); each
-// block must end with its line -1.
+// The geometry file in the mesh-text layout (millimetres to metres): each
+// record on its line, each block ended by its line -1.
 void rdgeo(FILE* fp, const char* name, PhGeo& g, FILE* log);
 // The step count of the post file.
 int rdpos(FILE* fp, const char* name, FILE* log);
 // The temperatures of step s (1-based) of nstep, by node order: each
-// record's id must be the node's at its place, and -1 must end them.
+// record's id must be the node's at its place, its nstep temperatures on
+// the line after it, and -1 must end them.
 void rdpost(FILE* fp, const char* name, int s, int nstep, PhGeo& g, FILE* log);
+// The next point of the control file (its number, x and y on its line;
+// z = 0); false at the point number 0 that ends the list, which the file
+// must hold.
+bool ph_rd_point(FreeList& fl, const char* name, int& id, std::array<float, 3>& p, FILE* log);
 
 // Three interpolation rows: position (x, y, z) and value three times.
 using PhRows = std::array<std::array<float, 6>, 3>;

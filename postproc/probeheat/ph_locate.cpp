@@ -1,9 +1,8 @@
 // search and matrix: the element holding a point and the linear
 // temperature over a triangle of its nodes, in 32-bit arithmetic.
-#include <algorithm>
-#include <cfloat>
 #include <cmath>
 
+#include "pb_edge_rule.hpp"
 #include "pb_matinv.hpp"
 #include "ph_geo.hpp"
 
@@ -17,17 +16,6 @@ float cross(const PhGeo& g, int a, int b, const std::array<float, 3>& p)
     const float px = p[0] - g.x[static_cast<std::size_t>(a)];
     const float py = p[1] - g.y[static_cast<std::size_t>(a)];
     return ex * py - ey * px;
-}
-
-// How far below 0 the cross product may fall for p on the edge within
-// rounding: a distance of a few units in the last place of the coordinates.
-float rounding_slack(const PhGeo& g, int a, int b, const std::array<float, 3>& p)
-{
-    const float xa = g.x[static_cast<std::size_t>(a)], ya = g.y[static_cast<std::size_t>(a)];
-    const float xb = g.x[static_cast<std::size_t>(b)], yb = g.y[static_cast<std::size_t>(b)];
-    const float scale = std::max({std::fabs(xa), std::fabs(ya), std::fabs(xb), std::fabs(yb),
-                                  std::fabs(p[0]), std::fabs(p[1])});
-    return 8.0f * FLT_EPSILON * scale * std::hypot(xb - xa, yb - ya);
 }
 
 // The first element holding p (rounded: on an edge within rounding counts)
@@ -45,8 +33,9 @@ const PhElem* holder(const std::array<float, 3>& p, const PhGeo& g, bool rounded
         for (int k = 0; k < t && in; ++k) {
             const int a = c[static_cast<std::size_t>(k)];
             const int b = c[static_cast<std::size_t>((k + 1) % t)];
-            const float s = cross(g, a, b, p);
-            in = !(s < 0.0f) || (rounded && !(s < -rounding_slack(g, a, b, p)));
+            const std::size_t ia = static_cast<std::size_t>(a), ib = static_cast<std::size_t>(b);
+            in = !pb_beyond_edge(cross(g, a, b, p), g.x[ia], g.y[ia], g.x[ib], g.y[ib], p[0],
+                                 p[1], rounded);
         }
         if (in)
             return &e;

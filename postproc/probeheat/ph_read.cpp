@@ -55,21 +55,21 @@ namespace {
                      .c_str());
 }
 
-// The first value of the next record; false at the block's end line -1.
-// A file that ends first lost that line (a copy stopped short): an error
-// naming the line where it was due.
-bool first_int(FreeList& fl, int& v, const char* block, const char* where, const char* name,
-               FILE* log)
+// The first value of the next record; false at the block's end line (the
+// value `end`). A file that ends first lost that line (a copy stopped
+// short): an error naming the line where it was due.
+bool first_int(FreeList& fl, int& v, int end, const char* block, const char* where,
+               const char* name, FILE* log)
 {
     FreeList::Status st = FreeList::Status::end;
     if (fl.begin_item())
         st = fl.int_value(v);
     if (st == FreeList::Status::end)
-        fail_line(std::string("end of file before the -1 ending the ") + block, where, name,
-                  fl.line() + 1, log);
+        fail_line("end of file before the " + std::to_string(end) + " ending the " + block,
+                  where, name, fl.line() + 1, log);
     if (st == FreeList::Status::bad)
         ph_list_fail(fl, log);
-    return v != -1;
+    return v != end;
 }
 
 void more_int(FreeList& fl, int& v, FILE* log)
@@ -86,6 +86,15 @@ float more_real(FreeList& fl, const char* name, FILE* log)
     return ph_to_float(v, name, fl, log);
 }
 
+// Each record is one line: a value past its line's end would be the next
+// record's (a line cut or written twice). Stops with what the line lacks.
+template <class What>
+void need_on_line(const FreeList& fl, What what, const char* where, const char* name, FILE* log)
+{
+    if (!fl.value_on_line())
+        fail_line(what(), where, name, fl.line(), log);
+}
+
 } // namespace
 
 void rdgeo(FILE* fp, const char* name, PhGeo& g, FILE* log)
@@ -96,13 +105,20 @@ void rdgeo(FILE* fp, const char* name, PhGeo& g, FILE* log)
     g.map.assign(ph_node_limit + 1, -1);
     ph_skip(fl, 5, log);
     int nog = 0;
-    while (first_int(fl, nog, "node data", "rdgeo", name, log)) {
+    while (first_int(fl, nog, -1, "node data", "rdgeo", name, log)) {
         if (static_cast<int>(g.x.size()) == ph_node_limit)
             fail_at(fp, "** error,geom data over limit in rdgeo\n", log);
-        const float x = more_real(fl, name, log) * 0.001f;
-        const float y = more_real(fl, name, log) * 0.001f;
-        more_real(fl, name, log);   // the plane: z is 0
+        const auto lacks = [&] {
+            return "the line of node " + std::to_string(nog) + " lacks its x, y, z";
+        };
+        float c[3];   // the plane: z is read and taken as 0
+        for (float& v : c) {
+            need_on_line(fl, lacks, "rdgeo", name, log);
+            v = more_real(fl, name, log);
+        }
         fl.end_item();
+        const float x = c[0] * 0.001f;
+        const float y = c[1] * 0.001f;
         g.gmin = std::min({g.gmin, x, y, 0.0f});
         g.gmax = std::max({g.gmax, x, y, 0.0f});
         if (nog > ph_node_limit)
@@ -118,13 +134,18 @@ void rdgeo(FILE* fp, const char* name, PhGeo& g, FILE* log)
     fl.end_item();
     ph_skip(fl, 1, log);
     PhElem e;
-    while (first_int(fl, e.number, "element data", "rdgeo", name, log)) {
+    while (first_int(fl, e.number, -1, "element data", "rdgeo", name, log)) {
         if (static_cast<int>(g.elems.size()) == ph_elem_limit)
             fail_at(fp, "** error,conc data over limit in rdgeo\n", log);
-        more_int(fl, e.type, log);
-        more_int(fl, e.region, log);
-        for (std::int32_t& n : e.nodes)
-            more_int(fl, n, log);
+        const auto lacks = [&] {
+            return "the line of element " + std::to_string(e.number) +
+                   " lacks its type, region and four nodes";
+        };
+        for (std::int32_t* v : {&e.type, &e.region, &e.nodes[0], &e.nodes[1], &e.nodes[2],
+                                &e.nodes[3]}) {
+            need_on_line(fl, lacks, "rdgeo", name, log);
+            more_int(fl, *v, log);
+        }
         fl.end_item();
         // Corners the search will look up must be nodes of the geometry.
         const int t = e.type % 100;
@@ -170,7 +191,7 @@ void rdpost(FILE* fp, const char* name, int s, int nstep, PhGeo& g, FILE* log)
     ph_skip(fl, 3, log);
     g.temp.assign(ph_node_limit, 0.0f);
     int count = 0, id = 0;
-    while (first_int(fl, id, "post data", "rdpost", name, log)) {
+    while (first_int(fl, id, -1, "post data", "rdpost", name, log)) {
         if (count == ph_node_limit)
             fail_at(fp, "** error,post data over limit in rdpost\n", log);
         if (count == static_cast<int>(g.x.size()))
@@ -186,6 +207,11 @@ void rdpost(FILE* fp, const char* name, int s, int nstep, PhGeo& g, FILE* log)
         if (!fl.begin_item())
             ph_list_fail(fl, log);
         for (int k = 1; k <= nstep; ++k) {
+            need_on_line(fl, [&] {
+                return "the line of node " + std::to_string(id) + " holds " +
+                       std::to_string(k - 1) + " of its " + std::to_string(nstep) +
+                       " temperatures";
+            }, "rdpost", name, log);
             const float t = more_real(fl, name, log);
             if (k == s)
                 g.temp[static_cast<std::size_t>(count)] = t;
@@ -195,4 +221,21 @@ void rdpost(FILE* fp, const char* name, int s, int nstep, PhGeo& g, FILE* log)
     }
     if (count != static_cast<int>(g.x.size()))
         fail_at(fp, "** error,different number of geom vs post data\n", log);
+}
+
+bool ph_rd_point(FreeList& fl, const char* name, int& id, std::array<float, 3>& p, FILE* log)
+{
+    // Without its end line a list cut short would pass for a whole one.
+    if (!first_int(fl, id, 0, "point data", "inter", name, log))
+        return false;
+    const auto lacks = [&] {
+        return "the line of point " + std::to_string(id) + " lacks its x, y";
+    };
+    for (int k = 0; k < 2; ++k) {
+        need_on_line(fl, lacks, "inter", name, log);
+        p[static_cast<std::size_t>(k)] = more_real(fl, name, log);
+    }
+    p[2] = 0.0f;
+    fl.end_item();
+    return true;
 }

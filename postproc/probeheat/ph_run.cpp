@@ -21,20 +21,9 @@ void inter(FILE* ctl, const char* name, const PhGeo& g, FILE* out, bool first_st
     std::fputs("start new point\n", log);
     std::rewind(ctl);
     FreeList fl(ctl, name);
-    for (;;) {
-        if (!fl.begin_item())
-            return;
-        int id = 0;
-        const FreeList::Status st = fl.int_value(id);
-        if (st == FreeList::Status::end || (st == FreeList::Status::ok && id == 0))
-            return;
-        double x = 0.0, y = 0.0;
-        if (st != FreeList::Status::ok || fl.real_value(x) != FreeList::Status::ok ||
-            fl.real_value(y) != FreeList::Status::ok)
-            ph_list_fail(fl, log);
-        const std::array<float, 3> p = {ph_to_float(x, name, fl, log),
-                                        ph_to_float(y, name, fl, log), 0.0f};
-        fl.end_item();
+    int id = 0;
+    std::array<float, 3> p{};
+    while (ph_rd_point(fl, name, id, p, log)) {
         std::fprintf(log, "Search id,x,y,z=%6d%13.6E%13.6E%13.6E\n", id, double(p[0]),
                      double(p[1]), double(p[2]));
         PhRows rows;

@@ -42,7 +42,7 @@ int rd_pst(const char* path, const PbMesh& m, std::vector<double>& temp, std::ve
         std::int64_t size = 0;
         if (!t_size_mul(m.nnode, steps, size) || !t_try_alloc(temp, size) ||
             !t_try_alloc(given, m.nnode))
-            pb_fail(log, "      Error. Can't allocate (nodes).\n");
+            pb_mesh_alloc_fail(m, "nodes", log);
         rd_line(fp, ln, log);
         auto node = [&](int nog) { return pb_has_node(m, nog); };
         pb_rd_records(fp, ln, m.nnode, "node", log, node, [&](int nog) {

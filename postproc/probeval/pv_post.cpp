@@ -45,13 +45,24 @@ bool next_id(FreeList& fl, FILE* log, bool& at_end, int& id)
                      .c_str());
 }
 
-void values(FreeList& fl, int nvals, double* v, FILE* log)
+// The first nvals of the `total` values of record `id` (a `what`), on the
+// line after its id: a line of fewer would take the next record's line
+// for the rest (an id line written twice).
+void values(FreeList& fl, int nvals, int total, const char* what, int id, const char* name,
+            double* v, FILE* log)
 {
     if (!fl.begin_item())
         list_fail(fl, log);
-    for (int i = 0; i < nvals; ++i)
+    for (int i = 0; i < nvals; ++i) {
+        if (!fl.value_on_line())
+            pb_fail(log, ("** error," + std::to_string(i) + " of " + std::to_string(total) +
+                          " values on the line of " + what + " " + std::to_string(id) +
+                          " in post file : " + name + ", line " + std::to_string(fl.line()) +
+                          "\n")
+                             .c_str());
         if (fl.real_value(v[i]) != FreeList::Status::ok)
             list_fail(fl, log);
+    }
     fl.end_item();
 }
 
@@ -69,7 +80,7 @@ std::int64_t pv_walk_post(FILE* fp, const char* name, int nvals, FILE* log,
     bool at_end = false;
     int id = 0;
     while (next_id(fl, log, at_end, id))
-        values(fl, 1, v, log);
+        values(fl, 1, 1, "node", id, name, v, log);
     if (at_end || !fl.whole_line(skip))
         no_blocks(name, log);
     std::int64_t n = 0;
@@ -85,7 +96,7 @@ std::int64_t pv_walk_post(FILE* fp, const char* name, int nvals, FILE* log,
                           std::to_string(fl.line()) + "\n")
                              .c_str());
         last = id;
-        values(fl, nvals, v, log);
+        values(fl, nvals, 9, "element", id, name, v, log);
         elem(v);
         ++n;
     }

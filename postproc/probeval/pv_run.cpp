@@ -28,16 +28,23 @@ void alloc(std::vector<double>& v, std::int64_t n, FILE* log)
         pb_fail(log, "** error,can't allocate working storage\n");
 }
 
-// The next point of the control file; false at its end (the end of the
-// file, or a whole value 0 in field 1). A point number or coordinate that
-// is no number, a point number that is no whole number within the 32-bit
-// range, and text past column 80 are refused with the line, not read as 0
-// or as another number.
+// The next point of the control file; false at its end line (a whole value
+// 0 in field 1, or no field). A point number or coordinate that is no
+// number, a point number that is no whole number within the 32-bit range,
+// and text past column 80 are refused with the line, not read as 0 or as
+// another number. The end of the file before the end line is refused: a
+// list cut short would pass for a whole one, its cut number for a
+// coordinate.
 bool next_point(FILE* ctl, ff_params<ff_std>& prm, FILE* log)
 {
     ff_line line;
-    if (!ff_read_line(ctl, line))
-        return false;
+    if (!ff_read_line(ctl, line)) {
+        PbLine ln;
+        ln.src = ctl;
+        ln.at_eof = true;
+        std::fputs("      Error. EOF found in data line. \n", log);
+        stop_at_line(ln, log);
+    }
     prm = getprm<ff_std>(line);
     const ff_fault fault = ff_check(line, prm, 4, 1u);
     if (fault.kind != ff_fault_none) {

@@ -78,9 +78,9 @@ void probeval2(char** argv, PbRun& run)
     std::vector<double> nval, eval;
     std::int64_t nsize = 0, esize = 0;
     if (!t_size_mul(m.nnode, node_cols, nsize) || !t_try_alloc(nval, nsize))
-        pb_fail(log, "      Error. Can't allocate (nodes).\n");
+        pb_mesh_alloc_fail(m, "nodes", log);
     if (!t_size_mul(m.nelem, elem_cols, esize) || !t_try_alloc(eval, esize))
-        pb_fail(log, "      Error. Can't allocate (elems).\n");
+        pb_mesh_alloc_fail(m, "elems", log);
     rd_pst(argv[4], m, nval, eval, log);
     calc_nresl(m, nval, eval, log);
 

@@ -68,6 +68,16 @@ static bool is_sep(char c)
     return c == ' ' || c == '\t' || c == ',';
 }
 
+bool FreeList::value_on_line() const
+{
+    if (!open_)
+        return false;
+    std::size_t i = pos_;
+    while (i < buf_.size() && is_sep(buf_[i]))
+        ++i;
+    return i < buf_.size();
+}
+
 FreeList::Status FreeList::next_token(std::string& tok)
 {
     if (!open_ && !begin_item())

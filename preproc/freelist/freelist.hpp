@@ -27,6 +27,10 @@ public:
     // The next value of the current item, going on to further lines.
     Status int_value(int& v);
     Status real_value(double& v);
+    // Whether the current item's line holds another value. A reader whose
+    // records are one line each asks before a value: past the line's end
+    // the value would be taken from the next record.
+    bool value_on_line() const;
 
     // The 1-based line of the last value or line read.
     long line() const { return line_; }

@@ -1,5 +1,6 @@
-// The free-list reader: items on new lines, values over several lines, the
-// rest of an item's last line ignored, E and D exponents, clear failures.
+// The free-list reader: items on new lines, values over several lines (and
+// whether a line holds another), the rest of an item's last line ignored,
+// E and D exponents, clear failures.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -38,11 +39,15 @@ TEST(FreeList, ItemsRunOverLinesAndDropTheirLastLinesRest)
     fl.end_item();
     EXPECT_EQ(a, 3);
     EXPECT_EQ(b, 7);
-    // Three values over three lines (one blank), the rest of "3"'s line empty.
+    // Three values over three lines (one blank), the rest of "3"'s line
+    // empty: the line of "1 2" holds two of them.
     int v[4] = {};
+    EXPECT_FALSE(fl.value_on_line());
     ASSERT_TRUE(fl.begin_item());
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(fl.value_on_line(), i < 2) << i;
         ASSERT_EQ(fl.int_value(v[i]), St::ok);
+    }
     fl.end_item();
     EXPECT_EQ(v[0] + v[1] + v[2], 6);
     EXPECT_EQ(fl.line(), 5);

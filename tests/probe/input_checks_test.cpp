@@ -1,7 +1,9 @@
-// The probe tools' post and mesh files taken only whole and in step with
-// the mesh: a value line written twice, a wrong number, a block without
-// its end line, a cut element block and a number beyond the count line
-// each end the run with 1, the error with the file and line, and no output.
+// The probe tools' post, point and mesh files taken only whole and in step
+// with the mesh: a value line or an id line written twice, a wrong number,
+// a block or a point list without its end line, a record whose line lacks
+// its values, a cut element block, a number beyond the count line and
+// tables the count line cannot have each end the run with 1, the error
+// with the file and line, and no output.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +12,8 @@
 #include "../probe_full/probe_full_fixture.hpp"
 #include "probe_files.hpp"
 #include "work_folder.hpp"
+
+using selka_test::bin_dir;
 
 using namespace probe_files;
 using selka_test::WorkFolder;
@@ -21,12 +25,13 @@ namespace {
 struct Inputs {
     std::vector<MshNode> nodes;
     std::vector<MshElem> elems;
-    std::string msh, temp, model;
+    std::string msh, temp, temp2, model;
     Inputs()
     {
         selka_test::msh_grid(2, 2, 10.0, false, [](int, int) { return 1; }, nodes, elems);
         msh = selka_test::msh_text(nodes, elems);
         temp = temp_pst(nodes, 1);
+        temp2 = temp_pst(nodes, 2);
         model = model_pst(nodes, elems.size());
     }
 };
@@ -37,17 +42,32 @@ struct Case {
     std::string msh, post;
     std::string error;   // the log's error line
     std::string where;   // the file and line on standard error
+    std::string pin = "1 0.005 0.005\n0\n";
+    // Run in an address space of 1 GB, where tables of a billion nodes
+    // cannot be had whatever memory the machine has.
+    bool capped = false;
 };
 
 void run_case(const Case& c)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer reserves more address space than the cap.
+    if (c.capped)
+        return;
+#endif
     WorkFolder w;
     w.write("Model.msh", c.msh);
     w.write(c.tool->post, c.post);
-    w.write("Model.pin", "1 0.005 0.005\n0\n");
+    w.write("Model.pin", c.pin);
     w.write("out.field", "an earlier run's values\n");
     const std::string what = std::string(c.name) + " (" + c.tool->program + ")";
-    EXPECT_EQ(w.run(c.tool->program, command(*c.tool)), 1) << what;
+    std::vector<std::string> args = command(*c.tool);
+    std::string program = c.tool->program;
+    if (c.capped) {
+        args.insert(args.begin(), {"--as=1000000000", (bin_dir() / program).string()});
+        program = "/usr/bin/prlimit";
+    }
+    EXPECT_EQ(w.run(program, args), 1) << what;
     const std::string log = w.read("probe.log");
     EXPECT_NE(log.find(c.error), std::string::npos) << what << ":\n" << log;
     EXPECT_NE(w.stderr_text().find(c.where), std::string::npos) << what << ": "
@@ -103,6 +123,21 @@ TEST(ProbeInputChecks, PostFilesOutOfStepWithTheMesh)
          "      Error. EOF found in data line. \n", "at Temp.pst, line 22."},
         {"no end line", &probeval2, in.msh, with_line(in.model, 30, nullptr),
          "      Error. EOF found in data line. \n", "at Model.pst, line 30."},
+        // Node 2's number (line 6 of two steps) written twice: the values
+        // would run on into the next line and pair with node 2 as 2 and
+        // 20, the id check passing at node 3.
+        {"id line doubled", &probeheat, in.msh, doubled_line(in.temp2, 6),
+         "** error,the line of node 2 holds 1 of its 2 temperatures in rdpost at Temp.pst, "
+         "line 7\n",
+         "Temp.pst, line 7"},
+        {"id line doubled", &probeheat2, in.msh, doubled_line(in.temp2, 6),
+         "      Error. ip<=0 or ip>naprm. \n", "at Temp.pst, line 7: 2"},
+        // Element 1's number (line 22) written twice: B would be 1, 0.5, ...
+        {"id line doubled", &probeval2, in.msh, doubled_line(in.model, 22),
+         "      Error. ip<=0 or ip>naprm. \n", "at Model.pst, line 23: 1"},
+        {"id line doubled", &probeval, in.msh, doubled_line(in.model, 22),
+         "** error,1 of 9 values on the line of element 1 in post file : Model.pst, line 23\n",
+         "Model.pst, line 23"},
     };
     for (const Case& c : cases)
         run_case(c);
@@ -116,6 +151,9 @@ TEST(ProbeInputChecks, MeshesCutOrBeyondTheirCountLine)
     far_node.replace(far_node.find("\n    5,") + 1, 5, "999999999");
     std::string far_elem = in.msh;
     far_elem.replace(far_elem.find("\n    1,  204,") + 1, 5, "999999999");
+    std::string far_count = with_line(far_node, 4, "    4,999999999,    1");
+    const std::string sized_by =
+        "             sized by the count line of Model.msh, line 4 :     4,999999999,    1\n";
     const Case cases[] = {
         {"element block cut", &probeheat, cut, in.temp,
          "** error,end of file before the -1 ending the element data in rdgeo at Model.msh, "
@@ -137,6 +175,47 @@ TEST(ProbeInputChecks, MeshesCutOrBeyondTheirCountLine)
         {"element 999999999", &probeval2, far_elem, in.model,
          "   Error. in rd_msh ... felm no. over the count line(4). \n",
          "at Model.msh, line 17: 999999999,"},
+        // A count line that admits the number sizes the tables for it.
+        {"count line and node 999999999", &probeheat2, far_count, in.temp,
+         "      Error. Can't allocate (nodes).\n" + sized_by, "sized by the count line of "
+         "Model.msh, line 4", "1 0.005 0.005\n0\n", true},
+        {"count line and node 999999999", &probeval2, far_count, in.model,
+         "      Error. Can't allocate (nodes).\n" + sized_by, "sized by the count line of "
+         "Model.msh, line 4", "1 0.005 0.005\n0\n", true},
+    };
+    for (const Case& c : cases)
+        run_case(c);
+}
+
+TEST(ProbeInputChecks, PointFilesCutOrShortOfTheirValues)
+{
+    const Inputs in;
+    // Point 2's y of 0.0161 cut to 0.01, and the end line 0 lost: the cut
+    // number was taken for the coordinate.
+    const std::string cut_y = "1 0.005 0.005\n2 0.015 0.01";
+    const std::string no_end = "1 0.005 0.005\n2 0.015 0.0161\n";
+    // Point 1's y left out: its x would take the next point's number.
+    const std::string no_y = "1 0.005\n2 0.015 0.0161\n0\n";
+    const std::string eof = "      Error. EOF found in data line. \n";
+    const std::string heat_eof =
+        "** error,end of file before the 0 ending the point data in inter at Model.pin, line 3\n";
+    const std::string no_field = "      Error. ip<=0 or ip>naprm. \n";
+    const Case cases[] = {
+        {"y cut", &probeheat, in.msh, in.temp, heat_eof, "Model.pin, line 3", cut_y},
+        {"y cut", &probeval, in.msh, in.model, eof, "at Model.pin, line 2.", cut_y},
+        {"y cut", &probeheat2, in.msh, in.temp, eof, "at Model.pin, line 2: 2 0.015 0.01", cut_y},
+        {"y cut", &probeval2, in.msh, in.model, eof, "at Model.pin, line 2: 2 0.015 0.01", cut_y},
+        {"end line lost", &probeheat, in.msh, in.temp, heat_eof, "Model.pin, line 3", no_end},
+        {"end line lost", &probeval, in.msh, in.model, eof, "at Model.pin, line 3.", no_end},
+        {"end line lost", &probeheat2, in.msh, in.temp, eof, "at Model.pin, line 3.", no_end},
+        {"end line lost", &probeval2, in.msh, in.model, eof, "at Model.pin, line 3.", no_end},
+        {"y left out", &probeheat, in.msh, in.temp,
+         "** error,the line of point 1 lacks its x, y in inter at Model.pin, line 1\n",
+         "Model.pin, line 1", no_y},
+        {"y left out", &probeheat2, in.msh, in.temp, no_field, "at Model.pin, line 1: 1 0.005",
+         no_y},
+        {"y left out", &probeval2, in.msh, in.model, no_field, "at Model.pin, line 1: 1 0.005",
+         no_y},
     };
     for (const Case& c : cases)
         run_case(c);

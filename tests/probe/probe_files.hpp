@@ -66,19 +66,24 @@ inline std::string model_pst(const std::vector<MshNode>& nodes, std::size_t elem
 }
 
 // The three tools read the same point file and mesh; probeval2 its
-// "Model.pst", the others "Temp.pst".
+// "Model.pst", the others "Temp.pst". probeval reads the point file and
+// the layout of "Model.pst" without a mesh.
 struct Tool {
     const char* program;
     const char* post;   // the post file it reads
     bool walk_switch;   // a sixth argument
+    bool mesh = true;   // reads "Model.msh"
 };
 inline const Tool probeval2{"probeval2", "Model.pst", true};
 inline const Tool probeheat2{"probeheat2", "Temp.pst", true};
 inline const Tool probeheat{"probeheat", "Temp.pst", false};
+inline const Tool probeval{"probeval", "Model.pst", false, false};
 
 inline std::vector<std::string> command(const Tool& t, const char* walk = "0")
 {
     std::vector<std::string> a = {"Model.pin", "out.field", "Model.msh", t.post, "probe.log"};
+    if (!t.mesh)
+        a.erase(a.begin() + 2);
     if (t.walk_switch)
         a.push_back(walk);
     return a;

@@ -174,6 +174,11 @@ TEST(Probeheat, RefusedInputsEndWithTheirLine)
     fewer += "   -1\n";
     std::string far_node = msh;
     far_node.replace(far_node.find("\n    4,") + 1, 5, "30001");
+    // Node 1 on line 6, element 1 on line 12.
+    std::string no_z = msh;
+    no_z.erase(no_z.find(",0\n"), 2);
+    std::string no_one = msh;
+    no_one.erase(no_one.find(",    1\n", no_one.find("CONC")), 6);
 
     struct Case {
         const char* name;
@@ -199,8 +204,16 @@ TEST(Probeheat, RefusedInputsEndWithTheirLine)
          "** error,post data over limit in rdpost\n"},
         {"one post record fewer", msh, fewer, "0\n",
          "** error,different number of geom vs post data\n"},
+        // The second temperature would be read from the next line.
         {"temperatures cut short", msh, "TEMP\n2\nNODE\n1\n5\n", "0\n",
-         "Temp.pst, line 6: end of file\n"},
+         "** error,the line of node 1 holds 1 of its 2 temperatures in rdpost at Temp.pst, "
+         "line 5\n"},
+        // z would be node 2's number and node 2 lost with the rest of its line.
+        {"a node line without its z", no_z, pst, "0\n",
+         "** error,the line of node 1 lacks its x, y, z in rdgeo at Model.msh, line 6\n"},
+        {"a triangle line without its final 1", no_one, pst, "0\n",
+         "** error,the line of element 1 lacks its type, region and four nodes in rdgeo at "
+         "Model.msh, line 12\n"},
         {"a point that is not a number", msh, pst, "1 0.001 zero\n0\n",
          "ctl.txt, line 1: \"zero\" is not a number\n"},
     };

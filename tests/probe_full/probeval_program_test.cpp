@@ -113,8 +113,8 @@ TEST(Probeval, ControlLinesOutputFormAndLog)
                   count_block(36) + memory_block(0, 1 + 30 * 36) +
                   "start read unit12 in rdpost\n");
 
-    // A last point line without a line end still counts.
-    w.write("ctl.txt", "1 0.01 0.02");
+    // An end line without a line end still counts.
+    w.write("ctl.txt", "1 0.01 0.02\n0");
     ASSERT_EQ(w.run("probeval", args), 0);
     EXPECT_EQ(lines_of(w.read("out.csv")), std::vector<std::string>{exact_line(0.01, 0.02)});
 }
@@ -204,8 +204,13 @@ TEST(Probeval, RefusedInputs)
          "** error,can't open input file : ctl.txt\n", nullptr},
         {"missing post file", nullptr, "1 0 0\n0\n", "** error,can't open input file : post.pst\n",
          nullptr},
+        // The rest would be read from the next line.
         {"element values cut short", "TITL\n-1\nEVAL\n1\n1,2,3,4,5,6\n", "1 0 0\n0\n",
-         "post.pst, line 6: end of file\n", nullptr},
+         "** error,6 of 9 values on the line of element 1 in post file : post.pst, line 5\n",
+         nullptr},
+        {"a node value line empty", "TITL\n1\n\n2\n0.5\n-1\nEVAL\n-1\n", "1 0 0\n0\n",
+         "** error,0 of 1 values on the line of node 1 in post file : post.pst, line 3\n",
+         nullptr},
         {"an id that is not a number", "TITL\n1\n0.5\nx\n", "1 0 0\n0\n",
          "post.pst, line 4: \"x\" is not an integer\n", nullptr},
         // Without its blocks a post file gave zeros at every point.
