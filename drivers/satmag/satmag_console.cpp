@@ -1,4 +1,5 @@
 // satmag: the nonlinear B-H iteration, starting every solver as a program.
+#include "case_folder.hpp"
 #include "satmag_road.hpp"
 #include "program_args.hpp"
 
@@ -15,5 +16,6 @@ const char* const usage =
 int main(int argc, char** argv)
 {
     t_check_no_args(argc, argv, usage);
+    t_hold_case_folder();
     return satmag_run(satmag_solvers{});
 }

@@ -1,5 +1,6 @@
 // satmag-n1: the nonlinear B-H iteration, calling the two-dimensional
 // eddy-current solvers' library builds in process.
+#include "case_folder.hpp"
 #include "satmag_road.hpp"
 #include "program_args.hpp"
 
@@ -19,5 +20,6 @@ const char* const usage =
 int main(int argc, char** argv)
 {
     t_check_no_args(argc, argv, usage);
+    t_hold_case_folder();
     return satmag_run(satmag_solvers{main_harmsolv_n1, main_transolv_n1});
 }

@@ -4,6 +4,7 @@
 // "fort.16" (labelled) and "fort.17" (list form).
 #include <cstdio>
 
+#include "case_folder.hpp"
 #include "coil_output.hpp"
 #include "coil_sums.hpp"
 #include "fatal.hpp"
@@ -24,6 +25,7 @@ const char* const usage =
 int main(int argc, char** argv)
 {
     t_check_no_args(argc, argv, usage);
+    t_hold_case_folder();
     FILE* log = t_open_log("coilcalc.log");
     // Nothing of an earlier run stays beside this one's, whichever reader runs.
     for (const char* name : {"fort.16", "fort.17", "linstatc.log", "lintranc.log", "lineddyc.log",

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "case_folder.hpp"
 #include "log_lines.hpp"
 #include "model/node_cover.hpp"
 #include "param_line.hpp"
@@ -85,6 +86,7 @@ void wr_result(FILE* fp, std::int32_t nogtdmax, double tempdmax)
 int main(int argc, char** argv)
 {
     t_check_no_args(argc, argv, usage);
+    t_hold_case_folder();
     FILE* log = t_open_log("heatcheck.log");
     // A flag of an earlier iteration must not stand beside this run's
     // result: the loop's driver takes the file as this run's verdict.

@@ -3,6 +3,7 @@
 // "heatprop.inp". No arguments; the log is "heatprop.log".
 #include <cstdio>
 
+#include "case_folder.hpp"
 #include "hp_steps.hpp"
 #include "log_lines.hpp"
 #include "program_args.hpp"
@@ -23,6 +24,7 @@ const char* const usage =
 int main(int argc, char** argv)
 {
     t_check_no_args(argc, argv, usage);
+    t_hold_case_folder();
     FILE* log = t_open_log("heatprop.log");
     // None of an earlier run's records may pass for this run's.
     for (const char* name : hp_outputs)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "case_folder.hpp"
 #include "log_lines.hpp"
 #include "program_args.hpp"
 #include "pw_eresl_record.hpp"
@@ -66,6 +67,7 @@ void check_second_end(FILE* in1, std::int32_t records, FILE* log)
 int main(int argc, char** argv)
 {
     t_check_no_args(argc, argv, usage);
+    t_hold_case_folder();
     FILE* log = t_open_log("losssum.log");
     t_remove_stale("pw-eresl2-struct.tmp");
     std::fputs("\n"

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "case_folder.hpp"
 #include "fatal.hpp"
 #include "freelist.hpp"
 #include "log_lines.hpp"
@@ -164,6 +165,7 @@ bool next_record(FILE* in, pw_eresl& rec, long long record)
 int main(int argc, char** argv)
 {
     t_check_no_args(argc, argv, usage);
+    t_hold_case_folder();
     // An earlier run's output must not outlive a run that fails.
     t_remove_stale("pw-eresl-struct.tmp");
     const double factor = rd_factor();

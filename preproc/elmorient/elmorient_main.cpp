@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "case_folder.hpp"
 #include "fatal.hpp"
 #include "log_lines.hpp"
 #include "orient_write.hpp"
@@ -26,6 +27,7 @@ const char* const copy_file = "n-felm-data.txt";
 int main(int argc, char** argv)
 {
     t_check_no_args(argc, argv, usage);
+    t_hold_case_folder();
     // A copy of an earlier run never passes for this run's.
     t_remove_stale(copy_file);
     // Inputs are only read: a missing one is an error, never an empty list.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "case_folder.hpp"
 #include "mp_fail.hpp"
 #include "mp_steps.hpp"
 #include "mp_writers.hpp"
@@ -75,6 +76,7 @@ int modelprep_run(int argc, char** argv)
         mp_fail(nullptr, "step %d below 0", m.step);
     if (m.mode < -1)
         mp_fail(nullptr, "mode %d below -1", m.mode);
+    t_hold_case_folder();
     mp_remove_stale(m);
 
     // Every input is read and every value computed before the first output

@@ -1,3 +1,4 @@
+#include "case_folder.hpp"
 #include "harmsolv_road.hpp"
 #include "mtsolv_cgsolv.hpp"
 #include "solve_steps.hpp"
@@ -16,6 +17,7 @@ const char* const usage =
 int main(int argc, char** argv)
 {
     t_check_no_args(argc, argv, usage);
+    t_hold_case_folder();
     t_set_library_cg_solver(t_cmplx_mtsolv_cgsolv);
     return harmsolv_run(nullptr);
 }

@@ -1,3 +1,4 @@
+#include "case_folder.hpp"
 #include "model_steps.hpp"
 #include "props/props_steps.hpp"
 #include "road_steps.hpp"
@@ -23,6 +24,7 @@ const char* const usage =
 int main(int argc, char** argv)
 {
     t_check_no_args(argc, argv, usage);
+    t_hold_case_folder();
     t_set_library_cg_solver(t_real_mtsolv_cgsolv);
     t_set_library_amg_solver(t_real_mtsolv_amg);
     cntl c;

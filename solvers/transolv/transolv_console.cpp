@@ -1,3 +1,4 @@
+#include "case_folder.hpp"
 #include "transolv_road.hpp"
 #include "program_args.hpp"
 
@@ -15,5 +16,6 @@ const char* const usage =
 int main(int argc, char** argv)
 {
     t_check_no_args(argc, argv, usage);
+    t_hold_case_folder();
     return transolv_run(false);
 }

@@ -25,11 +25,13 @@ public:
         std::filesystem::permissions(dir_.file(name), std::filesystem::perms::owner_all);
     }
 
-    int run(WorkFolder& wf) const
+    int run(WorkFolder& wf) const { return wf.run(program(), {}, {path()}); }
+
+    // The copy, and the PATH entry under which it runs.
+    std::string program() const { return dir_.file(program_).string(); }
+    std::string path() const
     {
-        const std::string path =
-            "PATH=" + dir_.path().string() + ":" + bin_dir().string() + ":/usr/bin:/bin";
-        return wf.run(dir_.file(program_).string(), {}, {path});
+        return "PATH=" + dir_.path().string() + ":" + bin_dir().string() + ":/usr/bin:/bin";
     }
 
 private:

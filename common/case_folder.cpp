@@ -1,0 +1,192 @@
+#include "case_folder.hpp"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include "fatal.hpp"
+
+// The lock is on the folder, not on a file in it: it leaves nothing behind,
+// needs no write permission, cannot be removed under a run, and a
+// directory's flock is the kernel's own on every file system (local to the
+// machine on a network mount).
+
+namespace {
+
+bool same_file(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Kept in the fixed buffers below: the refusal may come before anything
+// else the program has set up.
+char folder_path[4096];
+char message[4096 + 512];
+
+const char* folder_text()
+{
+    return ::getcwd(folder_path, sizeof folder_path) != nullptr ? folder_path : ".";
+}
+
+[[noreturn]] void fail_to_take(int error)
+{
+    std::snprintf(message, sizeof message, "Error. Can't take the folder %s for the run (%s).",
+                  folder_text(), std::strerror(error));
+    t_exit_fatal(message);
+}
+
+// A descriptor of the folder at 3 or above, open across the programs the
+// run starts: a closed standard stream must not become the hold.
+int open_folder()
+{
+    int fd = -1;
+    do
+        fd = ::open(".", O_RDONLY | O_DIRECTORY);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        fail_to_take(errno);
+    if (fd > STDERR_FILENO)
+        return fd;
+    const int high = ::fcntl(fd, F_DUPFD, STDERR_FILENO + 1);
+    const int error = errno;
+    ::close(fd);
+    if (high < 0)
+        fail_to_take(error);
+    return high;
+}
+
+// flock without waiting: true when taken, false when another holds it.
+bool try_lock(int fd)
+{
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno == EWOULDBLOCK)
+            return false;
+        if (errno != EINTR)
+            fail_to_take(errno);
+    }
+}
+
+// The descriptor the starter of this program named, when it is open on
+// this folder (-1 otherwise).
+int named_descriptor(const struct stat& folder)
+{
+    const char* text = std::getenv(t_case_folder_variable);
+    if (text == nullptr || *text < '0' || *text > '9')
+        return -1;
+    char* end = nullptr;
+    errno = 0;
+    const long fd = std::strtol(text, &end, 10);
+    if (*end != '\0' || errno != 0 || fd > INT_MAX)
+        return -1;
+    struct stat st {};
+    if (::fstat(static_cast<int>(fd), &st) != 0 || !S_ISDIR(st.st_mode) || !same_file(st, folder))
+        return -1;
+    return static_cast<int>(fd);
+}
+
+// The process that holds the folder's lock, from the kernel's table of
+// locks (0 when it does not say: another machine, another pid namespace).
+long holder_pid(const struct stat& folder)
+{
+    FILE* fp = std::fopen("/proc/locks", "re");
+    if (fp == nullptr)
+        return 0;
+    long found = 0;
+    char line[512];
+    while (found == 0 && std::fgets(line, sizeof line, fp) != nullptr) {
+        // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF"; a waiter's line
+        // has "->" in place of the kind.
+        char kind[16];
+        long pid = 0;
+        unsigned maj = 0, min = 0;
+        unsigned long ino = 0;
+        if (std::sscanf(line, "%*d: %15s %*s %*s %ld %x:%x:%lu", kind, &pid, &maj, &min, &ino) ==
+                5 &&
+            std::strcmp(kind, "FLOCK") == 0 && maj == major(folder.st_dev) &&
+            min == minor(folder.st_dev) && ino == folder.st_ino && pid > 0)
+            found = pid;
+    }
+    std::fclose(fp);
+    return found;
+}
+
+// The program name of process pid ("" when it cannot be told).
+void program_of(long pid, char* name, std::size_t size)
+{
+    name[0] = '\0';
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%ld/comm", pid);
+    FILE* fp = std::fopen(path, "re");
+    if (fp == nullptr)
+        return;
+    if (std::fgets(name, static_cast<int>(size), fp) == nullptr)
+        name[0] = '\0';
+    std::fclose(fp);
+    name[std::strcspn(name, "\n")] = '\0';
+}
+
+[[noreturn]] void refuse(const struct stat& folder)
+{
+    const long pid = holder_pid(folder);
+    char holder[64] = "";
+    if (pid > 0)
+        program_of(pid, holder, sizeof holder);
+    const char* path = folder_text();
+    if (holder[0] != '\0')
+        std::snprintf(message, sizeof message,
+                      "Error. The folder %s is in use by %s (process %ld): one run at a time in "
+                      "a case folder.",
+                      path, holder, pid);
+    else
+        std::snprintf(message, sizeof message,
+                      "Error. The folder %s is in use by another program: one run at a time in "
+                      "a case folder.",
+                      path);
+    t_exit_fatal(message);
+}
+
+// "SELKA_CASE_FOLDER_FD=<fd>" for the programs the run starts; the
+// environment keeps the text itself.
+char variable_text[64];
+
+void pass_down(int fd)
+{
+    std::snprintf(variable_text, sizeof variable_text, "%s=%d", t_case_folder_variable, fd);
+    if (::putenv(variable_text) != 0)
+        t_exit_out_of_memory();
+}
+
+} // namespace
+
+void t_hold_case_folder()
+{
+    struct stat folder {};
+    if (::stat(".", &folder) != 0)
+        fail_to_take(errno);
+    // A descriptor of its own first: when it takes the lock, nobody held
+    // the folder, and a descriptor the environment names holds nothing.
+    const int own = open_folder();
+    if (try_lock(own)) {
+        pass_down(own);
+        return;
+    }
+    // Held: this run goes on only under the hold of the run that started
+    // it, whose descriptor is the one that holds the lock (flock takes a
+    // lock again through the description that has it).
+    const int named = named_descriptor(folder);
+    if (named >= 0 && try_lock(named)) {
+        ::close(own);
+        return;
+    }
+    refuse(folder);
+}

@@ -1,0 +1,26 @@
+// One run per case folder: a program that writes fixed-name files into the
+// current folder takes the folder for the length of its run, so that a
+// second program started there meanwhile cannot rewrite what the first
+// reads and writes.
+#pragma once
+
+// The variable that passes the holding descriptor's number down to the
+// programs a run starts.
+inline constexpr const char* t_case_folder_variable = "SELKA_CASE_FOLDER_FD";
+
+// Takes the current folder for this run: an exclusive advisory lock (flock)
+// on the folder itself, held by an open descriptor of it, which the kernel
+// releases when the last process that has the descriptor ends, so that a
+// killed run never blocks the next. Nothing is created in the folder.
+// The descriptor stays open across the programs the run starts, its number
+// in t_case_folder_variable: a program started so runs under its starter's
+// hold. The variable only names a descriptor to try; the lock decides, so a
+// stale variable lets no program past another's hold.
+// A folder that another run holds ends the process with exit status 1
+// before any file is touched, the line on standard error only:
+//   "<program>: Error. The folder <path> is in use by <holder> (process <pid>):
+//    one run at a time in a case folder."
+// ("in use by another program" when the kernel does not tell the holder).
+// A folder that cannot be opened or locked ends the same way with
+//   "<program>: Error. Can't take the folder <path> for the run (<reason>)."
+void t_hold_case_folder();
