@@ -43,7 +43,7 @@ void read_switches(t_cntl_kind kind, cntl& c, FILE* in, FILE* log)
     }
 }
 
-void read_kind_line(t_cntl_kind kind, cntl& c, FILE* in, FILE* log)
+void read_kind_line(t_cntl_kind kind, bool stepping, cntl& c, FILE* in, FILE* log)
 {
     t_param_line p;
     if (kind == t_cntl_kind::harmonic) {
@@ -55,6 +55,12 @@ void read_kind_line(t_cntl_kind kind, cntl& c, FILE* in, FILE* log)
         p.read_count(in, log, 2);
         c.iswtrans = p.get_int(1, 0, 1, log);
         c.delta_t = p.get_dbl(2, -huge, huge, log);
+        // A step of no time (or back in time) from the previous values would
+        // give the steady state, or worse, in place of the step.
+        if ((stepping || c.iswtrans == 1) && !(c.delta_t > 0.0)) {
+            std::fputs("      Error. time step(cntl.delta_t) is zero.\n", log);
+            t_stop_at_line(p.line, log);
+        }
     }
 }
 
@@ -106,14 +112,14 @@ const char* t_cntl_file_name(t_cntl_kind kind)
     return "sc-cntl-data.txt";
 }
 
-void t_rd_cntl_file(t_cntl_kind kind, cntl& c, FILE* log)
+void t_rd_cntl_file(t_cntl_kind kind, cntl& c, FILE* log, bool stepping)
 {
     const char* name = t_cntl_file_name(kind);
     t_log_now_reading(log, name);
     FILE* in = t_open_or_fail(name, "r", log);
     read_limits(kind, c, in, log);
     read_switches(kind, c, in, log);
-    read_kind_line(kind, c, in, log);
+    read_kind_line(kind, stepping, c, in, log);
     read_solver_lines(c, in, log);
     std::fclose(in);
 }

@@ -11,11 +11,14 @@ enum class t_cntl_kind { harmonic, transient, scalar };
 const char* t_cntl_file_name(t_cntl_kind kind);
 
 // Reads the control file of `kind` and then "t-dimension-data.txt" into c,
-// logging as the solvers do; any error ends the run.
+// logging as the solvers do; any error ends the run. A time step not above
+// 0 with iswtrans 1 is such an error, at its line.
 void t_rd_cntl_data(t_cntl_kind kind, cntl& c, FILE* log);
 
 // The control file of `kind` alone (a driver reads the dimension its own way).
-void t_rd_cntl_file(t_cntl_kind kind, cntl& c, FILE* log);
+// stepping: the run steps in time, and its time step must be above 0
+// whatever iswtrans says.
+void t_rd_cntl_file(t_cntl_kind kind, cntl& c, FILE* log, bool stepping = false);
 
 // Reads "t-dimension-data.txt" (one value, 0..1) into c.isw_dim.
 void t_rd_dimension_data(cntl& c, FILE* log);

@@ -19,5 +19,7 @@ struct dt_cntl {
 //   in: input, "t-cntl-data.txt" open for reading
 // A wrong count or a value out of bounds ends the run through the parameter
 // reader; a third value outside 0..4 on line 1 of a 3-D eddy-current
-// analysis ends it with "  Error. isw_kelo is illegal.".
+// analysis ends it with "  Error. isw_kelo is illegal.", and time steps of
+// a scalar or transient run (nsteps above 0) with delta_t 0 end it at line
+// 11 with "      Error. time step(cntl.delta_t) is zero.".
 dt_cntl dt_rd_cntl_data(FILE* in, FILE* log);

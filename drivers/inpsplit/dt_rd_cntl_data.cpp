@@ -113,6 +113,13 @@ void read_driver_lines(cntl& c, FILE* in, FILE* log)
     c.delta_t = p.get_dbl(2, 0.0, huge, log);
     c.istep_restart = p.get_int(3, 0, big, log);
     c.time_start = p.get_dbl(4, -huge, huge, log);
+    // The steps of a scalar or transient run (those "at-step-data.txt" is
+    // written for) need a time: a step of none drops the time term, and each
+    // step would solve the steady state instead.
+    if (c.isw_analysis != 2 && c.nsteps > 0 && !(c.delta_t > 0.0)) {
+        std::fputs("      Error. time step(cntl.delta_t) is zero.\n", log);
+        t_stop_at_line(p.line, log);
+    }
 
     p.read_count(in, log, 1);
     c.omega = p.get_dbl(1, 0.0, huge, log);

@@ -70,6 +70,8 @@ void satmag_rd_kind_cntl(cntl& c, FILE* log)
     p.read_count(in, log, kind == 0 ? 6 : 7);
     c.isproptv = p.get_int(3, 0, 1, log);
     p.read_count(in, log, kind == 2 ? 3 : 2);
+    if (kind == 2)
+        c.omega = p.get_dbl(3, 0.0, dbl_max, log) * t_cntl_two_pi;
     p.read_count(in, log, 2);
     c.isw_solv = p.get_int(1, 0, 3, log);
     if (c.isw_solv >= 1)
@@ -81,4 +83,21 @@ void satmag_rd_kind_cntl(cntl& c, FILE* log)
     if (c.isw_solv == 3)
         p.read_count(in, log, 3);
     std::fclose(in);
+}
+
+void satmag_set_coef_bh(cntl& c, FILE* log)
+{
+    if (c.isw_analysis != 2)
+        return;
+    // A value below the zero tolerance asks for the default: the tables are
+    // RMS curves of a sinusoid, but a static field has no RMS value.
+    const bool by_default = c.eps_zero > c.coef_bh;
+    if (by_default)
+        c.coef_bh = c.omega == 0.0 ? 1.0 : 0.707106781;
+    std::fprintf(log, "  Note. coef_bh = %.9g: the B and H amplitudes are scaled by it before the "
+                      "B-H table lookup (%s).\n",
+                 c.coef_bh,
+                 !by_default        ? "as written in bh-cntl-data.txt"
+                 : c.omega == 0.0   ? "frequency 0: a static field, the tables read as they are"
+                                    : "the tables read as RMS curves");
 }

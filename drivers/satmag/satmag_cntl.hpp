@@ -14,6 +14,11 @@ const char* satmag_cntl_file_name(int kind);
 void satmag_rd_bh_cntl(cntl& c, int& isw_nodal, FILE* log);
 
 // Reads the kind's control file: maxnog, maxfelm, maxprp, maxedg, isproptv,
-// eps_zero.
+// eps_zero, and the frequency of a harmonic run (omega, rad/s).
 void satmag_rd_kind_cntl(cntl& c, FILE* log);
+
+// A harmonic run's coef_bh below eps_zero takes its default: 0.707106781,
+// which reads the tables as RMS curves, or 1 at frequency 0. The factor
+// applied goes into the log.
+void satmag_set_coef_bh(cntl& c, FILE* log);
 

@@ -126,8 +126,7 @@ int satmag_run(const satmag_solvers& solvers)
     t_rd_dimension_data_or_3d(c, log);
     if (c.isw_dim == 0 || c.isw_dim == 1)
         isw_nodal = 0;
-    if (c.eps_zero > c.coef_bh)
-        c.coef_bh = 0.707106781;
+    satmag_set_coef_bh(c, log);
 
     if (c.iswtxt == 1)
         convert_texts(c, isw_nodal, log);

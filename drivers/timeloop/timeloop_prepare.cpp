@@ -47,7 +47,8 @@ tl_run tl_prepare(FILE* log)
     const std::string stale_props = s.convert == 0 ? tl_find_stale_props() : std::string();
     tl_remove_stale_outputs(s);
     const bool scaled_props = tl_props_are_scaled(s.convert == 0, log);
-    t_rd_cntl_file(t_cntl_kind::scalar, c, log);
+    // Each step advances the time by delta_t, so it must be above 0.
+    t_rd_cntl_file(t_cntl_kind::scalar, c, log, true);
     t_rd_dimension_data_or_3d(c, log);
     c.maxtdat = s.maxtdat;
     c.nsteps = s.nsteps;

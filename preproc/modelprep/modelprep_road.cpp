@@ -1,6 +1,7 @@
 #include "modelprep_road.hpp"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -48,6 +49,14 @@ const char* const em_only[] = {"pw-cntl-data.txt", "pw-propev-data.txt", "pw-set
                                "fort.15", "as-propsg-struct.tmp"};
 
 } // namespace
+
+void mp_note_empty_regions(const mp_model& m)
+{
+    for (std::size_t r = 0; r < m.ana.regions.size(); ++r)
+        if (!m.ana.regions[r].has_elems)
+            mp_say("Note", "region %zu \"%s\" of Ana.csv (line %ld) has no element in Model.msh",
+                   r + 1, m.ana.regions[r].name.c_str(), m.ana.regions[r].line);
+}
 
 void mp_remove_stale(const mp_model& m)
 {
@@ -118,11 +127,18 @@ int modelprep_run(int argc, char** argv)
         mp_wr_as_propsg(m);
         mp_wr_volt(m);
     }
+    mp_note_empty_regions(m);
     if (m.held_net_current != 0.0) {
         mp_warn("the coils of the run carry a net current of %.6g A (J0 of Ana.csv times the "
                 "area of each coil element): a go and a return coil must carry equal current, "
                 "and node %d, held at A = 0, takes the rest back, so the field is wrong",
                 m.held_net_current, m.held_node);
+        mp_say(nullptr,
+               "the net current is %.2g of the %.6g A the coils carry in all (the sum of "
+               "|J0 x area| over their elements); up to %g of it passes as the rounding of "
+               "typed values",
+               std::fabs(m.held_net_current) / m.held_gross_current, m.held_gross_current,
+               mp_net_current_rounding);
         return 2;
     }
     return 0;

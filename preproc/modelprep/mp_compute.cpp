@@ -91,8 +91,9 @@ double elem_area(const mp_model& m, const mp_elem& e)
 }
 
 // The net current of the run's coils, J0 times each coil element's area,
-// when it is not 0 within rounding of the currents summed; else 0.
-double net_coil_current(const mp_model& m)
+// and the sum of their sizes; the net is kept only where it exceeds what
+// J0 typed to five digits carries, else it is 0.
+void net_coil_current(mp_model& m)
 {
     double net = 0.0, gross = 0.0;
     for (const mp_elem& e : m.elems) {
@@ -100,7 +101,8 @@ double net_coil_current(const mp_model& m)
         net += i;
         gross += std::fabs(i);
     }
-    return std::fabs(net) > 1e-6 * gross ? net : 0.0;
+    m.held_gross_current = gross;
+    m.held_net_current = std::fabs(net) > mp_net_current_rounding * gross ? net : 0.0;
 }
 
 } // namespace
@@ -129,5 +131,5 @@ void mp_compute(mp_model& m)
     // and nothing but the held node returns one then. The run writes no
     // other fixed potential.
     if (m.held_node != 0)
-        m.held_net_current = net_coil_current(m);
+        net_coil_current(m);
 }

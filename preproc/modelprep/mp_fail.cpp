@@ -35,13 +35,39 @@ void mp_fail(const char* file, const char* fmt, ...)
     fail_text(file != nullptr ? text + " in " + file + "." : text + ".");
 }
 
+namespace {
+
+void vsay(const char* kind, const char* fmt, va_list ap)
+{
+    const std::string text = vformat(fmt, ap);
+    if (kind != nullptr)
+        std::fprintf(stderr, "%s: %s. %s.\n", program_invocation_short_name, kind, text.c_str());
+    else
+        std::fprintf(stderr, "%s: %s.\n", program_invocation_short_name, text.c_str());
+}
+
+// The line after a fatal one, written by the fatal end's exit hook (which
+// runs once the fatal line is out).
+char then_line[1024];
+
+void print_then_line() { std::fputs(then_line, stderr); }
+
+} // namespace
+
 void mp_warn(const char* fmt, ...)
 {
     va_list ap;
     va_start(ap, fmt);
-    std::string text = vformat(fmt, ap);
+    vsay("Warning", fmt, ap);
     va_end(ap);
-    std::fprintf(stderr, "%s: Warning. %s.\n", program_invocation_short_name, text.c_str());
+}
+
+void mp_say(const char* kind, const char* fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    vsay(kind, fmt, ap);
+    va_end(ap);
 }
 
 void mp_check_finite(double v, const char* file, const char* fmt, ...)
@@ -55,8 +81,13 @@ void mp_check_finite(double v, const char* file, const char* fmt, ...)
     fail_text(what + " is not a finite number (" + file + ").");
 }
 
-void mp_fail_at(const char* file, const MtScan& in, const char* what)
+void mp_fail_at(const char* file, const MtScan& in, const char* what, const char* then)
 {
+    if (then != nullptr) {
+        std::snprintf(then_line, sizeof then_line, "%s: %s.\n", program_invocation_short_name,
+                      then);
+        t_fatal_on_exit(print_then_line);
+    }
     t_exit_fatal_at_line(what, file, in.line());
 }
 

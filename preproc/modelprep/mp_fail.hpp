@@ -9,12 +9,17 @@ class MtScan;
 // "Error. <message> in <file>." (file nullptr: the command line).
 [[noreturn]] void mp_fail(const char* file, const char* fmt, ...)
     __attribute__((format(printf, 2, 3)));
-// "Error. <what> at <file>, line <n>." for a text input.
-[[noreturn]] void mp_fail_at(const char* file, const MtScan& in, const char* what);
+// "Error. <what> at <file>, line <n>." for a text input; a line
+// "<program>: <then>." follows it where then is given.
+[[noreturn]] void mp_fail_at(const char* file, const MtScan& in, const char* what,
+                             const char* then = nullptr);
 // "<program>: Warning. <message>." on standard error (modelprep keeps no
 // log): the outputs are written but not to be trusted, and the run ends
 // with exit status 2.
 void mp_warn(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// "<program>: <kind>. <message>." on standard error, the status unchanged
+// (kind "Note"), or a line that goes on from the one before (kind nullptr).
+void mp_say(const char* kind, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 // A computed or binary value that is not finite ends the run.
 void mp_check_finite(double v, const char* file, const char* fmt, ...)
     __attribute__((format(printf, 3, 4)));
@@ -32,5 +37,8 @@ struct MpText {
     int i(const char* what);
     double r(const char* what);
     void comma(const char* what);
-    [[noreturn]] void fail(const char* what) { mp_fail_at(file, in, what); }
+    [[noreturn]] void fail(const char* what, const char* then = nullptr)
+    {
+        mp_fail_at(file, in, what, then);
+    }
 };

@@ -14,6 +14,9 @@ constexpr int mp_max_columns = 100;
 constexpr int mp_max_bh_rows = 100;
 constexpr int mp_max_segments = 1000;
 constexpr std::size_t mp_max_name = 4;
+// A net coil current up to this part of the coils' currents summed in size
+// is the rounding of typed values (five digits of J0), not a missing return.
+constexpr double mp_net_current_rounding = 1e-4;
 
 struct mp_region {
     std::string name;
@@ -23,6 +26,8 @@ struct mp_region {
     int thermal = 0;      // 1: part of the thermal model
     int coil = 0;         // coil ordinal 1, 2, ... of a region named "COIL", else 0
     int mat_idx = 0;      // index of `mat` in the material list
+    long line = 0;        // its line of "Ana.csv"
+    bool has_elems = false;   // an element of "Model.msh" carries it
 };
 
 struct mp_coil {
@@ -94,6 +99,7 @@ struct mp_model {
     mp_analysis ana;
     std::vector<mp_material> mats;    // in order of first appearance
     int nmat_file = 0;                // entry count of "Prop.csv"
+    long nmat_line = 0;               // the line of that count
     int maxprp_tables = 0;            // largest B-H table number
     int maxprp_cntl = 0;              // maxprp of "t-cntl-data.txt"
     int maxprp = 0;                   // raised by the property numbers
@@ -103,8 +109,10 @@ struct mp_model {
     int far_node = 0;
     int held_node = 0;                // held at potential 0 (0: none)
     // Net coil current (A) of a run that holds a node and whose coils do not
-    // sum to 0, which the held node takes back; 0 otherwise.
+    // sum to 0, which the held node takes back; 0 otherwise. The sum of the
+    // sizes of the coil elements' currents (A) it is measured against.
     double held_net_current = 0.0;
+    double held_gross_current = 0.0;
     // Electromagnetic run: per region the property numbers of its elements
     // in order of first use. Thermal run: the boundary edges.
     std::vector<std::vector<int>> props;

@@ -24,6 +24,7 @@ void rd_region(mp_model& m, MpText& t)
 {
     mp_region r;
     t.i("region number");
+    r.line = t.in.line();
     t.comma("region line");
     if (!t.in.chars_to(',', r.name, mp_max_name))
         t.fail("region name of more than 4 characters or no comma after it");
@@ -92,6 +93,9 @@ void mp_rd_ana(mp_model& m)
         s.heat = t.i("heat switch");
         if (s.nstep < 0)
             t.fail("negative number of steps");
+        // A step of no time would solve the steady state in its place.
+        if (s.nstep > 0 && !(s.dt > 0.0))
+            t.fail("time step not above 0 in a segment with steps");
         a.segments.push_back(s);
     }
     a.t_init = t.r("initial temperature");
@@ -100,6 +104,9 @@ void mp_rd_ana(mp_model& m)
     a.bkind = t.i("boundary kind");
     t.comma("boundary line");
     a.bvalue = t.r("boundary value");
+    // A negative one would let the body take heat from a cooler ambient.
+    if (a.bvalue < 0.0)
+        t.fail(a.bkind == 1 ? "heat-transfer coefficient below 0" : "emissivity below 0");
     t.i("integer after the boundary line");
     a.ind_scale = t.r("inductance scale");
     t.comma("inductance line");

@@ -90,11 +90,20 @@ void mp_rd_mesh_elems(mp_model& m, MpText& t)
                 t.fail("node number outside the node list");
         }
         t.i("last field of the element line");
+        mp_region& r = m.ana.regions[e.region - 1];
+        r.has_elems = true;
         if (needs_column(m, e) && m.material_of(e).cols.empty()) {
-            const std::string what = "material " + std::to_string(m.region_of(e).mat) +
-                                     " of region " + std::to_string(e.region) +
+            const std::string mat = std::to_string(r.mat);
+            const std::string what = "material " + mat + " of region " +
+                                     std::to_string(e.region) +
                                      " has no temperature columns in Prop.csv";
-            t.fail(what.c_str());
+            // The mesh line only shows where the region is used.
+            const std::string then = "region " + std::to_string(e.region) + " is line " +
+                                     std::to_string(r.line) + " of Ana.csv, and its material " +
+                                     mat + " is none of the " + std::to_string(m.nmat_file) +
+                                     " entries that line " + std::to_string(m.nmat_line) +
+                                     " of Prop.csv counts";
+            t.fail(what.c_str(), then.c_str());
         }
         e.temp = t0;
         if (m.region_of(e).thermal == 1)

@@ -73,6 +73,7 @@ void mp_rd_prop(mp_model& m)
         MpText t{in, prop_file};
         int nmat = t.i("entry count");
         m.nmat_file = nmat;
+        m.nmat_line = t.in.line();
         for (int e = 0; e < nmat; ++e) {
             int number = t.i("material number");
             t.comma("material header");

@@ -46,3 +46,6 @@ void mp_compute(mp_model& m);
 // the far node of such a planar run (`held_node`) and keeps the run's net
 // coil current that the node would take back (`held_net_current`).
 bool mp_level_free(const mp_model& m);
+// A note on standard error for each region of "Ana.csv" that no element of
+// "Model.msh" carries (a mesh of another case); the status stays.
+void mp_note_empty_regions(const mp_model& m);

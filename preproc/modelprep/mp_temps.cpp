@@ -107,9 +107,8 @@ void mp_rd_power(mp_model& m)
 void mp_find_segment(mp_model& m)
 {
     const auto& segs = m.ana.segments;
-    if (segs.empty())
-        return;   // time step, time and heat switch stay 0
-    // Each step adds its segment's time step to the time of the next.
+    // Each step adds its segment's time step to the time of the next. A
+    // table without segments has no step, not one of no time.
     long long count = 0;
     double time = 0.0;
     for (const mp_segment& s : segs) {

@@ -61,8 +61,11 @@ void mp_wr_cntl(const mp_model& m)
     std::fprintf(fp, "%10d % 1.5E % 1.5E%9d%9d % 1.5E\n", 500, 1e-13, 1.2, 1, 1, 0.0);
     std::fprintf(fp, "%10d % 1.5E\n", 0, 0.0);
     // The B-H iteration is on in every electromagnetic run: each property
-    // takes its permeability from its B-H table.
-    std::fprintf(fp, "%10d % 1.5E%9d % 1.5E\n", th ? 0 : 20, 0.05, 0, 0.0);
+    // takes its permeability from its B-H table. coef_bh 0 lets the driver
+    // read the tables as RMS curves; a static field has no RMS value, so at
+    // frequency 0 they are read as they are.
+    const double coef_bh = !th && m.run_freq() == 0.0 ? 1.0 : 0.0;
+    std::fprintf(fp, "%10d % 1.5E%9d % 1.5E\n", th ? 0 : 20, 0.05, 0, coef_bh);
     if (th)
         std::fprintf(fp, "%10d % 1.5E%9d % 1.5E\n", 1, m.seg_dt, m.step, m.seg_time);
     else

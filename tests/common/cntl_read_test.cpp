@@ -95,10 +95,11 @@ TEST(CntlRead, LinesDependOnSolverChoice)
 TEST(CntlRead, TransientAndScalarLines)
 {
     Read t = read_cntl(t_cntl_kind::transient,
-                       "10 20 0 5 100 12 30 7\n1 1 0 0 0 0 0\n1 -1\n2 1\n50 1e-6 1.0\n0 0\n");
+                       "10 20 0 5 100 12 30 7\n1 1 0 0 0 0 0\n0 -1\n2 1\n50 1e-6 1.0\n0 0\n");
     ASSERT_EQ(t.outcome.status, 0) << t.outcome.log;
-    EXPECT_EQ(t.c.iswtrans, 1);
-    EXPECT_DOUBLE_EQ(t.c.delta_t, -1.0);   // the reader accepts it; the steps refuse it
+    EXPECT_EQ(t.c.iswtrans, 0);
+    // Without a previous step it only drops the time term (a steady solve).
+    EXPECT_DOUBLE_EQ(t.c.delta_t, -1.0);
     EXPECT_EQ(t.c.isw_solv, 2);
 
     Read s = read_cntl(t_cntl_kind::scalar,
@@ -146,7 +147,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "10 20 0 5 100 12 30\n1 0 1 0 1 0 1\n0 1 50\n3 1\n1 1 1\n0 0\n1 1 0.9\n",
                   "0\n", "      Error. double parameter over the limit. ip = 3 \n"},
         CntlError{t_cntl_kind::harmonic, "10 20 0 5 100 12 30\n1 0 1 0 1 0 1\n", "0\n",
-                  "      Error. EOF found in data line. \n"}));
+                  "      Error. EOF found in data line. \n"},
+        // A step from the previous values over no time, or back in time.
+        CntlError{t_cntl_kind::scalar, "10 20 3 5 100 12\n1 1 0 1 0 1\n1 0.0\n0 0\n0 0\n", "0\n",
+                  "      Error. time step(cntl.delta_t) is zero.\n             at line : 1 0.0\n"},
+        CntlError{t_cntl_kind::transient,
+                  "10 20 0 5 100 12 30 7\n1 1 0 0 0 0 0\n1 -1\n2 1\n50 1e-6 1.0\n0 0\n", "0\n",
+                  "      Error. time step(cntl.delta_t) is zero.\n             at line : 1 -1\n"}));
 
 TEST(CntlRead, MissingFiles)
 {

@@ -169,6 +169,11 @@ std::string over(const char* kind, int ip, const std::string& line)
 
 const std::string count_error = "      Error. no. of parameters is illegal.\n";
 
+std::string zero_step(const std::string& line)
+{
+    return "      Error. time step(cntl.delta_t) is zero.\n             at line : " + line + "\n";
+}
+
 const ErrorCase error_cases[] = {
     {"isw_kelo 5 in a 3-D harmonic analysis", {{1, "2 2 5"}}, "  Error. isw_kelo is illegal.\n"},
     {"isw_kelo -1 in a 3-D transient analysis", {{1, "1 2 -1"}},
@@ -187,6 +192,9 @@ const ErrorCase error_cases[] = {
     {"five values on line 10", {{10, "5 1e-4 1 0.5 1"}},
      count_error + "             at line : 5 1e-4 1 0.5 1\n"},
     {"a conversion switch 2", {{4, "0 0 0 2 0 0 0"}}, over("integer", 4, "0 0 0 2 0 0 0")},
+    // Steps of no time would each solve the steady state.
+    {"scalar time steps of 0", {{1, "0 0"}, {11, "3 0.0 0 0.0"}}, zero_step("3 0.0 0 0.0")},
+    {"transient time steps of 0", {{1, "1 0"}, {11, "3 0 1 -2"}}, zero_step("3 0 1 -2")},
 };
 
 } // namespace
@@ -203,6 +211,33 @@ TEST(InpsplitCntl, BadMasterControlStopsTheRun)
         // Nothing is written before the whole control file is read.
         EXPECT_FALSE(wf.exists("t-kind-struct.tmp")) << ec.what;
     }
+}
+
+// A time step of 0 where no step is run: a harmonic run, or a scalar one
+// without steps (a steady solve, iswtrans 0). A refused one names the
+// file and line.
+TEST(InpsplitCntl, ZeroTimeStepOnlyWhereNoStepIsRun)
+{
+    const struct {
+        const char* what;
+        MasterCntl m;
+        const char* file;   // the control file written
+    } cases[] = {
+        {"harmonic with steps", MasterCntl{}.set(11, "3 0.0 0 0.0"), "as-cntl-data.txt"},
+        {"scalar without steps", MasterCntl{}.set(1, "0 0").set(11, "0 0.0 0 0.0"),
+         "sc-cntl-data.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkFolder wf;
+        ASSERT_EQ(run_inpsplit(wf, c.m), 0) << wf.read("inpsplit.log");
+        EXPECT_TRUE(wf.exists(c.file));
+    }
+    WorkFolder wf;
+    ASSERT_EQ(run_inpsplit(wf, MasterCntl{}.set(1, "0 0").set(11, "3 0.0 0 0.0")), 1);
+    EXPECT_EQ(wf.stderr_text(),
+              "inpsplit: Error. time step(cntl.delta_t) is zero. at t-cntl-data.txt, line 11: "
+              "3 0.0 0 0.0 (log inpsplit.log)\n");
 }
 
 TEST(InpsplitCntl, MissingOrShortMasterControl)

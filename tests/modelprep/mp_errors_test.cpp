@@ -35,6 +35,7 @@ TEST(ModelprepErrors, BadInputEndsTheRun)
         std::vector<std::string> args;
         std::function<void(const WorkFolder&)> spoil;
         const char* not_written;
+        const char* then = nullptr;   // the line after the error line, where there is one
     } cases[] = {
         {"mode below -1", {"0", "-2"}, [](const WorkFolder&) {}, "Ana.csv"},
         {"coil number above the coil regions", {"0", "3"}, [](const WorkFolder&) {}, "t-dimension-data.txt"},
@@ -73,9 +74,18 @@ TEST(ModelprepErrors, BadInputEndsTheRun)
         {"element type 205", {"0", "0"},
          [](const WorkFolder& wf) { wf.write("Model.msh", replace(tiny_msh(), "  204,", "  205,")); },
          "t-fixc-data.txt"},
+        // Refused in every mode, as typed.
+        {"a zero time step in an electromagnetic step", {"0", "0"},
+         [](const WorkFolder& wf) { wf.write("Ana.csv", replace(tiny_ana(), "3,0.5,0,1", "3,0.0,0,1")); },
+         "t-dimension-data.txt"},
+        {"a negative emissivity in an electromagnetic step", {"0", "0"},
+         [](const WorkFolder& wf) { wf.write("Ana.csv", replace(tiny_ana(), "0,0.8\n", "0,-0.8\n")); },
+         "t-dimension-data.txt"},
         {"elements of a material missing from Prop.csv", {"0", "0"},
          [](const WorkFolder& wf) { wf.write("Ana.csv", replace(tiny_ana(), "2,BILL,2,1", "2,BILL,7,1")); },
-         "t-fixc-data.txt"},
+         "t-fixc-data.txt",
+         "modelprep: region 2 is line 5 of Ana.csv, and its material 7 is none of the 3 entries "
+         "that line 1 of Prop.csv counts.\n"},
         {"short sc-npresl-struct.tmp", {"2", "0"},
          [](const WorkFolder& wf) { wf.write("sc-npresl-struct.tmp", nresl_records({{2, 100.0}, {3, 100.0}}).substr(0, 32)); },
          "t-felm-data.txt"},
@@ -91,7 +101,9 @@ TEST(ModelprepErrors, BadInputEndsTheRun)
         EXPECT_EQ(wf.stdout_text(), "") << c.what;
         const std::string& err = wf.stderr_text();
         EXPECT_EQ(err.rfind("modelprep: Error. ", 0), 0u) << c.what << ": " << err;
-        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.what << ": " << err;
+        const std::string first = err.substr(0, err.find('\n') + 1);
+        EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 1) << c.what << ": " << err;
+        EXPECT_EQ(err.substr(first.size()), c.then != nullptr ? c.then : "") << c.what;
         if (std::string(c.not_written) != "Ana.csv") {
             EXPECT_FALSE(wf.exists(c.not_written)) << c.what;
         } else {
@@ -195,6 +207,24 @@ TEST(ModelprepErrors, AFailedRunLeavesNoOutput)
          "columns of material 2 give none there in Prop.csv."},
         // Steel's thermal conductivity kept at 45 past 100 degrees, where it
         // would fall below 0 first.
+        // Ana.csv: the segments on lines 12 and 13, the boundary on line 15.
+        {"a segment with steps of no time", {"0", "-1"},
+         [](const WorkFolder& wf) { wf.write("Ana.csv", replace(tiny_ana(), "3,0.5,0,1", "3,0.0,0,1")); },
+         "Error. time step not above 0 in a segment with steps at Ana.csv, line 12."},
+        {"a segment with steps back in time", {"0", "-1"},
+         [](const WorkFolder& wf) { wf.write("Ana.csv", replace(tiny_ana(), "2,1.0,0,0", "2,-1.0,0,0")); },
+         "Error. time step not above 0 in a segment with steps at Ana.csv, line 13."},
+        {"a thermal step without segments", {"0", "-1"},
+         [](const WorkFolder& wf) {
+             wf.write("Ana.csv", replace(tiny_ana(), "\n2\n3,0.5,0,1\n2,1.0,0,0\n", "\n0\n"));
+         },
+         "Error. step 0 lies in no time segment (0 steps in all) in Ana.csv."},
+        {"a negative heat-transfer coefficient", {"0", "-1"},
+         [](const WorkFolder& wf) { wf.write("Ana.csv", replace(tiny_ana(), "0,0.8\n", "1,-10.0\n")); },
+         "Error. heat-transfer coefficient below 0 at Ana.csv, line 15."},
+        {"a negative emissivity", {"0", "-1"},
+         [](const WorkFolder& wf) { wf.write("Ana.csv", replace(tiny_ana(), "0,0.8\n", "0,-0.8\n")); },
+         "Error. emissivity below 0 at Ana.csv, line 15."},
         {"radiation coefficient overflows", {"0", "-1"},
          [](const WorkFolder& wf) {
              wf.write("Ana.csv", tiny_ana("2DIM", 1e110));

@@ -69,6 +69,41 @@ inline const char* const tiny_prop =
     "1,50.0,0.5,0.4,0.3\n"
     "2,500.0,1.4,1.3,1.2\n";
 
+// A planar electromagnetic "Ana.csv": the region lines (count first), the
+// coil lines, the global frequency; no time segment, 20 degrees.
+inline std::string em_ana(const std::string& title, const std::string& regions,
+                          const std::string& coils, const std::string& freq)
+{
+    return title + "\n2DIM\n" + regions + "0,0\n" + coils + freq +
+           "\n0\n20.0,20.0\n1,10.0\n0\n1.0,1.0\n0.0\n";
+}
+
+// The "Prop.csv" entry of air as material 1: one column, no conductivity,
+// a straight-line table of mu0 in oersted and gauss.
+inline const char* const air_entry =
+    "1,AIR,2,1,x\n"
+    "1,20.0,0.0,0.025,1.2e3\n"
+    "1,0.0,0.0\n"
+    "2,10000.0,10000.0\n";
+
+// The notes of a run of the tiny "Ana.csv" (regions on lines 4 to 6) on a
+// mesh of these elements: one per region that no element carries.
+inline std::string tiny_notes(const std::vector<MshElem>& elems)
+{
+    const char* const names[] = {"COIL", "BILL", "COIL"};
+    std::string notes;
+    for (int r = 1; r <= 3; ++r) {
+        bool used = false;
+        for (const MshElem& e : elems)
+            used = used || e.region == r;
+        if (!used)
+            notes += "modelprep: Note. region " + std::to_string(r) + " \"" + names[r - 1] +
+                     "\" of Ana.csv (line " + std::to_string(r + 3) +
+                     ") has no element in Model.msh.\n";
+    }
+    return notes;
+}
+
 // The power file: one record per element of the list, pj given.
 inline std::string pw_records(const std::vector<std::pair<int, double>>& recs)
 {

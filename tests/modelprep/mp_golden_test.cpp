@@ -189,3 +189,36 @@ TEST(ModelprepGolden, ThermalStepThreeFromTheLastTemperatures)
 }
 
 } // namespace
+
+namespace {
+
+// A time step of 0 in a segment of no steps and a boundary value of 0 are
+// no slip: the thermal step runs as before, the edge without exchange.
+TEST(ModelprepGolden, ZeroStaysAllowedWhereItRunsNoWrongStep)
+{
+    const double tm = 60.0 + 273.0, ta = 25.0 + 273.0;
+    const double radiation = 0.8 * 5.67e-8 * (ta * ta + tm * tm) * (ta + tm);
+    const struct {
+        const char* what;
+        std::string ana;
+        double h;   // the edge's coefficient
+    } cases[] = {
+        {"a segment of no steps and no time first",
+         replace(tiny_ana(), "\n2\n3,0.5,0,1\n", "\n3\n0,0.0,0,1\n3,0.5,0,1\n"), radiation},
+        {"a heat-transfer coefficient of 0", replace(tiny_ana(), "0,0.8\n", "1,0.0\n"), 0.0},
+        {"an emissivity of 0", replace(tiny_ana(), "0,0.8\n", "0,0.0\n"), 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkFolder wf;
+        write_tiny(wf, c.ana);
+        ASSERT_EQ(run_modelprep(wf, {"0", "-1"}), 0) << wf.stderr_text();
+        EXPECT_EQ(wf.stderr_text(), tiny_notes(tiny_elems));
+        EXPECT_EQ(wf.read("t-cntl-data.txt"), golden_cntl_th0);
+        const std::string be = wf.read("sc-belm-struct.tmp");
+        ASSERT_EQ(be.size(), 2 * 160u);
+        EXPECT_NEAR(f64_at(be, 144), c.h, 1e-12 * c.h);
+    }
+}
+
+} // namespace

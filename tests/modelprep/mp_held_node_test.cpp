@@ -35,6 +35,11 @@ std::string return_coil(const std::string& ana) { return replace(ana, "2,2,4.0,"
 TEST(ModelprepHeldNode, HeldOnlyWhereThePotentialsLevelIsFreeAndThenTheCoilsMustSumTo0)
 {
     const std::string at_0_hz = replace(tiny_ana(), "50.0\n", "0.0\n");
+    // Coil 2's J0 typed to five digits: -4.9998 A/m2 on 5e-5 m2 leaves 1e-8
+    // A of 4.9999e-4 A, 2e-5 of it, which is rounding; -4.998 leaves 1e-7 A,
+    // 2.0004e-4 of the 4.999e-4 A, which is not.
+    const std::string five_digits = replace(return_coil(at_0_hz), "-5.0,", "-4.9998,");
+    const std::string four_digits = replace(return_coil(at_0_hz), "-5.0,", "-4.998,");
     const struct {
         const char* what;
         std::string ana;
@@ -43,6 +48,7 @@ TEST(ModelprepHeldNode, HeldOnlyWhereThePotentialsLevelIsFreeAndThenTheCoilsMust
         double net = 0.0;   // the net current warned of (0: none, status 0)
         std::string prop = tiny_prop;
         std::vector<MshElem> elems = tiny_elems;
+        double gross = coil_1;   // the coils' currents summed in size
     } cases[] = {
         {"the steel at 50 Hz outside any voltage region", tiny_ana(), "0", false},
         {"the same for coil 1 at its 60 Hz", tiny_ana(), "1", false},
@@ -60,6 +66,10 @@ TEST(ModelprepHeldNode, HeldOnlyWhereThePotentialsLevelIsFreeAndThenTheCoilsMust
          go_and_return},
         {"the return coil alone at 0 Hz", replace(return_coil(at_0_hz), "-5.0,70.0", "-5.0,0.0"),
          "2", true, -coil_1, tiny_prop, go_and_return},
+        {"go and return of J0 typed to five digits", five_digits, "0", true, 0.0, tiny_prop,
+         go_and_return},
+        {"go and return that differ in the fourth digit", four_digits, "0", true, 1e-7,
+         tiny_prop, go_and_return, 4.999e-4},
         {"no element conducts (copper only in the region without elements)",
          replace(tiny_ana(), "1,COIL,1,2,1,0", steel_coil), "0", true, coil_1, cold_steel},
         {"cold steel conducts at its 100-degree column",
@@ -80,26 +90,46 @@ TEST(ModelprepHeldNode, HeldOnlyWhereThePotentialsLevelIsFreeAndThenTheCoilsMust
         const std::string err = wf.stderr_text();
         // Node 1 is the first of the four corners farthest from the centre.
         EXPECT_EQ(wf.read("t-fixc-data.txt"), c.held ? golden_fixc_em : golden_fixc_none);
+        // A region without elements gets its note first, the status unchanged.
+        const std::string notes = tiny_notes(c.elems);
+        ASSERT_EQ(err.substr(0, notes.size()), notes) << err;
+        const std::string warning = err.substr(notes.size());
         if (c.net == 0.0) {
             EXPECT_EQ(status, 0);
-            EXPECT_EQ(err, "");
+            EXPECT_EQ(warning, "");
             continue;
         }
         // The files are written as in a run without the warning.
         EXPECT_EQ(status, 2);
         EXPECT_TRUE(wf.exists("as-propsg-struct.tmp"));
-        EXPECT_EQ(err.rfind("modelprep: Warning. the coils of the run carry a net current of ", 0),
+        EXPECT_EQ(warning.rfind("modelprep: Warning. the coils of the run carry a net current of ",
+                                0),
                   0u)
             << err;
-        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-        EXPECT_NE(err.find(" A (J0 of Ana.csv times the area of each coil element): a go and a "
-                           "return coil must carry equal current, and node 1, held at A = 0, "
-                           "takes the rest back"),
+        EXPECT_EQ(std::count(warning.begin(), warning.end(), '\n'), 2) << err;
+        EXPECT_NE(warning.find(" A (J0 of Ana.csv times the area of each coil element): a go and "
+                               "a return coil must carry equal current, and node 1, held at A = "
+                               "0, takes the rest back, so the field is wrong.\n"),
                   std::string::npos)
             << err;
-        const std::size_t at = err.find("current of ");
-        const double net = std::strtod(err.c_str() + at + 11, nullptr);
+        const std::size_t at = warning.find("current of ");
+        const double net = std::strtod(warning.c_str() + at + 11, nullptr);
         EXPECT_NEAR(net, c.net, 1e-5 * std::fabs(c.net)) << err;
+        // The second line sets it against the coils' currents summed in size.
+        const std::string second = warning.substr(warning.find('\n') + 1);
+        const std::string head = "modelprep: the net current is ";
+        ASSERT_EQ(second.rfind(head, 0), 0u) << second;
+        char* end = nullptr;
+        const double part = std::strtod(second.c_str() + head.size(), &end);
+        EXPECT_NEAR(part, std::fabs(c.net) / c.gross, 0.01 * std::fabs(c.net) / c.gross) << second;
+        const std::string of = " of the ";
+        ASSERT_EQ(std::string(end, of.size()), of) << second;
+        EXPECT_NEAR(std::strtod(end + of.size(), nullptr), c.gross, 1e-5 * c.gross) << second;
+        EXPECT_NE(second.find(" A the coils carry in all (the sum of |J0 x area| over their "
+                              "elements); up to 0.0001 of it passes as the rounding of typed "
+                              "values.\n"),
+                  std::string::npos)
+            << second;
     }
 }
 

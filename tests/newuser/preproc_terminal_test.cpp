@@ -39,7 +39,17 @@ struct Program {
 const Program programs[] = {
     {"modelprep", {"0", "0"}, {"--verbose", "0", "0 0 0", "x 0", "0 -x"}, "Ana.csv",
      mp_test::replace(mp_test::tiny_ana(), "2,BILL,2,1,0,1", "2,BILL,2;1,0,1"), "Ana.csv, line 5",
-     nullptr, [](const WorkFolder& wf) { mp_test::write_tiny(wf); }},
+     nullptr,
+     [](const WorkFolder& wf) {
+         // Every region of the tiny model with an element: an empty one
+         // would get its note.
+         std::vector<selka_test::MshNode> nodes = mp_test::tiny_nodes;
+         std::vector<selka_test::MshElem> elems = mp_test::tiny_elems;
+         nodes.push_back({20.0, 10.0});
+         elems.push_back({203, 3, {3, 6, 5}});
+         mp_test::write_tiny(wf);
+         wf.write("Model.msh", selka_test::msh_text(nodes, elems));
+     }},
     {"gridform", {}, {"-v", "Model.msh", "a b c", "Model.msh Model.msh"}, "Model.msh",
      mp_test::replace(selka_test::msh_text(mp_test::tiny_nodes, mp_test::tiny_elems),
                       "    2,  1.000000E+01", "    2,  1.0x0000E+01"),

@@ -43,7 +43,9 @@ const Solver solvers[] = {
     {"transolv", "at-npresl-struct.tmp", "at-nresl-struct.tmp", 0.003, 2e6 * dt / 5e7},
 };
 
-int run(WorkFolder& wf, const Solver& s, const std::string& previous)
+// step: line 3 of the control file, `iswtrans delta_t`.
+int run(WorkFolder& wf, const Solver& s, const std::string& previous,
+        const std::string& step = "1 " + std::to_string(dt))
 {
     Model m = body();
     m.props[0].tcoef = 3.0;
@@ -54,11 +56,10 @@ int run(WorkFolder& wf, const Solver& s, const std::string& previous)
     const bool scalar = std::string(s.program) == "potsolv";
     selka_test::write_mesh(wf, m);
     selka_test::write_props_and_fixc(wf, m, scalar ? "sc" : "at");
-    const std::string step = "1 " + std::to_string(dt) + "\n";
     if (scalar)
-        wf.write("sc-cntl-data.txt", limits(m, true, 1) + "1 1 0 0 0 0\n" + step + iccg_lines);
+        wf.write("sc-cntl-data.txt", limits(m, true, 1) + "1 1 0 0 0 0\n" + step + "\n" + iccg_lines);
     else
-        wf.write("at-cntl-data.txt", limits(m, false) + "1 1 0 0 0 0 0\n" + step + iccg_lines);
+        wf.write("at-cntl-data.txt", limits(m, false) + "1 1 0 0 0 0 0\n" + step + "\n" + iccg_lines);
     wf.write("t-dimension-data.txt", "0\n");
     wf.write(s.file, previous);
     return wf.run(s.program);
@@ -125,4 +126,27 @@ TEST(PreviousValues, EachUsedNodeOnceOrTheStepStops)
             EXPECT_FALSE(wf.exists(s.result));
         }
     }
+}
+
+// A step from the previous values over no time (or back in time) would
+// solve the steady state in its place: the control file's line 3 stops the
+// run as it is read, before any result.
+TEST(PreviousValues, AStepOfNoTimeStopsAtItsLine)
+{
+    for (const Solver& s : solvers)
+        for (const char* step : {"1 0.0", "1 -0.5"}) {
+            SCOPED_TRACE(std::string(s.program) + ": " + step);
+            WorkFolder wf;
+            EXPECT_EQ(run(wf, s, selka_test::node_value_bytes({1, 2, 3, 4, 5, 6}, s.start), step), 1);
+            const std::string log_name = std::string(s.program) + ".log";
+            EXPECT_TRUE(wf.read(log_name).ends_with("      Error. time step(cntl.delta_t) is zero.\n"
+                                                    "             at line : " +
+                                                    std::string(step) + "\n"))
+                << wf.read(log_name);
+            const std::string file = std::string(s.file).substr(0, 2) + "-cntl-data.txt";
+            EXPECT_EQ(wf.stderr_text(), std::string(s.program) +
+                                            ": Error. time step(cntl.delta_t) is zero. at " + file +
+                                            ", line 3: " + step + " (log " + log_name + ")\n");
+            EXPECT_FALSE(wf.exists(s.result));
+        }
 }

@@ -48,6 +48,22 @@ double bessel_loss()
     return 0.5 * e.real() * h0 * 2 * std::numbers::pi * r1 * height;
 }
 
+// losscalc's total loss, line 30 of its log.
+double loss_total(const WorkFolder& wf)
+{
+    const auto log = selka_test::lines_of(wf.read("losscalc.log"));
+    if (log.size() < 30) {
+        ADD_FAILURE() << "losscalc.log has " << log.size() << " lines";
+        return 0.0;
+    }
+    const std::size_t at = log[29].find("===");
+    if (at == std::string::npos) {
+        ADD_FAILURE() << log[29];
+        return 0.0;
+    }
+    return std::stod(log[29].substr(at + 3));
+}
+
 } // namespace
 
 TEST(CoupledRoad, ReadmeBilletHeatsByItsEddyCurrentLoss)
@@ -63,11 +79,7 @@ TEST(CoupledRoad, ReadmeBilletHeatsByItsEddyCurrentLoss)
 
     // The loss of the last electromagnetic step, the same at every step (one
     // temperature column): within 0.5 % of the Bessel solution, 0.9786 W.
-    const auto log = selka_test::lines_of(wf.read("losscalc.log"));
-    ASSERT_GE(log.size(), 30u);
-    const std::size_t at = log[29].find("===");
-    ASSERT_NE(at, std::string::npos) << log[29];
-    const double p = std::stod(log[29].substr(at + 3));
+    const double p = loss_total(wf);
     EXPECT_NEAR(bessel_loss(), 0.97856, 1e-5);
     EXPECT_NEAR(p, bessel_loss(), 5e-3 * bessel_loss());
 
@@ -85,4 +97,43 @@ TEST(CoupledRoad, ReadmeBilletHeatsByItsEddyCurrentLoss)
             EXPECT_NEAR(v, t, 0.03) << "node " << nog;
     }
     EXPECT_NEAR(t, 27.013, 1e-3);
+}
+
+// The billet meshed to 40,000 nodes: at the 500 iterations modelprep
+// writes harmsolv's ICCG misses 1e-13, and satmag-n1 ends 2 with a right
+// field; the README's line after modelprep makes the step end 0 with the
+// same loss.
+TEST(CoupledRoad, FineMeshToleranceLineAfterTheElectromagneticStep)
+{
+    WorkFolder wf;
+    std::string mesh = block("delmesh.in heated billet");
+    const std::size_t at = mesh.find("\n3 600\n");
+    ASSERT_NE(at, std::string::npos);
+    mesh.replace(at, 7, "\n3 40000\n");
+    wf.write("delmesh.in", mesh);
+    wf.write("Ana.csv", block("Ana.csv heated billet"));
+    wf.write("Prop.csv", block("Prop.csv heated billet"));
+    ASSERT_EQ(wf.run("delmesh", {"delmesh.log", "delmesh.in", "Model.msh", "Model.val"}), 0);
+    const std::string line = block("sh tolerance of the electromagnetic step");
+    EXPECT_EQ(line, block("sh tolerance"));
+
+    ASSERT_EQ(wf.run("modelprep", {"0", "0"}), 0) << wf.stderr_text();
+    ASSERT_EQ(wf.run("inpsplit"), 0) << wf.log("inpsplit.log");
+    ASSERT_EQ(wf.run("satmag-n1"), 2) << wf.log("satmag.log");
+    EXPECT_NE(wf.log("harmsolv.log").find("Warning. ICCG solver not converged"), std::string::npos);
+    EXPECT_NE(wf.stderr_text().find("Warning. harmsolv.exe ended with status 2 (a tolerance "
+                                    "missed) in iteration 1; its results are used."),
+              std::string::npos)
+        << wf.stderr_text();
+    ASSERT_EQ(wf.run("losscalc"), 0) << wf.log("losscalc.log");
+    const double missed = loss_total(wf);
+    EXPECT_NEAR(missed, bessel_loss(), 5e-3 * bessel_loss());
+
+    ASSERT_EQ(wf.run("modelprep", {"0", "0"}), 0) << wf.stderr_text();
+    ASSERT_EQ(wf.run("/bin/sh", {"-e", "-c", line}), 0) << wf.stderr_text();
+    ASSERT_EQ(wf.run("inpsplit"), 0) << wf.log("inpsplit.log");
+    ASSERT_EQ(wf.run("satmag-n1"), 0) << wf.log("satmag.log") << wf.stderr_text();
+    EXPECT_EQ(wf.stderr_text(), "");
+    ASSERT_EQ(wf.run("losscalc"), 0) << wf.log("losscalc.log");
+    EXPECT_NEAR(loss_total(wf), missed, 1e-6 * missed);
 }

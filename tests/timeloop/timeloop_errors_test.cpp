@@ -32,6 +32,14 @@ TEST(TimeloopErrors, PreparationStopsWithItsLines)
         {"text switch on",
          [&](WorkFolder& wf) { wf.write("sc-cntl-data.txt", cntl_head + "1 1 0 0 0 0\n1 1\n" + road_test::iccg_lines); },
          "  Error. sc_cntl.iswtxt is not 0.\n"},
+        // Each step adds delta_t to the time: steps of no time, or back in
+        // time, whatever iswtrans says.
+        {"time steps of no time",
+         [&](WorkFolder& wf) { wf.write("sc-cntl-data.txt", cntl_head + "0 1 0 0 0 0\n0 0.0\n" + road_test::iccg_lines); },
+         "      Error. time step(cntl.delta_t) is zero.\n             at line : 0 0.0\n"},
+        {"time steps back in time",
+         [&](WorkFolder& wf) { wf.write("sc-cntl-data.txt", cntl_head + "0 1 0 0 0 0\n1 -1.0\n" + road_test::iccg_lines); },
+         "      Error. time step(cntl.delta_t) is zero.\n             at line : 1 -1.0\n"},
         {"nonlinear control of another kind",
          [](WorkFolder& wf) {
              wf.write("at-step-data.txt", "1 0 2 0 1\n0.0\n");
