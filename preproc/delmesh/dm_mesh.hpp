@@ -14,6 +14,9 @@
 inline constexpr int dm_max_loops = 1000;
 inline constexpr int dm_max_nodes = 50010;
 inline constexpr int dm_max_node_elems = 1000;
+// Distances at or below this count as on an edge in the cause lines of a
+// stop (the coordinates are scaled so that the model spans 1).
+inline constexpr double dm_on_edge = 1e-7;
 
 // A stop: the routine line and the fault line, written by the program,
 // and a line on the likely cause in the input (empty when none is known).
@@ -23,6 +26,8 @@ struct DmStop {
     std::string cause;
 };
 [[noreturn]] void dm_stop(const char* first, const char* second);
+// A stop with its cause line.
+[[noreturn]] void dm_stop(const char* first, const char* second, std::string cause);
 
 struct DmMesh {
     FILE* log = nullptr;        // the log (console lines go to stdout too)
@@ -127,5 +132,10 @@ void check(const DmMesh& d);
 // A stop's cause line when a point of loops 1..loop lies inside an edge of
 // one of them that lacks it (a T-junction); empty otherwise.
 std::string t_junction(const DmMesh& d, int loop);
+// The cause line when two edges of loop `loop` cross; empty otherwise.
+std::string dm_self_crossing(const DmMesh& d, int loop);
+// The cause line when loop `loop` and one of the loops before it lie one
+// inside the other; empty otherwise.
+std::string dm_nested_loops(const DmMesh& d, int loop);
 // The whole meshing of the input in d (nodes 1..nnode, elements 1..nelem).
 void model(DmMesh& d);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <utility>
 
 // Twice the signed area of a loop (positive counter-clockwise).
 static double loop_area(const DmMesh& d, const std::vector<int>& w)
@@ -18,7 +20,8 @@ static double loop_area(const DmMesh& d, const std::vector<int>& w)
     return s;
 }
 
-static int mark_loop(DmMesh& d, int region)
+// Marks the elements inside the loop; their area goes to `marked`.
+static int mark_loop(DmMesh& d, int region, double& marked_area)
 {
     int marked = 0;
     for (int e = 1; e <= d.nelem; ++e) {
@@ -27,6 +30,7 @@ static int mark_loop(DmMesh& d, int region)
         long b1 = d.bidx[d.v[e][0]], b2 = d.bidx[d.v[e][1]], b3 = d.bidx[d.v[e][2]];
         if (b1 != 0 && b2 != 0 && b3 != 0 && (b3 - b2) * (b2 - b1) * (b1 - b3) > 0) {
             d.reg[e] = region;
+            marked_area += std::fabs(area(d, e));
             ++marked;
         }
     }
@@ -44,22 +48,37 @@ void rough(DmMesh& d)
         // counter-clockwise loop with a re-entrant corner could mark an
         // outside element instead, so every loop is made clockwise first.
         double a2 = loop_area(d, w);
+        // A loop that crosses itself bounds no region: meshed, it would
+        // give one of its lobes without a word.
+        std::string crossing = dm_self_crossing(d, i);
         if (std::fabs(a2) <= 1e-12)
-            dm_stop(" ***error in subroutine rough***", " ***loop encloses no area***");
+            dm_stop(" ***error in subroutine rough***", " ***loop encloses no area***",
+                    std::move(crossing));
+        if (!crossing.empty())
+            dm_stop(" ***error in subroutine rough***", " ***loop crosses itself***",
+                    std::move(crossing));
         if (a2 > 0)
             std::reverse(w.begin(), w.end());
         try {
             bool marked = false;
+            double marked_area = 0;
             for (int pass = 0; pass < 2 && !marked; ++pass) {
                 bound(d, 0, w, d.nob);
-                marked = mark_loop(d, i) > 0;
+                marked = mark_loop(d, i, marked_area) > 0;
                 if (!marked)
                     std::reverse(w.begin(), w.end());
             }
             if (!marked)
                 dm_stop(" ***error in subroutine rough***", " ***loop marks no element***");
+            // A loop around earlier regions marks only the elements between
+            // its own nodes: the region would have their area, not its own.
+            if (std::fabs(marked_area - std::fabs(a2) / 2) > 1e-9 * std::fabs(a2))
+                dm_stop(" ***error in subroutine rough***",
+                        " ***marked elements do not fill the loop***");
         } catch (DmStop& stop) {
             stop.cause = t_junction(d, i);
+            if (stop.cause.empty())
+                stop.cause = dm_nested_loops(d, i);
             throw;
         }
     }

@@ -3,10 +3,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 void dm_stop(const char* first, const char* second)
 {
     throw DmStop{first, second, {}};
+}
+
+void dm_stop(const char* first, const char* second, std::string cause)
+{
+    throw DmStop{first, second, std::move(cause)};
 }
 
 void dm_alloc(DmMesh& d, int cap)

@@ -11,9 +11,7 @@
 
 namespace {
 
-// Distances at or below this count as on the edge (the coordinates are
-// scaled so that the model spans 1).
-constexpr double on_edge = 1e-7;
+constexpr double on_edge = dm_on_edge;
 
 // Whether node q lies on the segment a-b, away from both ends.
 bool inside_edge(const DmMesh& d, int a, int b, int q)

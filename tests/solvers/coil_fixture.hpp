@@ -4,6 +4,8 @@
 // flux linkage computed from node potentials.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <complex>
 #include <cstdio>
 #include <map>
@@ -202,6 +204,33 @@ inline std::string coil_circuit(const CoilBranch& b)
         s += "  0 0 0\n  0\n";
     }
     return s;
+}
+
+// The coil model's texts for transolv, planar.
+inline void write_transient_model(const selka_test::WorkFolder& wf, const selka_test::Model& m)
+{
+    selka_test::write_mesh(wf, m);
+    selka_test::write_props_and_fixc(wf, m, "at");
+    wf.write("t-dimension-data.txt", "0\n");
+}
+
+// One transolv step in a folder that holds the model texts.
+inline void run_transolv(selka_test::WorkFolder& wf, const selka_test::Model& m, int iswtrans,
+                         double dt)
+{
+    wf.write("at-cntl-data.txt", at_cntl(m, iswtrans, dt));
+    ASSERT_EQ(wf.run("transolv"), 0) << wf.read("transolv.log");
+}
+
+// The planar coil's inductance in transolv's field, flux linkage over turn
+// current, from one step of the coil carrying i_ref in each turn in wf.
+inline double transient_coil_inductance(selka_test::WorkFolder& wf, double i_ref)
+{
+    const selka_test::Model m = coil_model(i_ref);
+    write_transient_model(wf, m);
+    run_transolv(wf, m, 0, 1e-3);
+    return flux_linkage(m, road_test::read_nresl(wf.read("at-nresl-struct.tmp"), false)).real() /
+           i_ref;
 }
 
 // What circmatr and circvecr write for a one-unknown circuit:

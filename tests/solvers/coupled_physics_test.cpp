@@ -76,20 +76,6 @@ void run_harmsolv(WorkFolder& wf, const Model& m, int dim)
     ASSERT_EQ(wf.run("harmsolv"), 0) << wf.read("harmsolv.log");
 }
 
-// One transolv step in a folder that holds the model texts.
-void run_transolv(WorkFolder& wf, const Model& m, int iswtrans, double dt)
-{
-    wf.write("at-cntl-data.txt", at_cntl(m, iswtrans, dt));
-    ASSERT_EQ(wf.run("transolv"), 0) << wf.read("transolv.log");
-}
-
-void write_transient_model(WorkFolder& wf, const Model& m)
-{
-    selka_test::write_mesh(wf, m);
-    selka_test::write_props_and_fixc(wf, m, "at");
-    wf.write("t-dimension-data.txt", "0\n");
-}
-
 // The current-driven reference of one analysis: its node potentials and the
 // coil's inductance, flux linkage over turn current.
 struct Reference {
@@ -114,11 +100,8 @@ Reference transient_reference()
 {
     Reference r;
     WorkFolder wf;
-    const Model m = coil_model(i_ref);
-    write_transient_model(wf, m);
-    run_transolv(wf, m, 0, 1e-3);
+    r.L = transient_coil_inductance(wf, i_ref);
     r.a = nodal_a(wf, false);
-    r.L = flux_linkage(m, r.a).real() / i_ref;
     return r;
 }
 

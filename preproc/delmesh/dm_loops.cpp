@@ -1,0 +1,190 @@
+// The cause lines of a loop drawn wrong: a loop that crosses itself, and a
+// loop that lies inside another (a region with a hole, which a loop cannot
+// bound). Points are named by the input's numbers, loops by their position.
+#include "dm_mesh.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+constexpr double on_edge = dm_on_edge;
+// A turn this small is taken as straight: a vertex on an edge of its own
+// loop is no crossing.
+constexpr double straight = 1e-15;
+constexpr int wide_cells = 16;
+
+double orient(const DmMesh& d, int a, int b, int c)
+{
+    return (d.x[b] - d.x[a]) * (d.y[c] - d.y[a]) - (d.y[b] - d.y[a]) * (d.x[c] - d.x[a]);
+}
+
+// Whether edges a-b and c-d cross at one point inside both.
+bool cross(const DmMesh& d, int a, int b, int c, int e)
+{
+    if (a == c || a == e || b == c || b == e)
+        return false;
+    const double o1 = orient(d, a, b, c), o2 = orient(d, a, b, e);
+    const double o3 = orient(d, c, e, a), o4 = orient(d, c, e, b);
+    auto apart = [](double p, double q) {
+        return std::fabs(p) > straight && std::fabs(q) > straight && (p < 0) != (q < 0);
+    };
+    return apart(o1, o2) && apart(o3, o4);
+}
+
+struct box {
+    double x0, y0, x1, y1;
+};
+
+box loop_box(const DmMesh& d, const std::vector<int>& w)
+{
+    box b{d.x[w[0]], d.y[w[0]], d.x[w[0]], d.y[w[0]]};
+    for (int v : w) {
+        b.x0 = std::min(b.x0, d.x[v]);
+        b.y0 = std::min(b.y0, d.y[v]);
+        b.x1 = std::max(b.x1, d.x[v]);
+        b.y1 = std::max(b.y1, d.y[v]);
+    }
+    return b;
+}
+
+// The first crossing pair (k, l), k < l, of the loop's edges k: w[k]-w[k+1];
+// (-1, -1) when none. The edges are sorted into a grid of about one cell
+// per edge, so a loop of many short edges is checked in about linear time;
+// an edge over more than `wide_cells` cells is checked against every edge.
+std::pair<int, int> first_crossing(const DmMesh& d, const std::vector<int>& w)
+{
+    const int m = static_cast<int>(w.size());
+    std::pair<int, int> best{-1, -1};
+    if (m < 4)
+        return best;
+    auto edge_cross = [&](int k, int l) {
+        if (k > l)
+            std::swap(k, l);
+        if (k == l || l == k + 1 || (k == 0 && l == m - 1))
+            return;
+        if (best.first >= 0 && std::make_pair(k, l) >= best)
+            return;
+        if (cross(d, w[k], w[(k + 1) % m], w[l], w[(l + 1) % m]))
+            best = {k, l};
+    };
+    const box b = loop_box(d, w);
+    const int g = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(m))), 1, 1024);
+    const double sx = (b.x1 - b.x0) / g, sy = (b.y1 - b.y0) / g;
+    auto cell = [g](double v, double lo, double s) {
+        return s > 0 ? std::clamp(static_cast<int>((v - lo) / s), 0, g - 1) : 0;
+    };
+    std::vector<std::vector<int>> cells(static_cast<std::size_t>(g) * g);
+    std::vector<int> wide;
+    for (int k = 0; k < m; ++k) {
+        const int a = w[k], c = w[(k + 1) % m];
+        const int i0 = cell(std::min(d.x[a], d.x[c]), b.x0, sx);
+        const int i1 = cell(std::max(d.x[a], d.x[c]), b.x0, sx);
+        const int j0 = cell(std::min(d.y[a], d.y[c]), b.y0, sy);
+        const int j1 = cell(std::max(d.y[a], d.y[c]), b.y0, sy);
+        if ((i1 - i0 + 1) * (j1 - j0 + 1) > wide_cells) {
+            wide.push_back(k);
+            continue;
+        }
+        for (int i = i0; i <= i1; ++i)
+            for (int j = j0; j <= j1; ++j)
+                cells[static_cast<std::size_t>(i) * g + j].push_back(k);
+    }
+    for (const std::vector<int>& in : cells)
+        for (std::size_t p = 0; p < in.size(); ++p)
+            for (std::size_t q = p + 1; q < in.size(); ++q)
+                edge_cross(in[p], in[q]);
+    for (int k : wide)
+        for (int l = 0; l < m; ++l)
+            edge_cross(k, l);
+    return best;
+}
+
+// Where point (px, py) lies against loop w: 1 inside, 0 on an edge, -1
+// outside.
+int side(const DmMesh& d, const std::vector<int>& w, double px, double py)
+{
+    bool in = false;
+    const std::size_t m = w.size();
+    for (std::size_t k = 0; k < m; ++k) {
+        const double ax = d.x[w[k]], ay = d.y[w[k]];
+        const double bx = d.x[w[(k + 1) % m]], by = d.y[w[(k + 1) % m]];
+        const double ex = bx - ax, ey = by - ay;
+        const double len2 = ex * ex + ey * ey;
+        const double t = len2 > 0 ? std::clamp(((px - ax) * ex + (py - ay) * ey) / len2, 0.0, 1.0)
+                                  : 0.0;
+        if (std::hypot(px - ax - t * ex, py - ay - t * ey) <= on_edge)
+            return 0;
+        if ((ay > py) != (by > py) && px < ax + (py - ay) / (by - ay) * ex)
+            in = !in;
+    }
+    return in ? 1 : -1;
+}
+
+// Whether loop `a` lies inside loop `b`: its corners and edge midpoints
+// are all inside b or on it, one at least inside.
+bool lies_inside(const DmMesh& d, const std::vector<int>& a, const std::vector<int>& b)
+{
+    const box ba = loop_box(d, a), bb = loop_box(d, b);
+    if (ba.x0 < bb.x0 - on_edge || ba.y0 < bb.y0 - on_edge || ba.x1 > bb.x1 + on_edge ||
+        ba.y1 > bb.y1 + on_edge)
+        return false;
+    bool inside = false;
+    const std::size_t m = a.size();
+    for (std::size_t k = 0; k < m; ++k) {
+        const int p = a[k], q = a[(k + 1) % m];
+        for (const auto& [px, py] : {std::pair{d.x[p], d.y[p]},
+                                     std::pair{(d.x[p] + d.x[q]) / 2, (d.y[p] + d.y[q]) / 2}}) {
+            const int s = side(d, b, px, py);
+            if (s < 0)
+                return false;
+            inside = inside || s > 0;
+        }
+    }
+    return inside;
+}
+
+} // namespace
+
+std::string dm_self_crossing(const DmMesh& d, int loop)
+{
+    const std::vector<int>& w = d.loops[loop - 1];
+    const auto [k, l] = first_crossing(d, w);
+    if (k < 0)
+        return {};
+    const std::size_t m = w.size();
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  " ***loop %d crosses itself: its edge %d-%d crosses its edge %d-%d; list its "
+                  "points in their order around the region***",
+                  loop, d.point[w[k]], d.point[w[(k + 1) % m]], d.point[w[l]],
+                  d.point[w[(l + 1) % m]]);
+    return line;
+}
+
+std::string dm_nested_loops(const DmMesh& d, int loop)
+{
+    const std::vector<int>& w = d.loops[loop - 1];
+    for (int j = 1; j < loop; ++j) {
+        const std::vector<int>& u = d.loops[j - 1];
+        int inner = 0, outer = 0;
+        if (lies_inside(d, u, w)) {
+            inner = j;
+            outer = loop;
+        } else if (lies_inside(d, w, u)) {
+            inner = loop;
+            outer = j;
+        } else {
+            continue;
+        }
+        char line[256];
+        std::snprintf(line, sizeof line,
+                      " ***loop %d lies inside loop %d: every loop is a region without holes, so "
+                      "draw the region around others as pieces that share their cut edges***",
+                      inner, outer);
+        return line;
+    }
+    return {};
+}
