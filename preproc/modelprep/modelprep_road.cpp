@@ -134,11 +134,11 @@ int modelprep_run(int argc, char** argv)
                 "and node %d, held at A = 0, takes the rest back, so the field is wrong",
                 m.held_net_current, m.held_node);
         mp_say(nullptr,
-               "the net current is %.2g of the %.6g A the coils carry in all (the sum of "
-               "|J0 x area| over their elements); up to %g of it passes as the rounding of "
+               "the net current is %.3g %% of the %.6g A the coils carry in all (the sum of "
+               "|J0 x area| over their elements); up to %g %% passes as the rounding of "
                "typed values",
-               std::fabs(m.held_net_current) / m.held_gross_current, m.held_gross_current,
-               mp_net_current_rounding);
+               100.0 * std::fabs(m.held_net_current) / m.held_gross_current,
+               m.held_gross_current, 100.0 * mp_net_current_rounding);
         return 2;
     }
     return 0;

@@ -121,12 +121,13 @@ TEST(ModelprepHeldNode, HeldOnlyWhereThePotentialsLevelIsFreeAndThenTheCoilsMust
         ASSERT_EQ(second.rfind(head, 0), 0u) << second;
         char* end = nullptr;
         const double part = std::strtod(second.c_str() + head.size(), &end);
-        EXPECT_NEAR(part, std::fabs(c.net) / c.gross, 0.01 * std::fabs(c.net) / c.gross) << second;
-        const std::string of = " of the ";
+        EXPECT_NEAR(part, 100.0 * std::fabs(c.net) / c.gross, std::fabs(c.net) / c.gross)
+            << second;
+        const std::string of = " % of the ";
         ASSERT_EQ(std::string(end, of.size()), of) << second;
         EXPECT_NEAR(std::strtod(end + of.size(), nullptr), c.gross, 1e-5 * c.gross) << second;
         EXPECT_NE(second.find(" A the coils carry in all (the sum of |J0 x area| over their "
-                              "elements); up to 0.0001 of it passes as the rounding of typed "
+                              "elements); up to 0.01 % passes as the rounding of typed "
                               "values.\n"),
                   std::string::npos)
             << second;
