@@ -167,6 +167,37 @@ void t_fatal_on_exit(void (*fn)())
     exit_hooks().push_back(fn);
 }
 
+namespace {
+
+int entries_running = 0;
+
+// An exit while an entry runs is the entry's fatal end.
+void on_exit_in_entry()
+{
+    if (entries_running == 0 || fatal_ending)
+        return;
+    fatal_ending = true;
+    for (void (*h)() : exit_hooks())
+        h();
+}
+
+} // namespace
+
+int t_call_entry(int (*entry)())
+{
+    // Registered once, after the tables the hook reads, which an exit then
+    // destroys only after the hook has run.
+    static const bool registered = [] {
+        exit_hooks();
+        return std::atexit(on_exit_in_entry) == 0;
+    }();
+    (void)registered;
+    ++entries_running;
+    const int status = entry();
+    --entries_running;
+    return status;
+}
+
 void t_fatal_push_log(const char* name, FILE* log)
 {
     // A log the list cannot take still takes the error.
