@@ -1,11 +1,12 @@
+// The fatal ends after an error: the logs they name, the error a log
+// holds, the line on standard error. Memory that ran out ends through
+// fatal_memory.cpp.
 #include "fatal.hpp"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <new>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,15 +14,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// The fatal end composes its lines in fixed buffers: it may run because
-// memory ran out, and must then not need the heap.
+#include "fatal_state.hpp"
 
-namespace {
+using namespace t_fatal;
 
-struct open_log {
-    std::string name;
-    FILE* fp;   // nullptr: not checked
-};
+namespace t_fatal {
 
 std::vector<open_log>& open_logs()
 {
@@ -35,32 +32,26 @@ std::vector<void (*)()>& exit_hooks()
     return hooks;
 }
 
-// Text built by appending, cut at its capacity.
-template <std::size_t N>
-struct fixed_text {
-    char s[N];
-    std::size_t n = 0;
+text_buffer fatal_text;
+bool fatal_ending = false;
 
-    fixed_text() { s[0] = '\0'; }
-    void clear()
-    {
-        n = 0;
-        s[0] = '\0';
+bool write_all(int fd, const char* p, std::size_t len)
+{
+    while (len > 0) {
+        const ssize_t w = ::write(fd, p, len);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            return false;
+        p += w;
+        len -= static_cast<std::size_t>(w);
     }
-    void add(const char* p, std::size_t len)
-    {
-        const std::size_t room = N - 1 - n;
-        if (len > room)
-            len = room;
-        std::memcpy(s + n, p, len);
-        n += len;
-        s[n] = '\0';
-    }
-    void add(const char* p) { add(p, std::strlen(p)); }
-    void add(char ch) { add(&ch, 1); }
-};
+    return true;
+}
 
-using text_buffer = fixed_text<8192>;
+} // namespace t_fatal
+
+namespace {
 
 // "<file>, line <n>" of the reader error being ended.
 fixed_text<4200> input_note;
@@ -109,20 +100,6 @@ void squeeze_into(text_buffer& out, const char* s)
     out.clear();
     squeezer sq{out, sizeof out.s - 4};
     sq.put(s);
-}
-
-bool write_all(int fd, const char* p, std::size_t len)
-{
-    while (len > 0) {
-        const ssize_t w = ::write(fd, p, len);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            return false;
-        p += w;
-        len -= static_cast<std::size_t>(w);
-    }
-    return true;
 }
 
 // The error as the log holds it, into out: from its last line that holds
@@ -180,11 +157,6 @@ void log_error(const char* name, text_buffer& out)
     ::close(fd);
 }
 
-[[noreturn]] void exit_out_of_memory_in(const char* name, FILE* fp, bool listed);
-
-// The end of the host, while an entry of this library build runs.
-std::terminate_handler host_terminate = nullptr;
-
 } // namespace
 
 void t_fatal_on_exit(void (*fn)())
@@ -193,6 +165,37 @@ void t_fatal_on_exit(void (*fn)())
         if (h == fn)
             return;
     exit_hooks().push_back(fn);
+}
+
+namespace {
+
+int entries_running = 0;
+
+// An exit while an entry runs is the entry's fatal end.
+void on_exit_in_entry()
+{
+    if (entries_running == 0 || fatal_ending)
+        return;
+    fatal_ending = true;
+    for (void (*h)() : exit_hooks())
+        h();
+}
+
+} // namespace
+
+int t_call_entry(int (*entry)())
+{
+    // Registered once, after the tables the hook reads, which an exit then
+    // destroys only after the hook has run.
+    static const bool registered = [] {
+        exit_hooks();
+        return std::atexit(on_exit_in_entry) == 0;
+    }();
+    (void)registered;
+    ++entries_running;
+    const int status = entry();
+    --entries_running;
+    return status;
 }
 
 void t_fatal_push_log(const char* name, FILE* log)
@@ -258,10 +261,25 @@ namespace {
 
 text_buffer fatal_line;
 
-// Set once a fatal end writes its line: an exit during it is its own.
-bool fatal_ending = false;
+// The name of the log fp (the innermost log when nullptr) when it did not
+// take every line written to it; nullptr when it did or cannot be told.
+const char* lost_log(FILE* fp)
+{
+    if (open_logs().empty())
+        return nullptr;
+    const open_log* named = &open_logs().back();
+    for (const open_log& log : open_logs())
+        if (fp != nullptr && log.fp == fp)
+            named = &log;
+    if (fp == nullptr)
+        fp = named->fp;
+    return fp != nullptr && std::ferror(fp) != 0 ? named->name.c_str() : nullptr;
+}
 
-// The line on standard error and the exit hooks of a fatal end.
+} // namespace
+
+namespace t_fatal {
+
 void end_fatal_lines(const char* text, const char* where)
 {
     fatal_ending = true;
@@ -307,26 +325,8 @@ void end_fatal_lines(const char* text, const char* where)
     std::exit(1);
 }
 
-// The name of the log fp (the innermost log when nullptr) when it did not
-// take every line written to it; nullptr when it did or cannot be told.
-const char* lost_log(FILE* fp)
-{
-    if (open_logs().empty())
-        return nullptr;
-    const open_log* named = &open_logs().back();
-    for (const open_log& log : open_logs())
-        if (fp != nullptr && log.fp == fp)
-            named = &log;
-    if (fp == nullptr)
-        fp = named->fp;
-    return fp != nullptr && std::ferror(fp) != 0 ? named->name.c_str() : nullptr;
-}
-
-text_buffer fatal_text;
-
-// The fatal end after the error went into a log. A log that did not take
-// it is named as failed, not as holding it: the line on standard error is
-// then all that is left of the error.
+// A log that did not take the error is named as failed, not as holding
+// it: the line on standard error is then all that is left of the error.
 [[noreturn]] void exit_fatal_log(const char* body, FILE* fp, bool see_log)
 {
     text_buffer& text = fatal_text;
@@ -349,7 +349,7 @@ text_buffer fatal_text;
     exit_fatal(text.s, where);
 }
 
-} // namespace
+} // namespace t_fatal
 
 void t_exit_fatal(const char* error)
 {
@@ -390,165 +390,6 @@ void t_exit_fatal_at_line(const char* what, const char* file, long line)
     std::snprintf(tail, sizeof tail, ", line %ld.", line);
     text.add(tail);
     t_exit_fatal(text.s);
-}
-
-namespace {
-
-// Appends body to the log `name` (stream fp when known) without the heap:
-// the log's stream may have no buffer left to take the line, so it is
-// written to the file straight after what the stream held.
-bool append_to_log(const char* name, FILE* fp, const char* body, std::size_t len)
-{
-    const int fd = fp != nullptr ? ::dup(fileno(fp))
-                                 : ::open(name, O_WRONLY | O_APPEND | O_CLOEXEC);
-    bool took = fd >= 0 && write_all(fd, body, len);
-    if (fd >= 0 && ::close(fd) != 0)
-        took = false;
-    return took;
-}
-
-// The out-of-memory end with the line in the log `name` (none when
-// nullptr), whose stream is fp when known; listed: the innermost log of
-// the list, else one the list could not take.
-void exit_out_of_memory_in(const char* name, FILE* fp, bool listed)
-{
-    static const char body[] = "      Error. Can't allocate memory.\n";
-    static const char text[] = "Error. Can't allocate memory.";
-    std::fflush(nullptr);
-    if (name != nullptr) {
-        if (!append_to_log(name, fp, body, sizeof body - 1)) {
-            fatal_text.clear();
-            fatal_text.add(text);
-            fatal_text.add(" Error. in ");
-            fatal_text.add(name);
-            fatal_text.add("(w).");
-            exit_fatal(fatal_text.s, "");
-        }
-        if (!listed)
-            exit_fatal(text, name);
-    }
-    exit_fatal_log(text, nullptr, false);
-}
-
-} // namespace
-
-void t_exit_out_of_memory()
-{
-    // A library build that has no log of its own open yet (its entry has
-    // just begun) hands the end to its host, whose log is open: its own
-    // partial results go first.
-    if (open_logs().empty() && host_terminate != nullptr &&
-        host_terminate != __gnu_cxx::__verbose_terminate_handler) {
-        std::fflush(nullptr);
-        for (void (*h)() : exit_hooks())
-            h();
-        try {
-            throw std::bad_alloc();
-        } catch (const std::bad_alloc&) {
-            host_terminate();
-        }
-    }
-    if (open_logs().empty())
-        exit_out_of_memory_in(nullptr, nullptr, true);
-    const open_log& log = open_logs().back();
-    exit_out_of_memory_in(log.name.c_str(), log.fp, true);
-}
-
-namespace {
-
-std::terminate_handler next_terminate = nullptr;
-
-// An exception nothing caught: memory that ran out ends the run as an
-// error; anything else goes on to the handler found at start (an abort).
-[[noreturn]] void on_terminate()
-{
-    if (std::current_exception() != nullptr) {
-        try {
-            throw;
-        } catch (const std::bad_alloc&) {
-            t_exit_out_of_memory();
-        } catch (const std::length_error&) {
-            t_exit_out_of_memory();
-        } catch (...) {
-        }
-    }
-    if (next_terminate != nullptr && next_terminate != on_terminate)
-        next_terminate();
-    std::abort();
-}
-
-// Installed before main runs, so that its first allocation is covered.
-[[maybe_unused]] const bool terminate_installed = [] {
-    next_terminate = std::set_terminate(on_terminate);
-    return true;
-}();
-
-} // namespace
-
-t_entry_fatal_scope::t_entry_fatal_scope()
-    : host_(std::set_terminate(on_terminate)), outer_(host_terminate)
-{
-    host_terminate = host_;
-}
-
-t_entry_fatal_scope::~t_entry_fatal_scope()
-{
-    std::set_terminate(host_);
-    host_terminate = outer_;
-}
-
-namespace {
-
-// The error of the runtime exit scope that is held, composed when it began.
-fixed_text<256> runtime_body, runtime_text;
-bool runtime_scope_held = false;
-
-// An exit while the scope is held that no fatal end made: the runtime's.
-void on_runtime_exit()
-{
-    if (!runtime_scope_held || fatal_ending)
-        return;
-    std::fflush(nullptr);
-    const char* where = "";
-    if (!open_logs().empty()) {
-        const open_log& log = open_logs().back();
-        if (append_to_log(log.name.c_str(), log.fp, runtime_body.s, runtime_body.n)) {
-            where = log.name.c_str();
-        } else {
-            runtime_text.add(" Error. in ");
-            runtime_text.add(log.name.c_str());
-            runtime_text.add("(w).");
-        }
-    }
-    end_fatal_lines(runtime_text.s, where);
-}
-
-} // namespace
-
-t_runtime_exit_scope::t_runtime_exit_scope(const char* what)
-{
-    // Registered once, after the tables the hook reads, which an exit then
-    // destroys only after the hook has run.
-    static const bool registered = [] {
-        open_logs();
-        exit_hooks();
-        return std::atexit(on_runtime_exit) == 0;
-    }();
-    (void)registered;
-    runtime_body.clear();
-    runtime_body.add("      Error. ");
-    runtime_body.add(what);
-    runtime_body.add(".\n");
-    runtime_text.clear();
-    runtime_text.add("Error. ");
-    runtime_text.add(what);
-    runtime_text.add(".");
-    runtime_scope_held = true;
-}
-
-t_runtime_exit_scope::~t_runtime_exit_scope()
-{
-    runtime_scope_held = false;
 }
 
 void t_exit_fatal_on_stdout(const char* error)

@@ -65,6 +65,13 @@ public:
 // exit (hooks in the order registered; one registration per function).
 void t_fatal_on_exit(void (*fn)());
 
+// Calls the entry of a library build in process and returns its status. The
+// build ends the process itself on an error, through its own copy of the
+// common library and with its own results removed; this copy's hooks (the
+// results it wrote or claimed) then run as well, as on a fatal end of its
+// own.
+int t_call_entry(int (*entry)());
+
 // The log a fatal end names. A library build run in process opens its own
 // log inside its caller's: the names stack, the innermost counts. With the
 // stream given, a fatal end first checks that the log took its lines: a

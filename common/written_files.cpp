@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -18,23 +19,62 @@
 namespace {
 
 struct open_output {
-    FILE* fp;
+    FILE* fp;   // nullptr once closed
     std::string name;
-    bool result;   // removed by a fatal end while open
+    bool result;   // removed by a fatal end, open or closed whole
+    // The file written under the name; a claimed result's is not known.
+    bool known = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
 };
 
-// The outputs open now; a run holds a handful at a time.
+// The outputs open now and the results of the run closed whole (or
+// claimed); one entry per result name, so a stepping run's list stays as
+// short as the names it writes. Made in place and never destroyed: a hook
+// that an exit runs (the runtime's, a library entry's) reads it after the
+// statics are gone, and a fatal end for memory out takes it without the
+// heap.
 std::vector<open_output>& open_outputs()
 {
-    static std::vector<open_output> outputs;
+    alignas(std::vector<open_output>) static unsigned char place[sizeof(std::vector<open_output>)];
+    static std::vector<open_output>& outputs = *new (place) std::vector<open_output>;
     return outputs;
 }
 
-void remove_partial_results()
+// A failed run leaves no result of its own: neither one cut short nor one
+// it wrote whole before the failure. A result renamed since (a step's
+// copy) is no longer under its name, and the file that took the name in
+// its place (a set renamed there) is another one and stays.
+void remove_results()
 {
-    for (const open_output& o : open_outputs())
-        if (o.result)
-            t_remove_stale(o.name.c_str());
+    for (const open_output& o : open_outputs()) {
+        if (!o.result)
+            continue;
+        struct stat st {};
+        if (o.known && (::stat(o.name.c_str(), &st) != 0 || st.st_dev != o.dev ||
+                        st.st_ino != o.ino))
+            continue;
+        t_remove_stale(o.name.c_str());
+    }
+}
+
+// The entry of the result `name` for fp, an earlier one of the name taken
+// again (no allocation then).
+void watch(FILE* fp, const char* name)
+{
+    auto& outputs = open_outputs();
+    auto it = std::find_if(outputs.begin(), outputs.end(), [name](const open_output& o) {
+        return o.result && o.fp == nullptr && o.name == name;
+    });
+    if (it == outputs.end()) {
+        outputs.push_back(open_output{nullptr, name, true});
+        it = outputs.end() - 1;
+    }
+    it->fp = fp;
+    struct stat st {};
+    it->known = ::fstat(fileno(fp), &st) == 0;
+    it->dev = st.st_dev;
+    it->ino = st.st_ino;
 }
 
 } // namespace
@@ -58,8 +98,8 @@ void t_watch_result(FILE* fp, const char* name)
 {
     // A result the list could not take is not left behind empty.
     try {
-        t_fatal_on_exit(remove_partial_results);
-        open_outputs().push_back({fp, name, true});
+        t_fatal_on_exit(remove_results);
+        watch(fp, name);
     } catch (...) {
         t_remove_stale(name);
         throw;
@@ -82,16 +122,48 @@ void t_close_file(FILE* fp, FILE* log, const char* error_line)
         std::fclose(fp);
         return;
     }
-    const open_output o = std::move(*it);
-    outputs.erase(it);
+    // A result stays listed, closed: a later fatal end removes it too.
+    const bool result = it->result;
+    std::string plain;   // the name of an output whose entry goes
+    const char* name = it->name.c_str();
+    if (result) {
+        it->fp = nullptr;
+    } else {
+        plain = std::move(it->name);
+        name = plain.c_str();
+        outputs.erase(it);
+    }
     const bool failed = std::ferror(fp) != 0;
     if (std::fclose(fp) != 0 || failed) {
-        if (o.result)
-            t_remove_stale(o.name.c_str());
+        if (result)
+            t_remove_stale(name);
         if (error_line != nullptr)
             t_fail(log, "%s", error_line);
-        t_fail(log, "      Error. in %s(w).\n", o.name.c_str());
+        t_fail(log, "      Error. in %s(w).\n", name);
     }
+}
+
+void t_claim_result(const char* name)
+{
+    try {
+        t_fatal_on_exit(remove_results);
+        // Whatever is under the name then is the started program's.
+        for (open_output& o : open_outputs())
+            if (o.result && o.name == name) {
+                o.known = false;
+                return;
+            }
+        open_outputs().push_back(open_output{nullptr, name, true});
+    } catch (...) {
+        t_remove_stale(name);
+        throw;
+    }
+}
+
+void t_claim_results(const char* const* names)
+{
+    for (; *names != nullptr; ++names)
+        t_claim_result(*names);
 }
 
 void t_remove_stale(const char* name)

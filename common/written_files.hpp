@@ -10,14 +10,23 @@
 FILE* t_open_output(const char* name, const char* mode, FILE* log);
 
 // Opens a result of the run as t_open_output does, an earlier file of the
-// name removed first (t_remove_stale). Until t_close_file has closed it
-// whole, a fatal end removes it again: a failed run leaves no partial
-// result that could pass for a finished one.
+// name removed first (t_remove_stale). A fatal end of the run removes it
+// again, cut short or closed whole: a failed run leaves no result of its
+// own that could pass for a finished one. A file renamed after its close
+// (a step's copy) is no longer under the name and stays.
 FILE* t_open_result(const char* name, const char* mode, FILE* log);
 
 // Takes an output the program opened itself (with its own open error) as a
 // result of the run, as t_open_result does.
 void t_watch_result(FILE* fp, const char* name);
+
+// Takes the file `name` for a result of the run that a program it starts
+// writes (a solver's, whose fatal end cannot be its own when it is
+// killed): a fatal end of this run removes it as it removes its own. Only
+// for a name removed first, so that nothing the run did not write goes.
+void t_claim_result(const char* name);
+// The same for each name of the list, which ends with nullptr.
+void t_claim_results(const char* const* names);
 
 // Closes fp (nullptr is ignored). An output of t_open_output or
 // t_open_result is checked; any other stream is closed as it is.

@@ -80,7 +80,10 @@ void run_io_step(const char* name, const char* in_name, const char* in_mode,
 
 // What the run writes, itself or through its solver, removed as soon as
 // the kind is known: a run that stops before its first solve leaves no
-// earlier run's results for the programs after it.
+// earlier run's results for the programs after it. The solver's results
+// are then this run's, removed again by a fatal end (a solver killed, or
+// memory out in a later iteration): a failed run leaves no field of an
+// unconverged iteration.
 void remove_stale_outputs(const cntl& c)
 {
     static const char* const results[3][6] = {
@@ -96,6 +99,7 @@ void remove_stale_outputs(const cntl& c)
                                       "hs-fehys-hresl.tmp",      "t-felm-cntr.tmp",
                                       nullptr};
     t_remove_stale_list(results[c.isw_analysis]);
+    t_claim_results(results[c.isw_analysis]);
     t_remove_stale_list(own);
     t_remove_stale(bh_proptv_file_name(c.isw_analysis));
     if (c.iswtxt == 1) {

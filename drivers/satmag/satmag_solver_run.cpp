@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "fatal.hpp"
 #include "log_lines.hpp"
 #include "written_files.hpp"
 #include "run_program.hpp"
@@ -56,8 +57,10 @@ void satmag_run_solver(const cntl& c, int isw_nodal, const satmag_solvers& solve
     const int kind = c.isw_analysis;
     const solver_start* s = find_start(kind, c.isw_dim, isw_nodal);
     for (const char* name : s->removed)
-        if (name != nullptr)
+        if (name != nullptr) {
             t_remove_stale(name);
+            t_claim_result(name);
+        }
     std::fprintf(log, "      === execute %s ===\n", s->program);
 
     const bool planar = c.isw_dim == 0 || c.isw_dim == 1;
@@ -70,7 +73,7 @@ void satmag_run_solver(const cntl& c, int isw_nodal, const satmag_solvers& solve
         // The entry logs to its own file and ends the process on an error;
         // it returns the status its program would end with.
         std::fflush(log);
-        check_status(entry(), *s, iter, log);
+        check_status(t_call_entry(entry), *s, iter, log);
         return;
     }
     check_status(run_program(s->program), *s, iter, log);

@@ -38,14 +38,24 @@ void renew_props(const tl_run& r, double time, FILE* log)
     std::fclose(org);
 }
 
-// The solver program of the step. The results the loop requires after it
-// are removed first, so that a solver that stops early leaves none behind
-// for the previous step's values to be taken as new.
+// The solver program of the step. Its results are removed first, so that
+// a solver that stops early leaves none behind for the previous step's
+// values to be taken as new, and are then this run's: a fatal end (the
+// solver killed) removes those of the unfinished step. The copies of the
+// finished steps stay for a restart.
 void run_solver(const tl_run& r, int isteps, FILE* log)
 {
-    std::remove("sc-nresl-struct.tmp");
-    if (r.c.maxvlt > 0)
-        std::remove("t-voltr-solution.tmp");
+    static const char* const results[] = {"sc-node-resl.txt", "sc-felm-resl.txt",
+                                          "sc-nresl-struct.tmp", "sc-eresl-struct.tmp",
+                                          nullptr};
+    static const char* const circuit[] = {"t-voltr-solution.tmp", "t-voltr-result.txt",
+                                          nullptr};
+    t_remove_stale_list(results);
+    t_claim_results(results);
+    if (r.c.maxvlt > 0) {
+        t_remove_stale_list(circuit);
+        t_claim_results(circuit);
+    }
     const char* command = r.s.nonlinear == 1 ? "permiter.exe"
                           : r.c.isw_dim == 2 ? "magfield3d.exe"
                                              : "potsolv.exe";

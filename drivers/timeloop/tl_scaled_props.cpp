@@ -1,6 +1,7 @@
 #include "tl_scaled_props.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdint>
@@ -151,32 +152,60 @@ std::optional<base_id> id_of_base(opened& state)
     return base_id{f.size, *h};
 }
 
-// What the end of a set says of it: no mark (a fresh set), a mark that
-// holds (the base it names), or a mark cut short or not matching the bytes
-// before it (a copy stopped short, a set changed after it was scaled).
-enum class mark_state { none, holds, damaged };
+// The end of the set's end record (the first record whose property number
+// is 0); nullopt when no whole record of the file is one.
+std::optional<std::uint64_t> end_of_records(const regular_in& f)
+{
+    std::vector<unsigned char> buf(record_bytes * 1024);
+    for (std::uint64_t at = 0; at + record_bytes <= f.size;) {
+        const std::uint64_t whole = (f.size - at) / record_bytes * record_bytes;
+        const std::size_t len = static_cast<std::size_t>(std::min<std::uint64_t>(buf.size(), whole));
+        if (!read_at(f, at, buf.data(), len))
+            return std::nullopt;
+        for (std::size_t k = 0; k < len; k += record_bytes) {
+            std::int32_t nop = 0;
+            std::memcpy(&nop, buf.data() + k + offsetof(sc_prop, nop), sizeof nop);
+            if (nop == 0)
+                return at + k + record_bytes;
+        }
+        at += len;
+    }
+    return std::nullopt;
+}
+
+// What the end of a set says of it: nothing after the end record (a fresh
+// set), a mark that holds (the base it names), a mark cut short or not
+// matching the records before it (a copy stopped short, a set changed
+// after it was scaled), or other bytes there (a tag changed, a newline an
+// editor added). Only a set that ends at its end record is fresh: one with
+// a tail taken as fresh would be scaled a second time. A set without an
+// end record is no scaled one; the check of a fresh set refuses it.
+enum class mark_state { none, holds, damaged, tail };
 
 struct found_mark {
     mark_state state = mark_state::none;
     base_id base;
+    std::uint64_t tail = 0;   // bytes after the end record
 };
 
 found_mark mark_of(const regular_in& f)
 {
-    const std::uint64_t tail = f.size % record_bytes;
-    if (tail == 0 || tail > mark_bytes || f.size < record_bytes + tail)
+    const std::optional<std::uint64_t> end = end_of_records(f);
+    if (!end || *end == f.size)
         return {};
+    const std::uint64_t tail = f.size - *end;
     unsigned char m[mark_bytes];
-    if (!read_at(f, f.size - tail, m, static_cast<std::size_t>(tail)) ||
-        std::memcmp(m, mark_tag, std::min<std::size_t>(tail, sizeof mark_tag)) != 0)
-        return {};
+    const std::size_t tag = static_cast<std::size_t>(std::min<std::uint64_t>(tail, sizeof mark_tag));
+    if (tail > mark_bytes || !read_at(f, *end, m, static_cast<std::size_t>(tail)) ||
+        std::memcmp(m, mark_tag, tag) != 0)
+        return {mark_state::tail, {}, tail};
     if (tail < mark_bytes)
-        return {mark_state::damaged, {}};
+        return {mark_state::damaged, {}, tail};
     std::uint64_t v[3];
     std::memcpy(v, m + sizeof mark_tag, sizeof v);
-    if (hash_of(f, f.size - mark_bytes) != v[2])
-        return {mark_state::damaged, {}};
-    return {mark_state::holds, base_id{v[0], v[1]}};
+    if (hash_of(f, *end) != v[2])
+        return {mark_state::damaged, {}, tail};
+    return {mark_state::holds, base_id{v[0], v[1]}, tail};
 }
 
 // A set as an earlier build listed it.
@@ -261,6 +290,11 @@ bool tl_props_are_scaled(bool props_kept, FILE* log)
                "  Error. sc-prop-struct.tmp holds scaled properties whose mark is cut short\n"
                "         or does not match them.\n%s",
                afresh);
+    if (mark.state == mark_state::tail)
+        t_fail(log,
+               "  Error. sc-prop-struct.tmp holds %" PRIu64 " bytes after its end record that are\n"
+               "         not one whole mark of scaled properties.\n%s",
+               mark.tail, afresh);
     const std::optional<base_id> marked =
         mark.state == mark_state::holds ? std::optional<base_id>(mark.base) : std::nullopt;
     if (!marked && !is_listed(f, ids))

@@ -14,9 +14,10 @@
 
 // True when "sc-prop-struct.tmp" is a scaled set of an earlier run: it
 // carries the mark (or is listed) and "sc-prop-struct.org" is its base.
-// A scaled set whose base is missing or another one, and a list that is no
-// regular file, cannot be opened or is too long, end the run; nothing has
-// been replaced by then. `props_kept`: false when the run converts the
+// A scaled set whose base is missing or another one, a set with bytes after
+// its end record that are not one whole mark that matches, and a list that
+// is no regular file, cannot be opened or is too long, end the run; nothing
+// has been replaced by then. `props_kept`: false when the run converts the
 // inputs afresh (the list is checked alone).
 bool tl_props_are_scaled(bool props_kept, FILE* log);
 

@@ -5,6 +5,7 @@
 
 #include "circuit/volt_records.hpp"
 #include "coupling_steps.hpp"
+#include "fatal.hpp"
 #include "log_lines.hpp"
 #include "written_files.hpp"
 #include "run_program.hpp"
@@ -21,7 +22,7 @@ void run_circuit(const char* program, int (*entry)(), FILE* log)
 {
     if (entry != nullptr) {
         std::fflush(log);
-        entry();
+        t_call_entry(entry);
         return;
     }
     if (run_program(program) != 0)

@@ -173,8 +173,9 @@ TEST(CircdrvRun, NoUnknownsStopsAfterTheRegionFile)
     WorkFolder wf;
     setup(wf, kind(2), "100\n5 0 0\n0 0 0\n" + end_branches);
     EXPECT_EQ(wf.run("circdrv"), 1);
-    EXPECT_EQ(wf.read("t-volt-data1.tmp"), bytes().i32(100).i32(0).s);
-    // The unknown file stopped after its counts: no solver may take it.
+    // The region file written whole and the unknown file stopped after its
+    // counts both go with the failed run: no solver may take them.
+    EXPECT_FALSE(wf.exists("t-volt-data1.tmp"));
     EXPECT_FALSE(wf.exists("t-volt-data2.tmp"));
     std::string log = wf.log("circdrv.log");
     EXPECT_TRUE(has(log, "        +++ nvolt   = 0 ...\n      Error. nvolt <= 0.\n")) << log;

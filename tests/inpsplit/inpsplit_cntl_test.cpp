@@ -266,10 +266,11 @@ TEST(InpsplitCntl, SkylineWithoutWorkFilesStopsAfterCreatingTheList)
                                            "    === Now, writing bh-cntl-data.txt ===\n"
                                            "    === Now, writing t-skylin.txt ===\n"
                                            "  Error. max_matdiv <= 0 (for skylin solver) \n");
-    // The list cut short by the error is gone; files written whole before
-    // it stay.
-    EXPECT_FALSE(wf.exists("t-skylin.txt"));
-    EXPECT_TRUE(wf.exists("as-cntl-data.txt"));
+    // The list cut short by the error is gone, and so are the files written
+    // whole before it: a failed run leaves none of its outputs.
+    for (const char* f : {"t-skylin.txt", "t-kind-struct.tmp", "t-dimension-data.txt",
+                          "as-cntl-data.txt", "bh-cntl-data.txt"})
+        EXPECT_FALSE(wf.exists(f)) << f;
 }
 
 namespace {

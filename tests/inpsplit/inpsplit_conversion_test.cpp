@@ -170,7 +170,16 @@ TEST(InpsplitConversion, NodalFixedConditionsOnlyWithTheNodalFlag)
                                  "  Error. Can't open n-nclcs-data.txt.\n";
         ASSERT_GE(log.size(), tail.size()) << log;
         EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
+        EXPECT_FALSE(wf.exists("as-cntl-data.txt"));
+    }
+    {
+        // With the nodal texts the run converts them under variant 3.
+        WorkFolder wf;
+        write_common_texts(wf);
+        MasterCntl m = fixc_only;
+        ASSERT_EQ(run_inpsplit(wf, m.set(1, "2 2 4")), 0) << wf.read("inpsplit.log");
         EXPECT_EQ(wf.read("as-cntl-data.txt").substr(0, 21), "10 10 0 5 100 10 10 3");
+        EXPECT_TRUE(wf.exists("n-fixc-data.tmp"));
     }
 }
 

@@ -2,8 +2,10 @@
 // program, with the allocator of alloc_shim.c loaded: every allocation from
 // the n-th on fails, or the n-th alone, for each n the clean run reaches.
 // The run ends with status 1 and an "Error." line that says it could not
-// allocate, leaving no result other than a clean run's whole ones; or it
-// absorbs the failure and writes what the clean run writes. Never an abort.
+// allocate, its inputs as they were and no result of its own left (its
+// logs stay, a stepping driver's copies of its finished steps, whole, and a
+// driver's started programs' working files); or it absorbs the failure and
+// writes what the clean run writes. Never an abort.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,9 +33,9 @@ struct NoMemCase {
     const char* program;
     std::vector<std::string> args;
     std::function<void(WorkFolder&)> setup;
-    // Rewrites some outputs in a later iteration or stage: a failure leaves
-    // those of an earlier one, whole (of the clean run's size).
-    bool iterates = false;
+    // A stepping driver: a failure keeps the copies of its finished steps
+    // ("<stem>-<5 digits><ext>") and its property sets, whole, for a restart.
+    bool steps = false;
     const char* variant = "";   // tells two rows of one program apart
     // The logs of the library builds the program runs in its process, the
     // outer first: a failure inside one ends the run through that build,
@@ -44,7 +46,27 @@ struct NoMemCase {
     // leave as well.
     std::function<void(WorkFolder&)> spoil = nullptr;
     std::vector<std::string> env = {};   // of every run
+    // A driver's: the working files of the programs it starts (not their
+    // results), which the started program leaves after a solve it finished.
+    std::set<std::string> started_files = {};
 };
+
+// The working files of a solver of kind k ("sc", "as") whose global system
+// is sys ("t-femr", "t-femc"); for the coil folder, where the solver
+// converts the texts itself and runs the circuit programs, those too.
+std::set<std::string> solver_files(const std::string& k, const std::string& sys, bool coil)
+{
+    std::set<std::string> f = {k + "-felm-struct.tmp", k + "-node-struct.tmp", "t-felm-vole.tmp",
+                               "t-felm-cntr.tmp", "t-matrix-index.tmp", sys + "-matrix.tmp",
+                               sys + "-vector.tmp", sys + "-solution.tmp"};
+    if (coil)
+        f.insert({k + "-felm-struct.org", sys + "-vector-00001.tmp", sys + "-solution-00001.tmp",
+                  "t-lcs-struct.tmp", "t-nodes-struct.tmp", "t-felms-struct.tmp",
+                  k + "-prop-struct.tmp", k + "-fixc-data.tmp", "t-volt-data1.tmp",
+                  "t-volt-data2.tmp", "t-voltc-matrix.tmp", "t-voltc-vector.tmp",
+                  "t-voltc-femdv.tmp", "t-voltc-solution.tmp"});
+    return f;
+}
 
 const char* const square_in = "square\n1 40\n4\n1 2 3 4\n4\n1 0 0\n2 1 0\n3 1 1\n4 0 1\n1\n";
 
@@ -82,7 +104,7 @@ std::vector<NoMemCase> cases()
              satmag_test::Strip s;
              s.itmax = 2;
              satmag_test::write_strip(wf, s);
-         }, true},
+         }},
         // The harmonic iteration calls harmsolv-n1 in process.
         {"satmag-n1", {}, [](WorkFolder& wf) {
              satmag_test::Strip s;
@@ -90,14 +112,14 @@ std::vector<NoMemCase> cases()
              s.field = 0.25;
              s.itmax = 3;
              satmag_test::write_strip(wf, s);
-         }, true, "", {"harmsolv.log"}},
+         }, false, "", {"harmsolv.log"}},
         // harmsolv-n1 calls the circuit programs' library builds in process.
         {"satmag-n1", {}, [](WorkFolder& wf) {
              chain_test::write_coil(wf, "as");
              wf.write("bh-cntl-data.txt", "2 1 1.0e-06 0 20 1\n1.0\n");
              wf.write("bh-table-data.txt", "0 0 0 0\n");
-         }, true, "circuit", {"harmsolv.log", "circdrv.log", "circmat.log", "circvecr.log"}},
-        {"timeloop", {}, [](WorkFolder& wf) { chain_test::write_heating(wf, 1); }},
+         }, false, "circuit", {"harmsolv.log", "circdrv.log", "circmat.log", "circvecr.log"}},
+        {"timeloop", {}, [](WorkFolder& wf) { chain_test::write_heating(wf, 2); }, true},
         {"circdrv", {}, [](WorkFolder& wf) { write_circuit(wf, false); }},
         {"circmat", {}, [](WorkFolder& wf) { write_circuit(wf, true); }},
         {"circvec", {}, [](WorkFolder& wf) { write_circuit(wf, true); }},
@@ -115,9 +137,15 @@ std::vector<NoMemCase> cases()
     for (const post_runs::PostRun& p : post_runs::post_runs())
         c.push_back({p.program, p.args, [&p](WorkFolder& wf) { p.write(wf); }});
     // A zero current: "fort.16" keeps the banner, "fort.17" stays empty.
-    for (NoMemCase& k : c)
-        if (std::string(k.program) == "coilcalc")
+    for (NoMemCase& k : c) {
+        const std::string program = k.program, variant = k.variant;
+        if (program == "coilcalc")
             k.spoil = [](WorkFolder& wf) { wf.write("fort.15", "0.0 1 0 1 50 0\n"); };
+        if (program == "satmag" || program == "timeloop")
+            k.started_files = solver_files("sc", "t-femr", false);
+        if (program == "satmag-n1")
+            k.started_files = solver_files("as", "t-femc", variant == "circuit");
+    }
     return c;
 }
 
@@ -218,11 +246,25 @@ std::string judge_library(const WorkFolder& wf, const NoMemCase& c, const CleanR
     return {};
 }
 
+// Whether f is kept whole by a failed run of c: a copy of a finished step
+// of a stepping driver, or the property sets a restart takes.
+bool kept_by_failure(const NoMemCase& c, const std::string& f)
+{
+    if (!c.steps)
+        return false;
+    if (f == "sc-prop-struct.org" || f == "sc-prop-struct.tmp")
+        return true;
+    const std::size_t dot = f.rfind('.');
+    if (dot == std::string::npos || dot < 6 || f[dot - 6] != '-')
+        return false;
+    return std::all_of(f.begin() + static_cast<long>(dot) - 5, f.begin() + static_cast<long>(dot),
+                       [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
 // What is wrong with one failing run ("" when nothing).
-std::string judge(WorkFolder& wf, int status, const std::set<std::string>& inputs,
+std::string judge(WorkFolder& wf, int status, const std::map<std::string, std::string>& inputs,
                   const CleanRun& clean, const NoMemCase& c)
 {
-    const bool iterates = c.iterates;
     if (status != 0 && status != 1)
         return "status " + std::to_string(status) + ": " + wf.stderr_text();
     // The error says memory ran out, in the program's words ("Error. Can't
@@ -235,7 +277,13 @@ std::string judge(WorkFolder& wf, int status, const std::set<std::string>& input
                         (err.find("allocat") == std::string::npos &&
                          err.find("memory") == std::string::npos)))
         return "status 1 without an allocation error: " + wf.stderr_text();
-    const std::set<std::string> left = wf.files_besides(inputs);
+    for (const auto& [f, bytes] : inputs)
+        if (!wf.exists(f) || wf.read(f) != bytes)
+            return "the input " + f + " is changed or gone";
+    std::set<std::string> names;
+    for (const auto& [f, bytes] : inputs)
+        names.insert(f);
+    const std::set<std::string> left = wf.files_besides(names);
     for (const std::string& f : left) {
         if (is_log(f))
             continue;
@@ -247,13 +295,17 @@ std::string judge(WorkFolder& wf, int status, const std::set<std::string>& input
             return "status 0 with " + f + ", which a clean run does not leave";
         }
         const std::string bytes = wf.read(f);
-        const bool by_size = clean.varying.contains(f) || (status == 1 && iterates);
-        if (bytes == clean.bytes.at(f) || (by_size && bytes.size() == clean.bytes.at(f).size()))
-            continue;
         // An output the program keeps after an error holds its error form,
         // or nothing when the failure came before its first line.
         if (status == 1 && clean.error_form.contains(f) &&
             (bytes == clean.error_form.at(f) || bytes.empty()))
+            continue;
+        if (status == 1 && c.started_files.contains(f))
+            continue;
+        if (status == 1 && !kept_by_failure(c, f))
+            return f + " is left by the failed run";
+        const bool by_size = clean.varying.contains(f);
+        if (bytes == clean.bytes.at(f) || (by_size && bytes.size() == clean.bytes.at(f).size()))
             continue;
         return f + " differs from a clean run's" + (status == 1 ? " (left cut short)" : "");
     }
@@ -285,7 +337,7 @@ TEST_P(NoMem, EveryAllocationFails)
         for (long n = 0; n < clean.allocations; ++n) {
             WorkFolder wf;
             c.setup(wf);
-            const std::set<std::string> inputs = wf.files();
+            const std::map<std::string, std::string> inputs = wf.contents();
             std::vector<std::string> env = c.env;
             env.push_back(mode + std::to_string(n));
             const int status = wf.run(c.program, c.args, shim_env(env));
@@ -297,6 +349,7 @@ TEST_P(NoMem, EveryAllocationFails)
     std::string shown;
     for (std::size_t k = 0; k < faults.size() && k < 8; ++k)
         shown += "  " + faults[k] + "\n";
+
     EXPECT_TRUE(faults.empty()) << faults.size() << " of " << 2 * clean.allocations
                                 << " runs of " << c.program << " went wrong, e.g.\n"
                                 << shown;

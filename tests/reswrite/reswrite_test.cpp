@@ -194,11 +194,14 @@ TEST(Reswrite, ErrorsEndWithStatusOneAfterTheTotal)
         {"mesh of three lines", [](Inputs& in) { in.msh = "TITL\nt\nMSIZ\n"; }},
         {"empty Ana.csv", [](Inputs& in) { in.ana = ""; }},
     };
+    // The total was written whole before each error; it goes with the
+    // failed run all the same.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WorkFolder wf;
         run_spoilt(wf, c.spoil);
-        EXPECT_EQ(wf.read("losscalcPj.log"), " 1.50000E+00\n");
+        EXPECT_FALSE(wf.exists("losscalcPj.log"));
+        EXPECT_FALSE(wf.exists("Model_post.pst"));
     }
     WorkFolder missing;
     Inputs().write(missing);

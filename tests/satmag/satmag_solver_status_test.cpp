@@ -37,6 +37,14 @@ std::string insert_after(const std::string& text, const std::string& after, int 
     return text.substr(0, at + after.size()) + line + text.substr(at + after.size());
 }
 
+// Shell lines of a stand-in that count its calls in "<name>-calls" and
+// leave the count in $n.
+std::string count_calls(const std::string& name)
+{
+    return "n=$(cat " + name + "-calls 2>/dev/null || echo 0)\nn=$((n + 1))\necho $n > " + name +
+           "-calls\n";
+}
+
 } // namespace
 
 TEST(SatmagSolverStatus, AStandInThatEndsWithAStatusOnce)
@@ -64,10 +72,7 @@ TEST(SatmagSolverStatus, AStandInThatEndsWithAStatusOnce)
         SCOPED_TRACE(t.what);
         selka_test::ProgramCopy programs("satmag");
         programs.script("potsolv",
-                        "\"$REAL/potsolv\" || exit $?\n"
-                        "n=$(cat potsolv-calls 2>/dev/null || echo 0)\n"
-                        "n=$((n + 1))\n"
-                        "echo $n > potsolv-calls\n"
+                        "\"$REAL/potsolv\" || exit $?\n" + count_calls("potsolv") +
                         "[ $n -eq " + std::to_string(t.at) + " ] && exit " +
                             std::to_string(t.status) + "\n"
                         "exit 0\n");
@@ -155,4 +160,47 @@ TEST(SatmagSolverStatus, HarmsolvAtASmallIterationLimit)
     }
     EXPECT_TRUE(log.ends_with("    === The end. ===\n")) << log;
     EXPECT_EQ(measures(log).size(), static_cast<std::size_t>(runs));
+}
+
+// harmsolv.exe killed (SIGKILL, as the out-of-memory killer ends it) in an
+// iteration, after it wrote its results or before it started: satmag ends
+// with status 1 and leaves no field of the iteration before or of the one
+// cut short, its inputs as they were.
+TEST(SatmagSolverStatus, AKilledSolverLeavesNoFieldOfTheRun)
+{
+    struct Case {
+        const char* what;
+        int at;             // the call of harmsolv.exe that is killed
+        bool after_solve;   // its results written first
+    };
+    const Case cases[] = {
+        {"killed in the first iteration after its solve", 1, true},
+        {"killed in the second iteration after its solve", 2, true},
+        {"killed in the second iteration before its solve", 2, false},
+    };
+    // A saturated strip: the iteration does not converge in three solves.
+    Strip s;
+    s.kind = 2;
+    s.field = 0.9;
+    s.itmax = 3;
+    const std::string solve = "\"$REAL/harmsolv\" || exit $?\n";
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.what);
+        selka_test::ProgramCopy programs("satmag");
+        programs.script("harmsolv",
+                        count_calls("harmsolv") + "if [ $n -eq " + std::to_string(t.at) + " ]; then\n" +
+                            (t.after_solve ? solve : "") + "kill -9 $$\nfi\n" + solve);
+        WorkFolder wf;
+        write_strip(wf, s);
+        const auto inputs = wf.contents();
+        EXPECT_EQ(programs.run(wf), 1) << wf.read("satmag.log");
+        const std::string log = wf.read("satmag.log");
+        EXPECT_EQ(count_of(log, "      === execute harmsolv.exe ===\n"), t.at) << log;
+        EXPECT_TRUE(log.ends_with("  Error. Can't execute harmsolv.exe.\n")) << log;
+        for (const char* f : {"as-node-resl.txt", "as-nresl-struct.tmp", "as-felm-resl.txt",
+                              "as-eresl-struct.tmp", "as-proptv-struct.tmp"})
+            EXPECT_FALSE(wf.exists(f)) << f;
+        for (const auto& [name, bytes] : inputs)
+            EXPECT_EQ(wf.exists(name) ? wf.read(name) : "(gone)", bytes) << name;
+    }
 }

@@ -20,7 +20,7 @@ struct Program {
     const char* name;
     const char* log;
     const char* cntl_file;
-    const char* cntl_text;           // iswtxt 1, iswnumb 0
+    const char* cntl_text;           // iswtxt 1, iswnumb 1
     const char* prefix;              // "as", "at", "sc"
     const char* prop_text;
     const char* fixc_text;
@@ -30,14 +30,14 @@ struct Program {
 
 const Program programs[] = {
     {"harmsolv", "harmsolv.log", "as-cntl-data.txt",
-     "10 10 0 5 100 10 10\n1 0 0 0 0 0 0\n0 0 50\n1 1\n100 1e-8 1.1\n0 1e-10\n", "as",
+     "10 10 0 5 100 10 10\n1 1 0 0 0 0 0\n0 0 50\n1 1\n100 1e-8 1.1\n0 1e-10\n", "as",
      "2 0 0 0 0 0\n4e-7 5e7 0 0\n0 0 0 0 0 0\n0 0 0 0 0 0\n0 0 0 1 3 0\n0 0 0 0 0 0\n",
      "0 0 0 0 0 0 0\n3 0.5 0 0 1\n0 0 0 0 0\n",
      i32(2) + zeros(20) + f64(4e-7) + zeros(96) + zeros(32) + f64(3) + f64(0) + f64(5e7) +
          zeros(16) + zeros(16) + zeros(216),
      i32(0) + i32(3) + f64(0.5) + f64(0) + i32(0) + f64(1) + i32(0)},
     {"transolv", "transolv.log", "at-cntl-data.txt",
-     "10 10 0 5 100 10 10\n1 0 0 0 0 0 0\n0 0.1\n2 0\n100 1e-8 1.1\n0 1e-10\n", "at",
+     "10 10 0 5 100 10 10\n1 1 0 0 0 0 0\n0 0.1\n2 0\n100 1e-8 1.1\n0 1e-10\n", "at",
      "2 0 0 0\n4e-7 5e7\n0 0 0 0 0\n0 0 0 0 0\n0 1 0 0 3\n0 0 0 0\n",
      "1 2 0.5 0 0 1\n0 0 0 0 0 0\n3 0.5 0 1\n0 0 0 0\n",
      i32(2) + zeros(12) + f64(4e-7) + zeros(48) + zeros(16) + f64(3) + f64(5e7) + zeros(16) +
@@ -45,7 +45,7 @@ const Program programs[] = {
      i32(1) + i32(2) + f64(0.5) + i32(0) + i32(0) + f64(1) + i32(0) + i32(3) + f64(0.5) +
          i32(0) + f64(1) + i32(0)},
     {"potsolv", "potsolv.log", "sc-cntl-data.txt",
-     "10 10 0 5 100 10\n1 0 0 0 0 0\n0 0\n0 0\n0 1e-10\n", "sc",
+     "10 10 0 5 100 10\n1 1 0 0 0 0\n0 0\n1 1\n100 1e-8 1.0\n0 1e-10\n", "sc",
      "2 0\n1.5 0 0\n0 0 0 0 0\n1 0 2 0 4\n0 0\n", "3 0.5 0 1\n0 0 0 0\n",
      i32(2) + i32(0) + f64(1.5) + zeros(24) + f64(0) + f64(4) + f64(0) + zeros(16) + i32(0) +
          i32(1) + zeros(88),
@@ -58,16 +58,20 @@ std::string name_of(const Program& p, const char* what)
 }
 
 // The inputs of a text conversion: the control record, the dimension, the
-// property and fixed-condition texts, and the smallest model texts (for the
-// model readers of the same conversion).
+// property and fixed-condition texts, and a model the run solves whole (a
+// failed run removes what it converted): a unit square of property 2, with
+// the local system 1 the scalar property names.
 void write_inputs(const WorkFolder& wf, const Program& p)
 {
     wf.write(p.cntl_file, p.cntl_text);
     wf.write("t-dimension-data.txt", "0\n");
-    wf.write("t-lcs-data.txt", "0 0 0\n");
+    wf.write("t-lcs-data.txt", "1 0 0\n0 0 0\n1 0 0\n0 1 0\n0 0 0\n");
     wf.write("t-node-data.txt", "       1 0  0.0000000E+00  0.0000000E+00  0.0000000E+00\n"
+                                "       2 0  1.0000000E+00  0.0000000E+00  0.0000000E+00\n"
+                                "       3 0  1.0000000E+00  1.0000000E+00  0.0000000E+00\n"
+                                "       4 0  0.0000000E+00  1.0000000E+00  0.0000000E+00\n"
                                 "0 0 0 0 0\n");
-    wf.write("t-felm-data.txt", "0 0 0\n");
+    wf.write("t-felm-data.txt", "1 204 2\n1 2 3 4\n0 0 0\n");
     wf.write(name_of(p, "-prop-data.txt"), p.prop_text);
     wf.write(name_of(p, "-fixc-data.txt"), p.fixc_text);
 }
@@ -90,9 +94,7 @@ TEST(PropsConversion, EachSolverConvertsItsTexts)
     for (const Program& p : programs) {
         WorkFolder wf;
         write_inputs(wf, p);
-        // The steps after the conversion need more of a model than these
-        // inputs give, so only the conversion itself is checked.
-        wf.run((bin_dir() / p.name).string());
+        EXPECT_EQ(wf.run((bin_dir() / p.name).string()), 0) << p.name;
         std::string log = wf.log(p.log);
         EXPECT_NE(log.find(conversion_log(p)), std::string::npos) << p.name << "\n" << log;
         EXPECT_EQ(wf.read(name_of(p, "-prop-struct.tmp")), p.prop_bytes) << p.name;
@@ -105,7 +107,10 @@ TEST(PropsConversion, HarmonicLibraryBuildConverts)
     const Program& p = programs[0];
     WorkFolder wf;
     write_inputs(wf, p);
-    wf.run(SELKA_ENTRY_HOST, {(bin_dir() / "libharmsolv-n1.so").string(), "main_harmsolv_n1", "1"});
+    EXPECT_EQ(wf.run(SELKA_ENTRY_HOST,
+                     {(bin_dir() / "libharmsolv-n1.so").string(), "main_harmsolv_n1", "1"}),
+              0);
+    EXPECT_NE(wf.stdout_text().find("entry returned 0"), std::string::npos) << wf.stdout_text();
     EXPECT_NE(wf.log(p.log).find(conversion_log(p)), std::string::npos);
     EXPECT_EQ(wf.read("as-prop-struct.tmp"), p.prop_bytes);
 }

@@ -120,6 +120,12 @@ void cut_props(WorkFolder& wf, std::size_t n)
     wf.write("sc-prop-struct.tmp", set.substr(0, set.size() - n));
 }
 
+// The set with `tail` added at its end.
+void append_props(WorkFolder& wf, const std::string& tail)
+{
+    wf.write("sc-prop-struct.tmp", wf.read("sc-prop-struct.tmp") + tail);
+}
+
 const std::string note = "  Note. sc-prop-struct.tmp holds the scaled properties of an earlier "
                          "run:\n        sc-prop-struct.org stays the base.\n";
 
@@ -180,6 +186,23 @@ TEST(TimeloopCopiedFolder, RerunAfterEachChangeIsCleanOrStops)
         {"mark cut short by one byte", [](WorkFolder& wf) { cut_props(wf, 1); },
          {"sc-prop-struct.tmp"}, split_again},
         {"mark cut to its tag's first byte", [](WorkFolder& wf) { cut_props(wf, 31); },
+         {"sc-prop-struct.tmp"}, split_again},
+        // Bytes after the mark, or a tag changed: no fresh set, which ends
+        // at its end record, and no mark either.
+        {"a newline after the mark", [](WorkFolder& wf) { append_props(wf, "\n"); },
+         {"sc-prop-struct.tmp"}, split_again},
+        {"one byte of the tag changed",
+         [](WorkFolder& wf) {
+             std::string set = wf.read("sc-prop-struct.tmp");
+             set[set.size() - 32 + 3] ^= 0x20;
+             wf.write("sc-prop-struct.tmp", set);
+         },
+         {"sc-prop-struct.tmp"}, split_again},
+        {"fresh set with a newline after its end record",
+         [](WorkFolder& wf) {
+             ASSERT_EQ(wf.run("inpsplit"), 0);
+             append_props(wf, "\n");
+         },
          {"sc-prop-struct.tmp"}, split_again},
         {"a scaled record changed",
          [](WorkFolder& wf) {
@@ -264,4 +287,60 @@ TEST(TimeloopCopiedFolder, FreshSetFromTheSplitterIsTheBase)
     write_bar(want, 1500.0);
     ASSERT_TRUE(split_and_run(want, p));
     expect_same_steps(wf, want, nsteps);
+}
+
+// Every byte of the mark changed, a byte put in or the mark cut at the
+// tag's ends and within the hashes, and tails of 1 to 4,096 bytes after
+// it: each ends the rerun before its first step, naming the set, with the
+// set and its base as they were. None is taken as a fresh set (scaled a
+// second time, its records made the base).
+TEST(TimeloopCopiedFolder, EveryMutantOfTheMarkStops)
+{
+    Programs p;
+    WorkFolder clean;
+    write_bar(clean, 2000.0);
+    ASSERT_TRUE(split_and_run(clean, p));
+    const std::string set = clean.read("sc-prop-struct.tmp");
+    const std::string base = clean.read("sc-prop-struct.org");
+    ASSERT_EQ(set.size() % 88, 32u);
+    const std::size_t mark = set.size() - 32;
+
+    struct Mutant {
+        std::string what;
+        std::string bytes;
+    };
+    std::vector<Mutant> mutants;
+    // Each byte with its lowest bit changed, the tag's with the highest too.
+    for (std::size_t k = 0; k < 32; ++k)
+        for (unsigned char flip : {0x01, 0x80}) {
+            if (flip == 0x80 && k >= 8)
+                continue;
+            std::string m = set;
+            m[mark + k] = static_cast<char>(m[mark + k] ^ flip);
+            mutants.push_back({"byte " + std::to_string(k) + " xor " + std::to_string(flip), m});
+        }
+    for (std::size_t k : {0, 7, 8, 31})
+        mutants.push_back({"a byte put before byte " + std::to_string(k),
+                           set.substr(0, mark + k) + '\0' + set.substr(mark + k)});
+    for (std::size_t n : {1, 7, 8, 9, 24, 31})
+        mutants.push_back({"cut by " + std::to_string(n), set.substr(0, set.size() - n)});
+    for (const std::string& tail : {std::string("\n"), std::string("\r\n"), std::string(" "),
+                                    std::string(1, '\0'), std::string(56, '\0'),
+                                    std::string(88, '\0'), set.substr(mark), set.substr(0, 88),
+                                    std::string(4096, 'x')})
+        mutants.push_back({std::to_string(tail.size()) + " bytes after the mark", set + tail});
+
+    for (const Mutant& m : mutants) {
+        SCOPED_TRACE(m.what);
+        WorkFolder wf;
+        copy_kept(clean, wf);
+        wf.write("sc-prop-struct.tmp", m.bytes);
+        EXPECT_EQ(p.run(wf), 1) << wf.read("timeloop.log");
+        const std::string err = wf.stderr_text();
+        EXPECT_NE(err.find("Error."), std::string::npos) << err;
+        EXPECT_NE(err.find("sc-prop-struct.tmp"), std::string::npos) << err;
+        EXPECT_EQ(wf.read("timeloop.log").find("the loop of time step"), std::string::npos);
+        EXPECT_EQ(wf.read("sc-prop-struct.tmp"), m.bytes);
+        EXPECT_EQ(wf.read("sc-prop-struct.org"), base);
+    }
 }

@@ -59,11 +59,12 @@ TEST(TimeloopDoubles, FailingSolverStopsTheLoopAndKeepsEarlierSteps)
         for (const char* pattern : {"sc-nresl-struct-%05d.tmp", "potsolv-%05d.log",
                                     "t-anatime-struct-%05d.tmp", "sc-eresl-struct-%05d.tmp"})
             EXPECT_TRUE(wf.exists(step_name(pattern, k))) << step_name(pattern, k);
-    // No result of step 3 under any name; step 2's values wait for a restart.
+    // No result of step 3 under any name, nor the hand-over to it or its
+    // time: a restart from step 2 takes the copies of step 2.
     EXPECT_FALSE(wf.exists("sc-nresl-struct.tmp"));
     EXPECT_FALSE(wf.exists("sc-nresl-struct-00003.tmp"));
-    EXPECT_EQ(wf.read("sc-npresl-struct.tmp"), wf.read("sc-nresl-struct-00002.tmp"));
-    EXPECT_EQ(read_double(wf.read("t-anatime-struct.tmp")), 3.0);
+    EXPECT_FALSE(wf.exists("sc-npresl-struct.tmp"));
+    EXPECT_FALSE(wf.exists("t-anatime-struct.tmp"));
 }
 
 TEST(TimeloopDoubles, SolidModelRunsMagfield3dAndNeverTakesAStaleResult)

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <functional>
 #include <limits>
+#include <map>
 
 #include "timeloop_fixture.hpp"
 
@@ -72,11 +73,49 @@ private:
     WorkFolder src_;
 };
 
+// A run that failed in step k: status 1 without a result of step k or the
+// hand-over to it, the copies of the steps before it as a clean run's, the
+// inputs kept (the properties as the base); at-step-data.txt is then set
+// for the restart from step k - 1.
+void expect_failed_in_step(WorkFolder& wf, const WorkFolder& clean,
+                           const std::map<std::string, std::string>& inputs, int k)
+{
+    EXPECT_NE(wf.read("timeloop.log").find("  Error. Can't execute potsolv.exe.\n"),
+              std::string::npos);
+    for (const char* f : {"sc-node-resl.txt", "sc-felm-resl.txt", "sc-nresl-struct.tmp",
+                          "sc-eresl-struct.tmp", "t-anatime-struct.tmp", "sc-npresl-struct.tmp"})
+        EXPECT_FALSE(wf.exists(f)) << f;
+    for (int step = 1; step <= nsteps; ++step)
+        for (const char* pattern : step_files) {
+            const std::string name = step_name(pattern, step);
+            if (step < k) {
+                EXPECT_EQ(wf.read(name), clean.read(name)) << name;
+            } else {
+                EXPECT_FALSE(wf.exists(name)) << name;
+            }
+        }
+    for (const auto& [name, bytes] : inputs) {
+        const std::string now = name == "sc-prop-struct.tmp" ? "sc-prop-struct.org" : name;
+        EXPECT_EQ(wf.exists(now) ? wf.read(now) : "(gone)", bytes) << now;
+    }
+    Steps s;
+    s.restart = k - 1;
+    s.nsteps = nsteps - s.restart;
+    s.maxtdat = 5;
+    s.convert = 0;
+    s.t0 = s.restart * step_dt;
+    write_steps(wf, s);
+}
+
 } // namespace
 
 // A kill while a step's solver runs (before it writes anything, or after
 // its results are written and before they are moved), or a finished run,
-// then a run again: the results of a clean run.
+// then a run again: the results of a clean run. The step's solver killed
+// itself (SIGKILL, as the out-of-memory killer ends it) ends timeloop with
+// status 1, without a result of the unfinished step and with the copies of
+// the steps before it, whole: a restart from the last of them (R, t0) then
+// gives the clean run's steps.
 TEST(TimeloopRerun, KilledOrFinishedRunThenRerunGivesTheCleanResults)
 {
     const Inputs in;
@@ -90,30 +129,37 @@ TEST(TimeloopRerun, KilledOrFinishedRunThenRerunGivesTheCleanResults)
     struct Row {
         int kill_in_step;   // 0: no kill, the run ends
         bool after_solve;
+        bool solver = false;   // the solver killed, not timeloop
     };
     // A kill in every step, before and after the solve by turns, and both in
-    // the last.
-    std::vector<Row> rows{{0, false}, {nsteps, true}};
+    // the last; the solver killed in the first, a middle and the last step.
+    std::vector<Row> rows{{0, false}, {nsteps, true},   {1, true, true},
+                          {3, true, true}, {3, false, true}, {nsteps, true, true}};
     for (int k = 1; k <= nsteps; ++k)
         rows.push_back({k, k % 2 == 0});
     for (const Row& r : rows) {
-        SCOPED_TRACE(::testing::Message() << "kill in step " << r.kill_in_step
+        SCOPED_TRACE(::testing::Message() << (r.solver ? "solver " : "") << "kill in step "
+                                          << r.kill_in_step
                                           << (r.after_solve ? " after the solve" : ""));
         WorkFolder wf;
         Programs killer;
         const std::string solve = "\"$REAL/potsolv\" || exit 1\n";
         killer.script("potsolv", count_calls("potsolv") +
                                      "if [ -f kill-at ] && [ $n -eq $(cat kill-at) ]; then\n" +
-                                     (r.after_solve ? solve : "") +
-                                     "rm kill-at\nkill -9 $PPID\nexit 0\nfi\n" + solve);
+                                     (r.after_solve ? solve : "") + "rm kill-at\nkill -9 " +
+                                     (r.solver ? "$$" : "$PPID") + "\nexit 0\nfi\n" + solve);
         in.put(wf);
+        const auto inputs = wf.contents();
         if (r.kill_in_step > 0) {
             wf.write("kill-at", std::to_string(r.kill_in_step) + "\n");
-            EXPECT_NE(killer.run(wf), 0);
+            const int status = killer.run(wf);
+            EXPECT_TRUE(r.solver ? status == 1 : status != 0) << status;
             ASSERT_FALSE(wf.exists("kill-at"));
         } else {
             ASSERT_EQ(killer.run(wf), 0) << wf.read("timeloop.log");
         }
+        if (r.solver)
+            expect_failed_in_step(wf, clean, inputs, r.kill_in_step);
         ASSERT_EQ(killer.run(wf), 0) << wf.read("timeloop.log");
         expect_same_steps(wf, clean, nsteps);
         EXPECT_NE(wf.read("timeloop.log")

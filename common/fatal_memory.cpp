@@ -1,0 +1,181 @@
+// The ends of a run whose memory ran out: the out-of-memory end, the
+// terminate handler that takes an allocation failure nothing caught there,
+// the library entry's scope of that handler, and the exit of the OpenMP
+// runtime when it cannot allocate or start its threads.
+#include "fatal.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <new>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "fatal_state.hpp"
+
+using namespace t_fatal;
+
+namespace {
+
+// The end of the host, while an entry of this library build runs.
+std::terminate_handler host_terminate = nullptr;
+
+// Appends body to the log `name` (stream fp when known) without the heap:
+// the log's stream may have no buffer left to take the line, so it is
+// written to the file straight after what the stream held.
+bool append_to_log(const char* name, FILE* fp, const char* body, std::size_t len)
+{
+    const int fd = fp != nullptr ? ::dup(fileno(fp))
+                                 : ::open(name, O_WRONLY | O_APPEND | O_CLOEXEC);
+    bool took = fd >= 0 && write_all(fd, body, len);
+    if (fd >= 0 && ::close(fd) != 0)
+        took = false;
+    return took;
+}
+
+} // namespace
+
+namespace t_fatal {
+
+void exit_out_of_memory_in(const char* name, FILE* fp, bool listed)
+{
+    static const char body[] = "      Error. Can't allocate memory.\n";
+    static const char text[] = "Error. Can't allocate memory.";
+    std::fflush(nullptr);
+    if (name != nullptr) {
+        if (!append_to_log(name, fp, body, sizeof body - 1)) {
+            fatal_text.clear();
+            fatal_text.add(text);
+            fatal_text.add(" Error. in ");
+            fatal_text.add(name);
+            fatal_text.add("(w).");
+            exit_fatal(fatal_text.s, "");
+        }
+        if (!listed)
+            exit_fatal(text, name);
+    }
+    exit_fatal_log(text, nullptr, false);
+}
+
+} // namespace t_fatal
+
+void t_exit_out_of_memory()
+{
+    // A library build that has no log of its own open yet (its entry has
+    // just begun) hands the end to its host, whose log is open: its own
+    // partial results go first.
+    if (open_logs().empty() && host_terminate != nullptr &&
+        host_terminate != __gnu_cxx::__verbose_terminate_handler) {
+        std::fflush(nullptr);
+        for (void (*h)() : exit_hooks())
+            h();
+        try {
+            throw std::bad_alloc();
+        } catch (const std::bad_alloc&) {
+            host_terminate();
+        }
+    }
+    if (open_logs().empty())
+        exit_out_of_memory_in(nullptr, nullptr, true);
+    const open_log& log = open_logs().back();
+    exit_out_of_memory_in(log.name.c_str(), log.fp, true);
+}
+
+namespace {
+
+std::terminate_handler next_terminate = nullptr;
+
+// An exception nothing caught: memory that ran out ends the run as an
+// error; anything else goes on to the handler found at start (an abort).
+[[noreturn]] void on_terminate()
+{
+    if (std::current_exception() != nullptr) {
+        try {
+            throw;
+        } catch (const std::bad_alloc&) {
+            t_exit_out_of_memory();
+        } catch (const std::length_error&) {
+            t_exit_out_of_memory();
+        } catch (...) {
+        }
+    }
+    if (next_terminate != nullptr && next_terminate != on_terminate)
+        next_terminate();
+    std::abort();
+}
+
+// Installed before main runs, so that its first allocation is covered.
+[[maybe_unused]] const bool terminate_installed = [] {
+    next_terminate = std::set_terminate(on_terminate);
+    return true;
+}();
+
+} // namespace
+
+t_entry_fatal_scope::t_entry_fatal_scope()
+    : host_(std::set_terminate(on_terminate)), outer_(host_terminate)
+{
+    host_terminate = host_;
+}
+
+t_entry_fatal_scope::~t_entry_fatal_scope()
+{
+    std::set_terminate(host_);
+    host_terminate = outer_;
+}
+
+namespace {
+
+// The error of the runtime exit scope that is held, composed when it began.
+fixed_text<256> runtime_body, runtime_text;
+bool runtime_scope_held = false;
+
+// An exit while the scope is held that no fatal end made: the runtime's.
+void on_runtime_exit()
+{
+    if (!runtime_scope_held || fatal_ending)
+        return;
+    std::fflush(nullptr);
+    const char* where = "";
+    if (!open_logs().empty()) {
+        const open_log& log = open_logs().back();
+        if (append_to_log(log.name.c_str(), log.fp, runtime_body.s, runtime_body.n)) {
+            where = log.name.c_str();
+        } else {
+            runtime_text.add(" Error. in ");
+            runtime_text.add(log.name.c_str());
+            runtime_text.add("(w).");
+        }
+    }
+    end_fatal_lines(runtime_text.s, where);
+}
+
+} // namespace
+
+t_runtime_exit_scope::t_runtime_exit_scope(const char* what)
+{
+    // Registered once, after the tables the hook reads, which an exit then
+    // destroys only after the hook has run.
+    static const bool registered = [] {
+        open_logs();
+        exit_hooks();
+        return std::atexit(on_runtime_exit) == 0;
+    }();
+    (void)registered;
+    runtime_body.clear();
+    runtime_body.add("      Error. ");
+    runtime_body.add(what);
+    runtime_body.add(".\n");
+    runtime_text.clear();
+    runtime_text.add("Error. ");
+    runtime_text.add(what);
+    runtime_text.add(".");
+    runtime_scope_held = true;
+}
+
+t_runtime_exit_scope::~t_runtime_exit_scope()
+{
+    runtime_scope_held = false;
+}

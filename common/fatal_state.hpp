@@ -1,0 +1,74 @@
+// What the fatal ends of fatal.cpp and fatal_memory.cpp share: the open
+// logs, the exit hooks, the fixed buffers and the last steps of an end.
+// Programs end through fatal.hpp, never through these.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace t_fatal {
+
+struct open_log {
+    std::string name;
+    FILE* fp;   // nullptr: not checked
+};
+
+// The logs of t_fatal_push_log, the innermost last.
+std::vector<open_log>& open_logs();
+// The functions of t_fatal_on_exit, in the order registered.
+std::vector<void (*)()>& exit_hooks();
+
+// Text built by appending, cut at its capacity. A fatal end may run because
+// memory ran out, and must then not need the heap.
+template <std::size_t N>
+struct fixed_text {
+    char s[N];
+    std::size_t n = 0;
+
+    fixed_text() { s[0] = '\0'; }
+    void clear()
+    {
+        n = 0;
+        s[0] = '\0';
+    }
+    void add(const char* p, std::size_t len)
+    {
+        const std::size_t room = N - 1 - n;
+        if (len > room)
+            len = room;
+        std::memcpy(s + n, p, len);
+        n += len;
+        s[n] = '\0';
+    }
+    void add(const char* p) { add(p, std::strlen(p)); }
+    void add(char ch) { add(&ch, 1); }
+};
+
+using text_buffer = fixed_text<8192>;
+
+// The error text an end composes before its line on standard error.
+extern text_buffer fatal_text;
+
+// Set once a fatal end writes its line: an exit during it is its own.
+extern bool fatal_ending;
+
+bool write_all(int fd, const char* p, std::size_t len);
+
+// The line on standard error and the exit hooks of a fatal end; where: the
+// log named as holding the error ("" none).
+void end_fatal_lines(const char* text, const char* where);
+// The same, then exit status 1.
+[[noreturn]] void exit_fatal(const char* text, const char* where);
+// The fatal end after the error body went into the log fp (the innermost
+// log when nullptr); see_log: the log is named without its error line.
+[[noreturn]] void exit_fatal_log(const char* body, FILE* fp, bool see_log);
+
+// The out-of-memory end with its line in the log `name` (none when
+// nullptr), whose stream is fp when known; listed: the innermost log of
+// the list, else one the list could not take.
+[[noreturn]] void exit_out_of_memory_in(const char* name, FILE* fp, bool listed);
+
+} // namespace t_fatal
