@@ -34,7 +34,7 @@ void alloc(std::vector<double>& v, std::int64_t n, FILE* log)
 // and text past column 80 are refused with the line, not read as 0 or as
 // another number. The end of the file before the end line is refused: a
 // list cut short would pass for a whole one, its cut number for a
-// coordinate.
+// coordinate; so is a point line without its x and y.
 bool next_point(FILE* ctl, ff_params<ff_std>& prm, FILE* log)
 {
     ff_line line;
@@ -46,14 +46,20 @@ bool next_point(FILE* ctl, ff_params<ff_std>& prm, FILE* log)
         stop_at_line(ln, log);
     }
     prm = getprm<ff_std>(line);
-    const ff_fault fault = ff_check(line, prm, 4, 1u);
-    if (fault.kind != ff_fault_none) {
+    const auto stop = [&](const std::string& text) {
         PbLine ln;
         ln.buf = ff_line_text(line);
         ln.src = ctl;
-        std::fputs(ff_fault_text(fault).c_str(), log);
+        std::fputs(text.c_str(), log);
         stop_at_line(ln, log);
-    }
+    };
+    const ff_fault fault = ff_check(line, prm, 4, 1u);
+    if (fault.kind != ff_fault_none)
+        stop(ff_fault_text(fault));
+    // A y left out would read as 0, a point on the axis.
+    if (prm.ival[0] != 0 && prm.count < 3)
+        stop("      Error. the line of point " + std::to_string(prm.ival[0]) +
+             " lacks its x, y. \n");
     return prm.ival[0] != 0;
 }
 

@@ -212,6 +212,8 @@ TEST(ProbeInputChecks, PointFilesCutOrShortOfTheirValues)
         {"y left out", &probeheat, in.msh, in.temp,
          "** error,the line of point 1 lacks its x, y in inter at Model.pin, line 1\n",
          "Model.pin, line 1", no_y},
+        {"y left out", &probeval, in.msh, in.model,
+         "      Error. the line of point 1 lacks its x, y. \n", "at Model.pin, line 1", no_y},
         {"y left out", &probeheat2, in.msh, in.temp, no_field, "at Model.pin, line 1: 1 0.005",
          no_y},
         {"y left out", &probeval2, in.msh, in.model, no_field, "at Model.pin, line 1: 1 0.005",
