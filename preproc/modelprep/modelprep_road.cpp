@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "case_folder.hpp"
@@ -129,16 +131,27 @@ int modelprep_run(int argc, char** argv)
     }
     mp_note_empty_regions(m);
     if (m.held_net_current != 0.0) {
+        // Digits enough that a share just over the threshold does not read
+        // as the threshold itself.
+        const double share = 100.0 * std::fabs(m.held_net_current) / m.held_gross_current;
+        const double limit = 100.0 * mp_net_current_rounding;
+        int digits = 3;
+        char a[32], b[32];
+        for (;; ++digits) {
+            std::snprintf(a, sizeof a, "%.*g", digits, share);
+            std::snprintf(b, sizeof b, "%.*g", digits, limit);
+            if (std::strcmp(a, b) != 0 || digits == 9)
+                break;
+        }
         mp_warn("the coils of the run carry a net current of %.6g A (J0 of Ana.csv times the "
                 "area of each coil element): a go and a return coil must carry equal current, "
                 "and node %d, held at A = 0, takes the rest back, so the field is wrong",
                 m.held_net_current, m.held_node);
         mp_say(nullptr,
-               "the net current is %.3g %% of the %.6g A the coils carry in all (the sum of "
+               "the net current is %.*g %% of the %.6g A the coils carry in all (the sum of "
                "|J0 x area| over their elements); up to %g %% passes as the rounding of "
                "typed values",
-               100.0 * std::fabs(m.held_net_current) / m.held_gross_current,
-               m.held_gross_current, 100.0 * mp_net_current_rounding);
+               digits, share, m.held_gross_current, limit);
         return 2;
     }
     return 0;

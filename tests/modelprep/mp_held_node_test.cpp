@@ -40,6 +40,8 @@ TEST(ModelprepHeldNode, HeldOnlyWhereThePotentialsLevelIsFreeAndThenTheCoilsMust
     // 2.0004e-4 of the 4.999e-4 A, which is not.
     const std::string five_digits = replace(return_coil(at_0_hz), "-5.0,", "-4.9998,");
     const std::string four_digits = replace(return_coil(at_0_hz), "-5.0,", "-4.998,");
+    // -4.999 leaves 5e-8 A, 1.0001e-4 of the 4.9995e-4 A: just over.
+    const std::string just_over = replace(return_coil(at_0_hz), "-5.0,", "-4.999,");
     const struct {
         const char* what;
         std::string ana;
@@ -70,6 +72,8 @@ TEST(ModelprepHeldNode, HeldOnlyWhereThePotentialsLevelIsFreeAndThenTheCoilsMust
          go_and_return},
         {"go and return that differ in the fourth digit", four_digits, "0", true, 1e-7,
          tiny_prop, go_and_return, 4.999e-4},
+        {"go and return just over the rounding", just_over, "0", true, 5e-8, tiny_prop,
+         go_and_return, 4.9995e-4},
         {"no element conducts (copper only in the region without elements)",
          replace(tiny_ana(), "1,COIL,1,2,1,0", steel_coil), "0", true, coil_1, cold_steel},
         {"cold steel conducts at its 100-degree column",
@@ -122,6 +126,9 @@ TEST(ModelprepHeldNode, HeldOnlyWhereThePotentialsLevelIsFreeAndThenTheCoilsMust
         char* end = nullptr;
         const double part = std::strtod(second.c_str() + head.size(), &end);
         EXPECT_NEAR(part, 100.0 * std::fabs(c.net) / c.gross, std::fabs(c.net) / c.gross)
+            << second;
+        // A share over the threshold never reads as the threshold.
+        EXPECT_NE(std::string(second.c_str() + head.size(), const_cast<const char*>(end)), "0.01")
             << second;
         const std::string of = " % of the ";
         ASSERT_EQ(std::string(end, of.size()), of) << second;
