@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -135,12 +136,76 @@ void program_of(long pid, char* name, std::size_t size)
     name[std::strcspn(name, "\n")] = '\0';
 }
 
+// Whether the open descriptor fd of process pid, a descriptor of the folder,
+// is one through which the folder's lock is held ("lock:" lines of fdinfo).
+bool holds_through(long pid, const char* fd)
+{
+    char path[320];
+    std::snprintf(path, sizeof path, "/proc/%ld/fdinfo/%s", pid, fd);
+    FILE* fp = std::fopen(path, "re");
+    if (fp == nullptr)
+        return false;
+    bool held = false;
+    char line[512];
+    while (!held && std::fgets(line, sizeof line, fp) != nullptr)
+        held = std::strncmp(line, "lock:", 5) == 0 && std::strstr(line, "FLOCK") != nullptr;
+    std::fclose(fp);
+    return held;
+}
+
+// A process other than this one that holds the folder's lock through a
+// descriptor of its own (0 when none is seen). The lock table names the
+// process that took the lock, which may have ended (a killed driver) while
+// a program it started still holds the folder through the inherited
+// descriptor.
+long inheritor_pid(const struct stat& folder)
+{
+    DIR* proc = ::opendir("/proc");
+    if (proc == nullptr)
+        return 0;
+    const long self = static_cast<long>(::getpid());
+    long found = 0;
+    while (found == 0) {
+        const struct dirent* pe = ::readdir(proc);
+        if (pe == nullptr)
+            break;
+        char* end = nullptr;
+        const long pid = std::strtol(pe->d_name, &end, 10);
+        if (*end != '\0' || pid <= 0 || pid == self)
+            continue;
+        char path[64];
+        std::snprintf(path, sizeof path, "/proc/%ld/fd", pid);
+        DIR* fds = ::opendir(path);
+        if (fds == nullptr)
+            continue;
+        while (found == 0) {
+            const struct dirent* fe = ::readdir(fds);
+            if (fe == nullptr)
+                break;
+            char link[320];
+            std::snprintf(link, sizeof link, "/proc/%ld/fd/%s", pid, fe->d_name);
+            struct stat st {};
+            if (fe->d_name[0] != '.' && ::stat(link, &st) == 0 && S_ISDIR(st.st_mode) &&
+                same_file(st, folder) && holds_through(pid, fe->d_name))
+                found = pid;
+        }
+        ::closedir(fds);
+    }
+    ::closedir(proc);
+    return found;
+}
+
 [[noreturn]] void refuse(const struct stat& folder)
 {
-    const long pid = holder_pid(folder);
+    long pid = holder_pid(folder);
     char holder[64] = "";
     if (pid > 0)
         program_of(pid, holder, sizeof holder);
+    if (holder[0] == '\0') {
+        pid = inheritor_pid(folder);
+        if (pid > 0)
+            program_of(pid, holder, sizeof holder);
+    }
     const char* path = folder_text();
     if (holder[0] != '\0')
         std::snprintf(message, sizeof message,

@@ -20,7 +20,9 @@ inline constexpr const char* t_case_folder_variable = "SELKA_CASE_FOLDER_FD";
 // before any file is touched, the line on standard error only:
 //   "<program>: Error. The folder <path> is in use by <holder> (process <pid>):
 //    one run at a time in a case folder."
-// ("in use by another program" when the kernel does not tell the holder).
+// The holder is the process that took the lock or, once that has ended
+// (a killed driver), one that holds it through an inherited descriptor
+// ("in use by another program" when the kernel tells neither).
 // A folder that cannot be opened or locked ends the same way with
 //   "<program>: Error. Can't take the folder <path> for the run (<reason>)."
 void t_hold_case_folder();

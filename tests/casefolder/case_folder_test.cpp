@@ -188,7 +188,7 @@ public:
                      "if [ \"$n\" = 0 ]; then\n"
                      "    (eval \"exec $" + std::string(t_case_folder_variable) + "<&-\"; "
                      "exec \"$REAL/inpsplit\") >\"$SYNC/closed.out\" 2>\"$SYNC/closed.err\"\n"
-                     "    echo \"$? $" + t_case_folder_variable + "\" > \"$SYNC/started\"\n"
+                     "    echo \"$? $" + t_case_folder_variable + " $$\" > \"$SYNC/started\"\n"
                      "    read go < \"$SYNC/go\"\n"
                      "fi\n"
                      "exec \"$REAL/potsolv\"\n");
@@ -217,14 +217,20 @@ public:
             }
         }
         std::istringstream in(line);
-        in >> closed_status_ >> descriptor_;
+        in >> closed_status_ >> descriptor_ >> potsolv_pid_;
         return true;
+    }
+
+    // Lets the waiting potsolv go on.
+    void release()
+    {
+        const char go[] = "go\n";
+        EXPECT_EQ(::write(go_, go, sizeof go - 1), static_cast<ssize_t>(sizeof go - 1));
     }
 
     Finished go_on()
     {
-        const char go[] = "go\n";
-        EXPECT_EQ(::write(go_, go, sizeof go - 1), static_cast<ssize_t>(sizeof go - 1));
+        release();
         return finish(run_);
     }
 
@@ -232,6 +238,7 @@ public:
     int closed_status() const { return closed_status_; }
     std::string closed_err() const { return sync_.read("closed.err"); }
     std::string descriptor() const { return descriptor_; }
+    long potsolv_pid() const { return potsolv_pid_; }
 
 private:
     WorkFolder sync_;
@@ -240,6 +247,7 @@ private:
     Started run_;
     int closed_status_ = -1;
     std::string descriptor_;
+    long potsolv_pid_ = 0;
 };
 
 // The cut heat-up sample, split, and its property base.
@@ -373,6 +381,26 @@ TEST_F(CaseFolderHeatup, AKilledRunLeavesTheFolderFree)
     ASSERT_TRUE(wait_until_free(wf.path()));
     const Finished f = run_in(wf.path(), {"timeloop"});
     EXPECT_EQ(f.status, 0) << f.err;
+    expect_clean_heatup(wf, base);
+}
+
+// timeloop killed alone: the potsolv it started still holds the folder
+// and is named as the holder (the lock table names the ended timeloop);
+// once it has ended, the next run is a clean one.
+TEST_F(CaseFolderHeatup, AProgramLeftByAKilledDriverIsNamedAsTheHolder)
+{
+    HeldTimeloop tl;
+    ASSERT_TRUE(tl.start(wf));
+    ASSERT_GT(tl.potsolv_pid(), 0);
+    ASSERT_EQ(::kill(tl.run().pid, SIGKILL), 0);
+    EXPECT_EQ(finish(tl.run()).status, 128 + SIGKILL);
+    const Finished f = run_in(wf.path(), {"timeloop"});
+    EXPECT_EQ(f.status, 1);
+    EXPECT_EQ(f.err, in_use_line("timeloop", wf.path(), "potsolv", tl.potsolv_pid()));
+    tl.release();
+    ASSERT_TRUE(wait_until_free(wf.path()));
+    const Finished again = run_in(wf.path(), {"timeloop"});
+    EXPECT_EQ(again.status, 0) << again.err;
     expect_clean_heatup(wf, base);
 }
 
