@@ -28,6 +28,18 @@ void alloc(std::vector<double>& v, std::int64_t n, FILE* log)
         pb_fail(log, "** error,can't allocate working storage\n");
 }
 
+// The fields a line places: those it holds and the empty ones that the
+// commas after the last of them stand for, k commas for k - 1 as between
+// fields ("2,0.0213,," places an empty y, read as 0; "2 0.0213" none).
+int placed_fields(const ff_line& line)
+{
+    const ff_spans s = gettok(line);
+    int commas = 0;
+    for (int col = s.count > 0 ? s.last[s.count - 1] + 1 : 1; col <= ff_cols; ++col)
+        commas += line.text[col - 1] == ',' ? 1 : 0;
+    return s.count + (commas > 1 ? commas - 1 : 0);
+}
+
 // The next point of the control file; false at its end line (a whole value
 // 0 in field 1, or no field). A point number or coordinate that is no
 // number, a point number that is no whole number within the 32-bit range,
@@ -57,7 +69,7 @@ bool next_point(FILE* ctl, ff_params<ff_std>& prm, FILE* log)
     if (fault.kind != ff_fault_none)
         stop(ff_fault_text(fault));
     // A y left out would read as 0, a point on the axis.
-    if (prm.ival[0] != 0 && prm.count < 3)
+    if (prm.ival[0] != 0 && placed_fields(line) < 3)
         stop("      Error. the line of point " + std::to_string(prm.ival[0]) +
              " lacks its x, y. \n");
     return prm.ival[0] != 0;
