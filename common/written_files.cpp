@@ -145,6 +145,7 @@ void t_close_file(FILE* fp, FILE* log, const char* error_line)
 
 void t_claim_result(const char* name)
 {
+    t_remove_stale(name);
     try {
         t_fatal_on_exit(remove_results);
         // Whatever is under the name then is the started program's.

@@ -22,8 +22,9 @@ void t_watch_result(FILE* fp, const char* name);
 
 // Takes the file `name` for a result of the run that a program it starts
 // writes (a solver's, whose fatal end cannot be its own when it is
-// killed): a fatal end of this run removes it as it removes its own. Only
-// for a name removed first, so that nothing the run did not write goes.
+// killed): an earlier file of the name is removed (t_remove_stale), and a
+// fatal end of this run removes what is then written under it, as it
+// removes its own results.
 void t_claim_result(const char* name);
 // The same for each name of the list, which ends with nullptr.
 void t_claim_results(const char* const* names);

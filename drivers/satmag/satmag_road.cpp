@@ -98,7 +98,6 @@ void remove_stale_outputs(const cntl& c)
                                       "bh-rensmatr-switch.tmp",  "bh-anisocoef-hrefer.tmp",
                                       "hs-fehys-hresl.tmp",      "t-felm-cntr.tmp",
                                       nullptr};
-    t_remove_stale_list(results[c.isw_analysis]);
     t_claim_results(results[c.isw_analysis]);
     t_remove_stale_list(own);
     t_remove_stale(bh_proptv_file_name(c.isw_analysis));

@@ -57,10 +57,8 @@ void satmag_run_solver(const cntl& c, int isw_nodal, const satmag_solvers& solve
     const int kind = c.isw_analysis;
     const solver_start* s = find_start(kind, c.isw_dim, isw_nodal);
     for (const char* name : s->removed)
-        if (name != nullptr) {
-            t_remove_stale(name);
+        if (name != nullptr)
             t_claim_result(name);
-        }
     std::fprintf(log, "      === execute %s ===\n", s->program);
 
     const bool planar = c.isw_dim == 0 || c.isw_dim == 1;

@@ -50,12 +50,9 @@ void run_solver(const tl_run& r, int isteps, FILE* log)
                                           nullptr};
     static const char* const circuit[] = {"t-voltr-solution.tmp", "t-voltr-result.txt",
                                           nullptr};
-    t_remove_stale_list(results);
     t_claim_results(results);
-    if (r.c.maxvlt > 0) {
-        t_remove_stale_list(circuit);
+    if (r.c.maxvlt > 0)
         t_claim_results(circuit);
-    }
     const char* command = r.s.nonlinear == 1 ? "permiter.exe"
                           : r.c.isw_dim == 2 ? "magfield3d.exe"
                                              : "potsolv.exe";

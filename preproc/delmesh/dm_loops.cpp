@@ -16,18 +16,13 @@ constexpr double on_edge = dm_on_edge;
 constexpr double straight = 1e-15;
 constexpr int wide_cells = 16;
 
-double orient(const DmMesh& d, int a, int b, int c)
-{
-    return (d.x[b] - d.x[a]) * (d.y[c] - d.y[a]) - (d.y[b] - d.y[a]) * (d.x[c] - d.x[a]);
-}
-
 // Whether edges a-b and c-d cross at one point inside both.
 bool cross(const DmMesh& d, int a, int b, int c, int e)
 {
     if (a == c || a == e || b == c || b == e)
         return false;
-    const double o1 = orient(d, a, b, c), o2 = orient(d, a, b, e);
-    const double o3 = orient(d, c, e, a), o4 = orient(d, c, e, b);
+    const double o1 = dm_turn(d, a, b, c), o2 = dm_turn(d, a, b, e);
+    const double o3 = dm_turn(d, c, e, a), o4 = dm_turn(d, c, e, b);
     auto apart = [](double p, double q) {
         return std::fabs(p) > straight && std::fabs(q) > straight && (p < 0) != (q < 0);
     };

@@ -103,10 +103,16 @@ inline int edge(const DmMesh& d, int l, int k)
 }
 int ivert(const DmMesh& d, int e, int node);    // 0-based vertex index
 void ipush(DmMesh& d, int item, int limit, int& top);
+// Twice the signed area of the triangle of nodes a, b, c: above 0 when c
+// lies to the left of a -> b.
+inline double dm_turn(const DmMesh& d, int a, int b, int c)
+{
+    return (d.x[b] - d.x[a]) * (d.y[c] - d.y[a]) - (d.x[c] - d.x[a]) * (d.y[b] - d.y[a]);
+}
 inline double area(const DmMesh& d, int e)
 {
     auto [a, b, c] = d.v[e];
-    return ((d.x[b] - d.x[a]) * (d.y[c] - d.y[a]) - (d.x[c] - d.x[a]) * (d.y[b] - d.y[a])) / 2;
+    return dm_turn(d, a, b, c) / 2;
 }
 // The area-weighted mean of the centroids of the node's elements; false
 // when their areas do not sum to a positive value.

@@ -34,17 +34,12 @@ int tri_edge(const PolyTris& t, int l, int k)
     dm_stop(" ***error in  subroutine edge***", " ***elements not adjacent***");
 }
 
-double turn(const DmMesh& d, int a, int b, int c)
-{
-    return (d.x[b] - d.x[a]) * (d.y[c] - d.y[a]) - (d.x[c] - d.x[a]) * (d.y[b] - d.y[a]);
-}
-
 // Whether polygon node q lies in the closed triangle a-b-c.
 bool inside_ear(const DmMesh& d, int a, int b, int c, int q)
 {
     if (q == a || q == b || q == c)
         return false;
-    return turn(d, a, b, q) >= 0 && turn(d, b, c, q) >= 0 && turn(d, c, a, q) >= 0;
+    return dm_turn(d, a, b, q) >= 0 && dm_turn(d, b, c, q) >= 0 && dm_turn(d, c, a, q) >= 0;
 }
 
 void lawson(DmMesh& d, PolyTris& t, int limit)
@@ -110,7 +105,7 @@ PolyTris triang(DmMesh& d, std::vector<int> p)
         for (std::size_t i = 0; i + 1 < p.size(); ++i) {
             int p1 = p[i], p2 = p[i + 1];
             int p3 = i + 2 < p.size() ? p[i + 2] : p[0];
-            if (turn(d, p1, p2, p3) <= 1e-15)
+            if (dm_turn(d, p1, p2, p3) <= 1e-15)
                 continue;
             bool empty = true;
             for (int q : p)

@@ -50,6 +50,20 @@ const char* const thermal_step0[] = {"sc-npresl-struct.tmp", "sc-nresl-struct-00
 const char* const em_only[] = {"pw-cntl-data.txt", "pw-propev-data.txt", "pw-setsum-data.txt",
                                "fort.15", "as-propsg-struct.tmp"};
 
+// The significant digits (3 to 9) that print v apart from w: a share just
+// over the threshold must not read as the threshold itself.
+int digits_apart(double v, double w)
+{
+    int digits = 3;
+    for (char a[32], b[32]; digits < 9; ++digits) {
+        std::snprintf(a, sizeof a, "%.*g", digits, v);
+        std::snprintf(b, sizeof b, "%.*g", digits, w);
+        if (std::strcmp(a, b) != 0)
+            break;
+    }
+    return digits;
+}
+
 } // namespace
 
 void mp_note_empty_regions(const mp_model& m)
@@ -131,18 +145,9 @@ int modelprep_run(int argc, char** argv)
     }
     mp_note_empty_regions(m);
     if (m.held_net_current != 0.0) {
-        // Digits enough that a share just over the threshold does not read
-        // as the threshold itself.
         const double share = 100.0 * std::fabs(m.held_net_current) / m.held_gross_current;
         const double limit = 100.0 * mp_net_current_rounding;
-        int digits = 3;
-        char a[32], b[32];
-        for (;; ++digits) {
-            std::snprintf(a, sizeof a, "%.*g", digits, share);
-            std::snprintf(b, sizeof b, "%.*g", digits, limit);
-            if (std::strcmp(a, b) != 0 || digits == 9)
-                break;
-        }
+        const int digits = digits_apart(share, limit);
         mp_warn("the coils of the run carry a net current of %.6g A (J0 of Ana.csv times the "
                 "area of each coil element): a go and a return coil must carry equal current, "
                 "and node %d, held at A = 0, takes the rest back, so the field is wrong",
