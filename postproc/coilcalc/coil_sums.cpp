@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "coil_readers.hpp"
+#include "fatal.hpp"
 #include "ff_reader.hpp"
 #include "log_lines.hpp"
+#include "pw_input_domain.hpp"
 
 coil_params coil_params_of(const ff_line& line, ff_fault& fault)
 {
@@ -18,7 +20,36 @@ coil_params coil_params_of(const ff_line& line, ff_fault& fault)
     p.kind = f.ival[3];
     p.xfactor = f.rval[4];
     p.axisym = f.ival[5] == 1;
+    p.scale_read = f.rval[1];
+    p.axisym_read = f.ival[5];
     return p;
+}
+
+void coil_check_params(const coil_params& p, const ff_line& line, FILE* f15, FILE* log)
+{
+    const auto refuse = [&](const char* what, double v) {
+        t_fatal_note_input(f15, false);
+        t_fail(log, "      Error. %s %g below 0 in fort.15 (0 or more).\n"
+                    "             at line : %s\n",
+               what, v, ff_line_text(line).c_str());
+    };
+    if (p.scale_read < 0.0)
+        refuse("scale (field 2)", p.scale_read);
+    if (p.xfactor < 0.0)
+        refuse("reactance factor (field 5)", p.xfactor);
+    if (p.kind < 0 || p.kind > 2)
+        pw_warn_at(log, "fort.15", 1,
+                   "kind %d (field 4) names no analysis (0 static, 1 transient, 2 "
+                   "time-harmonic): no results are read, R = L = X = 0",
+                   p.kind);
+    if (p.nonlin < 0 || p.nonlin > 2)
+        pw_note_at("fort.15", 1,
+                   "non-linear switch %d (field 3) is taken as 2: the second set is read, L "
+                   "comes from the first",
+                   p.nonlin);
+    if (p.axisym_read != 0 && p.axisym_read != 1)
+        pw_note_at("fort.15", 1, "axisymmetry switch %d (field 6) is taken as 0: planar",
+                   p.axisym_read);
 }
 
 void coil_read_results(const coil_params& p, coil_tables& t)

@@ -13,6 +13,8 @@ struct coil_params {
     int kind = 0;           // 0 static, 1 transient, 2 time-harmonic
     double xfactor = 0.0;   // L times this is the fourth result
     bool axisym = false;    // elements weighted by 2 pi times their centre radius
+    double scale_read = 0.0;   // field 2 as written
+    int axisym_read = 0;       // field 6 as written
 };
 
 // The six parameters of the line; missing fields are 0. fault: the first
@@ -20,6 +22,15 @@ struct coil_params {
 // fields no number, the switch, kind or axisymmetry field no whole number
 // within the 32-bit range).
 coil_params coil_params_of(const ff_line& line, ff_fault& fault);
+
+// The domains of the six parameters, after coil_params_of found no fault:
+// a scale or a reactance factor below 0 (a negative length or angular
+// frequency) is refused, with the line echo after "             at line : "
+// and "fort.15, line 1" on standard error; a kind outside 0..2 (no results
+// read, zeros written) is a warning (exit status 2); a non-linear switch
+// outside 0..2 or an axisymmetry switch outside 0..1 is a note of what it
+// is taken as. line: the parameter line; f15: "fort.15", open.
+void coil_check_params(const coil_params& p, const ff_line& line, FILE* f15, FILE* log);
 
 // Runs the kind's reader (and its second pass when nonlin is nonzero) into t.
 void coil_read_results(const coil_params& p, coil_tables& t);

@@ -10,6 +10,7 @@
 #include "fatal.hpp"
 #include "log_lines.hpp"
 #include "program_args.hpp"
+#include "warning.hpp"
 #include "written_files.hpp"
 
 namespace {
@@ -26,11 +27,12 @@ int main(int argc, char** argv)
 {
     t_check_no_args(argc, argv, usage);
     t_hold_case_folder();
-    FILE* log = t_open_log("coilcalc.log");
-    // Nothing of an earlier run stays beside this one's, whichever reader runs.
+    // Nothing of an earlier run stays beside this one's, whichever reader
+    // runs, and whatever ends this run (its own log not opened included).
     for (const char* name : {"fort.16", "fort.17", "linstatc.log", "lintranc.log", "lineddyc.log",
                              "nonstatc.log", "nontranc.log", "noneddyc.log"})
         t_remove_stale(name);
+    FILE* log = t_open_log("coilcalc.log");
     // A missing parameter file is an error, not an empty run.
     FILE* f15 = t_open_or_fail("fort.15", "r", log);
     FILE* f16 = t_open_output("fort.16", "w", log);
@@ -53,6 +55,7 @@ int main(int argc, char** argv)
             t_fatal_note_input(f15, false);
             t_fail(log, "  Error. The current in fort.15 is zero (I = %E).\n", p.current);
         }
+        coil_check_params(p, line, f15, log);
         coil_tables t;
         coil_read_results(p, t);
         const coil_result r = coil_sums(p, t, log);
@@ -64,5 +67,5 @@ int main(int argc, char** argv)
     t_close_file(f16, log);
     t_close_file(f17, log);
     t_close_log(log);
-    return 0;
+    return t_run_status();
 }

@@ -14,6 +14,7 @@
 #include "param_line.hpp"
 #include "program_args.hpp"
 #include "pw_finite.hpp"
+#include "pw_input_domain.hpp"
 #include "pw_node_values.hpp"
 #include "resl_records.hpp"
 #include "written_files.hpp"
@@ -87,10 +88,12 @@ int main(int argc, char** argv)
 {
     t_check_no_args(argc, argv, usage);
     t_hold_case_folder();
-    FILE* log = t_open_log("heatcheck.log");
     // A flag of an earlier iteration must not stand beside this run's
-    // result: the loop's driver takes the file as this run's verdict.
+    // result, nor outlive a run that fails at any point (its own log not
+    // opened included): the loop's driver takes the file as this run's
+    // verdict.
     t_remove_stale("endflg.dat");
+    FILE* log = t_open_log("heatcheck.log");
     std::fputs("\n"
                "  heatcheck  <heatcheck> May.2006\n"
                "\n"
@@ -106,6 +109,14 @@ int main(int argc, char** argv)
     t_param_line p;
     p.read_count(inp, log, 1);
     const double tolerance = p.get_dbl(1, -1e300, 1e300, log);
+    // The largest change is 0 or more: below 0 no run could pass.
+    if (tolerance < 0.0)
+        pw_stop_domain(p.line, log, "tolerance %g below 0 (a temperature change: 0 or more).",
+                       tolerance);
+    if (tolerance == 0.0)
+        pw_note_at("heatcheck.inp", 1,
+                   "a tolerance of 0 is never passed (the change must be below it): no "
+                   "endflg.dat is written");
 
     const std::vector<sc_nresl> now = rd_current(cur, cur_file, log);
     std::vector<std::int32_t> nodes;

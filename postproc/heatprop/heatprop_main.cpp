@@ -7,6 +7,7 @@
 #include "hp_steps.hpp"
 #include "log_lines.hpp"
 #include "program_args.hpp"
+#include "warning.hpp"
 #include "written_files.hpp"
 
 namespace {
@@ -25,10 +26,11 @@ int main(int argc, char** argv)
 {
     t_check_no_args(argc, argv, usage);
     t_hold_case_folder();
-    FILE* log = t_open_log("heatprop.log");
-    // None of an earlier run's records may pass for this run's.
+    // None of an earlier run's records may pass for this run's, whatever
+    // ends it (its own log not opened included).
     for (const char* name : hp_outputs)
         t_remove_stale(name);
+    FILE* log = t_open_log("heatprop.log");
     std::fputs("\n"
                "  heatprop  <heatprop> Oct.2006\n"
                "\n"
@@ -42,5 +44,5 @@ int main(int argc, char** argv)
     hp_wr_outputs(el, log);
     std::fputs("    === The end. ===\n", log);
     t_close_log(log);
-    return 0;
+    return t_run_status();
 }

@@ -2,12 +2,14 @@
 // look-up per element.
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "checked_size.hpp"
 #include "felm_struct.hpp"
 #include "hp_steps.hpp"
 #include "pw_finite.hpp"
+#include "pw_input_domain.hpp"
 #include "pw_node_values.hpp"
 #include "log_lines.hpp"
 #include "model/node_cover.hpp"
@@ -49,17 +51,61 @@ void fail_number(FILE* log, const char* file, const char* what, std::int32_t v)
            file, what, what[0] == 'n' ? "nog" : "noe", v);
 }
 
+// The lines of "heatprop.inp" read so far, and the head line of each
+// property's block.
+struct inp_lines {
+    long read = 0;
+    std::map<int, long> head;
+};
+
+// A material value below its least: sigma (S/m), mu (H/m; 0 where a
+// thermal loop takes no tensors of it), k (W/(m K)) and c (J/(m3 K)) are
+// 0 or more; a temperature (°C or K, as the thermal model holds them) is
+// not below absolute zero, -273.15, in either, nor below the row before's.
+void check_row(const t_param_line& p, const hp_table& tab, int i, FILE* log)
+{
+    const double t = tab.tabtemp[i];
+    if (t < -273.15)
+        pw_stop_domain(p.line, log, "temperature %g below absolute zero (-273.15 or more).", t);
+    if (i > 1 && t < tab.tabtemp[i - 1])
+        pw_stop_domain(p.line, log,
+                       "temperature %g below the row before's %g (rows in ascending "
+                       "temperature).",
+                       t, tab.tabtemp[i - 1]);
+    if (tab.tabsigma[i] < 0.0)
+        pw_stop_domain(p.line, log, "electrical conductivity %g below 0 (S/m: 0 or more).",
+                       tab.tabsigma[i]);
+    if (tab.tabmu[i] < 0.0)
+        pw_stop_domain(p.line, log, "permeability %g below 0 (H/m: 0 or more).", tab.tabmu[i]);
+    if (tab.tabkk[i] < 0.0)
+        pw_stop_domain(p.line, log, "thermal conductivity %g below 0 (W/(m K): 0 or more).",
+                       tab.tabkk[i]);
+    if (tab.tabcc[i] < 0.0)
+        pw_stop_domain(p.line, log, "heat capacity %g below 0 (J/(m3 K): 0 or more).",
+                       tab.tabcc[i]);
+}
+
 // Reads one block's rows into the table; returns false at the file's end mark.
-bool rd_block(FILE* in, hp_table& tab, int& nop, FILE* log)
+bool rd_block(FILE* in, hp_table& tab, int& nop, inp_lines& lines, FILE* log)
 {
     t_param_line p;
     p.read_count(in, log, 1);
+    ++lines.read;
     nop = p.get_int(1, 0, 1000000000, log);
     if (nop == 0)
         return false;
+    // Of two blocks of one property the later wins: said, so that the first
+    // is not dropped unseen.
+    const auto [at, fresh] = lines.head.emplace(nop, lines.read);
+    if (!fresh)
+        pw_note_at("heatprop.inp", lines.read,
+                   "property %d has a second block (the first at line %ld): the later one is "
+                   "taken",
+                   nop, at->second);
     tab.n = 0;
     while (tab.n < hp_max_rows) {
         p.read_count(in, log, 7);
+        ++lines.read;
         if (p.get_int(1, 0, 1000000000, log) == 0)
             break;
         const int i = ++tab.n;
@@ -69,6 +115,7 @@ bool rd_block(FILE* in, hp_table& tab, int& nop, FILE* log)
         tab.tabkk[i] = p.get_dbl(5, -1e300, 1e300, log);
         tab.tabcc[i] = p.get_dbl(6, -1e300, 1e300, log);
         p.get_dbl(7, -1e300, 1e300, log);
+        check_row(p, tab, i, log);
     }
     // A look-up in an empty table would read a row never stored.
     if (tab.n == 0)
@@ -217,9 +264,10 @@ void hp_rd_blocks(const std::vector<double>& ndtemp, hp_elements& el, FILE* log)
     t_alloc_or_fail(tab.tabcc, hp_max_rows + 1, "tabcc", log);
     const char* const file = "heatprop.inp";
     FILE* in = t_open_or_fail(file, "r", log);
+    inp_lines lines;
     for (int block = 0; block < hp_max_blocks; ++block) {
         int nop = 0;
-        if (!rd_block(in, tab, nop, log))
+        if (!rd_block(in, tab, nop, lines, log))
             break;
         apply_block(tab, nop, ndtemp, el, log);
     }

@@ -3,10 +3,12 @@
 #include <initializer_list>
 
 #include "cntl_read.hpp"
+#include "fatal.hpp"
 #include "log_lines.hpp"
 #include "model/lcs_read.hpp"
 #include "pw_banner.hpp"
 #include "pw_steps.hpp"
+#include "warning.hpp"
 #include "written_files.hpp"
 
 namespace {
@@ -25,22 +27,51 @@ void run_conversion(const char* func, const char* in_name, const char* out_name,
     t_close_file(out, log);
 }
 
-// The files this run writes, none of which it has read yet: removed before
-// any input beyond the control files is read, so that a failed run leaves
-// none of an earlier run's. A file the run writes and then reads (the
-// selection, the power records) is written before it is read.
-void remove_stale_outputs(const pw_cntl& pc, bool powers, bool totals)
+// The power results of an earlier run, which the thermal step, reswrite and
+// powscale take: a fatal end before line 1 of the control file tells
+// whether this run writes them (modes 0 and 2) or reads them (mode 1)
+// removes them, so that no exit 1 leaves them beside this run's log.
+const char* const power_results[] = {"pw-felm-resl.txt", "pw-eresl-struct.tmp"};
+bool power_results_pending = false;
+
+void remove_pending_power_results()
 {
+    if (power_results_pending)
+        for (const char* name : power_results)
+            t_remove_stale(name);
+}
+
+void hold_power_results()
+{
+    power_results_pending = true;
+    try {
+        t_fatal_on_exit(remove_pending_power_results);
+    } catch (...) {
+        remove_pending_power_results();
+        throw;
+    }
+}
+
+// The files this run writes, none of which it has read yet, known from
+// line 1 of the control file: removed before the rest of it (and any other
+// input) is read, so that a failed run leaves none of an earlier run's. A
+// file the run writes and then reads (the selection, the power records) is
+// written before it is read. A run of the totals alone reads the power
+// results and keeps them.
+void remove_stale_outputs(const pw_cntl& pc)
+{
+    const bool powers = pc.mode == 0 || pc.mode == 2;
+    const bool totals = pc.mode == 1 || pc.mode == 2;
     if (pc.iswtxt == 1 && powers) {
         t_remove_stale("t-lcs-struct.tmp");
         t_remove_stale("pw-propev-struct.tmp");
     }
     if (pc.iswtxt == 1 && totals)
         t_remove_stale("pw-setsum-data.tmp");
-    if (powers) {
-        t_remove_stale("pw-felm-resl.txt");
-        t_remove_stale("pw-eresl-struct.tmp");
-    }
+    if (powers)
+        for (const char* name : power_results)
+            t_remove_stale(name);
+    power_results_pending = false;
 }
 
 } // namespace
@@ -104,13 +135,14 @@ void pw_run_sum_step(const pw_cntl& pc, FILE* log)
 
 int losscalc_run()
 {
+    hold_power_results();
     FILE* log = t_open_log("losscalc.log");
     pw_wr_banner(log);
 
     pw_cntl pc;
     t_log_now_reading(log, "pw-cntl-data.txt");
     FILE* in = t_open_or_fail("pw-cntl-data.txt", "r", log);
-    pw_rd_cntl_data(pc, in, log);
+    pw_rd_cntl_data(pc, in, log, remove_stale_outputs);
     std::fclose(in);
 
     cntl dim;
@@ -120,7 +152,6 @@ int losscalc_run()
 
     const bool powers = pc.mode == 0 || pc.mode == 2;
     const bool totals = pc.mode == 1 || pc.mode == 2;
-    remove_stale_outputs(pc, powers, totals);
     if (pc.iswtxt == 1) {
         if (powers)
             run_conversion("t_rd_lcs_data", "t-lcs-data.txt", "t-lcs-struct.tmp", log,
@@ -139,5 +170,5 @@ int losscalc_run()
 
     std::fputs("    === The end. ===\n", log);
     t_close_log(log);
-    return 0;
+    return t_run_status();
 }

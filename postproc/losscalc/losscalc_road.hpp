@@ -9,7 +9,8 @@
 
 // One run of losscalc in the current folder: "losscalc.log", the control
 // files, the conversions, the power step and the totals as the mode asks.
-// Returns 0; an error ends the process through the fatal path.
+// Returns 0, or 2 after a warning (a Joule total below 0); an error ends
+// the process through the fatal path.
 int losscalc_run();
 
 // The common control record the local-system readers take.

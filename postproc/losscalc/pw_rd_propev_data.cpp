@@ -1,9 +1,11 @@
 #include <cmath>
+#include <map>
 
 #include "fatal.hpp"
 #include "log_lines.hpp"
 #include "param_line.hpp"
 #include "pw_finite.hpp"
+#include "pw_input_domain.hpp"
 #include "pw_propev_record.hpp"
 #include "pw_steps.hpp"
 
@@ -11,18 +13,32 @@ void pw_rd_propev_data(pw_cntl pc, FILE* in, FILE* out, FILE* log)
 {
     t_log_in_func(log, "pw_rd_propev_data");
     t_log_reading(log, "pw-propev-data.txt");
+    const char* const file = "pw-propev-data.txt";
     t_param_line p;
+    // The head line of each property listed: a second entry would replace
+    // the first in the power step's table without a word.
+    std::map<int, long> head_line;
+    long line = 0;
     for (int count = 0; count < pc.maxprp; ++count) {
         p.read_count(in, log, 2);
+        ++line;
         pw_propev rec;
         rec.nop = p.get_int(1, 0, pc.maxprp, log);
         rec.isw = p.get_int(2, 0, 1, log);
+        if (rec.nop != 0) {
+            const auto [at, fresh] = head_line.emplace(rec.nop, line);
+            if (!fresh)
+                pw_stop_domain(p.line, log,
+                               "property %d has two entries in %s (lines %ld and %ld).",
+                               rec.nop, file, at->second, line);
+        }
         if (rec.nop == 0) {
             if (!t_write_rec(out, pw_propev{}))
                 t_fail_struct_io(log, "pw-propev-struct.tmp", "w");
             return;
         }
         p.read_count(in, log, 6);
+        ++line;
         rec.lnoe = p.get_int(1, 0, pc.maxprp, log);
         double v[3];
         for (int k = 0; k < 3; ++k)
@@ -35,6 +51,11 @@ void pw_rd_propev_data(pw_cntl pc, FILE* in, FILE* out, FILE* log)
         const double norm = std::hypot(v[0], v[1], v[2]);
         if (norm * norm > pc.eps_zero)
             amp /= norm;
+        else if (amp != 0.0)
+            pw_note_at(file, line,
+                       "the direction of property %d has a length squared within the "
+                       "tolerance, so its impressed field of magnitude %g is (about) 0",
+                       rec.nop, amp);
         for (int k = 0; k < 3; ++k)
             rec.e0[k] = {std::cos(phi) * amp * v[k], std::sin(phi) * amp * v[k]};
         for (int k = 0; k < 3; ++k)

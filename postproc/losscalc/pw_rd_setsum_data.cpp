@@ -38,16 +38,22 @@ void read_section(const setsum_section& s, std::int64_t limit, FILE* in, FILE* o
             last = first;
         if (step == 0)
             step = 1;
+        // A range that runs away from its last value selects nothing (a count
+        // of 0) or less: neither is what its line says.
         const std::int64_t count = (last - first) / step + 1;
-        if (count < 0)
-            t_fail(log, "      Error. in pw-setsum-data.txt(%s).\n             loop of %s is illegal.\n",
-                   s.loop_tag, s.counter);
+        if (count < 1) {
+            std::fprintf(log, "      Error. in pw-setsum-data.txt(%s).\n             loop of %s is illegal.\n",
+                         s.loop_tag, s.counter);
+            t_stop_at_line(p.line, log);
+        }
         // Members of one range are distinct, so an out-of-range one comes
         // within limit + 1 of them.
         std::int64_t member = first;
         for (std::int64_t m = 0; m < count; ++m, member += step) {
-            if (member < 1 || member > limit)
-                t_fail(log, "%s", s.member_error);
+            if (member < 1 || member > limit) {
+                std::fputs(s.member_error, log);
+                t_stop_at_line(p.line, log);
+            }
             if (!flags.set(member))
                 t_fail(log, "      Error. Can't allocate (%s).\n", s.flags_name);
         }

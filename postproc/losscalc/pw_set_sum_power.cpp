@@ -8,6 +8,7 @@
 #include "pw_finite.hpp"
 #include "pw_number_flags.hpp"
 #include "pw_steps.hpp"
+#include "warning.hpp"
 
 namespace {
 
@@ -117,4 +118,18 @@ void pw_set_sum_power(pw_cntl pc, const pw_sum_files& f, FILE* log)
         std::fputs("      Note. The totals cover no element: no element and no property of\n"
                    "            pw-setsum-data.tmp is in the element file.\n",
                    log);
+    // A source current density in a conducting region whose eddy current
+    // is free (a region named COIL without the voltage flag) gives pj =
+    // j0.e + sigma |e|^2 there, and j0.e is the work of the induced field
+    // against the source: the sum of the two can fall below 0.
+    if (pj < 0.0)
+        t_warn_untrusted(log,
+                         "      Warning. The Joule total pj = %.5e is below 0: it is no loss.\n"
+                         "            pj = jc*ec with jc = j0+je, ec = e0+e: a source current "
+                         "density j0 in a\n"
+                         "            conducting region counts against its eddy field e. An "
+                         "impressed field\n"
+                         "            e0 = j0/sigma there (pw-propev-data.txt) makes pj the "
+                         "loss |J|^2/2sigma.\n",
+                         pj);
 }

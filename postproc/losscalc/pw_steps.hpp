@@ -10,7 +10,12 @@
 
 // Reads "pw-cntl-data.txt" (open for reading) into pc; the tolerance is
 // 1e-60 unless line 3 sets it, omega and phase are turned into rad/s and rad.
-void pw_rd_cntl_data(pw_cntl& pc, FILE* in, FILE* log);
+// A negative time step or frequency is refused at its line; a tolerance or
+// phase given where its switch leaves it unused is a note on standard
+// error. on_switches (when given) gets pc once line 1 (kind, mode and the
+// switches) is read, before the rest.
+void pw_rd_cntl_data(pw_cntl& pc, FILE* in, FILE* log,
+                     void (*on_switches)(const pw_cntl&) = nullptr);
 
 // "pw-propev-data.txt" (in) to "pw-propev-struct.tmp" (out, binary): one
 // record per property entry and the all-zero end record.

@@ -68,8 +68,9 @@ int main(int argc, char** argv)
 {
     t_check_no_args(argc, argv, usage);
     t_hold_case_folder();
-    FILE* log = t_open_log("losssum.log");
+    // An earlier run's output never outlives this run, whatever ends it.
     t_remove_stale("pw-eresl2-struct.tmp");
+    FILE* log = t_open_log("losssum.log");
     std::fputs("\n"
                "  losssum  <losssum> Sep.2009\n"
                "\n"

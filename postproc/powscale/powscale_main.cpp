@@ -19,6 +19,7 @@
 #include "program_args.hpp"
 #include "pw_eresl_record.hpp"
 #include "pw_finite.hpp"
+#include "pw_input_domain.hpp"
 #include "struct_io.hpp"
 #include "written_files.hpp"
 
@@ -43,6 +44,13 @@ const char* const usage =
     fail(what + " (" + file + ", line " + std::to_string(line) + ")");
 }
 
+std::string number_text(double v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
 // The first field of the file, one number as a whole: "5O" is no 5.
 double rd_factor()
 {
@@ -51,6 +59,13 @@ double rd_factor()
     double factor = 0.0;
     if (list.real_value(factor) != FreeList::Status::ok)
         fail("AnaP.csv holds no factor (" + list.error() + ").");
+    // A loss scaled below 0 would be a heat sink.
+    if (factor < 0.0)
+        fail_at("the factor " + number_text(factor) + " is below 0 (0 or more).", "AnaP.csv",
+                list.line());
+    if (factor == 0.0)
+        pw_note_at("AnaP.csv", list.line(),
+                   "the factor is 0: the listed regions get no Joule heat");
     std::fclose(fp);
     return factor;
 }
@@ -71,6 +86,16 @@ std::vector<int> rd_region_list()
                         "pw-setsum-data.txt", scan.line());
         if (v[0] == 0)
             break;
+        // Each line names one region: a range past its first value (which
+        // losscalc would sum over) is not scaled beyond it.
+        if (v[0] < 0)
+            fail_at("region " + std::to_string(v[0]) + " below 1 (regions from 1).",
+                    "pw-setsum-data.txt", scan.line());
+        if (v[1] != 0 && v[1] != v[0])
+            fail_at("the range " + std::to_string(v[0]) + " to " + std::to_string(v[1]) +
+                        " names more than one region (last 0 or the first: one region a "
+                        "line).",
+                    "pw-setsum-data.txt", scan.line());
         if (list.size() == max_regions)
             fail_at("pw-setsum-data.txt lists more than 99 values.", "pw-setsum-data.txt",
                     scan.line());

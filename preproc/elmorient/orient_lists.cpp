@@ -56,6 +56,12 @@ std::vector<orient_felm> orient_rd_felm(FILE* fp)
         orient_felm e;
         e.noe = head.ival[0];
         e.nop = head.ival[2];
+        // The copy writes 3 or 4 nodes: another type would lose the rest.
+        if (head.ival[1] != 203 && head.ival[1] != 204)
+            t_exit_fatal_at_line(("element type " + std::to_string(head.ival[1]) +
+                                  " is neither 203 (triangle) nor 204 (quadrilateral)")
+                                     .c_str(),
+                                 file, lineno);
         const int count = head.ival[1] == 203 ? 3 : 4;
         e.count = count;
         ++lineno;

@@ -91,6 +91,13 @@ Mesh read_mesh(FILE* fp, const std::string& name)
         Elem e;
         e.type = v[1];
         e.region = v[2];
+        // Another type would be written as a triangle.
+        if (e.type != 203 && e.type != 204)
+            rd.fail(("element type " + std::to_string(e.type) +
+                     " is neither 203 (triangle) nor 204 (quadrilateral)")
+                        .c_str());
+        if (e.region < 1)
+            rd.fail(("region " + std::to_string(e.region) + " below 1 (regions from 1)").c_str());
         e.nodes = {v[3], v[4], v[5], 0};
         if (e.type == 204 && !(scan.literal(',') && scan.int_value(e.nodes[3])))
             rd.fail("no fourth node");

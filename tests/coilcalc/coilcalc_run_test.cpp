@@ -44,6 +44,7 @@ TEST(CoilcalcRun, SwitchesOfTheParameterLine)
         const char* line;
         double r, l, x;
         std::vector<std::string> logs;   // reader logs written
+        int status = 0;
     };
     const Row rows[] = {
         {"2.0 0 0 1 50 0", 3.0, 1.4375, 71.875, {"lintranc.log"}},        // scale 0 acts as 1
@@ -58,7 +59,8 @@ TEST(CoilcalcRun, SwitchesOfTheParameterLine)
         {"2 1 2 1 50 0", 3.0, 1.4375, 71.875, {"lintranc.log", "nontranc.log"}},
         {"2 1 1 0 50 0", 0.0, 0.0, 0.0, {"linstatc.log", "nonstatc.log"}},
         {"2 1 1 2 50 0", 1.75, 0.0, 0.0, {"lineddyc.log", "noneddyc.log"}},
-        {"2 1 0 5 50 0", 0.0, 0.0, 0.0, {}},                               // no reader
+        // No reader: zeros, which a warning says are no result.
+        {"2 1 0 5 50 0", 0.0, 0.0, 0.0, {}, 2},
     };
     const char* all_logs[] = {"linstatc.log", "lintranc.log", "lineddyc.log",
                               "nonstatc.log", "nontranc.log", "noneddyc.log"};
@@ -67,8 +69,14 @@ TEST(CoilcalcRun, SwitchesOfTheParameterLine)
         WorkFolder wf;
         coil_fix::write_all(wf, coil_fix::two_elements());
         wf.write("fort.15", std::string(row.line) + "\n");
-        ASSERT_EQ(wf.run("coilcalc"), 0) << wf.read("coilcalc.log");
-        EXPECT_EQ(wf.read("coilcalc.log"), coil_fix::banner);
+        ASSERT_EQ(wf.run("coilcalc"), row.status) << wf.read("coilcalc.log");
+        if (row.status == 0)
+            EXPECT_EQ(wf.read("coilcalc.log"), coil_fix::banner);
+        else
+            EXPECT_EQ(wf.read("coilcalc.log"),
+                      coil_fix::banner + "      Warning. kind 5 (field 4) names no analysis (0 "
+                                         "static, 1 transient, 2 time-harmonic): no results "
+                                         "are read, R = L = X = 0 at fort.15, line 1.\n");
         const auto v = fort17(wf);
         ASSERT_EQ(v.size(), 4u) << wf.read("fort.17");
         EXPECT_EQ(std::fabs(v[0]), 2.0);
