@@ -157,6 +157,10 @@ void wr_geo(FILE* geo, const Mesh& m)
 
 int main(int argc, char** argv)
 {
+    // The folder's own geometry file goes before anything that may fail
+    // (the argument checks allocate).
+    if (argc == 1)
+        t_remove_stale("Model.geo");
     const char* const synopsis = "[mesh-file geometry-file]";
     t_check_args(argc, argv, {0, 2}, synopsis, usage);
     const std::string msh_name = argc > 2 ? argv[1] : "Model.msh";

@@ -161,3 +161,39 @@ TEST(RerunPost, TotalsAloneKeepThePowersTheyRead)
     EXPECT_EQ(wf.run("losscalc"), 0) << wf.stderr_text();
     EXPECT_EQ(wf.read("pw-eresl-struct.tmp"), powers);
 }
+
+// Memory that runs out in a rerun's first allocations (every allocation
+// from the n-th on fails, with the allocator of tests/nomem loaded) once
+// the run holds the folder: it ends 1, and the earlier results are gone.
+// The first allocation may be the hold's own, before which nothing of the
+// folder is touched.
+TEST(RerunPost, MemoryOutInTheFirstAllocationsLeavesNoEarlierResult)
+{
+    const std::filesystem::path shim = selka_test::bin_dir().parent_path() / "tests" /
+                                       "libnomem_shim.so";
+    if (!std::filesystem::exists(shim))
+        GTEST_SKIP() << "no allocator shim (a sanitizer build)";
+    for (const Rerun& r : reruns()) {
+        // losscalc's conversions go once line 1 of its control file is read.
+        const std::string what = r.what;
+        if (what.find("mistyped") == std::string::npos || what == "line 3 mistyped")
+            continue;
+        SCOPED_TRACE(r.program);
+        WorkFolder wf;
+        setup_of(r.program)(wf);
+        ASSERT_EQ(wf.run(r.program), 0) << wf.stderr_text();
+        for (int n = 1; n <= 8; ++n) {
+            SCOPED_TRACE(n);
+            for (const std::string& out : r.results)
+                wf.write(out, first_run);
+            const int status = wf.run(r.program, {},
+                                      {"LD_PRELOAD=" + shim.string(),
+                                       "SELKA_NOMEM_FROM=" + std::to_string(n)});
+            ASSERT_EQ(status, 1) << wf.stderr_text();
+            for (const std::string& out : r.results)
+                if (wf.exists(out)) {
+                    EXPECT_NE(wf.read(out), first_run) << out;
+                }
+        }
+    }
+}
