@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -173,10 +174,11 @@ TEST(RerunPost, MemoryOutInTheFirstAllocationsLeavesNoEarlierResult)
                                        "libnomem_shim.so";
     if (!std::filesystem::exists(shim))
         GTEST_SKIP() << "no allocator shim (a sanitizer build)";
+    std::set<std::string> done;
     for (const Rerun& r : reruns()) {
-        // losscalc's conversions go once line 1 of its control file is read.
-        const std::string what = r.what;
-        if (what.find("mistyped") == std::string::npos || what == "line 3 mistyped")
+        // One row a program; losscalc's conversions go once line 1 of its
+        // control file is read.
+        if (std::string(r.what) == "line 3 mistyped" || !done.insert(r.program).second)
             continue;
         SCOPED_TRACE(r.program);
         WorkFolder wf;
