@@ -31,6 +31,11 @@ void pw_rd_propev_data(pw_cntl pc, FILE* in, FILE* out, FILE* log)
                 pw_stop_domain(p.line, log,
                                "property %d has two entries in %s (lines %ld and %ld).",
                                rec.nop, file, at->second, line);
+            if (rec.isw == 1 && pc.isw_e0vect == 0)
+                pw_note_at(file, line,
+                           "isw 1 of property %d is not used: isw_e0vect is 0 in "
+                           "pw-cntl-data.txt, so no per-element field replaces its own",
+                           rec.nop);
         }
         if (rec.nop == 0) {
             if (!t_write_rec(out, pw_propev{}))
