@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <set>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -45,10 +48,95 @@ box loop_box(const DmMesh& d, const std::vector<int>& w)
     return b;
 }
 
+// A crossing pair (k, l) of the loop's edges, or (-1, -1) when no two
+// edges cross: a sweep from left to right over the edges in the order of
+// their height at the sweep (the turn of one edge's ends against the
+// other's line), each edge tested against its neighbours of that order
+// when it enters and the two it parts when it leaves. Two edges that cross
+// first are neighbours before their crossing point, so m edges cost
+// O(m log m) whatever their lengths.
+std::pair<int, int> any_crossing(const DmMesh& d, const std::vector<int>& w)
+{
+    const int m = static_cast<int>(w.size());
+    if (m < 4)
+        return {-1, -1};
+    auto before = [&](int p, int q) {
+        return d.x[p] < d.x[q] || (d.x[p] == d.x[q] && d.y[p] < d.y[q]);
+    };
+    std::vector<int> lo(static_cast<std::size_t>(m)), hi(static_cast<std::size_t>(m));
+    // Events: 2k + 1 the left end of edge k, 2k its right end.
+    std::vector<int> events;
+    events.reserve(2 * static_cast<std::size_t>(m));
+    for (int k = 0; k < m; ++k) {
+        const int a = w[k], b = w[(k + 1) % m];
+        // An edge of no length crosses nothing.
+        if (d.x[a] == d.x[b] && d.y[a] == d.y[b])
+            continue;
+        lo[k] = before(a, b) ? a : b;
+        hi[k] = before(a, b) ? b : a;
+        events.push_back(2 * k + 1);
+        events.push_back(2 * k);
+    }
+    auto at = [&](int ev) { return ev % 2 ? lo[ev / 2] : hi[ev / 2]; };
+    // At one place the leaving edges go first.
+    std::sort(events.begin(), events.end(), [&](int e1, int e2) {
+        const int p = at(e1), q = at(e2);
+        if (before(p, q) || before(q, p))
+            return before(p, q);
+        if (e1 % 2 != e2 % 2)
+            return e1 % 2 < e2 % 2;
+        return e1 < e2;
+    });
+    // The side of point p against edge t: 1 above, -1 below, 0 on its line.
+    auto side = [&](int t, int p) {
+        const double o = dm_turn(d, lo[t], hi[t], p);
+        return o > straight ? 1 : o < -straight ? -1 : 0;
+    };
+    // The edge whose left end comes later is placed against the other's
+    // line, by its left end, or its right end where that is on the line.
+    auto below = [&](int s, int t) {
+        if (s == t)
+            return false;
+        const bool s_later = !before(lo[s], lo[t]);
+        const int u = s_later ? s : t, v = s_later ? t : s;
+        int o = side(v, lo[u]);
+        if (o == 0)
+            o = side(v, hi[u]);
+        if (o == 0)
+            return s < t;
+        return s_later ? o < 0 : o > 0;
+    };
+    std::set<int, decltype(below)> order(below);
+    std::vector<std::set<int, decltype(below)>::iterator> place(static_cast<std::size_t>(m));
+    auto crossing = [&](int k, int l) {
+        return cross(d, w[k], w[(k + 1) % m], w[l], w[(l + 1) % m]);
+    };
+    for (int ev : events) {
+        const int k = ev / 2;
+        if (ev % 2) {
+            const auto it = order.insert(k).first;
+            place[k] = it;
+            if (it != order.begin() && crossing(*std::prev(it), k))
+                return {*std::prev(it), k};
+            if (std::next(it) != order.end() && crossing(k, *std::next(it)))
+                return {k, *std::next(it)};
+        } else {
+            const auto it = place[k];
+            const auto next = std::next(it);
+            if (it != order.begin() && next != order.end() && crossing(*std::prev(it), *next))
+                return {*std::prev(it), *next};
+            order.erase(it);
+        }
+    }
+    return {-1, -1};
+}
+
 // The first crossing pair (k, l), k < l, of the loop's edges k: w[k]-w[k+1];
-// (-1, -1) when none. The edges are sorted into a grid of about one cell
-// per edge, so a loop of many short edges is checked in about linear time;
-// an edge over more than `wide_cells` cells is checked against every edge.
+// (-1, -1) when none. It names the pair of the stop once the sweep has
+// found that one exists: the edges are sorted into a grid of about one
+// cell per edge, an edge over more than `wide_cells` cells is checked
+// against every edge (quadratic for a loop of many long edges, so it runs
+// only on the way to a stop).
 std::pair<int, int> first_crossing(const DmMesh& d, const std::vector<int>& w)
 {
     const int m = static_cast<int>(w.size());
@@ -146,9 +234,12 @@ bool lies_inside(const DmMesh& d, const std::vector<int>& a, const std::vector<i
 std::string dm_self_crossing(const DmMesh& d, int loop)
 {
     const std::vector<int>& w = d.loops[loop - 1];
-    const auto [k, l] = first_crossing(d, w);
-    if (k < 0)
+    const std::pair<int, int> found = any_crossing(d, w);
+    if (found.first < 0)
         return {};
+    auto [k, l] = first_crossing(d, w);
+    if (k < 0)
+        std::tie(k, l) = std::minmax(found.first, found.second);
     const std::size_t m = w.size();
     char line[256];
     std::snprintf(line, sizeof line,
