@@ -1,7 +1,8 @@
-// The mesh as its text holds it: coordinates of seven digits. Near one
-// another far from the origin, distinct nodes can round to one place, and a
-// triangle written with no area (or turned over) breaks every solver
-// downstream, so the run stops before the mesh is written.
+// The mesh as its text holds it: coordinates of seven digits. Nodes near
+// one another far from the origin can round to one place, and the sliver of
+// three points of a finely divided arc to one line; a triangle written with
+// no area (or turned over) breaks every solver downstream, so the run stops
+// before the mesh is written.
 #include "dm_mesh.hpp"
 
 #include "mt_fields.hpp"
@@ -33,8 +34,8 @@ void dm_check_written(const DmMesh& d)
         if (dm_turn(d, a, b, c) > 0)
             std::snprintf(cause, sizeof cause,
                           " ***its nodes %d, %d, %d are written (%.7g, %.7g), (%.7g, %.7g), "
-                          "(%.7g, %.7g): seven digits cannot tell them apart so far from the "
-                          "origin; move the model nearer the origin***",
+                          "(%.7g, %.7g), on one line in seven digits: move the model nearer the "
+                          "origin, or space its boundary points wider***",
                           a, b, c, x[a], y[a], x[b], y[b], x[c], y[c]);
         else
             std::snprintf(cause, sizeof cause,

@@ -119,8 +119,8 @@ TEST(DelmeshDomain, NoTriangleWithoutAreaInTheWrittenDigits)
     EXPECT_NE(log.find(" ***error in subroutine data***\n ***element "), std::string::npos) << log;
     EXPECT_NE(log.find(" has no area in the seven digits of the mesh text***\n ***its nodes "),
               std::string::npos);
-    EXPECT_TRUE(log.ends_with("seven digits cannot tell them apart so far from the origin; move "
-                              "the model nearer the origin***\n"));
+    EXPECT_TRUE(log.ends_with(", on one line in seven digits: move the model nearer the origin, "
+                              "or space its boundary points wider***\n"));
     EXPECT_FALSE(far.exists("mesh.txt"));
     EXPECT_FALSE(far.exists("val.txt"));
 
