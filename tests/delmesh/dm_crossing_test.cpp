@@ -112,6 +112,26 @@ TEST(DelmeshCrossing, SweepFindsWhatEveryPairFinds)
     EXPECT_GT(clean, 50);
 }
 
+// Loops of a few points of a small lattice: edges along one line, points on
+// edges, vertical edges, edges that overlap, in every mix.
+TEST(DelmeshCrossing, LatticeLoopsOfTouchesAndOverlaps)
+{
+    std::mt19937 gen(17);
+    int clean = 0;
+    for (int trial = 0; trial < 4000; ++trial) {
+        const int n = 4 + trial % 9, g = 2 + trial % 4;
+        std::uniform_int_distribution<int> u(0, g);
+        std::vector<P> pts;
+        for (int k = 0; k < n; ++k)
+            pts.push_back({static_cast<double>(u(gen)) / g, static_cast<double>(u(gen)) / g});
+        const DmMesh d = loop_mesh(pts);
+        const std::string want = every_pair(d);
+        ASSERT_EQ(dm_self_crossing(d, 1), want) << "trial " << trial;
+        clean += want.empty();
+    }
+    EXPECT_GT(clean, 400);
+}
+
 TEST(DelmeshCrossing, LongEdgesTouchesAndSharedNodes)
 {
     std::vector<P> bent = comb(50, 100);
