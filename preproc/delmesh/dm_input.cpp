@@ -148,6 +148,14 @@ DmRead dm_input(DmMesh& d, FILE* in, const std::string& name, std::string& messa
     fl.end_item();
     std::fprintf(d.log, "nex,ntotal =  %d %d\n", nex, ntotal);
     const long count_line = fl.line();
+    // Values after an item's last on its line are dropped by the free-list
+    // form, but there they are most likely a count typed too small.
+    auto rest_ignored = [&](const std::string& item) {
+        if (fl.value_on_line())
+            notes.push_back("  Note. " + name + ", line " + std::to_string(fl.line()) +
+                            ": the values after " + item +
+                            " on the line are ignored (is a count too small?).");
+    };
     if (!in_domain(fl, loop_count, nex, name, message) ||
         !in_domain(fl, node_total, ntotal, name, message))
         return DmRead::failed;
@@ -157,6 +165,7 @@ DmRead dm_input(DmMesh& d, FILE* in, const std::string& name, std::string& messa
         for (int& n : ibno)
             if (!int_field(fl, loop_length, n, name, message))
                 return DmRead::failed;
+        rest_ignored("the " + std::to_string(nex) + " loop lengths");
         fl.end_item();
     }
     std::vector<std::vector<int>> jbno(static_cast<std::size_t>(nex));
@@ -166,6 +175,7 @@ DmRead dm_input(DmMesh& d, FILE* in, const std::string& name, std::string& messa
         for (int& n : jbno[i])
             if (!int_field(fl, node_number, n, name, message))
                 return DmRead::failed;
+        rest_ignored("the " + std::to_string(ibno[i]) + " nodes of loop " + std::to_string(i + 1));
         fl.end_item();
     }
     int npt = 0;
@@ -191,6 +201,8 @@ DmRead dm_input(DmMesh& d, FILE* in, const std::string& name, std::string& messa
         p.line = fl.line();
         pts.push_back(p);
     }
+    if (npt > 0)
+        rest_ignored("the " + std::to_string(npt) + " points");
     fl.end_item();
     std::vector<double> sf(static_cast<std::size_t>(nex));
     // With no loop the (empty) size line may be missing.
@@ -202,6 +214,8 @@ DmRead dm_input(DmMesh& d, FILE* in, const std::string& name, std::string& messa
             return failed();
         sf_line[i] = fl.line();
     }
+    if (nex > 0)
+        rest_ignored("the " + std::to_string(nex) + " size factors");
     fl.end_item();
 
     std::fprintf(d.log, "== input data\n");

@@ -160,6 +160,14 @@ TEST(DelmeshDomain, LikelySlipsGetANoteAndMesh)
         {"a node total below the boundary nodes", square(1, 4, 10, false).text(),
          "  Note. the node total 10 at in.txt, line 2 is below the 16 boundary nodes: no "
          "interior node is added.\n"},
+        {"a loop line longer than its loop", replaced(square(1, 1, 20, false).text(), "1,2,3,4,",
+                                                       "1,2,3,4,5"),
+         "  Note. in.txt, line 4: the values after the 4 nodes of loop 1 on the line are ignored "
+         "(is a count too small?).\n"},
+        {"a point more than the point count", replaced(square(1, 1, 20, false).text(), "\n1 \n",
+                                                        "\n5 2 2\n1 \n"),
+         "  Note. in.txt, line 10: the values after the 1 size factors on the line are ignored "
+         "(is a count too small?).\n"},
         {"a negative size factor", negative.text(),
          "  Note. the size factor -2 of loop 1 at in.txt, line 10 is negative: it counts as "
          "1.0.\n"},
