@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <iterator>
 #include <set>
-#include <tuple>
 #include <utility>
 
 namespace {
@@ -17,7 +16,6 @@ constexpr double on_edge = dm_on_edge;
 // A turn this small is taken as straight: a vertex on an edge of its own
 // loop is no crossing.
 constexpr double straight = 1e-15;
-constexpr int wide_cells = 16;
 
 // Whether edges a-b and c-d cross at one point inside both.
 bool cross(const DmMesh& d, int a, int b, int c, int e)
@@ -48,14 +46,14 @@ box loop_box(const DmMesh& d, const std::vector<int>& w)
     return b;
 }
 
-// A crossing pair (k, l) of the loop's edges, or (-1, -1) when no two
-// edges cross: a sweep from left to right over the edges in the order of
-// their height at the sweep (the turn of one edge's ends against the
-// other's line), each edge tested against its neighbours of that order
-// when it enters and the two it parts when it leaves. Two edges that cross
-// first are neighbours before their crossing point, so m edges cost
-// O(m log m) whatever their lengths.
-std::pair<int, int> any_crossing(const DmMesh& d, const std::vector<int>& w)
+// A crossing pair (k, l) among the loop's first `count` edges (edge k:
+// w[k]-w[k+1]), or (-1, -1) when no two of them cross: a sweep from left
+// to right over the edges in the order of their height at the sweep (the
+// turn of one edge's ends against the other's line), each edge tested
+// against its neighbours of that order when it enters and the two it
+// parts when it leaves. Two edges that cross first are neighbours before
+// their crossing point, so m edges cost O(m log m) whatever their lengths.
+std::pair<int, int> any_crossing(const DmMesh& d, const std::vector<int>& w, int count)
 {
     const int m = static_cast<int>(w.size());
     if (m < 4)
@@ -67,7 +65,7 @@ std::pair<int, int> any_crossing(const DmMesh& d, const std::vector<int>& w)
     // Events: 2k + 1 the left end of edge k, 2k its right end.
     std::vector<int> events;
     events.reserve(2 * static_cast<std::size_t>(m));
-    for (int k = 0; k < m; ++k) {
+    for (int k = 0; k < count; ++k) {
         const int a = w[k], b = w[(k + 1) % m];
         // An edge of no length crosses nothing.
         if (d.x[a] == d.x[b] && d.y[a] == d.y[b])
@@ -131,58 +129,28 @@ std::pair<int, int> any_crossing(const DmMesh& d, const std::vector<int>& w)
     return {-1, -1};
 }
 
-// The first crossing pair (k, l), k < l, of the loop's edges k: w[k]-w[k+1];
-// (-1, -1) when none. It names the pair of the stop once the sweep has
-// found that one exists: the edges are sorted into a grid of about one
-// cell per edge, an edge over more than `wide_cells` cells is checked
-// against every edge (quadratic for a loop of many long edges, so it runs
-// only on the way to a stop).
+// The pair (k, l) of crossing edges with the least l, and of those the
+// least k: the loop's points are in order up to edge l, which is the first
+// to cross an earlier one; (-1, -1) when no two edges cross. The least l
+// is found by halving over the sweeps of the first edges.
 std::pair<int, int> first_crossing(const DmMesh& d, const std::vector<int>& w)
 {
     const int m = static_cast<int>(w.size());
-    std::pair<int, int> best{-1, -1};
-    if (m < 4)
-        return best;
-    auto edge_cross = [&](int k, int l) {
-        if (k > l)
-            std::swap(k, l);
-        if (k == l || l == k + 1 || (k == 0 && l == m - 1))
-            return;
-        if (best.first >= 0 && std::make_pair(k, l) >= best)
-            return;
-        if (cross(d, w[k], w[(k + 1) % m], w[l], w[(l + 1) % m]))
-            best = {k, l};
-    };
-    const box b = loop_box(d, w);
-    const int g = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(m))), 1, 1024);
-    const double sx = (b.x1 - b.x0) / g, sy = (b.y1 - b.y0) / g;
-    auto cell = [g](double v, double lo, double s) {
-        return s > 0 ? std::clamp(static_cast<int>((v - lo) / s), 0, g - 1) : 0;
-    };
-    std::vector<std::vector<int>> cells(static_cast<std::size_t>(g) * g);
-    std::vector<int> wide;
-    for (int k = 0; k < m; ++k) {
-        const int a = w[k], c = w[(k + 1) % m];
-        const int i0 = cell(std::min(d.x[a], d.x[c]), b.x0, sx);
-        const int i1 = cell(std::max(d.x[a], d.x[c]), b.x0, sx);
-        const int j0 = cell(std::min(d.y[a], d.y[c]), b.y0, sy);
-        const int j1 = cell(std::max(d.y[a], d.y[c]), b.y0, sy);
-        if ((i1 - i0 + 1) * (j1 - j0 + 1) > wide_cells) {
-            wide.push_back(k);
-            continue;
-        }
-        for (int i = i0; i <= i1; ++i)
-            for (int j = j0; j <= j1; ++j)
-                cells[static_cast<std::size_t>(i) * g + j].push_back(k);
+    const std::pair<int, int> found = any_crossing(d, w, m);
+    if (found.first < 0)
+        return found;
+    int lo = 1, hi = m - 1;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (any_crossing(d, w, mid + 1).first >= 0)
+            hi = mid;
+        else
+            lo = mid + 1;
     }
-    for (const std::vector<int>& in : cells)
-        for (std::size_t p = 0; p < in.size(); ++p)
-            for (std::size_t q = p + 1; q < in.size(); ++q)
-                edge_cross(in[p], in[q]);
-    for (int k : wide)
-        for (int l = 0; l < m; ++l)
-            edge_cross(k, l);
-    return best;
+    for (int k = 0; k < lo; ++k)
+        if (cross(d, w[k], w[k + 1], w[lo], w[(lo + 1) % m]))
+            return {k, lo};
+    return std::minmax(found.first, found.second);
 }
 
 // Where point (px, py) lies against loop w: 1 inside, 0 on an edge, -1
@@ -234,12 +202,9 @@ bool lies_inside(const DmMesh& d, const std::vector<int>& a, const std::vector<i
 std::string dm_self_crossing(const DmMesh& d, int loop)
 {
     const std::vector<int>& w = d.loops[loop - 1];
-    const std::pair<int, int> found = any_crossing(d, w);
-    if (found.first < 0)
-        return {};
-    auto [k, l] = first_crossing(d, w);
+    const auto [k, l] = first_crossing(d, w);
     if (k < 0)
-        std::tie(k, l) = std::minmax(found.first, found.second);
+        return {};
     const std::size_t m = w.size();
     char line[256];
     std::snprintf(line, sizeof line,

@@ -1,6 +1,7 @@
 // The self-crossing check of a loop (a sweep over its edges) against every
 // pair of edges tried in turn: random loops, combs of long edges and loops
-// that touch themselves without crossing. A crossing names the first pair.
+// that touch themselves without crossing. A crossing names the pair whose
+// later edge comes first in the loop.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,15 +41,16 @@ double orient(const DmMesh& d, int a, int b, int c)
     return (d.x[b] - d.x[a]) * (d.y[c] - d.y[a]) - (d.y[b] - d.y[a]) * (d.x[c] - d.x[a]);
 }
 
-// The line every pair tried in turn gives: the first pair of edges that
-// cross at a point inside both, or empty.
+// The line every pair tried in turn gives, or empty: of the pairs of edges
+// that cross at a point inside both, the one whose later edge comes first
+// in the loop, and of those the one whose earlier edge does.
 std::string every_pair(const DmMesh& d)
 {
     const std::vector<int>& w = d.loops[0];
     const std::size_t m = w.size();
     auto sgn = [](double v) { return v > 1e-15 ? 1 : v < -1e-15 ? -1 : 0; };
-    for (std::size_t k = 0; k < m; ++k)
-        for (std::size_t l = k + 2; l < m; ++l) {
+    for (std::size_t l = 2; l < m; ++l)
+        for (std::size_t k = 0; k + 1 < l; ++k) {
             const int a = w[k], b = w[(k + 1) % m], c = w[l], e = w[(l + 1) % m];
             if (a == c || a == e || b == c || b == e)
                 continue;
