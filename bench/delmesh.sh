@@ -5,8 +5,11 @@
 # core (BENCH_CORE, the last core by default) and the load average printed
 # beside every row. The two baselines are optional: they are installed when
 # missing if the package manager can, and their rows are skipped otherwise.
+# Then the self-crossing check of one loop, a comb of long teeth and a
+# circle of 5000 and 50000 edges, against a sort of their edges.
 #   bench/delmesh.sh                 the full table
-#   bench/delmesh.sh --smoke         1000 nodes (part of run.sh --smoke)
+#   bench/delmesh.sh --smoke         1000 nodes and edges (part of run.sh --smoke)
+#   bench/delmesh.sh --crossing      the self-crossing rows alone
 #   bench/delmesh.sh --sizes=20000 --repeats=5
 # The recorded tables: bench/delmesh.sh > bench/results/$(date +%F)-delmesh.txt
 # BENCH_JOBS limits the build's parallel jobs.

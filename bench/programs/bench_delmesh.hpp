@@ -38,3 +38,7 @@ void bm_quality(const std::vector<double>& xy, const std::vector<std::array<int,
 void bm_delmesh(const BmShape& s, int n, BmRun& r);
 bool bm_cgal(const BmShape& s, double size, BmRun& r);
 bool bm_gmsh(const BmShape& s, double size, BmRun& r);
+
+// The rows of the self-crossing check of a comb and a circle loop of each
+// size m (edges), each the median of `repeats` runs.
+void bm_crossing_rows(const std::vector<int>& sizes, int repeats);

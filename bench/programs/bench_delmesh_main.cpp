@@ -4,7 +4,9 @@
 // the median of its repeats (the process pinned by bench/delmesh.sh), with
 // the load average at the time beside it: on a loaded machine the ratios
 // of one run mean more than the seconds.
-// Usage: selka_bench_delmesh [--smoke] [--sizes=5000,20000,50010] [--repeats=3]
+// Then the self-crossing check of a comb and a circle loop (--crossing: those
+// rows alone).
+// Usage: selka_bench_delmesh [--smoke] [--crossing] [--sizes=5000,20000,50010] [--repeats=3]
 #include "bench_child.hpp"
 #include "bench_delmesh.hpp"
 #include "bench_load.hpp"
@@ -96,9 +98,14 @@ void row(const char* shape, const char* mesher, int boundary, const BmRun& r, do
 int main(int argc, char** argv)
 {
     std::vector<int> sizes{5000, 20000, 50010};
+    std::vector<int> loop_sizes{5000, 50000};
+    bool crossing_only = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--smoke") == 0) {
             sizes = {1000};
+            loop_sizes = {1000};
+        } else if (std::strcmp(argv[i], "--crossing") == 0) {
+            crossing_only = true;
         } else if (std::strncmp(argv[i], "--repeats=", 10) == 0) {
             repeats = std::max(1, std::atoi(argv[i] + 10));
         } else if (std::strncmp(argv[i], "--sizes=", 8) == 0) {
@@ -111,9 +118,14 @@ int main(int argc, char** argv)
                     return 2;
             }
         } else {
-            std::fprintf(stderr, "usage: selka_bench_delmesh [--smoke] [--sizes=n,...] [--repeats=n]\n");
+            std::fprintf(stderr,
+                         "usage: selka_bench_delmesh [--smoke] [--crossing] [--sizes=n,...] [--repeats=n]\n");
             return 2;
         }
+    }
+    if (crossing_only) {
+        bm_crossing_rows(loop_sizes, repeats);
+        return 0;
     }
     std::printf("Triangle: no Debian package here; CGAL's 2-D mesher is the first baseline.\n");
 #ifndef BM_HAVE_CGAL
@@ -150,5 +162,6 @@ int main(int argc, char** argv)
 #endif
         }
     }
+    bm_crossing_rows(loop_sizes, repeats);
     return 0;
 }

@@ -2,8 +2,11 @@
 
 #include "freelist.hpp"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
-#include <unordered_map>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -27,10 +30,106 @@ std::string limit_error(const std::string& name, long line, const std::string& w
     return name + ", line " + std::to_string(line) + ": " + what;
 }
 
+// An integer field and its domain lo..hi, said "outside lo to hi", or, for
+// a count whose limit is the only bound, "negative" and "above the limit".
+struct IntField {
+    const char* what;
+    int lo, hi;
+    bool limit;
+};
+constexpr IntField loop_count{"loop count", 0, dm_max_loops, false};
+constexpr IntField node_total{"node total", 0, dm_max_nodes, true};
+constexpr IntField loop_length{"loop length", 1, dm_max_nodes, false};
+constexpr IntField node_number{"node number", 1, dm_max_nodes, false};
+constexpr IntField point_count{"point count", 0, INT_MAX, true};
+constexpr IntField point_number{"point number", 1, dm_max_nodes, false};
+
+// Whether v lies in the field's domain; `message` says why not, naming the
+// file and the line of the value just read.
+bool in_domain(const FreeList& fl, const IntField& f, int v, const std::string& name,
+               std::string& message)
+{
+    if (v >= f.lo && v <= f.hi)
+        return true;
+    std::string why = std::string("the ") + f.what + " " + std::to_string(v);
+    if (!f.limit)
+        why += " is outside " + std::to_string(f.lo) + " to " + std::to_string(f.hi);
+    else if (v < f.lo)
+        why += " is negative";
+    else
+        why += " is above the limit " + std::to_string(f.hi);
+    message = limit_error(name, fl.line(), why);
+    return false;
+}
+
+// Reads the next integer of the item into v and checks its domain.
+bool int_field(FreeList& fl, const IntField& f, int& v, const std::string& name,
+               std::string& message)
+{
+    if (fl.int_value(v) != FreeList::Status::ok) {
+        message = fl.error();
+        return false;
+    }
+    return in_domain(fl, f, v, name, message);
+}
+
+std::string number(double v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    return buf;
+}
+
+std::string place(double x, double y)
+{
+    return "(" + number(x) + ", " + number(y) + ")";
+}
+
+// The first two placed boundary nodes (in the renumbered order) that lie at
+// one place, as read or as the mesh text's seven digits write them; an
+// empty message when none. loop_of[n]: the first loop (from 1) of node n;
+// line_of[n]: the input line of its coordinates, 0 for an unplaced node.
+std::string one_place(const DmMesh& d, const std::string& name, const std::vector<int>& loop_of,
+                      const std::vector<long>& line_of)
+{
+    std::map<std::pair<double, double>, int> seen;
+    for (int n = 1; n <= d.nob; ++n) {
+        // An unplaced node has its own warning.
+        if (line_of[n] == 0)
+            continue;
+        const auto [it, fresh] = seen.emplace(std::pair{dm_written(d.x[n]), dm_written(d.y[n])}, n);
+        if (fresh)
+            continue;
+        const int m = it->second;
+        const int pm = d.point[m], pn = d.point[n];
+        std::string who = loop_of[m] == loop_of[n]
+                              ? "points " + std::to_string(std::min(pm, pn)) + " and " +
+                                    std::to_string(std::max(pm, pn)) + " of loop " +
+                                    std::to_string(loop_of[n])
+                              : "point " + std::to_string(pm) + " of loop " +
+                                    std::to_string(loop_of[m]) + " and point " +
+                                    std::to_string(pn) + " of loop " + std::to_string(loop_of[n]);
+        std::string why;
+        if (d.x[m] == d.x[n] && d.y[m] == d.y[n])
+            why = who + " lie at one place " + place(d.x[n], d.y[n]) +
+                  (loop_of[m] == loop_of[n]
+                       ? ": a place is one point, listed once in its loop (the last point "
+                         "joins the first without a repeat)"
+                       : ": a place is one point, and the loops that meet there list its "
+                         "number");
+        else
+            why = who + " lie at " + place(d.x[m], d.y[m]) + " and " + place(d.x[n], d.y[n]) +
+                  ", one place in the seven digits of the mesh text: move the model nearer "
+                  "the origin or the points apart";
+        return limit_error(name, std::max(line_of[m], line_of[n]), why);
+    }
+    return {};
+}
+
 } // namespace
 
 DmRead dm_input(DmMesh& d, FILE* in, const std::string& name, std::string& message,
-                std::vector<DmUnplaced>& unplaced)
+                std::vector<DmUnplaced>& unplaced, std::vector<std::string>& notes)
 {
     FreeList fl(in, name);
     auto failed = [&]() {
@@ -48,78 +147,75 @@ DmRead dm_input(DmMesh& d, FILE* in, const std::string& name, std::string& messa
         return failed();
     fl.end_item();
     std::fprintf(d.log, "nex,ntotal =  %d %d\n", nex, ntotal);
-    if (nex < 0 || nex > dm_max_loops) {
-        message = limit_error(name, fl.line(), "the loop count " + std::to_string(nex) +
-                                        " is outside 0 to " + std::to_string(dm_max_loops));
+    const long count_line = fl.line();
+    // Values after an item's last on its line are dropped by the free-list
+    // form, but there they are most likely a count typed too small.
+    auto rest_ignored = [&](const std::string& item) {
+        if (fl.value_on_line())
+            notes.push_back("  Note. " + name + ", line " + std::to_string(fl.line()) +
+                            ": the values after " + item +
+                            " on the line are ignored (is a count too small?).");
+    };
+    if (!in_domain(fl, loop_count, nex, name, message) ||
+        !in_domain(fl, node_total, ntotal, name, message))
         return DmRead::failed;
-    }
-    if (ntotal > dm_max_nodes) {
-        message = limit_error(name, fl.line(), "the node total " + std::to_string(ntotal) +
-                                        " is above the limit " + std::to_string(dm_max_nodes));
-        return DmRead::failed;
-    }
     std::vector<int> ibno(static_cast<std::size_t>(nex));
     if (nex > 0) {
         fl.begin_item();
-        for (int& n : ibno) {
-            if (fl.int_value(n) != FreeList::Status::ok)
-                return failed();
-            if (n < 1 || n > dm_max_nodes) {
-                message = limit_error(name, fl.line(), "the loop length " +
-                                                std::to_string(n) + " is outside 1 to " +
-                                                std::to_string(dm_max_nodes));
+        for (int& n : ibno)
+            if (!int_field(fl, loop_length, n, name, message))
                 return DmRead::failed;
-            }
-        }
+        rest_ignored("the " + std::to_string(nex) + " loop lengths");
         fl.end_item();
     }
     std::vector<std::vector<int>> jbno(static_cast<std::size_t>(nex));
     for (int i = 0; i < nex; ++i) {
         fl.begin_item();
         jbno[i].resize(static_cast<std::size_t>(ibno[i]));
-        for (int& n : jbno[i]) {
-            if (fl.int_value(n) != FreeList::Status::ok)
-                return failed();
-            if (n < 1 || n > dm_max_nodes) {
-                message = limit_error(name, fl.line(), "the node number " +
-                                                std::to_string(n) + " is outside 1 to " +
-                                                std::to_string(dm_max_nodes));
+        for (int& n : jbno[i])
+            if (!int_field(fl, node_number, n, name, message))
                 return DmRead::failed;
-            }
-        }
+        rest_ignored("the " + std::to_string(ibno[i]) + " nodes of loop " + std::to_string(i + 1));
         fl.end_item();
     }
     int npt = 0;
-    if (!fl.begin_item() || fl.int_value(npt) != FreeList::Status::ok)
+    if (!fl.begin_item())
         return failed();
-    fl.end_item();
-    if (npt < 0) {
-        message = limit_error(name, fl.line(), "the point count " +
-                                        std::to_string(npt) + " is negative");
+    if (!int_field(fl, point_count, npt, name, message))
         return DmRead::failed;
-    }
+    fl.end_item();
     struct Point {
         int num;
         double x, y;
+        long line;
     };
     std::vector<Point> pts;
     if (npt > 0)
         fl.begin_item();
     for (int k = 0; k < npt; ++k) {
         Point p{};
-        if (fl.int_value(p.num) != FreeList::Status::ok || fl.real_value(p.x) != FreeList::Status::ok ||
-            fl.real_value(p.y) != FreeList::Status::ok)
+        if (!int_field(fl, point_number, p.num, name, message))
+            return DmRead::failed;
+        if (fl.real_value(p.x) != FreeList::Status::ok || fl.real_value(p.y) != FreeList::Status::ok)
             return failed();
+        p.line = fl.line();
         pts.push_back(p);
     }
+    if (npt > 0)
+        rest_ignored("the " + std::to_string(npt) + " points");
     fl.end_item();
     std::vector<double> sf(static_cast<std::size_t>(nex));
     // With no loop the (empty) size line may be missing.
     if (!fl.begin_item() && nex > 0)
         return failed();
-    for (double& s : sf)
-        if (fl.real_value(s) != FreeList::Status::ok)
+    std::vector<long> sf_line(sf.size());
+    for (std::size_t i = 0; i < sf.size(); ++i) {
+        if (fl.real_value(sf[i]) != FreeList::Status::ok)
             return failed();
+        sf_line[i] = fl.line();
+    }
+    if (nex > 0)
+        rest_ignored("the " + std::to_string(nex) + " size factors");
     fl.end_item();
 
     std::fprintf(d.log, "== input data\n");
@@ -136,13 +232,14 @@ DmRead dm_input(DmMesh& d, FILE* in, const std::string& name, std::string& messa
     std::vector<int> renum(dm_max_nodes + 1, 0);
     std::vector<bool> placed(dm_max_nodes + 1, false);
     for (const Point& p : pts)
-        if (p.num >= 1 && p.num <= dm_max_nodes)
-            placed[p.num] = true;
+        placed[p.num] = true;
     int nob = 0;
+    std::vector<int> loop_of(1, 0);
     for (int i = 0; i < nex; ++i)
         for (int& n : jbno[i]) {
             if (renum[n] == 0) {
                 renum[n] = ++nob;
+                loop_of.push_back(i + 1);
                 if (!placed[n])
                     unplaced.push_back({n, i + 1});
             }
@@ -154,15 +251,35 @@ DmRead dm_input(DmMesh& d, FILE* in, const std::string& name, std::string& messa
     for (int n = 1; n <= dm_max_nodes; ++n)
         if (renum[n] != 0)
             d.point[renum[n]] = n;
-    // The later of two points of one number wins.
+    // The later of two points of one number wins; a second place for it is
+    // likely a slip.
+    std::vector<long> line_of(static_cast<std::size_t>(nob) + 1, 0);
     for (const Point& p : pts)
-        if (p.num >= 1 && p.num <= dm_max_nodes && renum[p.num] != 0) {
-            d.x[renum[p.num]] = p.x;
-            d.y[renum[p.num]] = p.y;
+        if (const int n = renum[p.num]; n != 0) {
+            if (line_of[n] != 0 && (d.x[n] != p.x || d.y[n] != p.y))
+                notes.push_back("  Note. point " + std::to_string(p.num) + " is given twice in " +
+                                name + ", lines " + std::to_string(line_of[n]) + " and " +
+                                std::to_string(p.line) + ": the later " + place(p.x, p.y) +
+                                " is taken.");
+            d.x[n] = p.x;
+            d.y[n] = p.y;
+            line_of[n] = p.line;
         }
-    for (double& s : sf)
-        if (s <= 0)
-            s = 1.0;
+    d.nob = nob;
+    if (message = one_place(d, name, loop_of, line_of); !message.empty())
+        return DmRead::failed;
+    if (ntotal > 0 && ntotal < nob)
+        notes.push_back("  Note. the node total " + std::to_string(ntotal) + " at " + name +
+                        ", line " + std::to_string(count_line) + " is below the " +
+                        std::to_string(nob) + " boundary nodes: no interior node is added.");
+    for (std::size_t i = 0; i < sf.size(); ++i) {
+        if (sf[i] < 0)
+            notes.push_back("  Note. the size factor " + number(sf[i]) + " of loop " +
+                            std::to_string(i + 1) + " at " + name + ", line " +
+                            std::to_string(sf_line[i]) + " is negative: it counts as 1.0.");
+        if (sf[i] <= 0)
+            sf[i] = 1.0;
+    }
     d.nex = nex;
     d.ntotal = ntotal;
     d.nob = nob;

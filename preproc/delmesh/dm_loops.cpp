@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <set>
 #include <utility>
 
 namespace {
@@ -14,7 +16,6 @@ constexpr double on_edge = dm_on_edge;
 // A turn this small is taken as straight: a vertex on an edge of its own
 // loop is no crossing.
 constexpr double straight = 1e-15;
-constexpr int wide_cells = 16;
 
 // Whether edges a-b and c-d cross at one point inside both.
 bool cross(const DmMesh& d, int a, int b, int c, int e)
@@ -45,56 +46,111 @@ box loop_box(const DmMesh& d, const std::vector<int>& w)
     return b;
 }
 
-// The first crossing pair (k, l), k < l, of the loop's edges k: w[k]-w[k+1];
-// (-1, -1) when none. The edges are sorted into a grid of about one cell
-// per edge, so a loop of many short edges is checked in about linear time;
-// an edge over more than `wide_cells` cells is checked against every edge.
+// A crossing pair (k, l) among the loop's first `count` edges (edge k:
+// w[k]-w[k+1]), or (-1, -1) when no two of them cross: a sweep from left
+// to right over the edges in the order of their height at the sweep (the
+// turn of one edge's ends against the other's line), each edge tested
+// against its neighbours of that order when it enters and the two it
+// parts when it leaves. Two edges that cross first are neighbours before
+// their crossing point, so m edges cost O(m log m) whatever their lengths.
+std::pair<int, int> any_crossing(const DmMesh& d, const std::vector<int>& w, int count)
+{
+    const int m = static_cast<int>(w.size());
+    if (m < 4)
+        return {-1, -1};
+    auto before = [&](int p, int q) {
+        return d.x[p] < d.x[q] || (d.x[p] == d.x[q] && d.y[p] < d.y[q]);
+    };
+    std::vector<int> lo(static_cast<std::size_t>(m)), hi(static_cast<std::size_t>(m));
+    // Events: 2k + 1 the left end of edge k, 2k its right end.
+    std::vector<int> events;
+    events.reserve(2 * static_cast<std::size_t>(m));
+    for (int k = 0; k < count; ++k) {
+        const int a = w[k], b = w[(k + 1) % m];
+        // An edge of no length crosses nothing.
+        if (d.x[a] == d.x[b] && d.y[a] == d.y[b])
+            continue;
+        lo[k] = before(a, b) ? a : b;
+        hi[k] = before(a, b) ? b : a;
+        events.push_back(2 * k + 1);
+        events.push_back(2 * k);
+    }
+    auto at = [&](int ev) { return ev % 2 ? lo[ev / 2] : hi[ev / 2]; };
+    // At one place the leaving edges go first.
+    std::sort(events.begin(), events.end(), [&](int e1, int e2) {
+        const int p = at(e1), q = at(e2);
+        if (before(p, q) || before(q, p))
+            return before(p, q);
+        if (e1 % 2 != e2 % 2)
+            return e1 % 2 < e2 % 2;
+        return e1 < e2;
+    });
+    // The side of point p against edge t: 1 above, -1 below, 0 on its line.
+    auto side = [&](int t, int p) {
+        const double o = dm_turn(d, lo[t], hi[t], p);
+        return o > straight ? 1 : o < -straight ? -1 : 0;
+    };
+    // The edge whose left end comes later is placed against the other's
+    // line, by its left end, or its right end where that is on the line.
+    auto below = [&](int s, int t) {
+        if (s == t)
+            return false;
+        const bool s_later = !before(lo[s], lo[t]);
+        const int u = s_later ? s : t, v = s_later ? t : s;
+        int o = side(v, lo[u]);
+        if (o == 0)
+            o = side(v, hi[u]);
+        if (o == 0)
+            return s < t;
+        return s_later ? o < 0 : o > 0;
+    };
+    std::set<int, decltype(below)> order(below);
+    std::vector<std::set<int, decltype(below)>::iterator> place(static_cast<std::size_t>(m));
+    auto crossing = [&](int k, int l) {
+        return cross(d, w[k], w[(k + 1) % m], w[l], w[(l + 1) % m]);
+    };
+    for (int ev : events) {
+        const int k = ev / 2;
+        if (ev % 2) {
+            const auto it = order.insert(k).first;
+            place[k] = it;
+            if (it != order.begin() && crossing(*std::prev(it), k))
+                return {*std::prev(it), k};
+            if (std::next(it) != order.end() && crossing(k, *std::next(it)))
+                return {k, *std::next(it)};
+        } else {
+            const auto it = place[k];
+            const auto next = std::next(it);
+            if (it != order.begin() && next != order.end() && crossing(*std::prev(it), *next))
+                return {*std::prev(it), *next};
+            order.erase(it);
+        }
+    }
+    return {-1, -1};
+}
+
+// The pair (k, l) of crossing edges with the least l, and of those the
+// least k: the loop's points are in order up to edge l, which is the first
+// to cross an earlier one; (-1, -1) when no two edges cross. The least l
+// is found by halving over the sweeps of the first edges.
 std::pair<int, int> first_crossing(const DmMesh& d, const std::vector<int>& w)
 {
     const int m = static_cast<int>(w.size());
-    std::pair<int, int> best{-1, -1};
-    if (m < 4)
-        return best;
-    auto edge_cross = [&](int k, int l) {
-        if (k > l)
-            std::swap(k, l);
-        if (k == l || l == k + 1 || (k == 0 && l == m - 1))
-            return;
-        if (best.first >= 0 && std::make_pair(k, l) >= best)
-            return;
-        if (cross(d, w[k], w[(k + 1) % m], w[l], w[(l + 1) % m]))
-            best = {k, l};
-    };
-    const box b = loop_box(d, w);
-    const int g = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(m))), 1, 1024);
-    const double sx = (b.x1 - b.x0) / g, sy = (b.y1 - b.y0) / g;
-    auto cell = [g](double v, double lo, double s) {
-        return s > 0 ? std::clamp(static_cast<int>((v - lo) / s), 0, g - 1) : 0;
-    };
-    std::vector<std::vector<int>> cells(static_cast<std::size_t>(g) * g);
-    std::vector<int> wide;
-    for (int k = 0; k < m; ++k) {
-        const int a = w[k], c = w[(k + 1) % m];
-        const int i0 = cell(std::min(d.x[a], d.x[c]), b.x0, sx);
-        const int i1 = cell(std::max(d.x[a], d.x[c]), b.x0, sx);
-        const int j0 = cell(std::min(d.y[a], d.y[c]), b.y0, sy);
-        const int j1 = cell(std::max(d.y[a], d.y[c]), b.y0, sy);
-        if ((i1 - i0 + 1) * (j1 - j0 + 1) > wide_cells) {
-            wide.push_back(k);
-            continue;
-        }
-        for (int i = i0; i <= i1; ++i)
-            for (int j = j0; j <= j1; ++j)
-                cells[static_cast<std::size_t>(i) * g + j].push_back(k);
+    const std::pair<int, int> found = any_crossing(d, w, m);
+    if (found.first < 0)
+        return found;
+    int lo = 1, hi = m - 1;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (any_crossing(d, w, mid + 1).first >= 0)
+            hi = mid;
+        else
+            lo = mid + 1;
     }
-    for (const std::vector<int>& in : cells)
-        for (std::size_t p = 0; p < in.size(); ++p)
-            for (std::size_t q = p + 1; q < in.size(); ++q)
-                edge_cross(in[p], in[q]);
-    for (int k : wide)
-        for (int l = 0; l < m; ++l)
-            edge_cross(k, l);
-    return best;
+    for (int k = 0; k < lo; ++k)
+        if (cross(d, w[k], w[k + 1], w[lo], w[(lo + 1) % m]))
+            return {k, lo};
+    return std::minmax(found.first, found.second);
 }
 
 // Where point (px, py) lies against loop w: 1 inside, 0 on an edge, -1

@@ -13,7 +13,6 @@
 // Fixed limits of the input.
 inline constexpr int dm_max_loops = 1000;
 inline constexpr int dm_max_nodes = 50010;
-inline constexpr int dm_max_node_elems = 1000;
 // Distances at or below this count as on an edge in the cause lines of a
 // stop (the coordinates are scaled so that the model spans 1).
 inline constexpr double dm_on_edge = 1e-7;
@@ -70,10 +69,9 @@ inline void incr(DmMesh& d, int node, int e)
 {
     if (node > d.cap)
         return;
-    auto& l = d.nel[node];
-    if (static_cast<int>(l.size()) >= dm_max_node_elems)
-        dm_stop(" ***error in subroutine incr***", " ***neighbor list overflow***");
-    l.push_back(e);
+    // The list grows as it must: the boundary stage of a loop of thousands
+    // of nodes fans thousands of elements about one node.
+    d.nel[node].push_back(e);
 }
 // 0-based position of e in the node's list.
 inline int neibor(const DmMesh& d, int node, int e)
@@ -145,3 +143,8 @@ std::string dm_self_crossing(const DmMesh& d, int loop);
 std::string dm_nested_loops(const DmMesh& d, int loop);
 // The whole meshing of the input in d (nodes 1..nnode, elements 1..nelem).
 void model(DmMesh& d);
+// v as the mesh text holds it, to seven digits.
+double dm_written(double v);
+// Stops when an element of the mesh, its coordinates rounded to the seven
+// digits of the mesh text, has an area that is not above 0.
+void dm_check_written(const DmMesh& d);

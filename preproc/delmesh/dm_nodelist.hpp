@@ -1,5 +1,5 @@
 // A node's element list: the dozen or so elements at an ordinary node held
-// in place, a longer list (up to dm_max_node_elems) on the heap, so that
+// in place, a longer list (of any length) on the heap, so that
 // meshing does not allocate per node.
 #pragma once
 

@@ -72,9 +72,14 @@ int delmesh_run(int argc, char** argv)
         t_fail(log, "  Error. Can't read %s.\n", in_name);
     std::string message;
     std::vector<DmUnplaced> unplaced;
-    if (dm_input(d, in, in_name, message, unplaced) != DmRead::ok)
+    std::vector<std::string> notes;
+    if (dm_input(d, in, in_name, message, unplaced, notes) != DmRead::ok)
         t_fail(log, "  Error. %s\n", message.c_str());
     std::fclose(in);
+    for (const std::string& note : notes) {
+        std::fprintf(log, "%s\n", note.c_str());
+        std::fprintf(stderr, "%s\n", note.c_str());
+    }
     // A typed loop node without its point would silently mesh a corner at
     // the origin.
     for (const DmUnplaced& u : unplaced)
@@ -84,6 +89,7 @@ int delmesh_run(int argc, char** argv)
                          u.node, u.loop, in_name);
     try {
         model(d);
+        dm_check_written(d);
     } catch (const DmStop& stop) {
         std::string lines = stop.first + "\n" + stop.second + "\n";
         if (!stop.cause.empty())

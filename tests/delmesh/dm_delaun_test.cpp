@@ -110,11 +110,10 @@ TEST(DelmeshDelaun, StopsNameTheirRoutine)
         EXPECT_EQ(s.first, " ***error in  subroutine edge***");
         EXPECT_EQ(s.second, " ***elements not adjacent***");
     }
-    d.nel[1].assign(1000, 1);
-    try {
-        incr(d, 1, 2);
-        FAIL();
-    } catch (const DmStop& s) {
-        EXPECT_EQ(s.second, " ***neighbor list overflow***");
-    }
+    // A node's element list grows past any fixed length (the fan of a
+    // loop of thousands of nodes).
+    d.nel[1].assign(5000, 1);
+    incr(d, 1, 2);
+    ASSERT_EQ(d.nel[1].size(), 5001u);
+    EXPECT_EQ(d.nel[1][5000], 2);
 }

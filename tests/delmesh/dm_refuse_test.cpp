@@ -54,7 +54,9 @@ TEST(DelmeshRefuse, EachEndsWithItsMessageAndNoMesh)
         {"end of file", "t\n1 4\n3\n1 2 3\n3\n1 0 0\n", "line 7: end of file"},
         {"collinear loop", with(loop_of({{0, 0}, {1, 1}, {2, 2}})), " ***loop encloses no area***"},
         {"two-node loop", with(loop_of({{0, 0}, {1, 0}})), " ***loop encloses no area***"},
-        {"coincident nodes", with(loop_of({{3, 3}, {3, 3}, {3, 3}})), " ***all nodes coincide***"},
+        // Distinct points at one place are refused as read (dm_domain_test).
+        {"one point listed three times", "t\n1 4\n3\n1 1 1\n1\n1 3 3\n1\n",
+         " ***all nodes coincide***"},
         {"loop inside a loop", with(nested), " ***new point exists outside***"},
         {"coordinates spanning more than a double holds",
          with(loop_of({{-1e308, 0}, {1e308, 0}, {0, 1e308}})), " ***coordinate span is not finite***"},

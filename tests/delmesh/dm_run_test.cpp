@@ -169,7 +169,9 @@ TEST(DelmeshRun, RepeatedPointTakesTheLaterCoordinates)
 }
 
 // A loop node typed without its point lies at (0, 0): the mesh is written as
-// before, but the run says which node and loop and ends with status 2.
+// before, but the run says which node and loop and ends with status 2. (At
+// (20, 20), point 3 would put point 1 on the loop's edge 3-9, whose flat
+// triangle is refused: dm_domain_test.)
 TEST(DelmeshRun, LoopNodeWithoutItsPointIsMeshedAtTheOriginWithAWarning)
 {
     const struct {
@@ -177,10 +179,10 @@ TEST(DelmeshRun, LoopNodeWithoutItsPointIsMeshedAtTheOriginWithAWarning)
         std::string input;
         const char* warning;
     } cases[] = {
-        {"one node of one loop", "typo\n1 4\n4\n1 2 3 9\n4\n1 10 10\n2 20 10\n3 20 20\n4 10 20\n1.0\n",
+        {"one node of one loop", "typo\n1 4\n4\n1 2 3 9\n4\n1 10 10\n2 20 10\n3 20 25\n4 10 20\n1.0\n",
          "  Warning. node 9 of loop 1 has no point in in.txt: it is meshed at (0, 0).\n"},
         {"a node of the first of two loops",
-         "typo\n2 6\n4 4\n1 2 3 7\n2 5 6 3\n6\n1 10 10\n2 20 10\n3 20 20\n4 10 20\n5 30 10\n"
+         "typo\n2 6\n4 4\n1 2 3 7\n2 5 6 3\n6\n1 10 10\n2 20 10\n3 20 25\n4 10 20\n5 30 10\n"
          "6 30 20\n1.0 1.0\n",
          "  Warning. node 7 of loop 1 has no point in in.txt: it is meshed at (0, 0).\n"},
     };
