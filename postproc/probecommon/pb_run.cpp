@@ -53,6 +53,14 @@ FILE* open_log(const char* path, const char* fmt)
     return log;
 }
 
+// A line for the log and standard error that leaves the exit status as it
+// is.
+void note(FILE* log, const std::string& line)
+{
+    std::fputs(line.c_str(), log);
+    std::fputs(line.c_str(), stderr);
+}
+
 // Runs body; a stop or a failed allocation ends the run through the fatal
 // path after its log line.
 void run_body(FILE* log, const std::function<void()>& body, const char* alloc_line)
@@ -119,6 +127,11 @@ int pb_main(int argc, char** argv, const PbUsage& usage, const char* banner,
     std::fputs("  Values interpolated at points of a 2-D mesh \n\n", run.log);
     run.start = std::chrono::steady_clock::now();
     std::fprintf(run.log, "%s   === Now, start of %s.exe ===\n", pb_time_stamp().c_str(), program);
+    // Any text but "1" selects the search, as the front end's "0" does; "11"
+    // or "walk" would be a walk asked for and not had.
+    if (!run.walk && std::string_view(argv[6]) != "0")
+        note(run.log, std::string("   Note. walk switch \"") + argv[6] +
+                          "\" is neither 1 nor 0: the points are located by the search.\n");
     run_body(run.log, [&] { body(argv, run); }, nullptr);
     std::fprintf(run.log, "%s   === Now, end of %s , processing time = %s ===\n",
                  pb_time_stamp().c_str(), end_name, pb_elapsed(run.start).c_str());
