@@ -68,11 +68,12 @@ TEST(ProbePointFileDomain, WalkSwitchOtherThanOneOrZeroIsNoted)
             w.write(t->post, std::string(t->post) == "Temp.pst" ? in.temp : in.model);
             w.write("Model.pin", "1 0.005 0.005\n0\n");
             EXPECT_EQ(w.run(t->program, command(*t, c.walk)), 0) << what << w.stderr_text();
-            const std::string note = std::string("   Note. walk switch \"") + c.walk +
+            const std::string note = std::string("Note. walk switch \"") + c.walk +
                                      "\" is neither 1 nor 0: the points are located by the "
                                      "search.\n";
-            EXPECT_EQ(w.stderr_text(), c.noted ? note : "") << what;
-            EXPECT_EQ(w.read("probe.log").find(note) != std::string::npos, c.noted) << what;
+            EXPECT_EQ(w.stderr_text(), c.noted ? t->program + (": " + note) : "") << what;
+            EXPECT_EQ(w.read("probe.log").find("   " + note) != std::string::npos, c.noted)
+                << what;
             EXPECT_TRUE(w.exists("out.field")) << what;
         }
 }
