@@ -55,18 +55,19 @@ int line_count(const std::string& text)
     return last;
 }
 
-// Runs t with `file` replaced by `cut`; returns the log for the caller's
-// checks after the common ones.
+// Runs t with `file` replaced by `cut`: exit 1, `where` on standard error
+// (by default the file and a line) and no output; returns the log.
 std::string run_cut(const Inputs& in, const Tool& t, const std::string& file,
-                    const std::string& cut, const std::string& what)
+                    const std::string& cut, const std::string& what, std::string where = "")
 {
     WorkFolder w;
     for (const std::string& f : inputs_of(t))
         w.write(f, f == file ? cut : in.whole(t, f));
     w.write("out.field", "an earlier run's values\n");
     EXPECT_EQ(w.run(t.program, command(t)), 1) << what << "\n" << w.read("probe.log");
-    EXPECT_NE(w.stderr_text().find(file + ", line "), std::string::npos)
-        << what << ": " << w.stderr_text();
+    if (where.empty())
+        where = file + ", line ";
+    EXPECT_NE(w.stderr_text().find(where), std::string::npos) << what << ": " << w.stderr_text();
     EXPECT_FALSE(w.exists("out.field")) << what;
     return w.read("probe.log");
 }
@@ -158,7 +159,8 @@ TEST(ProbeCutFiles, CutsAtBlockBoundariesNameTheLineOfTheMissingEnd)
     for (const Case& c : cases) {
         const std::string what = std::string(c.name) + " (" + c.tool->program + ")";
         const std::string log =
-            run_cut(in, *c.tool, c.file, first_lines(in.whole(*c.tool, c.file), c.keep), what);
+            run_cut(in, *c.tool, c.file, first_lines(in.whole(*c.tool, c.file), c.keep), what,
+                    c.where);
         EXPECT_NE(log.find(c.error), std::string::npos) << what << ":\n" << log;
     }
 }
