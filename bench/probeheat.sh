@@ -63,7 +63,7 @@ awk -v n="$CELLS" -v steps="$STEPS" 'BEGIN {
         }
     print "-1" > "Model.msh"
 }'
-# Points spread evenly over the square (metres), none on an edge.
+# Points spread evenly over the square (metres).
 points() {
     awk -v n="$CELLS" -v m="$1" 'BEGIN {
         for (k = 1; k <= m; k++)
@@ -99,8 +99,8 @@ echo "# bench/probeheat.sh $*, $(date +%F), ${BUILD_TYPE:-default} build, pinned
 echo "# $((2 * CELLS * CELLS)) triangles, $(((CELLS + 1) * (CELLS + 1))) nodes, $STEPS steps; median of $REPEATS run(s)"
 printf '%-11s %7s %9s %13s %6s\n' program points seconds us_per_search load
 row() {
-    local prog=$1 pin=$2 npts=$3 searches=$4
-    shift 4
+    local prog=$1 npts=$2 searches=$3
+    shift 3
     local s
     s=$(median_seconds "$BIN/$prog" "$@")
     awk -v p="$prog" -v n="$npts" -v s="$s" -v m="$searches" -v l="$(cut -d' ' -f1 /proc/loadavg)" \
@@ -110,7 +110,7 @@ for pin in many few; do
     npts=$POINTS
     [ "$pin" = few ] && npts=$FEW
     # probeheat searches every point at every step, the other two once.
-    row probeheat "$pin" "$npts" $((npts * STEPS)) "$pin.pin" out.txt Model.msh Temp.pst heat.log
-    row probeheat2 "$pin" "$npts" "$npts" "$pin.pin" Temp.field Model.msh Temp.pst heat2.log 0
-    row probeval2 "$pin" "$npts" "$npts" "$pin.pin" Model.field Model.msh Model.pst val2.log 0
+    row probeheat "$npts" $((npts * STEPS)) "$pin.pin" out.txt Model.msh Temp.pst heat.log
+    row probeheat2 "$npts" "$npts" "$pin.pin" Temp.field Model.msh Temp.pst heat2.log 0
+    row probeval2 "$npts" "$npts" "$pin.pin" Model.field Model.msh Model.pst val2.log 0
 done
