@@ -41,5 +41,6 @@ for a in "$@"; do
     if [ "$a" = --smoke ]; then
         BENCH_BUILD=$BUILD BENCH_NO_INSTALL=1 bash bench/delmesh.sh --smoke
         BENCH_BUILD=$BUILD bash bench/view.sh --smoke
+        BENCH_BUILD=$BUILD BENCH_NO_INSTALL=1 bash bench/probeheat.sh --smoke
     fi
 done

@@ -105,7 +105,15 @@ echo "Joule loss in the bar: $(tr -d ' ' < losscalcPj.log) W per metre of slot l
 echo "Field at the points of Model.pin (Model.field): B and A are the real parts, the field when"
 echo "the coil current is at its peak; pj is the time-averaged loss density."
 printf '%5s %8s %8s %12s %12s %12s %12s %12s\n' point "x(m)" "y(m)" "Bx(T)" "By(T)" "|B|(T)" "pj(W/m3)" "A(Wb/m)"
-awk 'NR == FNR { if ($1 != 0) id[++k] = $1; next }
+# The point numbers as probeval2 reads them: a byte-order mark before the
+# first line and a CR before the line end are no part of the line, fields
+# are separated by runs of blanks and commas, and the number 0 ends the list.
+awk -v bom="$(printf '\357\273\277')" '
+     NR == FNR { if (FNR == 1 && index($0, bom) == 1) $0 = substr($0, length(bom) + 1)
+                 sub(/\r$/, ""); sub(/^[ ,]+/, ""); split($0, f, /[ ,]+/)
+                 if (f[1] + 0 == 0) done = 1
+                 if (!done) id[++k] = f[1]
+                 next }
      { split($0, v, ","); i++
        printf "%5d %8.4f %8.4f %12.4e %12.4e %12.4e %12.4e %12.4e\n", id[i], v[1], v[2], v[4], v[5], v[7], v[8], v[9] }' \
     Model.pin Model.field

@@ -1,5 +1,6 @@
 #include "pb_run.hpp"
 
+#include <cerrno>
 #include <exception>
 #include <new>
 #include <string>
@@ -51,6 +52,14 @@ FILE* open_log(const char* path, const char* fmt)
     }
     t_fatal_push_log(path);
     return log;
+}
+
+// "   Note. <what>" in the log and "<program>: Note. <what>" on standard
+// error; the exit status stays.
+void note(FILE* log, const std::string& what)
+{
+    std::fprintf(log, "   Note. %s\n", what.c_str());
+    std::fprintf(stderr, "%s: Note. %s\n", program_invocation_short_name, what.c_str());
 }
 
 // Runs body; a stop or a failed allocation ends the run through the fatal
@@ -119,6 +128,11 @@ int pb_main(int argc, char** argv, const PbUsage& usage, const char* banner,
     std::fputs("  Values interpolated at points of a 2-D mesh \n\n", run.log);
     run.start = std::chrono::steady_clock::now();
     std::fprintf(run.log, "%s   === Now, start of %s.exe ===\n", pb_time_stamp().c_str(), program);
+    // Any text but "1" selects the search, as the front end's "0" does; "11"
+    // or "walk" would be a walk asked for and not had.
+    if (!run.walk && std::string_view(argv[6]) != "0")
+        note(run.log, std::string("walk switch \"") + argv[6] +
+                          "\" is neither 1 nor 0: the points are located by the search.");
     run_body(run.log, [&] { body(argv, run); }, nullptr);
     std::fprintf(run.log, "%s   === Now, end of %s , processing time = %s ===\n",
                  pb_time_stamp().c_str(), end_name, pb_elapsed(run.start).c_str());

@@ -29,10 +29,13 @@ const PhElem* holder(const std::array<float, 3>& p, const PhGeo& g, bool rounded
             continue;
         for (int k = 0; k < t; ++k)
             c[static_cast<std::size_t>(k)] = g.node(e.nodes[static_cast<std::size_t>(k)]);
+        // The exact sign decides for all but the edges a point lies beyond
+        // (pb_beyond_edge); no division in the loop, which runs for every
+        // element at every point and step.
         bool in = true;
         for (int k = 0; k < t && in; ++k) {
             const int a = c[static_cast<std::size_t>(k)];
-            const int b = c[static_cast<std::size_t>((k + 1) % t)];
+            const int b = c[static_cast<std::size_t>(k + 1 < t ? k + 1 : 0)];
             const std::size_t ia = static_cast<std::size_t>(a), ib = static_cast<std::size_t>(b);
             in = !pb_beyond_edge(cross(g, a, b, p), g.x[ia], g.y[ia], g.x[ib], g.y[ib], p[0],
                                  p[1], rounded);

@@ -2,6 +2,7 @@
 // interpolated at the points of "Model.pin" into "Temp.field".
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "checked_size.hpp"
@@ -20,6 +21,8 @@ struct Point {
     int number = 0;  // 0: unused
     double x = 0.0, y = 0.0;
     std::vector<double> temp;  // per step
+    std::string line;   // its line of the point file, for an error there
+    long end = 0;       // the file's position after that line
 };
 
 // S and the nodes' temperatures (node-major, S per node); given: per node
@@ -59,7 +62,10 @@ int rd_pst(const char* path, const PbMesh& m, std::vector<double>& temp, std::ve
     return steps;
 }
 
-// The points by number; returns n, the count of point lines.
+// The points by number; returns n, the count of point lines. A number is
+// the point's place, and only the first n places are written: the numbers
+// must be 1 to n, each once (in any order), or a point would be lost
+// without a word (one repeated, or one beyond n).
 int rd_pin(FILE* pin, std::vector<Point>& pts, int steps, FILE* log)
 {
     PbLine ln;
@@ -68,20 +74,43 @@ int rd_pin(FILE* pin, std::vector<Point>& pts, int steps, FILE* log)
         rd_line(pin, ln, log);
         int no = get_param_int(ln, 1, 0, log);
         if (no == 0)
-            return n;
+            break;
         if (no > point_limit) {
             std::fprintf(log, "   Error. in rd_pin ... point number over the limit(%d). \n",
                          point_limit);
             stop_at_line(ln, log);
         }
         Point& p = pts[static_cast<std::size_t>(no - 1)];
+        if (p.number != 0) {
+            std::fprintf(log,
+                         "   Error. in rd_pin ... point no. %d given twice: the numbers are "
+                         "the points' places, 1 to n, each once. \n",
+                         no);
+            stop_at_line(ln, log);
+        }
         p.number = no;
         p.x = get_param_dbl(ln, 2, -1e300, 1e300, log);
         p.y = get_param_dbl(ln, 3, -1e300, 1e300, log);
         p.temp.assign(static_cast<std::size_t>(steps), 0.0);
+        p.line = ln.buf;
+        p.end = std::ftell(pin);
         std::fprintf(log, "   補間算出点座標 = %15le %15le %15le \n", p.x, p.y, 0.0);
         ++n;
     }
+    for (int k = n; k < point_limit; ++k) {
+        const Point& p = pts[static_cast<std::size_t>(k)];
+        if (p.number == 0)
+            continue;
+        std::fprintf(log,
+                     "   Error. in rd_pin ... point no. %d beyond the %d points of the file: "
+                     "the numbers are the points' places, 1 to n without gaps. \n",
+                     p.number, n);
+        // The error names the point's own line.
+        std::fseek(pin, p.end, SEEK_SET);
+        ln.buf = p.line;
+        stop_at_line(ln, log);
+    }
+    return n;
 }
 
 // The first node of element e that the post file gave no record (0: none).

@@ -16,33 +16,31 @@ namespace {
     pb_fail(log, (fl.error() + "\n").c_str());
 }
 
-// Reads the next id; false at the end of the file (at_end set) or the block.
-bool next_id(FreeList& fl, FILE* log, bool& at_end, int& id)
+// The file ended where `what` was due (a copy stopped short, a full disk
+// while it was written): a cut block would pass for a smaller model.
+[[noreturn]] void cut_short(const FreeList& fl, const std::string& what, const char* name,
+                            FILE* log)
 {
-    at_end = false;
-    if (!fl.begin_item()) {
-        at_end = true;
-        return false;
-    }
+    pb_fail(log, ("** error,end of file before " + what + " in post file : " + name +
+                  ", line " + std::to_string(fl.line() + 1) + "\n")
+                     .c_str());
+}
+
+// Reads the next id of the `block`; false at its -1, which the file must
+// hold.
+bool next_id(FreeList& fl, const char* block, const char* name, FILE* log, int& id)
+{
+    const std::string what = std::string("the -1 ending the ") + block;
+    if (!fl.begin_item())
+        cut_short(fl, what, name, log);
     id = 0;
     const FreeList::Status st = fl.int_value(id);
-    if (st == FreeList::Status::end) {
-        at_end = true;
-        return false;
-    }
+    if (st == FreeList::Status::end)
+        cut_short(fl, what, name, log);
     if (st == FreeList::Status::bad)
         list_fail(fl, log);
     fl.end_item();
     return id != -1;
-}
-
-// An empty file, or one cut before its element block, holds no field: its
-// points would get zeros that pass for one.
-[[noreturn]] void no_blocks(const char* name, FILE* log)
-{
-    pb_fail(log, (std::string("** error,no node and element blocks in post file : ") + name +
-                  "\n")
-                     .c_str());
 }
 
 // The first nvals of the `total` values of record `id` (a `what`), on the
@@ -52,7 +50,7 @@ void values(FreeList& fl, int nvals, int total, const char* what, int id, const 
             double* v, FILE* log)
 {
     if (!fl.begin_item())
-        list_fail(fl, log);
+        cut_short(fl, std::string("the values of ") + what + " " + std::to_string(id), name, log);
     for (int i = 0; i < nvals; ++i) {
         if (!fl.value_on_line())
             pb_fail(log, ("** error," + std::to_string(i) + " of " + std::to_string(total) +
@@ -75,17 +73,16 @@ std::int64_t pv_walk_post(FILE* fp, const char* name, int nvals, FILE* log,
     FreeList fl(fp, name);
     std::string skip;
     if (!fl.whole_line(skip))
-        no_blocks(name, log);
+        cut_short(fl, "the title", name, log);
     double v[9];
-    bool at_end = false;
     int id = 0;
-    while (next_id(fl, log, at_end, id))
+    while (next_id(fl, "node block", name, log, id))
         values(fl, 1, 1, "node", id, name, v, log);
-    if (at_end || !fl.whole_line(skip))
-        no_blocks(name, log);
+    if (!fl.whole_line(skip))
+        cut_short(fl, "the line ahead of the element block", name, log);
     std::int64_t n = 0;
     int last = 0;
-    while (next_id(fl, log, at_end, id)) {
+    while (next_id(fl, "element block", name, log, id)) {
         if (n == INT32_MAX)
             pb_fail(log, "** error,post data over limit in rdpos1\n");
         // The ids are not used, but a record written twice or out of place

@@ -8,13 +8,12 @@
 inline constexpr std::int64_t pv_maxlen = 5000000;   // words of working storage
 
 // One pass over the post file from its start: the title, node pairs to -1,
-// one record, element pairs to -1 (the end of the file may stand for the
-// element block's -1); a pair is an id line and a line of the record's
-// values (one for a node, nine for an element). elem gets the first nvals
-// values of each element in order; returns the element count. A file that
-// ends before its element block, a value line short of its values or a bad
-// number is logged (the reader's message for a bad number) and stops
-// (PbStop).
+// one record, element pairs to -1; a pair is an id line and a line of the
+// record's values (one for a node, nine for an element). elem gets the
+// first nvals values of each element in order; returns the element count.
+// A file that ends before the element block's -1 (cut short), a value line
+// short of its values or a bad number is logged with the file and line
+// (the reader's message for a bad number) and stops (PbStop).
 std::int64_t pv_walk_post(FILE* fp, const char* name, int nvals, FILE* log,
                           const std::function<void(const double* v)>& elem);
 

@@ -20,21 +20,7 @@ using selka_test::WorkFolder;
 
 namespace {
 
-// A 2 x 2 grid of 10 mm quadrilaterals: nodes 1..9 row by row on lines
-// 6..14, -1 on line 15, "CONC" on 16, elements 1..4 on lines 17..20.
-struct Inputs {
-    std::vector<MshNode> nodes;
-    std::vector<MshElem> elems;
-    std::string msh, temp, temp2, model;
-    Inputs()
-    {
-        selka_test::msh_grid(2, 2, 10.0, false, [](int, int) { return 1; }, nodes, elems);
-        msh = selka_test::msh_text(nodes, elems);
-        temp = temp_pst(nodes, 1);
-        temp2 = temp_pst(nodes, 2);
-        model = model_pst(nodes, elems.size());
-    }
-};
+using Inputs = GridInputs;
 
 struct Case {
     const char* name;

@@ -125,4 +125,23 @@ inline std::string doubled_line(const std::string& text, int n)
     return text.substr(0, end) + text.substr(at);
 }
 
+// The three tools' files on a 2 x 2 grid of 10 mm quadrilaterals. Model.msh:
+// nodes 1..9 row by row on lines 6..14, -1 on line 15, "CONC" on 16,
+// elements 1..4 on lines 17..20, -1 on 21. Temp.pst: node k's number on
+// line 2 k + 2, -1 on line 22. Model.pst: node k's number on line 2 k, -1
+// on 20, "EVAL" on 21, element j's number on 2 j + 20, -1 on 30.
+struct GridInputs {
+    std::vector<MshNode> nodes;
+    std::vector<MshElem> elems;
+    std::string msh, temp, temp2, model;   // temp: one step, temp2: two
+    GridInputs()
+    {
+        selka_test::msh_grid(2, 2, 10.0, false, [](int, int) { return 1; }, nodes, elems);
+        msh = selka_test::msh_text(nodes, elems);
+        temp = temp_pst(nodes, 1);
+        temp2 = temp_pst(nodes, 2);
+        model = model_pst(nodes, elems.size());
+    }
+};
+
 } // namespace probe_files

@@ -215,11 +215,22 @@ TEST(Probeval, RefusedInputs)
          "post.pst, line 4: \"x\" is not an integer\n", nullptr},
         // Without its blocks a post file gave zeros at every point.
         {"empty post file", "", "1 0.01 0.02\n0\n",
-         "** error,no node and element blocks in post file : post.pst\n", nullptr},
+         "** error,end of file before the title in post file : post.pst, line 1\n", nullptr},
         {"post file cut to its title", "TITL\n", "1 0.01 0.02\n0\n",
-         "** error,no node and element blocks in post file : post.pst\n", nullptr},
+         "** error,end of file before the -1 ending the node block in post file : post.pst, "
+         "line 2\n",
+         nullptr},
         {"post file ending in its node block", "TITL\n1\n0.5\n", "1 0.01 0.02\n0\n",
-         "** error,no node and element blocks in post file : post.pst\n", nullptr},
+         "** error,end of file before the -1 ending the node block in post file : post.pst, "
+         "line 4\n",
+         nullptr},
+        // The end of the file stood for the element block's -1: a cut block
+        // was read as a smaller model.
+        {"element block without its -1", "TITL\n-1\nEVAL\n1\n1,2,3,4,0.01,0.02,0,1e-6,9\n",
+         "1 0.01 0.02\n0\n",
+         "** error,end of file before the -1 ending the element block in post file : "
+         "post.pst, line 6\n",
+         nullptr},
         {"no element record", "TITL\n-1\nEVAL\n-1\n", "1 0.01 0.02\n0\n",
          "** error,no element data in post file : post.pst\n", nullptr},
         // A record written twice (or swapped) was one more centre in the fit.
