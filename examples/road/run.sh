@@ -79,7 +79,8 @@ step_or_2 modelprep_rc "" modelprep 0 0
 step inpsplit.log inpsplit > /dev/null
 # 2: the results are written, the B-H iteration stopped at its limit.
 step_or_2 satmag_rc satmag.log satmag-n1 > satmag.out
-step losscalc.log losscalc
+# 2: the totals are written, but a Joule total is below 0 (no loss).
+step_or_2 losscalc_rc losscalc.log losscalc
 step "" reswrite
 # Model.pst: reswrite's post file without the title lines and the "0" line
 # after the node values (postproc/README.md).
@@ -125,6 +126,11 @@ if [ "$modelprep_rc" = 2 ]; then
 fi
 if [ "$satmag_rc" = 2 ]; then
     echo "Warning. the B-H iteration stopped at its limit (satmag.log)."
+    status=2
+fi
+if [ "$losscalc_rc" = 2 ]; then
+    echo "Warning. losscalc ended with status 2: a Joule total is below 0, so it is no loss" \
+        "(losscalc.log)."
     status=2
 fi
 exit $status
