@@ -1,8 +1,10 @@
 // "Model.msh": counts, nodes and elements as modelprep reads them; the node
-// and element numbers written in the lines are not used (position counts).
+// and element numbers written in the lines are not used (position counts),
+// but two lines of one number are refused.
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 
 #include "checked_size.hpp"
 #include "mp_fail.hpp"
@@ -28,6 +30,40 @@ bool needs_column(const mp_model& m, const mp_elem& e)
     return !m.thermal_mode() || m.region_of(e).thermal == 1;
 }
 
+// The numbers written in the node or element lines, which the readers pass
+// over (the position is the number): two lines of one number are a record
+// copied or pasted twice, and a number other than the position means the
+// element lines name other nodes than their writer meant (a note, the first
+// one only).
+class NumberCheck {
+public:
+    NumberCheck(mp_model& m, const char* kind) : m_(m), kind_(kind) {}
+
+    void take(MpText& t, int number, std::size_t position)
+    {
+        const long line = t.in.line();
+        if (const auto [it, fresh] = line_of_.try_emplace(number, line); !fresh) {
+            const std::string what = std::string("a second ") + kind_ + " of number " +
+                                     std::to_string(number) + " (the first at line " +
+                                     std::to_string(it->second) + ")";
+            t.fail(what.c_str());
+        }
+        if (!noted_ && static_cast<long long>(number) != static_cast<long long>(position)) {
+            noted_ = true;
+            mp_note(m_,
+                    "the %s line %ld of Model.msh is numbered %d: it is %s %zu to every reader "
+                    "(the line's position), and so are those after it",
+                    kind_, line, number, kind_, position);
+        }
+    }
+
+private:
+    mp_model& m_;
+    const char* kind_;
+    std::unordered_map<int, long> line_of_;
+    bool noted_ = false;
+};
+
 } // namespace
 
 void mp_rd_mesh_counts(mp_model& m, MpText& t)
@@ -51,10 +87,15 @@ void mp_rd_mesh_nodes(mp_model& m, MpText& t)
     double t0 = m.step == 0 ? m.ana.t_init : m.ana.t_amb;
     if (!t_try_alloc(m.nodes, m.nnode))
         mp_fail(mesh_file, "no memory for %d nodes", m.nnode);
-    for (mp_node& n : m.nodes) {
-        t.i("node number");
+    NumberCheck numbers(m, "node");
+    for (std::size_t i = 0; i < m.nodes.size(); ++i) {
+        mp_node& n = m.nodes[i];
+        numbers.take(t, t.i("node number"), i + 1);
         t.comma("node line");
         n.x = t.r("x");
+        // The solver refuses it only once the road has run this far.
+        if (!m.planar())
+            t.at_least("radius x (mm) of an axisymmetric model", n.x, 0.0);
         t.comma("node line");
         n.y = t.r("y");
         t.comma("node line");
@@ -71,8 +112,10 @@ void mp_rd_mesh_elems(mp_model& m, MpText& t)
     int nreg = static_cast<int>(m.ana.regions.size());
     if (!t_try_alloc(m.elems, m.nelem))
         mp_fail(mesh_file, "no memory for %d elements", m.nelem);
-    for (mp_elem& e : m.elems) {
-        t.i("element number");
+    NumberCheck numbers(m, "element");
+    for (std::size_t i = 0; i < m.elems.size(); ++i) {
+        mp_elem& e = m.elems[i];
+        numbers.take(t, t.i("element number"), i + 1);
         t.comma("element line");
         e.type = t.i("element type");
         t.comma("element line");
@@ -80,14 +123,12 @@ void mp_rd_mesh_elems(mp_model& m, MpText& t)
         t.comma("element line");
         if (e.type != 203 && e.type != 204)
             t.fail("element type is neither 203 nor 204");
-        if (e.region < 1 || e.region > nreg)
-            t.fail("region index outside the regions of \"Ana.csv\"");
+        t.within("region index (a region line of Ana.csv)", e.region, 1, nreg);
         e.nnode = e.type == 203 ? 3 : 4;
         for (int k = 0; k < e.nnode; ++k) {
             e.nodes[k] = t.i("node number");
             t.comma("element line");
-            if (e.nodes[k] < 1 || e.nodes[k] > m.nnode)
-                t.fail("node number outside the node list");
+            t.within("node number of the element", e.nodes[k], 1, m.nnode);
         }
         t.i("last field of the element line");
         mp_region& r = m.ana.regions[e.region - 1];
