@@ -129,6 +129,13 @@ void mp_rd_mesh_elems(mp_model& m, MpText& t)
             e.nodes[k] = t.i("node number");
             t.comma("element line");
             t.within("node number of the element", e.nodes[k], 1, m.nnode);
+            // A node named twice leaves an element of no area, whatever its order.
+            for (int j = 0; j < k; ++j)
+                if (e.nodes[j] == e.nodes[k]) {
+                    const std::string what = "the element names node " +
+                                             std::to_string(e.nodes[k]) + " twice";
+                    t.fail(what.c_str());
+                }
         }
         t.i("last field of the element line");
         mp_region& r = m.ana.regions[e.region - 1];

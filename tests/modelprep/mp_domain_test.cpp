@@ -109,6 +109,12 @@ TEST(ModelprepDomain, AValueOutsideItsDomainEndsTheRunAtItsLine)
          "heat-transfer coefficient (W/(m2 K)) -10 below 0 at Ana.csv, line 15.\n", {"0", "-1"}},
         {"negative inductance scale", {{"Ana.csv", "1.0,2.5", "-1.0,2.5"}},
          "inductance scale -1 below 0 at Ana.csv, line 17.\n"},
+        // harmsolv stops on it at the end of the road ("sigma is 0 for
+        // grad-fai condition").
+        {"a voltage region of air", {{"Ana.csv", "2,BILL,2,1,0,1", "2,BILL,5,1,1,1"}},
+         "region 2 has the voltage flag, but its element 2 does not conduct (material 5, 0 S/m "
+         "in its column at 60 degrees): a massive conductor needs a conductivity above 0 at "
+         "Ana.csv, line 5.\n"},
         // Prop.csv.
         {"negative entry count", {{"Prop.csv", "3\n5,AIR", "-1\n5,AIR"}},
          "entry count -1 below 0 at Prop.csv, line 1.\n"},
@@ -170,6 +176,8 @@ TEST(ModelprepDomain, AValueOutsideItsDomainEndsTheRunAtItsLine)
          "radius x (mm) of an axisymmetric model -1 below 0 at Model.msh, line 9.\n"},
         {"a region beyond Ana.csv's", {{"Model.msh", "  203,    2,", "  203,    4,"}},
          "region index (a region line of Ana.csv) 4 outside 1 to 3 at Model.msh, line 14.\n"},
+        {"a node twice in an element", {{"Model.msh", "    3,    5,    1\n", "    3,    3,    1\n"}},
+         "the element names node 3 twice at Model.msh, line 14.\n"},
         {"a node beyond the mesh's", {{"Model.msh", "    3,    5,    1\n", "    3,    6,    1\n"}},
          "node number of the element 6 outside 1 to 5 at Model.msh, line 14.\n"},
     };
@@ -250,6 +258,8 @@ TEST(ModelprepDomain, ALikelySlipIsNotedAndTheRunGoesOn)
         {"a node numbered off its position", {{"Model.msh", "\n    4,", "\n   40,"}},
          "modelprep: Note. the node line 9 of Model.msh is numbered 40: it is node 4 to every "
          "reader (the line's position), and so are those after it.\n"},
+        {"a voltage region of air in a thermal run",
+         {{"Ana.csv", "2,BILL,2,1,0,1", "2,BILL,5,1,1,1"}}, "", {"0", "-1"}},
         {"a node at r < 0 of a planar model",
          {{"Model.msh", "\n    4,  0.000000E+00", "\n    4, -1.000000E+00"}}, ""},
     };
