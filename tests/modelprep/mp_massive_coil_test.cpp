@@ -7,9 +7,9 @@
 
 #include <cmath>
 #include <complex>
-#include <cstdio>
 
 #include "mp_fixture.hpp"
+#include "readme_block.hpp"
 
 using namespace mp_test;
 
@@ -101,16 +101,19 @@ TEST(ModelprepMassiveCoil, CarriesJ0TimesItsAreaAndItsLossIsHadWithTheImpressedF
 
     // The README's impressed field e0 = J0 / sigma for each conductor's
     // property (its region: one column), then losscalc again.
-    char propev[256];
-    std::snprintf(propev, sizeof propev,
-                  "1 0\n0 0.0 0.0 1.0 %.12g 0.0\n2 0\n0 0.0 0.0 1.0 %.12g 0.0\n0 0\n",
-                  j0 / sigma, -j0 / sigma);
-    wf.write("pw-propev-data.txt", propev);
+    const std::string block = selka_test::readme_block("preproc/modelprep/README.md",
+                                                       "sh impressed field of the coils");
+    ASSERT_FALSE(block.empty());
+    wf.write("e0.sh", block);
+    ASSERT_EQ(wf.run("/bin/sh", {"e0.sh"}), 0) << wf.stderr_text();
+    EXPECT_EQ(wf.read("pw-propev-data.txt"),
+              "1 0\n0 0.0 0.0 1.0 0.0172413793 0.0\n2 0\n0 0.0 0.0 1.0 -0.0172413793 0.0\n0 0\n");
     ASSERT_EQ(wf.run("losscalc"), 0) << wf.log("losscalc.log");
     for (const ElementValues& v : values(wf, elems)) {
         if (v.region == 3)
             continue;
-        EXPECT_NEAR(v.pj, std::norm(v.j) / (2.0 * sigma), 1e-9 * std::norm(v.j) / (2.0 * sigma));
+        // e0 holds ten digits of J0 / sigma.
+        EXPECT_NEAR(v.pj, std::norm(v.j) / (2.0 * sigma), 1e-8 * std::norm(v.j) / (2.0 * sigma));
     }
 }
 
