@@ -22,6 +22,22 @@ void skip_lines(MpText& t, int n, const char* what)
             t.fail(what);
 }
 
+// A keyword line of the layout ("TITL", "MSIZ", "GRID", "-1", "CONC"),
+// blanks around it allowed: where another line stands, a count of the count
+// line does not match the lines that follow, or the file is no mesh text.
+void expect_line(MpText& t, const char* keyword, const char* why)
+{
+    std::string line;
+    const long at = t.in.line();
+    const bool got = t.in.whole_line(line);
+    const std::size_t first = line.find_first_not_of(" \t");
+    const std::size_t last = line.find_last_not_of(" \t");
+    if (!got || first == std::string::npos || line.substr(first, last - first + 1) != keyword) {
+        const std::string what = std::string("\"") + keyword + "\" expected " + why;
+        mp_fail_at_line(t.file, at, what.c_str());
+    }
+}
+
 // An element takes a column of its material when its property or material
 // values are written: every element in electromagnetic mode, the thermal
 // ones in thermal mode.
@@ -68,7 +84,9 @@ private:
 
 void mp_rd_mesh_counts(mp_model& m, MpText& t)
 {
-    skip_lines(t, 3, "header lines expected");
+    expect_line(t, "TITL", "as the first line of a mesh text");
+    skip_lines(t, 1, "title line expected");
+    expect_line(t, "MSIZ", "after the title");
     m.nelem = t.i("element count");
     t.comma("count line");
     m.nnode = t.i("node count");
@@ -79,7 +97,8 @@ void mp_rd_mesh_counts(mp_model& m, MpText& t)
     if (!t_size_mul(100, std::int64_t{m.nnode} + 1, limit) || limit > INT32_MAX ||
         !t_size_mul(10, std::int64_t{m.nelem} + 1, limit) || limit > INT32_MAX)
         t.fail("mesh too large for the solvers' limits");
-    skip_lines(t, 2, "count line and \"GRID\" line expected");
+    skip_lines(t, 1, "count line expected");
+    expect_line(t, "GRID", "after the count line");
 }
 
 void mp_rd_mesh_nodes(mp_model& m, MpText& t)
@@ -103,7 +122,9 @@ void mp_rd_mesh_nodes(mp_model& m, MpText& t)
         n.temp = t0;
     }
     // The rest of the last node line, the section end and "CONC".
-    skip_lines(t, 3, "section end and \"CONC\" line expected");
+    skip_lines(t, 1, "section end expected");
+    expect_line(t, "-1", "after the node lines: the node count of line 4 is not their number");
+    expect_line(t, "CONC", "after the node section");
 }
 
 void mp_rd_mesh_elems(mp_model& m, MpText& t)

@@ -176,6 +176,13 @@ TEST(ModelprepDomain, AValueOutsideItsDomainEndsTheRunAtItsLine)
          "radius x (mm) of an axisymmetric model -1 below 0 at Model.msh, line 9.\n"},
         {"a region beyond Ana.csv's", {{"Model.msh", "  203,    2,", "  203,    4,"}},
          "region index (a region line of Ana.csv) 4 outside 1 to 3 at Model.msh, line 14.\n"},
+        {"not a mesh text", {{"Model.msh", "TITL\n", "TITLE\n"}},
+         "\"TITL\" expected as the first line of a mesh text at Model.msh, line 1.\n"},
+        {"a node count below the node lines", {{"Model.msh", "    2,    5,", "    2,    4,"}},
+         "\"-1\" expected after the node lines: the node count of line 4 is not their number at "
+         "Model.msh, line 10.\n"},
+        {"no \"CONC\" line", {{"Model.msh", "CONC\n", "ELEM\n"}},
+         "\"CONC\" expected after the node section at Model.msh, line 12.\n"},
         {"a node twice in an element", {{"Model.msh", "    3,    5,    1\n", "    3,    3,    1\n"}},
          "the element names node 3 twice at Model.msh, line 14.\n"},
         {"a node beyond the mesh's", {{"Model.msh", "    3,    5,    1\n", "    3,    6,    1\n"}},
