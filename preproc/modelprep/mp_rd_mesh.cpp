@@ -80,6 +80,22 @@ private:
     bool noted_ = false;
 };
 
+// The number of a node or element line and the comma after it; the
+// section end "-1" in its place means the count of line 4 is above the
+// number of lines.
+int rd_number(MpText& t, const char* kind, const char* count, std::size_t read)
+{
+    const int number = t.i((std::string(kind) + " number").c_str());
+    if (!t.in.literal(',')) {
+        if (number != -1)
+            t.fail((std::string(kind) + " line: a comma expected").c_str());
+        const std::string what = "the section end after " + std::to_string(read) + " " + kind +
+                                 " lines: the " + count + " of line 4 is not their number";
+        t.fail(what.c_str());
+    }
+    return number;
+}
+
 } // namespace
 
 void mp_rd_mesh_counts(mp_model& m, MpText& t)
@@ -109,8 +125,7 @@ void mp_rd_mesh_nodes(mp_model& m, MpText& t)
     NumberCheck numbers(m, "node");
     for (std::size_t i = 0; i < m.nodes.size(); ++i) {
         mp_node& n = m.nodes[i];
-        numbers.take(t, t.i("node number"), i + 1);
-        t.comma("node line");
+        numbers.take(t, rd_number(t, "node", "node count", i), i + 1);
         n.x = t.r("x");
         // The solver refuses it only once the road has run this far.
         if (!m.planar())
@@ -136,8 +151,7 @@ void mp_rd_mesh_elems(mp_model& m, MpText& t)
     NumberCheck numbers(m, "element");
     for (std::size_t i = 0; i < m.elems.size(); ++i) {
         mp_elem& e = m.elems[i];
-        numbers.take(t, t.i("element number"), i + 1);
-        t.comma("element line");
+        numbers.take(t, rd_number(t, "element", "element count", i), i + 1);
         e.type = t.i("element type");
         t.comma("element line");
         e.region = t.i("region index");
@@ -189,6 +203,9 @@ void mp_rd_mesh(mp_model& m)
     mp_rd_mesh_counts(m, mesh);
     mp_rd_mesh_nodes(m, mesh);
     mp_rd_mesh_elems(m, mesh);
+    // Element lines beyond the count would be dropped without a word.
+    skip_lines(mesh, 1, "section end expected");
+    expect_line(mesh, "-1", "after the element lines: the element count of line 4 is not their number");
     std::fclose(msh);
 }
 

@@ -167,8 +167,20 @@ void mp_rd_prop(mp_model& m)
     // edited keeps its number, and only one entry can be read for it.
     std::unordered_map<int, long> header_of;
     int top = 0;
+    bool mid_line = true;   // the reader stands after a value, not at a line's start
     for (int e = 0; e < nmat; ++e) {
-        const int number = t.i("material number");
+        int number = 0;
+        if (!t.in.int_value(number)) {
+            const long at = t.in.line();
+            std::string rest;
+            if (t.in.token(rest))
+                mp_fail_at_line(prop_file, at, "material number: an integer expected");
+            // The file ends before the entries its count promises.
+            const std::string what = "material number: an integer expected (entry " +
+                                     std::to_string(e + 1) + " of the " + std::to_string(nmat) +
+                                     " that line " + std::to_string(m.nmat_line) + " counts)";
+            mp_fail_at_line(prop_file, at, what.c_str());
+        }
         const long line = t.in.line();
         t.at_least("material number", number, 1);
         if (const auto [it, fresh] = header_of.try_emplace(number, line); !fresh) {
@@ -194,13 +206,23 @@ void mp_rd_prop(mp_model& m)
             wanted->line = line;
             rd_entry(m, *wanted, t, nbh, ncol);
             top = std::max(top, top_table(*wanted));
+            mid_line = true;
             continue;
         }
+        mid_line = false;
         // The rest of the header line, then the entry's own lines.
         for (long long i = 0; i < 1LL + nbh + ncol; ++i)
             if (!t.in.skip_line())
                 t.fail("entry ends before its lines");
     }
+    // A block copied without the count raised is never read. The rest of a
+    // line read in part is not looked at.
+    std::string more;
+    if ((!mid_line || t.in.skip_line()) && t.in.token(more))
+        mp_note(m,
+                "Prop.csv goes on after the %d entries that line %ld counts (line %ld): the "
+                "entries there are not read",
+                nmat, m.nmat_line, t.in.line());
     std::fclose(fp);
     m.maxprp_tables = top;
     check_table_numbers(m);

@@ -130,6 +130,9 @@ TEST(ModelprepDomain, AValueOutsideItsDomainEndsTheRunAtItsLine)
           {"Prop.csv", "2,500.0,5000.0,4500.0,4000.0\n",
            "2,500.0,5000.0,4500.0,4000.0\n5,AIR,0,1,x\n1,0.0,0.0,0.0,1.0\n"}},
          "a second entry of material 5 (the first at line 2) at Prop.csv, line 16.\n"},
+        {"fewer entries than counted", {{"Prop.csv", "3\n5,AIR", "4\n5,AIR"}},
+         "material number: an integer expected (entry 4 of the 4 that line 1 counts) at "
+         "Prop.csv, line 16.\n"},
         {"B-H rows", {{"Prop.csv", "COPPER,2,3", "COPPER,101,3"}},
          "number of B-H rows 101 outside 0 to 100 at Prop.csv, line 4.\n"},
         {"temperature columns", {{"Prop.csv", "STEEL,2,3", "STEEL,2,0"}},
@@ -183,6 +186,15 @@ TEST(ModelprepDomain, AValueOutsideItsDomainEndsTheRunAtItsLine)
          "Model.msh, line 10.\n"},
         {"no \"CONC\" line", {{"Model.msh", "CONC\n", "ELEM\n"}},
          "\"CONC\" expected after the node section at Model.msh, line 12.\n"},
+        {"a node count above the node lines", {{"Model.msh", "    2,    5,", "    2,    6,"}},
+         "the section end after 5 node lines: the node count of line 4 is not their number at "
+         "Model.msh, line 11.\n"},
+        {"an element count above the element lines", {{"Model.msh", "    2,    5,", "    3,    5,"}},
+         "the section end after 2 element lines: the element count of line 4 is not their number "
+         "at Model.msh, line 15.\n"},
+        {"an element count below the element lines", {{"Model.msh", "    2,    5,", "    1,    5,"}},
+         "\"-1\" expected after the element lines: the element count of line 4 is not their "
+         "number at Model.msh, line 14.\n"},
         {"a node twice in an element", {{"Model.msh", "    3,    5,    1\n", "    3,    3,    1\n"}},
          "the element names node 3 twice at Model.msh, line 14.\n"},
         {"a node beyond the mesh's", {{"Model.msh", "    3,    5,    1\n", "    3,    6,    1\n"}},
@@ -267,6 +279,17 @@ TEST(ModelprepDomain, ALikelySlipIsNotedAndTheRunGoesOn)
          "reader (the line's position), and so are those after it.\n"},
         {"a voltage region of air in a thermal run",
          {{"Ana.csv", "2,BILL,2,1,0,1", "2,BILL,5,1,1,1"}}, "", {"0", "-1"}},
+        {"an entry after the counted ones",
+         {{"Prop.csv", "2,500.0,5000.0,4500.0,4000.0\n",
+           "2,500.0,5000.0,4500.0,4000.0\n6,COPY,0,1,x\n1,0.0,0.0,0.0,1.0\n"}},
+         "modelprep: Note. Prop.csv goes on after the 3 entries that line 1 counts (line 16): the "
+         "entries there are not read.\n"},
+        {"the same after an entry skipped",
+         {{"Prop.csv", "3\n5,AIR", "4\n5,AIR"},
+          {"Prop.csv", "2,500.0,5000.0,4500.0,4000.0\n",
+           "2,500.0,5000.0,4500.0,4000.0\n7,SPARE,0,1,x\n1,20.0,0.0,1.0,1.0\n6,COPY,0,1,x\n"}},
+         "modelprep: Note. Prop.csv goes on after the 4 entries that line 1 counts (line 18): the "
+         "entries there are not read.\n"},
         {"a node at r < 0 of a planar model",
          {{"Model.msh", "\n    4,  0.000000E+00", "\n    4, -1.000000E+00"}}, ""},
     };
