@@ -117,4 +117,32 @@ TEST(ModelprepMassiveCoil, CarriesJ0TimesItsAreaAndItsLossIsHadWithTheImpressedF
     }
 }
 
+// In an axisymmetric model the solver reads the J0 of a voltage region as
+// a loop voltage V: the impressed current density is sigma V / (2 pi r). A
+// copper ring of 15 to 20 mm in a slice of an infinitely long coil (the
+// outline's natural boundaries) at frequency 0 then has the field
+// H0 = sigma V ln(r2 / r1) / (2 pi) inside it, not J0 x 5 mm.
+TEST(ModelprepMassiveCoil, AnAxisymmetricVoltageRegionTakesJ0AsALoopVoltage)
+{
+    std::vector<MshNode> nodes;
+    std::vector<MshElem> elems;
+    selka_test::msh_grid(8, 2, h, true, [](int i, int) { return i >= 6 ? 1 : 2; }, nodes, elems);
+    WorkFolder wf;
+    std::string ana = em_ana("Copper ring at a loop voltage", "2\n1,COIL,1,1,1,0\n2,AIR,2,2,0,0\n",
+                             "1,1,1.0e-3,0.0\n", "0.0");
+    wf.write("Ana.csv", replace(ana, "\n2DIM\n", "\nAXIS\n"));
+    wf.write("Prop.csv", pair_prop);
+    wf.write("Model.msh", selka_test::msh_text(nodes, elems));
+    ASSERT_EQ(run_modelprep(wf, {"0", "0"}), 0) << wf.stderr_text();
+    ASSERT_EQ(wf.run("inpsplit"), 0) << wf.log("inpsplit.log");
+    ASSERT_EQ(wf.run("satmag-n1"), 0) << wf.log("satmag.log");
+    const double mu0 = 4e-7 * M_PI;
+    const double b0 = mu0 * sigma * 1.0e-3 * std::log(20.0 / 15.0) / (2.0 * M_PI);
+    const std::string eresl = wf.read("as-eresl-struct.tmp");
+    // The triangles of the first column, next to the axis: Bz (the second
+    // complex component's real part); 0.5 % for the coarse ring.
+    for (std::size_t e : {0u, 1u, 16u, 17u})
+        EXPECT_NEAR(selka_test::f64_at(eresl, e * 256 + 32), b0, 5e-3 * b0) << "element " << e + 1;
+}
+
 } // namespace
