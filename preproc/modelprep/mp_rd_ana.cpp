@@ -56,9 +56,9 @@ void take_kind(mp_model& m, const std::string& line)
     }
     if (m.ana.kind != "AXIS")
         mp_note(m,
-                "the model kind \"%s\" of Ana.csv (line 2) is taken as axisymmetric (x is r, y "
+                "the model kind \"%s\"%s of Ana.csv (line 2) is taken as axisymmetric (x is r, y "
                 "is z): only \"2DIM\" is planar, and \"AXIS\" says axisymmetric",
-                m.ana.kind.c_str());
+                bare.substr(0, 4).c_str(), mark ? " after a UTF-8 byte-order mark" : "");
 }
 
 // A flag of 0 or 1; another value reads as 0 (only 1 sets it), said in a note.

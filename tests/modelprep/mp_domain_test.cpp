@@ -238,6 +238,10 @@ TEST(ModelprepDomain, ALikelySlipIsNotedAndTheRunGoesOn)
         {"another kind", {{"Ana.csv", "2DIM planar model", "2D"}},
          "modelprep: Note. the model kind \"2D\" of Ana.csv (line 2) is taken as axisymmetric (x "
          "is r, y is z): only \"2DIM\" is planar, and \"AXIS\" says axisymmetric.\n"},
+        {"\"AXIS\" after a byte-order mark", {{"Ana.csv", "2DIM planar model", "\xEF\xBB\xBF" "AXIS"}},
+         "modelprep: Note. the model kind \"AXIS\" after a UTF-8 byte-order mark of Ana.csv (line "
+         "2) is taken as axisymmetric (x is r, y is z): only \"2DIM\" is planar, and \"AXIS\" says "
+         "axisymmetric.\n"},
         {"an empty kind", {{"Ana.csv", "2DIM planar model", ""}},
          "modelprep: Note. the model kind \"\" of Ana.csv (line 2) is taken as axisymmetric (x is "
          "r, y is z): only \"2DIM\" is planar, and \"AXIS\" says axisymmetric.\n"},
