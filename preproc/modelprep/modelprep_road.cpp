@@ -1,5 +1,6 @@
 #include "modelprep_road.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -66,6 +67,35 @@ int digits_apart(double v, double w)
 
 } // namespace
 
+void mp_say_notes(const mp_model& m)
+{
+    for (const std::string& note : m.notes)
+        mp_say("Note", "%s", note.c_str());
+}
+
+void mp_note_free_coils(const mp_model& m)
+{
+    if (m.thermal_mode() || m.run_freq() == 0.0)
+        return;
+    for (std::size_t r = 0; r < m.ana.regions.size(); ++r) {
+        const mp_region& reg = m.ana.regions[r];
+        if (reg.volt == 1 || m.region_current(reg) == 0.0)
+            continue;
+        const bool conducts = std::any_of(m.elems.begin(), m.elems.end(), [&](const mp_elem& e) {
+            return e.region == static_cast<int>(r + 1) && m.material_of(e).cols[e.col].sigma != 0.0;
+        });
+        if (!conducts)
+            continue;
+        mp_say("Note",
+               "region %zu \"COIL\" of Ana.csv (line %ld) conducts and has no voltage flag: its "
+               "eddy current is free and flows against J0, so it does not carry J0 x area; the "
+               "voltage flag 1 makes it a massive conductor %s",
+               r + 1, reg.line,
+               m.planar() ? "that carries J0 x area"
+                          : "(in an axisymmetric model its J0 is then a loop voltage, V)");
+    }
+}
+
 void mp_note_empty_regions(const mp_model& m)
 {
     for (std::size_t r = 0; r < m.ana.regions.size(); ++r)
@@ -107,8 +137,6 @@ int modelprep_run(int argc, char** argv)
     // Every input is read and every value computed before the first output
     // is written: a failed run leaves none of its outputs.
     mp_rd_ana(m);
-    if (!m.thermal_mode() && mp_volt_written(m))
-        t_remove_stale("t-volt-data.txt");
     if (m.thermal_mode())
         mp_find_segment(m);
     mp_rd_prop(m);
@@ -143,7 +171,9 @@ int modelprep_run(int argc, char** argv)
         mp_wr_as_propsg(m);
         mp_wr_volt(m);
     }
+    mp_say_notes(m);
     mp_note_empty_regions(m);
+    mp_note_free_coils(m);
     if (m.held_net_current != 0.0) {
         const double share = 100.0 * std::fabs(m.held_net_current) / m.held_gross_current;
         const double limit = 100.0 * mp_net_current_rounding;

@@ -5,6 +5,7 @@
 // output exists.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "mp_columns.hpp"
 #include "mp_edges.hpp"
@@ -28,6 +29,17 @@ void check_value(const mp_model& m, const mp_elem& e, int noe, double mp_column:
                 "the %s of element %d at %g degrees is %g %s, below 0: the columns of "
                 "material %d give none there",
                 what, noe, e.temp, v, unit, m.region_of(e).mat);
+}
+
+[[noreturn]] void fail_volt_without_sigma(const mp_model& m, const mp_elem& e, int noe)
+{
+    char what[512];
+    std::snprintf(what, sizeof what,
+                  "region %d has the voltage flag, but its element %d does not conduct (material "
+                  "%d, 0 S/m in its column at %g degrees): a massive conductor needs a "
+                  "conductivity above 0",
+                  e.region, noe, m.region_of(e).mat, e.temp);
+    mp_fail_at_line("Ana.csv", m.region_of(e).line, what);
 }
 
 void compute_thermal(mp_model& m)
@@ -71,9 +83,13 @@ void compute_em(mp_model& m)
         std::vector<int>& list = m.props[e.region - 1];
         if (std::find(list.begin(), list.end(), e.nop) == list.end())
             list.push_back(e.nop);
-        // A non-conductor at its column gets no conductivity record.
-        if (cols[e.col].sigma == 0.0)
+        // A non-conductor at its column gets no conductivity record; in a
+        // voltage region the solver would have no current to couple.
+        if (cols[e.col].sigma == 0.0) {
+            if (m.region_of(e).volt == 1)
+                fail_volt_without_sigma(m, e, noe);
             continue;
+        }
         check_value(m, e, noe, &mp_column::sigma, "conductivity", "S/m");
     }
 }

@@ -17,6 +17,12 @@ constexpr std::size_t mp_max_name = 4;
 // A net coil current up to this part of the coils' currents summed in size
 // is the rounding of typed values (five digits of J0), not a missing return.
 constexpr double mp_net_current_rounding = 1e-4;
+// Absolute zero in degrees Celsius: no temperature lies below it.
+constexpr double mp_absolute_zero = -273.15;
+// Sizes beyond any material's that a slip of unit or digits gives (a note):
+// silver conducts 6.3e7 S/m; no boundary layer passes 1e6 W/(m2 K).
+constexpr double mp_sigma_note = 1e9;
+constexpr double mp_htc_note = 1e6;
 
 struct mp_region {
     std::string name;
@@ -26,6 +32,7 @@ struct mp_region {
     int thermal = 0;      // 1: part of the thermal model
     int coil = 0;         // coil ordinal 1, 2, ... of a region named "COIL", else 0
     int mat_idx = 0;      // index of `mat` in the material list
+    int number = 0;       // as written (not used: the position is the region)
     long line = 0;        // its line of "Ana.csv"
     bool has_elems = false;   // an element of "Model.msh" carries it
 };
@@ -65,6 +72,7 @@ struct mp_column {
 
 struct mp_material {
     int number = 0;
+    long line = 0;                 // its header line of "Prop.csv" (0: none)
     std::vector<mp_column> cols;   // empty: not in "Prop.csv"
     std::vector<double> h;         // per B-H row
     std::vector<double> b;         // row-major, cols.size() per row
@@ -120,6 +128,9 @@ struct mp_model {
     // The step's time segment (thermal mode).
     double seg_dt = 0.0, seg_time = 0.0;
     int seg_heat = 0;
+    // Notes of the readers (a legal value that is likely a slip), said once
+    // the outputs are written: a failed run says its error alone.
+    std::vector<std::string> notes;
 
     bool thermal_mode() const { return mode == -1; }
     bool planar() const { return ana.kind == "2DIM"; }

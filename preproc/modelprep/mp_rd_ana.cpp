@@ -1,10 +1,14 @@
 // "Ana.csv": title, model kind, regions, coils, frequency, time segments,
-// temperatures, boundary and inductance values.
+// temperatures, boundary and inductance values. Each field is checked
+// against its domain where it is read (preproc/modelprep/README.md).
 #include <algorithm>
+#include <cctype>
 
+#include "byte_order_mark.hpp"
 #include "mp_fail.hpp"
 #include "mp_steps.hpp"
 #include "mt_scan.hpp"
+#include "written_files.hpp"
 
 namespace {
 
@@ -17,48 +21,108 @@ void list_material(mp_model& m, int mat)
             return;
     if (static_cast<int>(m.mats.size()) == mp_max_materials)
         mp_fail(ana_file, "more than %d materials", mp_max_materials);
-    m.mats.push_back({mat, {}, {}, {}});
+    m.mats.push_back({mat, 0, {}, {}, {}});
+}
+
+std::string upper(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Line 2: "2DIM" as its first four characters is a planar model, any other
+// kind axisymmetric. "2DIM" in another case, with blanks or a hyphen in it,
+// or after a byte-order mark is a planar model mistyped: taken as
+// axisymmetric it would give a field of another geometry and no error.
+void take_kind(mp_model& m, const std::string& line)
+{
+    m.ana.kind = line.substr(0, 4);
+    if (m.ana.kind == "2DIM")
+        return;
+    const bool mark = t_starts_with_bom(line.data(), line.size());
+    const std::string bare = mark ? line.substr(t_bom_size) : line;
+    std::string squeezed;
+    for (char c : bare)
+        if (c != ' ' && c != '\t' && c != '-' && c != '_')
+            squeezed += c;
+    if (upper(squeezed).starts_with("2DIM")) {
+        const std::string what =
+            "model kind \"" + bare.substr(0, 20) + "\" reads as a mistyped \"2DIM\" (" +
+            (mark ? "a UTF-8 byte-order mark before it" : "another case, a blank or a hyphen") +
+            "): only \"2DIM\" as the line's first four characters is planar, any other kind "
+            "axisymmetric";
+        mp_fail_at_line(ana_file, 2, what.c_str());
+    }
+    if (m.ana.kind != "AXIS")
+        mp_note(m,
+                "the model kind \"%s\"%s of Ana.csv (line 2) is taken as axisymmetric (x is r, y "
+                "is z): only \"2DIM\" is planar, and \"AXIS\" says axisymmetric",
+                bare.substr(0, 4).c_str(), mark ? " after a UTF-8 byte-order mark" : "");
+}
+
+// A flag of 0 or 1; another value reads as 0 (only 1 sets it), said in a note.
+void note_flag(mp_model& m, const MpText& t, const char* flag, int v, std::size_t region,
+               const char* meaning)
+{
+    if (v != 0 && v != 1)
+        mp_note(m, "the %s %d of region %zu at Ana.csv (line %ld) is taken as 0: only 1 %s",
+                flag, v, region, t.in.line(), meaning);
 }
 
 void rd_region(mp_model& m, MpText& t)
 {
     mp_region r;
-    t.i("region number");
+    const std::size_t position = m.ana.regions.size() + 1;
+    r.number = t.i("region number");
     r.line = t.in.line();
+    // The number is not used, but two lines of one number are a line copied
+    // to be edited, or a region typed twice.
+    for (const mp_region& o : m.ana.regions)
+        if (o.number == r.number) {
+            const std::string what = "a second region line of number " +
+                                     std::to_string(r.number) + " (the first at line " +
+                                     std::to_string(o.line) + ")";
+            t.fail(what.c_str());
+        }
+    if (r.number != static_cast<int>(position))
+        mp_note(m,
+                "the region line %ld of Ana.csv is numbered %d: Model.msh names it region %zu "
+                "(the line's position)",
+                r.line, r.number, position);
     t.comma("region line");
     if (!t.in.chars_to(',', r.name, mp_max_name))
         t.fail("region name of more than 4 characters or no comma after it");
+    if (r.name != "COIL" && upper(r.name) == "COIL")
+        mp_note(m,
+                "region %zu \"%s\" of Ana.csv (line %ld) is no coil region: only the name "
+                "\"COIL\" in capitals carries a coil current",
+                position, r.name.c_str(), r.line);
     r.mat = t.i("material number");
+    t.at_least("material number", r.mat, 1);
     t.comma("region line");
     r.mat2 = t.i("second material number");
+    t.at_least("second material number", r.mat2, 0);
     t.comma("region line");
     r.volt = t.i("voltage flag");
+    note_flag(m, t, "voltage flag", r.volt, position, "puts the region in the circuit list");
     t.comma("region line");
     r.thermal = t.i("thermal flag");
+    note_flag(m, t, "thermal flag", r.thermal, position, "makes the region thermal");
     list_material(m, r.mat);
-    list_material(m, r.mat2);
+    // 0: no second material.
+    if (r.mat2 != 0)
+        list_material(m, r.mat2);
+    // The earlier circuit list is this run's output from here on: a failure
+    // further on must not leave it for the solver.
+    if (r.volt == 1 && !m.thermal_mode())
+        t_remove_stale("t-volt-data.txt");
     m.ana.regions.push_back(r);
 }
 
-} // namespace
-
-void mp_rd_ana(mp_model& m)
+void rd_coils(mp_model& m, MpText& t)
 {
-    FILE* fp = mp_open_input(ana_file, "r");
-    MtScan in(fp);
-    MpText t{in, ana_file};
     mp_analysis& a = m.ana;
-    std::string line;
-    if (!t.in.whole_line(line) || !t.in.whole_line(line))
-        t.fail("title and model kind lines expected");
-    a.kind = line.substr(0, 4);
-
-    int nreg = t.i("region count");
-    if (nreg < 0 || nreg > mp_max_regions)
-        t.fail("region count outside 0 to 100");
-    for (int i = 0; i < nreg; ++i)
-        rd_region(m, t);
-
     // One coil line per region named "COIL", whatever the header says.
     t.i("coil header");
     t.comma("coil header");
@@ -74,41 +138,95 @@ void mp_rd_ana(mp_model& m)
         c.current = t.r("coil current");
         t.comma("coil line");
         c.freq = t.r("coil frequency");
+        t.at_least("coil frequency (Hz)", c.freq, 0.0);
         a.coils.push_back(c);
         r.coil = static_cast<int>(a.coils.size());
     }
     a.freq = t.r("frequency");
+    t.at_least("frequency (Hz)", a.freq, 0.0);
+}
 
+void rd_segments(mp_model& m, MpText& t)
+{
     int nseg = t.i("segment count");
-    if (nseg < 0 || nseg > mp_max_segments)
-        t.fail("segment count outside 0 to 1000");
+    t.within("segment count", nseg, 0, mp_max_segments);
     for (int i = 0; i < nseg; ++i) {
         mp_segment s;
         s.nstep = t.i("segment steps");
+        t.at_least("number of steps", s.nstep, 0);
         t.comma("segment line");
         s.dt = t.r("segment time step");
+        // A step of no time would solve the steady state in its place.
+        if (s.nstep > 0)
+            t.above("time step (s)", s.dt, 0.0, "in a segment with steps");
         t.comma("segment line");
         t.i("segment line");
         t.comma("segment line");
         s.heat = t.i("heat switch");
-        if (s.nstep < 0)
-            t.fail("negative number of steps");
-        // A step of no time would solve the steady state in its place.
-        if (s.nstep > 0 && !(s.dt > 0.0))
-            t.fail("time step not above 0 in a segment with steps");
-        a.segments.push_back(s);
+        if (s.heat != 0 && s.heat != 1)
+            mp_note(m,
+                    "the heat switch %d of Ana.csv (line %ld) is taken as 1: 0 generates no "
+                    "heat, any other value the heat of the sources",
+                    s.heat, t.in.line());
+        m.ana.segments.push_back(s);
     }
-    a.t_init = t.r("initial temperature");
-    t.comma("temperature line");
-    a.t_amb = t.r("ambient temperature");
+}
+
+void rd_boundary(mp_model& m, MpText& t)
+{
+    mp_analysis& a = m.ana;
     a.bkind = t.i("boundary kind");
     t.comma("boundary line");
     a.bvalue = t.r("boundary value");
-    // A negative one would let the body take heat from a cooler ambient.
-    if (a.bvalue < 0.0)
-        t.fail(a.bkind == 1 ? "heat-transfer coefficient below 0" : "emissivity below 0");
+    if (a.bkind != 0 && a.bkind != 1)
+        mp_note(m,
+                "the boundary kind %d of Ana.csv (line %ld) is taken as radiation: 1 is a "
+                "heat-transfer coefficient, any other kind an emissivity",
+                a.bkind, t.in.line());
+    // A negative one would let the body take heat from a cooler ambient; an
+    // emissivity above 1 radiates more than a black body (a percentage).
+    if (a.bkind == 1) {
+        t.at_least("heat-transfer coefficient (W/(m2 K))", a.bvalue, 0.0);
+        if (m.thermal_mode() && a.bvalue > mp_htc_note)
+            mp_note(m,
+                    "the heat-transfer coefficient %g W/(m2 K) of Ana.csv (line %ld) is above "
+                    "%g, beyond any boundary layer: taken as typed",
+                    a.bvalue, t.in.line(), mp_htc_note);
+    } else {
+        t.at_least("emissivity", a.bvalue, 0.0);
+        t.at_most("emissivity", a.bvalue, 1.0);
+    }
+}
+
+} // namespace
+
+void mp_rd_ana(mp_model& m)
+{
+    FILE* fp = mp_open_input(ana_file, "r");
+    MtScan in(fp);
+    MpText t{in, ana_file};
+    mp_analysis& a = m.ana;
+    std::string line;
+    if (!t.in.whole_line(line) || !t.in.whole_line(line))
+        t.fail("title and model kind lines expected");
+    take_kind(m, line);
+
+    int nreg = t.i("region count");
+    t.within("region count", nreg, 0, mp_max_regions);
+    for (int i = 0; i < nreg; ++i)
+        rd_region(m, t);
+    rd_coils(m, t);
+    rd_segments(m, t);
+    a.t_init = t.r("initial temperature");
+    t.at_least("initial temperature (degrees C)", a.t_init, mp_absolute_zero);
+    t.comma("temperature line");
+    a.t_amb = t.r("ambient temperature");
+    t.at_least("ambient temperature (degrees C)", a.t_amb, mp_absolute_zero);
+    rd_boundary(m, t);
     t.i("integer after the boundary line");
     a.ind_scale = t.r("inductance scale");
+    // A factor on R and L: below 0 they would change sign.
+    t.at_least("inductance scale", a.ind_scale, 0.0);
     t.comma("inductance line");
     a.ind_current = t.r("inductance current");
     t.r("real after the inductance line");

@@ -1,8 +1,10 @@
 // "Model.msh": counts, nodes and elements as modelprep reads them; the node
-// and element numbers written in the lines are not used (position counts).
+// and element numbers written in the lines are not used (position counts),
+// but two lines of one number are refused.
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 
 #include "checked_size.hpp"
 #include "mp_fail.hpp"
@@ -20,6 +22,22 @@ void skip_lines(MpText& t, int n, const char* what)
             t.fail(what);
 }
 
+// A keyword line of the layout ("TITL", "MSIZ", "GRID", "-1", "CONC"),
+// blanks around it allowed: where another line stands, a count of the count
+// line does not match the lines that follow, or the file is no mesh text.
+void expect_line(MpText& t, const char* keyword, const char* why)
+{
+    std::string line;
+    const long at = t.in.line();
+    const bool got = t.in.whole_line(line);
+    const std::size_t first = line.find_first_not_of(" \t");
+    const std::size_t last = line.find_last_not_of(" \t");
+    if (!got || first == std::string::npos || line.substr(first, last - first + 1) != keyword) {
+        const std::string what = std::string("\"") + keyword + "\" expected " + why;
+        mp_fail_at_line(t.file, at, what.c_str());
+    }
+}
+
 // An element takes a column of its material when its property or material
 // values are written: every element in electromagnetic mode, the thermal
 // ones in thermal mode.
@@ -28,11 +46,63 @@ bool needs_column(const mp_model& m, const mp_elem& e)
     return !m.thermal_mode() || m.region_of(e).thermal == 1;
 }
 
+// The numbers written in the node or element lines, which the readers pass
+// over (the position is the number): two lines of one number are a record
+// copied or pasted twice, and a number other than the position means the
+// element lines name other nodes than their writer meant (a note, the first
+// one only).
+class NumberCheck {
+public:
+    NumberCheck(mp_model& m, const char* kind) : m_(m), kind_(kind) {}
+
+    void take(MpText& t, int number, std::size_t position)
+    {
+        const long line = t.in.line();
+        if (const auto [it, fresh] = line_of_.try_emplace(number, line); !fresh) {
+            const std::string what = std::string("a second ") + kind_ + " of number " +
+                                     std::to_string(number) + " (the first at line " +
+                                     std::to_string(it->second) + ")";
+            t.fail(what.c_str());
+        }
+        if (!noted_ && static_cast<long long>(number) != static_cast<long long>(position)) {
+            noted_ = true;
+            mp_note(m_,
+                    "the %s line %ld of Model.msh is numbered %d: it is %s %zu to every reader "
+                    "(the line's position), and so are those after it",
+                    kind_, line, number, kind_, position);
+        }
+    }
+
+private:
+    mp_model& m_;
+    const char* kind_;
+    std::unordered_map<int, long> line_of_;
+    bool noted_ = false;
+};
+
+// The number of a node or element line and the comma after it; the
+// section end "-1" in its place means the count of line 4 is above the
+// number of lines.
+int rd_number(MpText& t, const char* kind, const char* count, std::size_t read)
+{
+    const int number = t.i((std::string(kind) + " number").c_str());
+    if (!t.in.literal(',')) {
+        if (number != -1)
+            t.fail((std::string(kind) + " line: a comma expected").c_str());
+        const std::string what = "the section end after " + std::to_string(read) + " " + kind +
+                                 " lines: the " + count + " of line 4 is not their number";
+        t.fail(what.c_str());
+    }
+    return number;
+}
+
 } // namespace
 
 void mp_rd_mesh_counts(mp_model& m, MpText& t)
 {
-    skip_lines(t, 3, "header lines expected");
+    expect_line(t, "TITL", "as the first line of a mesh text");
+    skip_lines(t, 1, "title line expected");
+    expect_line(t, "MSIZ", "after the title");
     m.nelem = t.i("element count");
     t.comma("count line");
     m.nnode = t.i("node count");
@@ -43,7 +113,8 @@ void mp_rd_mesh_counts(mp_model& m, MpText& t)
     if (!t_size_mul(100, std::int64_t{m.nnode} + 1, limit) || limit > INT32_MAX ||
         !t_size_mul(10, std::int64_t{m.nelem} + 1, limit) || limit > INT32_MAX)
         t.fail("mesh too large for the solvers' limits");
-    skip_lines(t, 2, "count line and \"GRID\" line expected");
+    skip_lines(t, 1, "count line expected");
+    expect_line(t, "GRID", "after the count line");
 }
 
 void mp_rd_mesh_nodes(mp_model& m, MpText& t)
@@ -51,10 +122,14 @@ void mp_rd_mesh_nodes(mp_model& m, MpText& t)
     double t0 = m.step == 0 ? m.ana.t_init : m.ana.t_amb;
     if (!t_try_alloc(m.nodes, m.nnode))
         mp_fail(mesh_file, "no memory for %d nodes", m.nnode);
-    for (mp_node& n : m.nodes) {
-        t.i("node number");
-        t.comma("node line");
+    NumberCheck numbers(m, "node");
+    for (std::size_t i = 0; i < m.nodes.size(); ++i) {
+        mp_node& n = m.nodes[i];
+        numbers.take(t, rd_number(t, "node", "node count", i), i + 1);
         n.x = t.r("x");
+        // The solver refuses it only once the road has run this far.
+        if (!m.planar())
+            t.at_least("radius x (mm) of an axisymmetric model", n.x, 0.0);
         t.comma("node line");
         n.y = t.r("y");
         t.comma("node line");
@@ -62,7 +137,9 @@ void mp_rd_mesh_nodes(mp_model& m, MpText& t)
         n.temp = t0;
     }
     // The rest of the last node line, the section end and "CONC".
-    skip_lines(t, 3, "section end and \"CONC\" line expected");
+    skip_lines(t, 1, "section end expected");
+    expect_line(t, "-1", "after the node lines: the node count of line 4 is not their number");
+    expect_line(t, "CONC", "after the node section");
 }
 
 void mp_rd_mesh_elems(mp_model& m, MpText& t)
@@ -71,23 +148,29 @@ void mp_rd_mesh_elems(mp_model& m, MpText& t)
     int nreg = static_cast<int>(m.ana.regions.size());
     if (!t_try_alloc(m.elems, m.nelem))
         mp_fail(mesh_file, "no memory for %d elements", m.nelem);
-    for (mp_elem& e : m.elems) {
-        t.i("element number");
-        t.comma("element line");
+    NumberCheck numbers(m, "element");
+    for (std::size_t i = 0; i < m.elems.size(); ++i) {
+        mp_elem& e = m.elems[i];
+        numbers.take(t, rd_number(t, "element", "element count", i), i + 1);
         e.type = t.i("element type");
         t.comma("element line");
         e.region = t.i("region index");
         t.comma("element line");
         if (e.type != 203 && e.type != 204)
             t.fail("element type is neither 203 nor 204");
-        if (e.region < 1 || e.region > nreg)
-            t.fail("region index outside the regions of \"Ana.csv\"");
+        t.within("region index (a region line of Ana.csv)", e.region, 1, nreg);
         e.nnode = e.type == 203 ? 3 : 4;
         for (int k = 0; k < e.nnode; ++k) {
             e.nodes[k] = t.i("node number");
             t.comma("element line");
-            if (e.nodes[k] < 1 || e.nodes[k] > m.nnode)
-                t.fail("node number outside the node list");
+            t.within("node number of the element", e.nodes[k], 1, m.nnode);
+            // A node named twice leaves an element of no area, whatever its order.
+            for (int j = 0; j < k; ++j)
+                if (e.nodes[j] == e.nodes[k]) {
+                    const std::string what = "the element names node " +
+                                             std::to_string(e.nodes[k]) + " twice";
+                    t.fail(what.c_str());
+                }
         }
         t.i("last field of the element line");
         mp_region& r = m.ana.regions[e.region - 1];
@@ -120,6 +203,9 @@ void mp_rd_mesh(mp_model& m)
     mp_rd_mesh_counts(m, mesh);
     mp_rd_mesh_nodes(m, mesh);
     mp_rd_mesh_elems(m, mesh);
+    // Element lines beyond the count would be dropped without a word.
+    skip_lines(mesh, 1, "section end expected");
+    expect_line(mesh, "-1", "after the element lines: the element count of line 4 is not their number");
     std::fclose(msh);
 }
 

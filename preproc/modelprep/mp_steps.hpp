@@ -7,7 +7,8 @@
 #include "mp_model.hpp"
 
 // The outputs of an earlier run that this run writes are removed first (the
-// circuit list "t-volt-data.txt" once "Ana.csv" says it is written).
+// circuit list "t-volt-data.txt" by the reader of "Ana.csv", at the first
+// region line with the voltage flag).
 void mp_remove_stale(const mp_model& m);
 
 // "Ana.csv" into m.ana and the material list.
@@ -46,6 +47,12 @@ void mp_compute(mp_model& m);
 // the far node of such a planar run (`held_node`) and keeps the run's net
 // coil current that the node would take back (`held_net_current`).
 bool mp_level_free(const mp_model& m);
+// The notes of the readers on standard error; the status stays.
+void mp_say_notes(const mp_model& m);
 // A note on standard error for each region of "Ana.csv" that no element of
 // "Model.msh" carries (a mesh of another case); the status stays.
 void mp_note_empty_regions(const mp_model& m);
+// A note for each coil region of an electromagnetic run above frequency 0
+// that carries current, conducts and has no voltage flag: its free eddy
+// current flows against its J0, so it does not carry J0 times its area.
+void mp_note_free_coils(const mp_model& m);

@@ -1,4 +1,5 @@
 // The first four small texts, the B-H tables and the master control file.
+#include "mp_fail.hpp"
 #include "mp_writers.hpp"
 #include "written_files.hpp"
 
@@ -6,7 +7,7 @@ namespace {
 
 void wr_one_line(const char* file, const char* fmt, int a, int b, int c)
 {
-    FILE* fp = t_open_output_nolog(file, "w");
+    FILE* fp = mp_open_output(file, "w");
     std::fprintf(fp, fmt, a, b, c);
     t_close_output_nolog(fp);
 }
@@ -15,10 +16,10 @@ void wr_one_line(const char* file, const char* fmt, int a, int b, int c)
 
 void mp_wr_first_texts(const mp_model& m)
 {
-    FILE* fp = t_open_output_nolog("t-dimension-data.txt", "w");
+    FILE* fp = mp_open_output("t-dimension-data.txt", "w");
     std::fprintf(fp, "%d\n", m.planar() ? 0 : 1);
     t_close_output_nolog(fp);
-    fp = t_open_output_nolog("ch-curr-data.txt", "w");
+    fp = mp_open_output("ch-curr-data.txt", "w");
     std::fprintf(fp, "%10d%9d%9d%9d%9d\n", 0, 0, 0, 0, 0);
     t_close_output_nolog(fp);
     // Empty contact-element and local-system lists.
@@ -28,7 +29,7 @@ void mp_wr_first_texts(const mp_model& m)
 
 void mp_wr_bh(const mp_model& m)
 {
-    FILE* bh = t_open_output_nolog("bh-table-data.txt", "w");
+    FILE* bh = mp_open_output("bh-table-data.txt", "w");
     for (const mp_material& mt : m.mats) {
         // H in oersted, B in gauss (unit switch 1), passed on as read.
         const int ncol = static_cast<int>(mt.cols.size());
@@ -46,7 +47,7 @@ void mp_wr_bh(const mp_model& m)
 
 void mp_wr_cntl(const mp_model& m)
 {
-    FILE* fp = t_open_output_nolog("t-cntl-data.txt", "w");
+    FILE* fp = mp_open_output("t-cntl-data.txt", "w");
     bool th = m.thermal_mode();
     int dim = m.planar() ? 0 : 1;
     int n1 = m.nnode + 1;

@@ -3,12 +3,13 @@
 // "t-volt-data.txt".
 #include <algorithm>
 
+#include "mp_fail.hpp"
 #include "mp_writers.hpp"
 #include "written_files.hpp"
 
 void mp_wr_pw_cntl(const mp_model& m)
 {
-    FILE* fp = t_open_output_nolog("pw-cntl-data.txt", "w");
+    FILE* fp = mp_open_output("pw-cntl-data.txt", "w");
     std::fprintf(fp, "%6d%6d%6d%6d\n", 2, 2, 1, 0);
     // A blank keeps a limit of four digits or more apart from the first.
     int np = m.maxprp + 1;
@@ -20,14 +21,14 @@ void mp_wr_pw_cntl(const mp_model& m)
 
 void mp_wr_pw_propev()
 {
-    FILE* fp = t_open_output_nolog("pw-propev-data.txt", "w");
+    FILE* fp = mp_open_output("pw-propev-data.txt", "w");
     std::fprintf(fp, "%6d%6d\n", 0, 0);
     t_close_output_nolog(fp);
 }
 
 void mp_wr_setsum(const mp_model& m)
 {
-    FILE* fp = t_open_output_nolog("pw-setsum-data.txt", "w");
+    FILE* fp = mp_open_output("pw-setsum-data.txt", "w");
     std::fprintf(fp, "%10d%10d%10d\n", 0, 0, 1);
     for (std::size_t r = 0; r < m.ana.regions.size(); ++r)
         if (m.ana.regions[r].thermal == 1)
@@ -39,7 +40,7 @@ void mp_wr_setsum(const mp_model& m)
 
 void mp_wr_fort15(const mp_model& m)
 {
-    FILE* fp = t_open_output_nolog("fort.15", "w");
+    FILE* fp = mp_open_output("fort.15", "w");
     std::fprintf(fp, m.planar() ? "%lf %lf 0 2 %lf 0\n" : "%lf %lf 0 2 %lf 1\n",
                  m.ana.ind_current, m.ana.ind_scale, m.run_freq());
     t_close_output_nolog(fp);
@@ -56,7 +57,7 @@ void mp_wr_volt(const mp_model& m)
     if (!mp_volt_written(m))
         return;   // an earlier file stays
     const auto& regions = m.ana.regions;
-    FILE* fp = t_open_output_nolog("t-volt-data.txt", "w");
+    FILE* fp = mp_open_output("t-volt-data.txt", "w");
     std::fprintf(fp, "%5d\n", 100);
     int group = 0;
     for (std::size_t r = 0; r < regions.size(); ++r) {

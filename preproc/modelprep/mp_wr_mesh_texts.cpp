@@ -1,10 +1,11 @@
 // "t-fixc-data.txt", "t-node-data.txt" and "t-felm-data.txt".
+#include "mp_fail.hpp"
 #include "mp_writers.hpp"
 #include "written_files.hpp"
 
 void mp_wr_fixc(const mp_model& m)
 {
-    FILE* fp = t_open_output_nolog("t-fixc-data.txt", "w");
+    FILE* fp = mp_open_output("t-fixc-data.txt", "w");
     if (m.held_node != 0) {
         std::fprintf(fp, "%d%2d %1.1lf %1.1lf%2d%2d %1.1lf\n%9d %1.1lf %1.1lf%2d %1.1lf\n", 0, 0,
                      0.0, 0.0, 0, 0, 0.0, m.held_node, 0.0, 0.0, 0, 0.0);
@@ -18,7 +19,7 @@ void mp_wr_fixc(const mp_model& m)
 
 void mp_wr_node(const mp_model& m)
 {
-    FILE* fp = t_open_output_nolog("t-node-data.txt", "w");
+    FILE* fp = mp_open_output("t-node-data.txt", "w");
     for (std::size_t i = 0; i < m.nodes.size(); ++i) {
         const mp_node& n = m.nodes[i];
         if (m.thermal_mode() && !n.thermal)
@@ -33,7 +34,7 @@ void mp_wr_node(const mp_model& m)
 
 void mp_wr_felm(const mp_model& m)
 {
-    FILE* fp = t_open_output_nolog("t-felm-data.txt", "w");
+    FILE* fp = mp_open_output("t-felm-data.txt", "w");
     for (std::size_t i = 0; i < m.elems.size(); ++i) {
         const mp_elem& e = m.elems[i];
         if (m.thermal_mode() && m.region_of(e).thermal != 1)

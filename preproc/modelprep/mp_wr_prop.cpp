@@ -1,4 +1,5 @@
 // "t-prop-data.txt", "g-belm-data.txt" and "at-tfunc-data.txt".
+#include "mp_fail.hpp"
 #include "mp_writers.hpp"
 #include "written_files.hpp"
 
@@ -18,7 +19,7 @@ void wr_block(FILE* fp, int nop, int table, int conductor, double current)
 
 void mp_wr_prop(const mp_model& m)
 {
-    FILE* fp = t_open_output_nolog("t-prop-data.txt", "w");
+    FILE* fp = mp_open_output("t-prop-data.txt", "w");
     const auto& regions = m.ana.regions;
     for (std::size_t i = 0; i < regions.size(); ++i) {
         int r = static_cast<int>(i) + 1;
@@ -38,7 +39,7 @@ void mp_wr_prop(const mp_model& m)
 
 void mp_wr_belm(const mp_model& m)
 {
-    FILE* fp = t_open_output_nolog("g-belm-data.txt", "w");
+    FILE* fp = mp_open_output("g-belm-data.txt", "w");
     for (std::size_t i = 0; i < m.edges.size(); ++i) {
         std::fprintf(fp, "%8d%4d%6d\n", static_cast<int>(i + 1), 102, 1);
         std::fprintf(fp, "%8d%8d\n", m.edges[i].a, m.edges[i].b);
@@ -49,7 +50,7 @@ void mp_wr_belm(const mp_model& m)
 
 void mp_wr_tfunc()
 {
-    FILE* fp = t_open_output_nolog("at-tfunc-data.txt", "w");
+    FILE* fp = mp_open_output("at-tfunc-data.txt", "w");
     std::fprintf(fp, "0 0.0 0.0 0.0\n");
     t_close_output_nolog(fp);
 }

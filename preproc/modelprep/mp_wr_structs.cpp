@@ -24,8 +24,8 @@ void mp_wr_npresl(const mp_model& m)
 {
     const char* const f1 = "sc-npresl-struct.tmp";
     const char* const f2 = "sc-nresl-struct-00000.tmp";
-    FILE* fp1 = t_open_output_nolog(f1, "wb");
-    FILE* fp2 = t_open_output_nolog(f2, "wb");
+    FILE* fp1 = mp_open_output(f1, "wb");
+    FILE* fp2 = mp_open_output(f2, "wb");
     for (std::size_t i = 0; i < m.nodes.size(); ++i) {
         if (!m.nodes[i].thermal)
             continue;
@@ -43,8 +43,8 @@ void mp_wr_thermal_props(const mp_model& m)
 {
     const char* const tv_file = "sc-proptv-struct.tmp";
     const char* const sc_file = "sc-propsc-struct.tmp";
-    FILE* tv = t_open_output_nolog(tv_file, "wb");
-    FILE* sc = t_open_output_nolog(sc_file, "wb");
+    FILE* tv = mp_open_output(tv_file, "wb");
+    FILE* sc = mp_open_output(sc_file, "wb");
     for (std::size_t i = 0; i < m.elems.size(); ++i) {
         const mp_elem& e = m.elems[i];
         if (m.region_of(e).thermal != 1)
@@ -75,7 +75,7 @@ void mp_wr_thermal_props(const mp_model& m)
 void mp_wr_sc_belm(const mp_model& m)
 {
     const char* const file = "sc-belm-struct.tmp";
-    FILE* fp = t_open_output_nolog(file, "wb");
+    FILE* fp = mp_open_output(file, "wb");
     for (std::size_t i = 0; i < m.edges.size(); ++i) {
         sc_belm rec;
         rec.nob = static_cast<std::int32_t>(i + 1);
@@ -94,7 +94,7 @@ void mp_wr_sc_belm(const mp_model& m)
 void mp_wr_as_propsg(const mp_model& m)
 {
     const char* const file = "as-propsg-struct.tmp";
-    FILE* fp = t_open_output_nolog(file, "wb");
+    FILE* fp = mp_open_output(file, "wb");
     for (std::size_t i = 0; i < m.elems.size(); ++i) {
         const mp_elem& e = m.elems[i];
         // A non-conductor at its column gets no record.

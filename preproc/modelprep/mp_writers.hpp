@@ -1,6 +1,8 @@
 // The solver inputs modelprep writes: text files and struct files, from the
-// values the run has computed. Every output is created through the checked
-// outputs of the common library: a write the disk did not take ends the run.
+// values the run has computed. Every output is created by mp_open_output (a
+// result of the run, the system's reason when it cannot be created) and
+// closed through the checked outputs of the common library: a write the
+// disk did not take ends the run.
 #pragma once
 
 #include "mp_model.hpp"

@@ -24,10 +24,11 @@ TEST(ModelprepLosscalcControl, LimitsOfFourDigitsStayApartAndTheFrequencyKeepsIt
     std::string prop = "2\n1,COPPER,2,11,x\n";
     for (int c = 0; c < 11; ++c)
         prop += std::to_string(c + 1) + "," + std::to_string(20 + 20 * c) + ".0,5.0e7,400.0,3.4e6\n";
+    // A B-H curve from the origin, B = 10 H in every column.
     for (int i = 0; i < 2; ++i) {
-        prop += std::to_string(i + 1) + "," + std::to_string(100 * (i + 1)) + ".0";
+        prop += std::to_string(i + 1) + "," + std::to_string(100 * i) + ".0";
         for (int c = 0; c < 11; ++c)
-            prop += "," + std::to_string(i + 1) + ".0";
+            prop += "," + std::to_string(1000 * i) + ".0";
         prop += "\n";
     }
     prop += "2,STEEL,0,1,x\n1,20.0,1.0e6,50.0,3.8e6\n";

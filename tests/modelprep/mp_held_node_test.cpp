@@ -51,13 +51,15 @@ TEST(ModelprepHeldNode, HeldOnlyWhereThePotentialsLevelIsFreeAndThenTheCoilsMust
         std::string prop = tiny_prop;
         std::vector<MshElem> elems = tiny_elems;
         double gross = coil_1;   // the coils' currents summed in size
+        bool coil_noted = false;   // coil 1 conducts and carries its current freely
     } cases[] = {
         {"the steel at 50 Hz outside any voltage region", tiny_ana(), "0", false},
         {"the same for coil 1 at its 60 Hz", tiny_ana(), "1", false},
         {"every conductor in a voltage region, the coil's current unreturned",
          replace(tiny_ana(), "2,BILL,2,1,0,1", "2,BILL,2,1,1,1"), "0", true, coil_1},
         {"the copper coil at 50 Hz outside any voltage region, no other conductor",
-         replace(tiny_ana(), "1,COIL,1,2,1,0", free_coil), "0", false, 0.0, cold_steel},
+         replace(tiny_ana(), "1,COIL,1,2,1,0", free_coil), "0", false, 0.0, cold_steel,
+         tiny_elems, coil_1, true},
         {"the same at frequency 0", replace(at_0_hz, "1,COIL,1,2,1,0", free_coil), "0", true,
          coil_1, cold_steel},
         {"coil 1 alone at 0 Hz", replace(tiny_ana(), "1,1,2.5,60.0", "1,1,2.5,0.0"), "1", true,
@@ -78,7 +80,7 @@ TEST(ModelprepHeldNode, HeldOnlyWhereThePotentialsLevelIsFreeAndThenTheCoilsMust
          replace(tiny_ana(), "1,COIL,1,2,1,0", steel_coil), "0", true, coil_1, cold_steel},
         {"cold steel conducts at its 100-degree column",
          replace(tiny_ana("2DIM planar model", 100.0), "1,COIL,1,2,1,0", steel_coil), "0", false,
-         0.0, cold_steel},
+         0.0, cold_steel, tiny_elems, coil_1, true},
         {"axisymmetric: no node held, the coil's current unchecked",
          replace(tiny_ana("AXIS"), "1,COIL,1,2,1,0", steel_coil), "0", false, 0.0, cold_steel},
         {"thermal: no node held", replace(tiny_ana(), "2,BILL,2,1,0,1", "2,BILL,2,1,1,1"), "-1",
@@ -97,7 +99,15 @@ TEST(ModelprepHeldNode, HeldOnlyWhereThePotentialsLevelIsFreeAndThenTheCoilsMust
         // A region without elements gets its note first, the status unchanged.
         const std::string notes = tiny_notes(c.elems);
         ASSERT_EQ(err.substr(0, notes.size()), notes) << err;
-        const std::string warning = err.substr(notes.size());
+        std::string warning = err.substr(notes.size());
+        // The copper coil without the voltage flag above frequency 0 is
+        // named next: its eddy current is free.
+        if (c.coil_noted) {
+            const std::string note = "modelprep: Note. region 1 \"COIL\" of Ana.csv (line 4) "
+                                     "conducts and has no voltage flag";
+            ASSERT_EQ(warning.rfind(note, 0), 0u) << err;
+            warning = warning.substr(warning.find('\n') + 1);
+        }
         if (c.net == 0.0) {
             EXPECT_EQ(status, 0);
             EXPECT_EQ(warning, "");
