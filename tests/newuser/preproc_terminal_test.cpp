@@ -47,7 +47,10 @@ const Program programs[] = {
          std::vector<selka_test::MshElem> elems = mp_test::tiny_elems;
          nodes.push_back({20.0, 10.0});
          elems.push_back({203, 3, {3, 6, 5}});
-         mp_test::write_tiny(wf);
+         // Region 3, a copper coil, as a massive conductor: without the
+         // voltage flag its free eddy current gets a note.
+         mp_test::write_tiny(wf, mp_test::replace(mp_test::tiny_ana(), "3,COIL,1,1,0,0",
+                                                  "3,COIL,1,1,1,0"));
          wf.write("Model.msh", selka_test::msh_text(nodes, elems));
      }},
     {"gridform", {}, {"-v", "Model.msh", "a b c", "Model.msh Model.msh"}, "Model.msh",
