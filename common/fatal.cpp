@@ -164,6 +164,7 @@ void t_fatal_on_exit(void (*fn)())
     for (void (*h)() : exit_hooks())
         if (h == fn)
             return;
+    const t_fatal_list_change change;
     exit_hooks().push_back(fn);
 }
 
@@ -202,6 +203,7 @@ void t_fatal_push_log(const char* name, FILE* log)
 {
     // A log the list cannot take still takes the error.
     try {
+        const t_fatal_list_change change;
         open_logs().push_back({name, log});
     } catch (const std::bad_alloc&) {
         exit_out_of_memory_in(name, log, false);
@@ -210,6 +212,7 @@ void t_fatal_push_log(const char* name, FILE* log)
 
 void t_fatal_pop_log()
 {
+    const t_fatal_list_change change;
     if (!open_logs().empty())
         open_logs().pop_back();
 }

@@ -173,6 +173,6 @@ TEST(FullDisk, ALogThatTookTheErrorIsNamed)
     const Outcome out =
         run_on_full_disk(wf, "delmesh", {"dm.log", "in.txt", "mesh.txt", "val.txt"}, 1 << 20);
     EXPECT_EQ(out.status, 1);
-    EXPECT_EQ(out.err, "delmesh: Error. Can't open mesh.txt. (log dm.log)\n");
-    EXPECT_NE(wf.read("dm.log").find("Error. Can't open mesh.txt."), std::string::npos);
+    EXPECT_EQ(out.err, "delmesh: Error. Can't open mesh.txt (Is a directory). (log dm.log)\n");
+    EXPECT_NE(wf.read("dm.log").find("Error. Can't open mesh.txt (Is a directory)."), std::string::npos);
 }
