@@ -95,6 +95,42 @@ int named_descriptor(const struct stat& folder)
     return static_cast<int>(fd);
 }
 
+// A descriptor of the folder that this program was started with and
+// through which the folder's lock is held, as flock(1) passes its own to
+// the command it runs ("flock . timeloop"); -1 when none. flock takes the
+// lock again only through the open file description that holds it, so a
+// descriptor that merely shares the folder takes nothing. Read from
+// /proc/self/fd: without it only the named descriptor counts.
+int inherited_holder(const struct stat& folder, int own)
+{
+    DIR* fds = ::opendir("/proc/self/fd");
+    if (fds == nullptr)
+        return -1;
+    int found = -1;
+    while (found < 0) {
+        const struct dirent* e = ::readdir(fds);
+        if (e == nullptr)
+            break;
+        char* end = nullptr;
+        const long fd = std::strtol(e->d_name, &end, 10);
+        if (*end != '\0' || end == e->d_name || fd < 0 || fd > INT_MAX || fd == own ||
+            fd == ::dirfd(fds))
+            continue;
+        struct stat st {};
+        if (::fstat(static_cast<int>(fd), &st) != 0 || !S_ISDIR(st.st_mode) ||
+            !same_file(st, folder))
+            continue;
+        int taken = -1;
+        do
+            taken = ::flock(static_cast<int>(fd), LOCK_EX | LOCK_NB);
+        while (taken != 0 && errno == EINTR);
+        if (taken == 0)
+            found = static_cast<int>(fd);
+    }
+    ::closedir(fds);
+    return found;
+}
+
 // The process that holds the folder's lock, from the kernel's table of
 // locks (0 when it does not say: another machine, another pid namespace).
 long holder_pid(const struct stat& folder)
@@ -251,6 +287,14 @@ void t_hold_case_folder()
     const int named = named_descriptor(folder);
     if (named >= 0 && try_lock(named)) {
         ::close(own);
+        return;
+    }
+    // Or under a hold taken by hand for it (flock(1)), which its own
+    // programs then share.
+    const int inherited = inherited_holder(folder, own);
+    if (inherited >= 0) {
+        ::close(own);
+        pass_down(inherited);
         return;
     }
     refuse(folder);
