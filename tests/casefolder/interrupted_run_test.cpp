@@ -277,25 +277,35 @@ struct WaitingCircuit {
 // Stopped inside library builds run in process (satmag-n1, its
 // harmsolv-n1, its circdrv-n1): each build writes the line into its own
 // log and removes its results, the innermost's log is named, and the host
-// ends by the signal. satmag starts the same chain as three programs: each
-// is sent the signal by its starter and waited for.
+// ends by the signal; a host without the common library (the tests' entry
+// host) as well. satmag starts the same chain as three programs: each is
+// sent the signal by its starter and waited for.
 TEST(InterruptedRun, InsideTheStartedProgramsOrLibraryBuilds)
 {
     const std::string line = stop_line(SIGTERM);
     const struct {
-        const char* program;
+        std::vector<std::string> argv;
         std::string err;
+        std::vector<std::string> logs;
     } rows[] = {
-        {"satmag-n1", "satmag-n1: " + line + " (log circdrv.log)\n"},
-        {"satmag", "circdrv: " + line + " (log circdrv.log)\nharmsolv: " + line +
-                       " (log harmsolv.log)\nsatmag: " + line + " (log satmag.log)\n"},
+        {{"satmag-n1"},
+         "satmag-n1: " + line + " (log circdrv.log)\n",
+         {"circdrv.log", "harmsolv.log", "satmag.log"}},
+        {{"satmag"},
+         "circdrv: " + line + " (log circdrv.log)\nharmsolv: " + line +
+             " (log harmsolv.log)\nsatmag: " + line + " (log satmag.log)\n",
+         {"circdrv.log", "harmsolv.log", "satmag.log"}},
+        {{SELKA_ENTRY_HOST, (selka_test::bin_dir() / "libharmsolv-n1.so").string(),
+          "main_harmsolv_n1"},
+         "entry_host: " + line + " (log circdrv.log)\n",
+         {"circdrv.log", "harmsolv.log"}},
     };
     for (const auto& r : rows) {
-        SCOPED_TRACE(r.program);
+        SCOPED_TRACE(r.argv[0]);
         WorkFolder wf;
         WaitingCircuit circuit(wf);
         const WorkFolder capture;
-        const Started run = start_in(wf.path(), {r.program}, {}, capture.path());
+        const Started run = start_in(wf.path(), r.argv, {}, capture.path());
         ASSERT_TRUE(circuit.open_writer(run.pid)) << finish(run).err;
         ASSERT_TRUE(wait_for_text(wf, "circdrv.log", "reading t-volt-data.txt", run.pid))
             << finish(run).err;
@@ -303,10 +313,37 @@ TEST(InterruptedRun, InsideTheStartedProgramsOrLibraryBuilds)
         const Finished f = finish(run);
         EXPECT_EQ(f.status, 128 + SIGTERM);
         EXPECT_EQ(f.err, r.err);
-        for (const char* log : {"circdrv.log", "harmsolv.log", "satmag.log"})
+        for (const std::string& log : r.logs)
             EXPECT_EQ(last_line(wf.read(log)), "      " + line) << log;
         EXPECT_TRUE(TestHold(wf.path()).held()) << "a started program still runs";
         for (const std::string& name : satmag_results)
             EXPECT_FALSE(wf.exists(name)) << name;
     }
+}
+
+// A run started with SIGHUP ignored (nohup) keeps it ignored, its started
+// programs too: a hangup does not stop it, a kill still does.
+TEST(InterruptedRun, ASignalIgnoredAtStartStaysIgnored)
+{
+    WorkFolder wf;
+    long_stepping(wf);
+    const WorkFolder capture;
+    struct sigaction ignore {}, before {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ASSERT_EQ(::sigaction(SIGHUP, &ignore, &before), 0);
+    const Started run = start_in(wf.path(), {"timeloop"}, {}, capture.path());
+    ::sigaction(SIGHUP, &before, nullptr);
+    ASSERT_TRUE(wait_for_text(wf, "timeloop.log", "isteps = 3,", run.pid)) << finish(run).err;
+    ASSERT_EQ(::kill(-run.pid, SIGHUP), 0);
+    EXPECT_TRUE(wait_for_text(wf, "timeloop.log", "isteps = 10,", run.pid))
+        << "the hangup stopped it: " << finish(run).err;
+    ASSERT_EQ(::kill(run.pid, SIGTERM), 0);
+    const Finished f = finish(run);
+    EXPECT_EQ(f.status, 128 + SIGTERM);
+    // The step's potsolv, when it was running, ended first.
+    const std::string own = "timeloop: " + stop_line(SIGTERM) + " (log timeloop.log)\n";
+    EXPECT_TRUE(f.err == own ||
+                f.err == "potsolv: " + stop_line(SIGTERM) + " (log potsolv.log)\n" + own)
+        << f.err;
 }
