@@ -20,15 +20,20 @@ using namespace t_fatal;
 
 namespace t_fatal {
 
+// Made in place and never destroyed: a signal may end the run while it
+// exits, and its end reads them.
 std::vector<open_log>& open_logs()
 {
-    static std::vector<open_log> logs;
+    alignas(std::vector<open_log>) static unsigned char place[sizeof(std::vector<open_log>)];
+    static std::vector<open_log>& logs = *new (place) std::vector<open_log>;
     return logs;
 }
 
 std::vector<void (*)()>& exit_hooks()
 {
-    static std::vector<void (*)()> hooks;
+    using hooks_list = std::vector<void (*)()>;
+    alignas(hooks_list) static unsigned char place[sizeof(hooks_list)];
+    static hooks_list& hooks = *new (place) hooks_list;
     return hooks;
 }
 
