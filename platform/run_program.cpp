@@ -19,13 +19,14 @@ volatile sig_atomic_t started_pid = 0;
 
 // The signals that stop a run, blocked while started_pid and the child
 // that it names disagree.
+constexpr int stop_signals[] = {SIGHUP, SIGINT, SIGTERM};
+
 sigset_t stop_set()
 {
     sigset_t set;
     sigemptyset(&set);
-    sigaddset(&set, SIGHUP);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
+    for (int sig : stop_signals)
+        sigaddset(&set, sig);
     return set;
 }
 
@@ -33,7 +34,7 @@ sigset_t stop_set()
 // the started program finds them at its own start.
 void reset_stop_signals()
 {
-    for (int sig : {SIGHUP, SIGINT, SIGTERM}) {
+    for (int sig : stop_signals) {
         struct sigaction now {};
         ::sigaction(sig, nullptr, &now);
         if ((now.sa_flags & SA_SIGINFO) == 0 && now.sa_handler == SIG_IGN)
