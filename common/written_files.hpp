@@ -11,9 +11,9 @@
 FILE* t_open_output(const char* name, const char* mode, FILE* log);
 
 // Opens a result of the run as t_open_output does, an earlier file of the
-// name removed first (t_remove_stale). A fatal end of the run removes it
-// again, cut short or closed whole: a failed run leaves no result of its
-// own that could pass for a finished one. A file renamed after its close
+// name removed first (t_remove_stale). A fatal end of the run (a stopping
+// signal's too) removes it again, cut short or closed whole: a failed run
+// leaves no result of its own that could pass for a finished one. A file renamed after its close
 // (a step's copy) is no longer under the name and stays.
 FILE* t_open_result(const char* name, const char* mode, FILE* log);
 
