@@ -31,15 +31,16 @@ using selka_test::WorkFolder;
 
 namespace {
 
-// A B-H iteration that runs long (a saturated strip, a tolerance it never
-// reaches within its iterations).
+// A B-H iteration that runs long: a saturated strip whose mismatch stays
+// near 1e-15, below a tolerance it never reaches (5000 iterations, about
+// 10 s in satmag-n1).
 void long_iteration(WorkFolder& wf)
 {
     satmag_test::Strip s;
     s.kind = 2;
     s.field = 1.5;
     s.itmax = 5000;
-    s.eps_bh = 1e-14;
+    s.eps_bh = 1e-300;
     satmag_test::write_strip(wf, s);
 }
 
