@@ -95,6 +95,44 @@ int named_descriptor(const struct stat& folder)
     return static_cast<int>(fd);
 }
 
+// A descriptor of the folder that this program was started with and
+// through which the folder's lock is held, as flock(1) passes its own to
+// the command it runs ("flock . timeloop"); -1 when none. flock takes the
+// lock again only through the open file description that holds it, so a
+// descriptor that merely shares the folder takes nothing. Read from
+// /proc/self/fd: without it only the named descriptor counts.
+int inherited_holder(const struct stat& folder, int own)
+{
+    DIR* fds = ::opendir("/proc/self/fd");
+    if (fds == nullptr && errno == ENOMEM)
+        t_exit_out_of_memory();
+    if (fds == nullptr)
+        return -1;
+    int found = -1;
+    while (found < 0) {
+        const struct dirent* e = ::readdir(fds);
+        if (e == nullptr)
+            break;
+        char* end = nullptr;
+        const long fd = std::strtol(e->d_name, &end, 10);
+        if (*end != '\0' || end == e->d_name || fd < 0 || fd > INT_MAX || fd == own ||
+            fd == ::dirfd(fds))
+            continue;
+        struct stat st {};
+        if (::fstat(static_cast<int>(fd), &st) != 0 || !S_ISDIR(st.st_mode) ||
+            !same_file(st, folder))
+            continue;
+        int taken = -1;
+        do
+            taken = ::flock(static_cast<int>(fd), LOCK_EX | LOCK_NB);
+        while (taken != 0 && errno == EINTR);
+        if (taken == 0)
+            found = static_cast<int>(fd);
+    }
+    ::closedir(fds);
+    return found;
+}
+
 // The process that holds the folder's lock, from the kernel's table of
 // locks (0 when it does not say: another machine, another pid namespace).
 long holder_pid(const struct stat& folder)
@@ -220,15 +258,20 @@ long inheritor_pid(const struct stat& folder)
     t_exit_fatal(message);
 }
 
-// "SELKA_CASE_FOLDER_FD=<fd>" for the programs the run starts; the
-// environment keeps the text itself.
+// "SELKA_CASE_FOLDER_FD=<fd>" for the programs the run starts. The
+// environment keeps the text itself: put in before the lock is tried and
+// only rewritten after, so that nothing needs the heap once the run holds
+// the folder (memory that runs out then must find the earlier results
+// already gone, which the run removes next).
 char variable_text[64];
+bool variable_placed = false;
 
 void pass_down(int fd)
 {
     std::snprintf(variable_text, sizeof variable_text, "%s=%d", t_case_folder_variable, fd);
-    if (::putenv(variable_text) != 0)
+    if (!variable_placed && ::putenv(variable_text) != 0)
         t_exit_out_of_memory();
+    variable_placed = true;
 }
 
 } // namespace
@@ -238,19 +281,28 @@ void t_hold_case_folder()
     struct stat folder {};
     if (::stat(".", &folder) != 0)
         fail_to_take(errno);
+    // Read before the variable names this run's own descriptor.
+    const int named = named_descriptor(folder);
     // A descriptor of its own first: when it takes the lock, nobody held
     // the folder, and a descriptor the environment names holds nothing.
     const int own = open_folder();
-    if (try_lock(own)) {
-        pass_down(own);
+    pass_down(own);
+    if (try_lock(own))
         return;
-    }
     // Held: this run goes on only under the hold of the run that started
     // it, whose descriptor is the one that holds the lock (flock takes a
     // lock again through the description that has it).
-    const int named = named_descriptor(folder);
     if (named >= 0 && try_lock(named)) {
         ::close(own);
+        pass_down(named);
+        return;
+    }
+    // Or under a hold taken by hand for it (flock(1)), which its own
+    // programs then share.
+    const int inherited = inherited_holder(folder, own);
+    if (inherited >= 0) {
+        ::close(own);
+        pass_down(inherited);
         return;
     }
     refuse(folder);

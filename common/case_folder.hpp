@@ -15,7 +15,11 @@ inline constexpr const char* t_case_folder_variable = "SELKA_CASE_FOLDER_FD";
 // The descriptor stays open across the programs the run starts, its number
 // in t_case_folder_variable: a program started so runs under its starter's
 // hold. The variable only names a descriptor to try; the lock decides, so a
-// stale variable lets no program past another's hold.
+// stale variable lets no program past another's hold. A run started under
+// a hold taken by hand is admitted the same way: a descriptor of the folder
+// it inherited through which the lock is held ("flock . timeloop"; not
+// "flock -o", which closes it before the command runs) becomes the run's
+// hold, passed down in its place.
 // A folder that another run holds ends the process with exit status 1
 // before any file is touched, the line on standard error only:
 //   "<program>: Error. The folder <path> is in use by <holder> (process <pid>):

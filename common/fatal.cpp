@@ -20,15 +20,20 @@ using namespace t_fatal;
 
 namespace t_fatal {
 
+// Made in place and never destroyed: a signal may end the run while it
+// exits, and its end reads them.
 std::vector<open_log>& open_logs()
 {
-    static std::vector<open_log> logs;
+    alignas(std::vector<open_log>) static unsigned char place[sizeof(std::vector<open_log>)];
+    static std::vector<open_log>& logs = *new (place) std::vector<open_log>;
     return logs;
 }
 
 std::vector<void (*)()>& exit_hooks()
 {
-    static std::vector<void (*)()> hooks;
+    using hooks_list = std::vector<void (*)()>;
+    alignas(hooks_list) static unsigned char place[sizeof(hooks_list)];
+    static hooks_list& hooks = *new (place) hooks_list;
     return hooks;
 }
 
@@ -164,6 +169,7 @@ void t_fatal_on_exit(void (*fn)())
     for (void (*h)() : exit_hooks())
         if (h == fn)
             return;
+    const t_fatal_list_change change;
     exit_hooks().push_back(fn);
 }
 
@@ -202,6 +208,7 @@ void t_fatal_push_log(const char* name, FILE* log)
 {
     // A log the list cannot take still takes the error.
     try {
+        const t_fatal_list_change change;
         open_logs().push_back({name, log});
     } catch (const std::bad_alloc&) {
         exit_out_of_memory_in(name, log, false);
@@ -210,6 +217,7 @@ void t_fatal_push_log(const char* name, FILE* log)
 
 void t_fatal_pop_log()
 {
+    const t_fatal_list_change change;
     if (!open_logs().empty())
         open_logs().pop_back();
 }

@@ -22,8 +22,11 @@ namespace {
 // The end of the host, while an entry of this library build runs.
 std::terminate_handler host_terminate = nullptr;
 
-// Appends body to the log `name` (stream fp when known) without the heap:
-// the log's stream may have no buffer left to take the line, so it is
+} // namespace
+
+namespace t_fatal {
+
+// The log's stream may have no buffer left to take the line, so it is
 // written to the file straight after what the stream held.
 bool append_to_log(const char* name, FILE* fp, const char* body, std::size_t len)
 {
@@ -34,10 +37,6 @@ bool append_to_log(const char* name, FILE* fp, const char* body, std::size_t len
         took = false;
     return took;
 }
-
-} // namespace
-
-namespace t_fatal {
 
 void exit_out_of_memory_in(const char* name, FILE* fp, bool listed)
 {
@@ -106,9 +105,11 @@ std::terminate_handler next_terminate = nullptr;
     std::abort();
 }
 
-// Installed before main runs, so that its first allocation is covered.
+// Installed before main runs, so that its first allocation is covered, with
+// the ends of a run a signal stops.
 [[maybe_unused]] const bool terminate_installed = [] {
     next_terminate = std::set_terminate(on_terminate);
+    install_stop_signals();
     return true;
 }();
 
@@ -118,10 +119,12 @@ t_entry_fatal_scope::t_entry_fatal_scope()
     : host_(std::set_terminate(on_terminate)), outer_(host_terminate)
 {
     host_terminate = host_;
+    entry_signals_begin();
 }
 
 t_entry_fatal_scope::~t_entry_fatal_scope()
 {
+    entry_signals_end();
     std::set_terminate(host_);
     host_terminate = outer_;
 }
@@ -138,17 +141,7 @@ void on_runtime_exit()
     if (!runtime_scope_held || fatal_ending)
         return;
     std::fflush(nullptr);
-    const char* where = "";
-    if (!open_logs().empty()) {
-        const open_log& log = open_logs().back();
-        if (append_to_log(log.name.c_str(), log.fp, runtime_body.s, runtime_body.n)) {
-            where = log.name.c_str();
-        } else {
-            runtime_text.add(" Error. in ");
-            runtime_text.add(log.name.c_str());
-            runtime_text.add("(w).");
-        }
-    }
+    const char* where = log_in_innermost(runtime_body, runtime_text);
     end_fatal_lines(runtime_text.s, where);
 }
 

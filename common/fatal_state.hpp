@@ -71,4 +71,32 @@ void end_fatal_lines(const char* text, const char* where);
 // the list, else one the list could not take.
 [[noreturn]] void exit_out_of_memory_in(const char* name, FILE* fp, bool listed);
 
+// Appends body to the log `name` (stream fp when known) without the heap;
+// false when the log did not take it.
+bool append_to_log(const char* name, FILE* fp, const char* body, std::size_t len);
+
+// Appends body to the innermost log: the log's name for the line on
+// standard error to give, or "" when no log is open, or when it did not
+// take the line (" Error. in <log>(w)." is then added to text).
+template <std::size_t N, std::size_t M>
+const char* log_in_innermost(const fixed_text<N>& body, fixed_text<M>& text)
+{
+    if (open_logs().empty())
+        return "";
+    const open_log& log = open_logs().back();
+    if (append_to_log(log.name.c_str(), log.fp, body.s, body.n))
+        return log.name.c_str();
+    text.add(" Error. in ");
+    text.add(log.name.c_str());
+    text.add("(w).");
+    return "";
+}
+
+// The handling of SIGINT, SIGTERM, SIGHUP and SIGXFSZ (fatal_signal.cpp):
+// installed as the program starts, in the program's own copy of the
+// library; a library build's copy has it while its entry runs.
+void install_stop_signals();
+void entry_signals_begin();
+void entry_signals_end();
+
 } // namespace t_fatal

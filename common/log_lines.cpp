@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdarg>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -15,7 +16,8 @@ FILE* t_open_log(const char* name)
     FILE* log = t_fopen_file(name, "w");
     if (log == nullptr) {
         char text[512];
-        std::snprintf(text, sizeof text, "  Error. Can't open %s.\n", name);
+        std::snprintf(text, sizeof text, "  Error. Can't open %s (%s).\n", name,
+                      std::strerror(errno));
         std::fputs(text, stdout);
         t_exit_fatal(text);
     }
@@ -28,14 +30,17 @@ void t_close_log(FILE* log)
     // The log cannot take its own error line: a log the disk did not take
     // is reported on standard error alone.
     const bool failed = std::fflush(log) != 0 || std::ferror(log) != 0;
-    const bool closed = std::fclose(log) == 0;
-    if (failed || !closed) {
-        char text[512];
-        std::snprintf(text, sizeof text, "  Error. in %s(w).", t_fatal_log_name());
+    char text[512];
+    std::snprintf(text, sizeof text, "  Error. in %s(w).", t_fatal_log_name());
+    bool closed = false;
+    {
+        // A signal's end must not find the closed stream still listed.
+        const t_fatal_list_change change;
+        closed = std::fclose(log) == 0;
         t_fatal_pop_log();
-        t_exit_fatal(text);
     }
-    t_fatal_pop_log();
+    if (failed || !closed)
+        t_exit_fatal(text);
 }
 
 void t_log_func(FILE* log, const char* name)
@@ -70,6 +75,11 @@ void t_log_note_cant_open(FILE* log, const char* file)
 void t_fail_cant_open(FILE* log, const char* file)
 {
     t_fail(log, "  Error. Can't open %s.\n", file);
+}
+
+void t_fail_cant_create(FILE* log, const char* file, int error)
+{
+    t_fail(log, "  Error. Can't open %s (%s).\n", file, std::strerror(error));
 }
 
 void t_fail_struct_io(FILE* log, const char* file, const char* tag)

@@ -7,8 +7,9 @@
 #include <cstdio>
 
 // Creates the program's log `name` (replacing an earlier one) for a fatal
-// end to name; when it cannot be created, "  Error. Can't open <name>." goes
-// to standard output and the run ends.
+// end to name; when it cannot be created, "  Error. Can't open <name>
+// (<reason>)." goes to standard output and the run ends (the reason the
+// system's: "Read-only file system", "Is a directory").
 FILE* t_open_log(const char* name);
 // Closes a log of t_open_log; a failed write, flush or close ends the run
 // with "  Error. in <name>(w)." on standard error.
@@ -27,6 +28,10 @@ void t_log_note_cant_open(FILE* log, const char* file);
 
 // "  Error. Can't open <file>." then the fatal end of the run.
 [[noreturn]] void t_fail_cant_open(FILE* log, const char* file);
+// "  Error. Can't open <file> (<reason>)." then the fatal end: an output
+// the folder does not take, error its errno (a read-only folder, a
+// directory in the file's place).
+[[noreturn]] void t_fail_cant_create(FILE* log, const char* file, int error);
 // "      Error. in <file>(<tag>)." then the fatal end of the run.
 [[noreturn]] void t_fail_struct_io(FILE* log, const char* file, const char* tag);
 // "      Error. in <file>(r).", the two end-data lines, the fatal end.

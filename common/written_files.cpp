@@ -77,11 +77,21 @@ void watch(FILE* fp, const char* name)
     it->ino = st.st_ino;
 }
 
+// An output the folder does not take ends the run with the system's reason.
+FILE* open_or_fail(const char* name, const char* mode, FILE* log)
+{
+    FILE* fp = t_fopen_file(name, mode);
+    if (fp == nullptr)
+        t_fail_cant_create(log, name, errno);
+    return fp;
+}
+
 } // namespace
 
 FILE* t_open_output(const char* name, const char* mode, FILE* log)
 {
-    FILE* fp = t_open_or_fail(name, mode, log);
+    FILE* fp = open_or_fail(name, mode, log);
+    const t_fatal_list_change change;
     open_outputs().push_back({fp, name, false});
     return fp;
 }
@@ -89,7 +99,7 @@ FILE* t_open_output(const char* name, const char* mode, FILE* log)
 FILE* t_open_result(const char* name, const char* mode, FILE* log)
 {
     t_remove_stale(name);
-    FILE* fp = t_open_or_fail(name, mode, log);
+    FILE* fp = open_or_fail(name, mode, log);
     t_watch_result(fp, name);
     return fp;
 }
@@ -99,6 +109,7 @@ void t_watch_result(FILE* fp, const char* name)
     // A result the list could not take is not left behind empty.
     try {
         t_fatal_on_exit(remove_results);
+        const t_fatal_list_change change;
         watch(fp, name);
     } catch (...) {
         t_remove_stale(name);
@@ -129,6 +140,7 @@ void t_close_file(FILE* fp, FILE* log, const char* error_line)
     if (result) {
         it->fp = nullptr;
     } else {
+        const t_fatal_list_change change;
         plain = std::move(it->name);
         name = plain.c_str();
         outputs.erase(it);
@@ -148,6 +160,7 @@ void t_claim_result(const char* name)
     t_remove_stale(name);
     try {
         t_fatal_on_exit(remove_results);
+        const t_fatal_list_change change;
         // Whatever is under the name then is the started program's.
         for (open_output& o : open_outputs())
             if (o.result && o.name == name) {

@@ -6,13 +6,14 @@
 
 #include <cstdio>
 
-// Opens an output (mode "w" or "wb"); the open error ends the run.
+// Opens an output (mode "w" or "wb"); the open error ends the run with
+// "  Error. Can't open <name> (<reason>).", the system's reason.
 FILE* t_open_output(const char* name, const char* mode, FILE* log);
 
 // Opens a result of the run as t_open_output does, an earlier file of the
-// name removed first (t_remove_stale). A fatal end of the run removes it
-// again, cut short or closed whole: a failed run leaves no result of its
-// own that could pass for a finished one. A file renamed after its close
+// name removed first (t_remove_stale). A fatal end of the run (a stopping
+// signal's too) removes it again, cut short or closed whole: a failed run
+// leaves no result of its own that could pass for a finished one. A file renamed after its close
 // (a step's copy) is no longer under the name and stays.
 FILE* t_open_result(const char* name, const char* mode, FILE* log);
 
@@ -60,8 +61,8 @@ void t_remove_stale_steps(const char* const* stems, const char* const* exts, lon
 
 // Results of a program without a log: t_open_result and t_close_file with
 // no log, so that an open, write, flush or close error ends the run with
-// "Error. Can't open <name>." or "Error. in <name>(w)." as its one line on
-// standard error, and the result cut short is removed.
+// "Error. Can't open <name> (<reason>)." or "Error. in <name>(w)." as its
+// one line on standard error, and the result cut short is removed.
 inline FILE* t_open_output_nolog(const char* name, const char* mode)
 {
     return t_open_result(name, mode, nullptr);

@@ -1,8 +1,10 @@
 #include "run_program.hpp"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <sstream>
 #include <vector>
 
@@ -11,6 +13,55 @@
 #include <unistd.h>
 
 namespace {
+
+// The program being waited for (0: none), for a signal's end to stop.
+volatile sig_atomic_t started_pid = 0;
+
+// The signals that stop a run, blocked while started_pid and the child
+// that it names disagree.
+constexpr int stop_signals[] = {SIGHUP, SIGINT, SIGTERM};
+
+sigset_t stop_set()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : stop_signals)
+        sigaddset(&set, sig);
+    return set;
+}
+
+// In the child before exec: the stopping signals at their defaults, as
+// the started program finds them at its own start.
+void reset_stop_signals()
+{
+    for (int sig : stop_signals) {
+        struct sigaction now {};
+        ::sigaction(sig, nullptr, &now);
+        if ((now.sa_flags & SA_SIGINFO) == 0 && now.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction dfl {};
+        dfl.sa_handler = SIG_DFL;
+        sigemptyset(&dfl.sa_mask);
+        ::sigaction(sig, &dfl, nullptr);
+    }
+}
+
+// The child's status once it has ended, reaped only while the signals are
+// blocked, so that a handler never signals a number the system gave again.
+int wait_for(pid_t pid, int& status)
+{
+    siginfo_t info{};
+    while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0)
+        if (errno != EINTR)
+            return -1;
+    const sigset_t stops = stop_set();
+    sigset_t old;
+    ::pthread_sigmask(SIG_BLOCK, &stops, &old);
+    started_pid = 0;
+    const pid_t got = ::waitpid(pid, &status, 0);
+    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    return got == pid ? 0 : -1;
+}
 
 bool is_executable_file(const std::string& path)
 {
@@ -90,21 +141,47 @@ int run_program(const std::string& command_line)
     argv.push_back(nullptr);
 
     std::fflush(nullptr);
+    const sigset_t stops = stop_set();
+    sigset_t old;
+    ::pthread_sigmask(SIG_BLOCK, &stops, &old);
     pid_t pid = ::fork();
-    if (pid < 0)
-        return 127;
     if (pid == 0) {
+        reset_stop_signals();
+        ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
+    if (pid > 0)
+        started_pid = pid;
+    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    if (pid < 0)
+        return 127;
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
-            return 127;
-    }
+    if (wait_for(pid, status) != 0)
+        return 127;
     if (WIFEXITED(status))
         return WEXITSTATUS(status);
     if (WIFSIGNALED(status))
         return 128 + WTERMSIG(status);
     return 127;
+}
+
+void end_started_program(int sig)
+{
+    const pid_t pid = started_pid;
+    if (pid <= 0)
+        return;
+    ::kill(pid, sig);
+    const timespec tick{0, 10 * 1000 * 1000};
+    for (int k = 0; k < 500; ++k) {
+        int status = 0;
+        const pid_t got = ::waitpid(pid, &status, WNOHANG);
+        if (got == pid || (got < 0 && errno != EINTR))
+            return;
+        ::nanosleep(&tick, nullptr);
+    }
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
 }

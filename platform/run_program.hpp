@@ -11,7 +11,15 @@
 // current folder). All streams are flushed before the start.
 // Returns 0 only for a normal exit with status 0; otherwise the exit status,
 // 128 + the signal number, or 127 when the program cannot be found or started.
+// The program starts with SIGINT, SIGTERM and SIGHUP at their defaults
+// (those this process ignores stay ignored), SIGXFSZ as this process has it.
 int run_program(const std::string& command_line);
+
+// Ends the program run_program waits for, if any, when a signal stops this
+// run: sends it sig and waits for it, with SIGKILL after a grace of 5 s (a
+// program of the suite ends at once, its own results removed). Safe in a
+// signal handler.
+void end_started_program(int sig);
 
 // Where run_program would start `name` from ("" when it finds nothing).
 std::string find_program(const std::string& name);

@@ -242,7 +242,7 @@ TEST(CircdrvRun, MissingFiles)
         WorkFolder wf;
         std::filesystem::create_directory(wf.file("circdrv.log"));
         EXPECT_EQ(wf.run("circdrv"), 1);
-        EXPECT_EQ(wf.stdout_text(), "  Error. Can't open circdrv.log.\n");
+        EXPECT_EQ(wf.stdout_text(), "  Error. Can't open circdrv.log (Is a directory).\n");
     }
     {
         WorkFolder wf;
@@ -250,6 +250,6 @@ TEST(CircdrvRun, MissingFiles)
         std::filesystem::create_directory(wf.file("t-volt-data2.tmp"));
         EXPECT_EQ(wf.run("circdrv"), 1);
         EXPECT_TRUE(has(wf.log("circdrv.log"), "    === Now, writing t-volt-data2.tmp ===\n"
-                                               "  Error. Can't open t-volt-data2.tmp.\n"));
+                                               "  Error. Can't open t-volt-data2.tmp (Is a directory).\n"));
     }
 }

@@ -1,17 +1,21 @@
 // The programs on a real full disk: every write to a file fails (a file
-// size limit of zero, the signal it raises ignored), the log's included.
+// size limit of zero; the programs ignore the signal it raises, as they
+// find it at its default), the log's included.
 // The one line on standard error is then all that is left of the error:
 // it names the file that could not be written and the log, and sends
-// nobody to a log that holds nothing.
+// nobody to a log that holds nothing. A limit reached part way ends the
+// run the same way, in a driver's started program too; a read-only
+// folder gets the system's reason.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,10 +34,11 @@ struct Outcome {
     std::string err;
 };
 
-// Runs program in wf with no file allowed to grow past `limit` bytes;
-// standard error goes through a pipe, which the limit does not touch.
-Outcome run_on_full_disk(const WorkFolder& wf, const std::string& program,
-                         const std::vector<std::string>& args = {}, rlim_t limit = 0)
+// Runs program in wf after `prepare` in the child (its exit status 125
+// when that fails); standard output goes to /dev/null, standard error
+// through a pipe.
+Outcome run_prepared(const WorkFolder& wf, const std::string& program,
+                     const std::vector<std::string>& args, const std::function<bool()>& prepare)
 {
     int fds[2];
     if (::pipe(fds) != 0)
@@ -49,9 +54,8 @@ Outcome run_on_full_disk(const WorkFolder& wf, const std::string& program,
         ::dup2(null, 1);
         ::dup2(fds[1], 2);
         ::close(fds[1]);
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit lim{limit, limit};
-        ::setrlimit(RLIMIT_FSIZE, &lim);
+        if (!prepare())
+            ::_exit(125);
         std::vector<char*> argv{const_cast<char*>(exe.c_str())};
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
@@ -69,6 +73,33 @@ Outcome run_on_full_disk(const WorkFolder& wf, const std::string& program,
     ::waitpid(pid, &status, 0);
     out.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return out;
+}
+
+// Runs program in wf with no file allowed to grow past `limit` bytes; the
+// limit does not touch the pipe of standard error.
+Outcome run_on_full_disk(const WorkFolder& wf, const std::string& program,
+                         const std::vector<std::string>& args = {}, rlim_t limit = 0)
+{
+    return run_prepared(wf, program, args, [limit] {
+        const rlimit lim{limit, limit};
+        return ::setrlimit(RLIMIT_FSIZE, &lim) == 0;
+    });
+}
+
+// Runs program in wf mounted read-only in a mount namespace of its own;
+// status 125 where the system allows no such mount (not root).
+Outcome run_read_only(const WorkFolder& wf, const std::string& program,
+                      const std::vector<std::string>& args = {})
+{
+    const std::string dir = wf.path().string();
+    return run_prepared(wf, program, args, [&dir] {
+        return ::unshare(CLONE_NEWNS) == 0 &&
+               ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+               ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+               ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
+                       nullptr) == 0 &&
+               ::chdir(dir.c_str()) == 0;
+    });
 }
 
 struct Case {
@@ -173,6 +204,94 @@ TEST(FullDisk, ALogThatTookTheErrorIsNamed)
     const Outcome out =
         run_on_full_disk(wf, "delmesh", {"dm.log", "in.txt", "mesh.txt", "val.txt"}, 1 << 20);
     EXPECT_EQ(out.status, 1);
-    EXPECT_EQ(out.err, "delmesh: Error. Can't open mesh.txt. (log dm.log)\n");
-    EXPECT_NE(wf.read("dm.log").find("Error. Can't open mesh.txt."), std::string::npos);
+    EXPECT_EQ(out.err, "delmesh: Error. Can't open mesh.txt (Is a directory). (log dm.log)\n");
+    EXPECT_NE(wf.read("dm.log").find("Error. Can't open mesh.txt (Is a directory)."), std::string::npos);
+}
+
+// A limit the run reaches part way (ulimit -f): the write that would pass
+// it fails as on a full disk, naming the file, and no result of the
+// iteration or step under way is left, whole or cut. timeloop's potsolv
+// meets the limit as its starter does.
+TEST(FullDisk, ALimitReachedPartWayEndsTheRunNamingTheFile)
+{
+    struct Row {
+        const char* program;
+        std::function<void(WorkFolder&)> setup;
+        rlim_t limit;
+        std::vector<std::string> results;
+        std::string err;
+    };
+    const std::vector<std::string> as = {"as-node-resl.txt", "as-felm-resl.txt",
+                                         "as-nresl-struct.tmp", "as-eresl-struct.tmp",
+                                         "as-proptv-struct.tmp"};
+    const std::vector<std::string> sc = {"sc-node-resl.txt", "sc-felm-resl.txt",
+                                         "sc-nresl-struct.tmp", "sc-eresl-struct.tmp"};
+    // Files up to 20 kB; the logs stay below 8 kB.
+    auto coil = [](WorkFolder& wf) {
+        chain_test::write_coil(wf, "as");
+        wf.write("bh-cntl-data.txt", "2 1 1.0e-06 0 20 1\n1.0\n");
+        wf.write("bh-table-data.txt", "0 0 0 0\n");
+    };
+    // timeloop converts struct files up to 28 kB, potsolv writes 70 kB.
+    auto heating = [](WorkFolder& wf) {
+        tl_test::Heat h;
+        h.q = 1.0;
+        tl_test::write_model(wf, selka_test::grid_model(204, 30, 10, 0.0, 0.3, 0.1), h, 1.0);
+        tl_test::Steps s;
+        s.nsteps = 2;
+        tl_test::write_steps(wf, s);
+    };
+    const Row rows[] = {
+        {"satmag-n1", coil, 8192, as,
+         "satmag-n1: Error. in as-felm-struct.tmp(w). (log harmsolv.log)\n"},
+        {"satmag", coil, 8192, as,
+         "harmsolv: Error. in as-felm-struct.tmp(w). (log harmsolv.log)\n"
+         "satmag: Error. Can't execute harmsolv.exe. (log satmag.log)\n"},
+        {"timeloop", heating, 32768, sc,
+         "potsolv: Error. in sc-felm-struct.tmp(w). (log potsolv.log)\n"
+         "timeloop: Error. Can't execute potsolv.exe. (log timeloop.log)\n"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.program);
+        WorkFolder wf;
+        r.setup(wf);
+        const Outcome out = run_on_full_disk(wf, r.program, {}, r.limit);
+        EXPECT_EQ(out.status, 1);
+        EXPECT_EQ(out.err, r.err);
+        for (const std::string& name : r.results)
+            EXPECT_FALSE(wf.exists(name)) << name;
+    }
+}
+
+// A folder on a read-only mount: the program says why it cannot create
+// its log (or, without a log, its output), in the system's words.
+TEST(FullDisk, AReadOnlyFolderGivesTheSystemsReason)
+{
+    using namespace honest_test;
+    const struct {
+        const char* program;
+        std::vector<std::string> args;
+        std::function<void(WorkFolder&)> setup;
+        std::string err;
+    } rows[] = {
+        {"potsolv", {},
+         [](WorkFolder& wf) { write_case(wf, scalar, heated_slab(4, 100.0), plain_solver); },
+         "potsolv: Error. Can't open potsolv.log (Read-only file system).\n"},
+        {"satmag-n1", {}, [](WorkFolder& wf) { satmag_test::write_strip(wf, satmag_test::Strip{}); },
+         "satmag-n1: Error. Can't open satmag.log (Read-only file system).\n"},
+        {"timeloop", {}, [](WorkFolder& wf) { chain_test::write_heating(wf, 2); },
+         "timeloop: Error. Can't open timeloop.log (Read-only file system).\n"},
+        {"circdrv", {}, [](WorkFolder& wf) { write_circuit(wf, false); },
+         "circdrv: Error. Can't open circdrv.log (Read-only file system).\n"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.program);
+        WorkFolder wf;
+        r.setup(wf);
+        const Outcome out = run_read_only(wf, r.program, r.args);
+        if (out.status == 125)
+            GTEST_SKIP() << "no read-only mount of the folder here";
+        EXPECT_EQ(out.status, 1);
+        EXPECT_EQ(out.err, r.err);
+    }
 }

@@ -72,7 +72,7 @@ TEST(PreprocFullDevice, EveryOutputOfEveryTool)
                 std::filesystem::create_symlink("/dev/full", wf.file(out));
             EXPECT_EQ(wf.run(p.name, p.args), 1);
             const std::string named = (p.folder ? "Error. Can't open " : "Error. in ") + out +
-                                      (p.folder ? "." : "(w).");
+                                      (p.folder ? " (Is a directory)." : "(w).");
             EXPECT_NE(wf.stderr_text().find(named), std::string::npos) << wf.stderr_text();
             for (const auto& [f, text] : wf.contents())
                 if (outputs.contains(f) && !f.ends_with(".log")) {

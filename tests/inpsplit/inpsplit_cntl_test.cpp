@@ -479,6 +479,6 @@ TEST(InpsplitCntl, LogThatCannotBeCreated)
     WorkFolder wf;
     std::filesystem::create_directory(wf.file("inpsplit.log"));
     EXPECT_EQ(run_inpsplit(wf, MasterCntl{}), 1);
-    EXPECT_EQ(wf.stdout_text(), "  Error. Can't open inpsplit.log.\n");
+    EXPECT_EQ(wf.stdout_text(), "  Error. Can't open inpsplit.log (Is a directory).\n");
     EXPECT_FALSE(wf.exists("t-kind-struct.tmp"));
 }

@@ -3,9 +3,11 @@
 // and fail (NULL, errno ENOMEM):
 //   SELKA_NOMEM_FROM=n  at call n and every later one;
 //   SELKA_NOMEM_AT=n    at call n alone.
-// SELKA_NOMEM_COUNT=<file> receives the number of calls the run made. The
-// settings are taken out of the environment as main begins: the programs a
-// run starts allocate as usual.
+// SELKA_NOMEM_COUNT=<file> receives the number of calls the run made and,
+// on a second line, the number made before the run took its case folder
+// (its first exclusive flock that succeeded; -1 when none). The settings
+// are taken out of the environment as main begins: the programs a run
+// starts allocate as usual.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -13,6 +15,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 extern void* __libc_malloc(size_t size);
@@ -22,6 +25,7 @@ extern void* __libc_realloc(void* p, size_t size);
 static int armed;
 static long fail_from = -1, fail_at = -1;
 static long calls;
+static long hold_at = -1;
 static char count_file[4096];
 
 static long number(const char* name)
@@ -47,6 +51,23 @@ void* malloc(size_t size) { return refused() ? NULL : __libc_malloc(size); }
 void* calloc(size_t n, size_t size) { return refused() ? NULL : __libc_calloc(n, size); }
 void* realloc(void* p, size_t size) { return refused() ? NULL : __libc_realloc(p, size); }
 
+static int (*real_flock)(int, int);
+
+// Looked up before main: dlsym may allocate.
+__attribute__((constructor)) static void find_flock(void)
+{
+    real_flock = (int (*)(int, int))dlsym(RTLD_NEXT, "flock");
+}
+
+int flock(int fd, int operation)
+{
+    const int taken = real_flock != NULL ? real_flock(fd, operation) : -1;
+    if (taken == 0 && (operation & LOCK_EX) != 0 && __atomic_load_n(&armed, __ATOMIC_RELAXED) &&
+        hold_at < 0)
+        hold_at = __atomic_load_n(&calls, __ATOMIC_RELAXED);
+    return taken;
+}
+
 static int (*real_main)(int, char**, char**);
 
 static int counted_main(int argc, char** argv, char** envp)
@@ -67,8 +88,9 @@ __attribute__((destructor)) static void write_count(void)
 {
     if (count_file[0] == '\0')
         return;
-    char text[32];
-    const int n = snprintf(text, sizeof text, "%ld\n", __atomic_load_n(&calls, __ATOMIC_RELAXED));
+    char text[64];
+    const int n = snprintf(text, sizeof text, "%ld\n%ld\n",
+                           __atomic_load_n(&calls, __ATOMIC_RELAXED), hold_at);
     const int fd = open(count_file, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd >= 0) {
         if (write(fd, text, (size_t)n) != n)

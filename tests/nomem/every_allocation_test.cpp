@@ -5,7 +5,10 @@
 // allocate, its inputs as they were and no result of its own left (its
 // logs stay, a stepping driver's copies of its finished steps, whole, and a
 // driver's started programs' working files); or it absorbs the failure and
-// writes what the clean run writes. Never an abort.
+// writes what the clean run writes. Never an abort. Rerun in a folder that
+// holds a clean run's results, a run that fails once it has taken the
+// folder leaves none of them: a program removes (or claims) its earlier
+// results right after it takes the folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -163,6 +166,7 @@ std::string test_name(const ::testing::TestParamInfo<NoMemCase>& info)
 // run (a time in them), which are compared by size.
 struct CleanRun {
     long allocations = -1;
+    long hold_at = -1;   // allocations before the run took its folder (-1: it takes none)
     std::set<std::string> outputs;
     std::map<std::string, std::string> bytes;
     std::set<std::string> varying;
@@ -200,7 +204,9 @@ CleanRun one_clean_run(const NoMemCase& c)
     env.push_back("SELKA_NOMEM_COUNT=" + count);
     const int status = wf.run(c.program, c.args, shim_env(env));
     EXPECT_EQ(status, 0) << "the clean run: " << wf.stderr_text();
-    r.allocations = std::stol("0" + wf.read(".allocations"));
+    const std::vector<std::string> counts = selka_test::lines_of(wf.read(".allocations"));
+    r.allocations = counts.empty() ? -1 : std::stol(counts[0]);
+    r.hold_at = counts.size() < 2 ? -1 : std::stol(counts[1]);
     std::filesystem::remove(count);
     r.outputs = wf.files_besides(inputs);
     r.bytes = wf.contents();
@@ -315,6 +321,27 @@ std::string judge(WorkFolder& wf, int status, const std::map<std::string, std::s
                 return "status 0 without " + f;
     return status == 1 ? judge_library(wf, c, clean) : std::string();
 }
+
+// What a failed rerun left of the earlier run's results ("" when nothing):
+// every output of a clean run, but the logs, the started programs' working
+// files, a stepping driver's step copies and an output in its error form.
+std::string judge_rerun(const WorkFolder& wf, int status, const CleanRun& clean,
+                        const NoMemCase& c)
+{
+    if (status == 0)
+        return {};
+    if (status != 1)
+        return "status " + std::to_string(status) + ": " + wf.stderr_text();
+    for (const std::string& f : clean.outputs) {
+        if (is_log(f) || !wf.exists(f) || c.started_files.contains(f) || kept_by_failure(c, f))
+            continue;
+        const std::string bytes = wf.read(f);
+        if (clean.error_form.contains(f) && (bytes == clean.error_form.at(f) || bytes.empty()))
+            continue;
+        return f + " is left: " + wf.stderr_text();
+    }
+    return {};
+}
 #endif
 
 class NoMem : public ::testing::TestWithParam<NoMemCase> {};
@@ -352,6 +379,42 @@ TEST_P(NoMem, EveryAllocationFails)
 
     EXPECT_TRUE(faults.empty()) << faults.size() << " of " << 2 * clean.allocations
                                 << " runs of " << c.program << " went wrong, e.g.\n"
+                                << shown;
+#endif
+}
+
+// Memory that runs out in the first allocations after the run took the
+// folder, over an earlier run's results: none of them is left to pass for
+// this run's.
+TEST_P(NoMem, AFailedRerunLeavesNoEarlierResult)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator cannot be replaced with LD_PRELOAD";
+#else
+    const NoMemCase& c = GetParam();
+    const CleanRun clean = clean_run(c);
+    if (clean.hold_at < 0)
+        GTEST_SKIP() << c.program << " takes no folder";
+    constexpr long first_allocations = 32;
+    std::vector<std::string> faults;
+    long runs = 0;
+    for (long n = clean.hold_at; n < clean.allocations && n < clean.hold_at + first_allocations;
+         ++n, ++runs) {
+        WorkFolder wf;
+        c.setup(wf);
+        ASSERT_EQ(wf.run(c.program, c.args, c.env), 0) << "the earlier run: " << wf.stderr_text();
+        std::vector<std::string> env = c.env;
+        env.push_back("SELKA_NOMEM_FROM=" + std::to_string(n));
+        const int status = wf.run(c.program, c.args, shim_env(env));
+        const std::string fault = judge_rerun(wf, status, clean, c);
+        if (!fault.empty())
+            faults.push_back("SELKA_NOMEM_FROM=" + std::to_string(n) + ": " + fault);
+    }
+    std::string shown;
+    for (std::size_t k = 0; k < faults.size() && k < 4; ++k)
+        shown += "  " + faults[k] + "\n";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " of " << runs << " reruns of " << c.program
+                                << " went wrong, e.g.\n"
                                 << shown;
 #endif
 }

@@ -125,7 +125,7 @@ TEST(SolverFrame, LogThatCannotBeCreated)
         const auto inputs = wf.files();
         std::filesystem::create_directory(wf.file(b.log));   // fopen "w" fails
         EXPECT_EQ(wf.run(b.program), 1) << b.program;
-        EXPECT_EQ(wf.stdout_text(), std::string("  Error. Can't open ") + b.log + ".\n");
+        EXPECT_EQ(wf.stdout_text(), std::string("  Error. Can't open ") + b.log + " (Is a directory).\n");
         EXPECT_EQ(wf.files(), inputs);   // nothing written
     }
 }

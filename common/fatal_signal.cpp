@@ -1,0 +1,274 @@
+// The end of a run stopped by SIGINT, SIGTERM or SIGHUP (Ctrl-C, kill, a
+// closed terminal): as a fatal end, the program it started ended first,
+// "      Error. Stopped by signal <name> (<what>)." in the innermost log and
+// the line on standard error, the results it wrote or claimed removed; then
+// the signal's own death, so that the shell sees 128 + n and a script
+// that runs it stops as after a Ctrl-C of its own. SIGXFSZ is ignored: a
+// write past a file-size limit fails with EFBIG and ends the run as on a
+// full disk, naming the file.
+//
+// The handler runs on the thread that installed it (another thread hands
+// the signal on to it) and uses what a handler may: write, unlink, kill,
+// waitpid, and the fixed buffers of the fatal ends. It flushes the logs and
+// streams too, which stdio does not promise in a handler (its locks are
+// the thread's own again, and the process ends right after), so that a
+// log loses no line it was given. While the lists it reads change
+// (t_fatal_list_change) the signal waits.
+#include "fatal.hpp"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+#include <dlfcn.h>
+#include <sys/auxv.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include "fatal_state.hpp"
+#include "run_program.hpp"
+
+using namespace t_fatal;
+
+namespace {
+
+struct stop_signal {
+    int number;
+    const char* name;   // as the line gives it, with its meaning
+};
+
+constexpr stop_signal stops[] = {
+    {SIGHUP, "SIGHUP (hangup)"},
+    {SIGINT, "SIGINT (interrupt)"},
+    {SIGTERM, "SIGTERM (terminate)"},
+};
+constexpr int nstops = sizeof stops / sizeof stops[0];
+
+int index_of(int sig)
+{
+    for (int k = 0; k < nstops; ++k)
+        if (stops[k].number == sig)
+            return k;
+    return -1;
+}
+
+// Where this copy's handler hands a signal on after its own end: the
+// dispositions it found when it was installed (a library build's: its
+// host's handler).
+struct sigaction next_action[nstops];
+struct sigaction next_xfsz;
+bool installed = false;
+// Scopes of a library entry held, and whether the outermost installed the
+// handlers (the program's own copy has them from its start).
+int entry_depth = 0;
+bool entry_installed = false;
+
+long owner_thread = 0;
+volatile sig_atomic_t changing = 0;   // t_fatal_list_change objects held
+volatile sig_atomic_t waiting = 0;    // a signal that came while they were
+volatile sig_atomic_t stopping = 0;   // this copy's end has begun
+
+long this_thread() { return ::syscall(SYS_gettid); }
+
+// The handler of another copy of this library (a library build's, its
+// host's) is told that the line is given by this siginfo.
+constexpr int told_mark = 0x53454c4b;
+siginfo_t told_info;
+
+bool told(const siginfo_t* info)
+{
+    return info != nullptr && info->si_code == SI_QUEUE && info->si_pid == ::getpid() &&
+           info->si_value.sival_int == told_mark;
+}
+
+bool is_handler(const struct sigaction& a)
+{
+    return (a.sa_flags & SA_SIGINFO) != 0
+               ? a.sa_sigaction != nullptr
+               : a.sa_handler != SIG_DFL && a.sa_handler != SIG_IGN && a.sa_handler != nullptr;
+}
+
+[[noreturn]] void die_by(int sig)
+{
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    ::sigaction(sig, &dfl, nullptr);
+    ::raise(sig);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    ::_exit(128 + sig);
+}
+
+fixed_text<128> stop_body, stop_text;
+
+void end_here(int sig, siginfo_t* info, void* context)
+{
+    const int k = index_of(sig);
+    // A handler that comes round again (copies that hand on to each other)
+    // has ended its part.
+    if (stopping != 0 || k < 0)
+        die_by(sig);
+    stopping = 1;
+    fatal_ending = true;
+    end_started_program(sig);
+    // The lines the logs were given go before the error's.
+    std::fflush(nullptr);
+    stop_body.clear();
+    stop_body.add("      Error. Stopped by signal ");
+    stop_body.add(stops[k].name);
+    stop_body.add(".\n");
+    stop_text.clear();
+    stop_text.add("Error. Stopped by signal ");
+    stop_text.add(stops[k].name);
+    stop_text.add(".");
+
+    const struct sigaction& next = next_action[k];
+    const bool given = told(info);
+    const char* where = log_in_innermost(stop_body, stop_text);
+    // A library build with no log open yet leaves the line to its host.
+    const bool tell = !given && (!open_logs().empty() || !is_handler(next));
+    if (tell) {
+        end_fatal_lines(stop_text.s, where);
+    } else {
+        for (void (*h)() : exit_hooks())
+            h();
+    }
+
+    if (is_handler(next)) {
+        siginfo_t* on = info;
+        if (tell || given) {
+            told_info = siginfo_t{};
+            told_info.si_signo = sig;
+            told_info.si_code = SI_QUEUE;
+            told_info.si_pid = ::getpid();
+            told_info.si_value.sival_int = told_mark;
+            on = &told_info;
+        }
+        if ((next.sa_flags & SA_SIGINFO) != 0)
+            next.sa_sigaction(sig, on, context);
+        else
+            next.sa_handler(sig);
+    }
+    die_by(sig);
+}
+
+void on_stop(int sig, siginfo_t* info, void* context)
+{
+    const int saved_errno = errno;
+    if (!told(info)) {
+        // A thread of the run's own (an OpenMP worker) hands it on to the
+        // thread whose lists and logs these are.
+        if (owner_thread != 0 && this_thread() != owner_thread &&
+            ::syscall(SYS_tgkill, ::getpid(), owner_thread, sig) == 0) {
+            errno = saved_errno;
+            return;
+        }
+        // A fatal end under way ends the run itself; a list being changed
+        // is read once the change is done.
+        if (fatal_ending || changing > 0) {
+            if (!fatal_ending)
+                waiting = sig;
+            errno = saved_errno;
+            return;
+        }
+    }
+    end_here(sig, info, context);
+}
+
+void install()
+{
+    struct sigaction act {};
+    act.sa_sigaction = on_stop;
+    act.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigemptyset(&act.sa_mask);
+    for (const stop_signal& s : stops)
+        sigaddset(&act.sa_mask, s.number);
+    owner_thread = this_thread();
+    for (int k = 0; k < nstops; ++k) {
+        ::sigaction(stops[k].number, nullptr, &next_action[k]);
+        // A signal the run was started with ignored (nohup, a background
+        // job of a script) stays ignored.
+        if ((next_action[k].sa_flags & SA_SIGINFO) == 0 && next_action[k].sa_handler == SIG_IGN)
+            continue;
+        ::sigaction(stops[k].number, &act, nullptr);
+    }
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, &next_xfsz);
+    installed = true;
+}
+
+void uninstall()
+{
+    for (int k = 0; k < nstops; ++k) {
+        struct sigaction now {};
+        ::sigaction(stops[k].number, nullptr, &now);
+        if ((now.sa_flags & SA_SIGINFO) != 0 && now.sa_sigaction == on_stop)
+            ::sigaction(stops[k].number, &next_action[k], nullptr);
+    }
+    ::sigaction(SIGXFSZ, &next_xfsz, nullptr);
+    installed = false;
+}
+
+// Whether this copy of the library is the program's own, not a library
+// build's loaded into it.
+bool in_main_program()
+{
+    Dl_info self{}, program{};
+    const unsigned long phdr = ::getauxval(AT_PHDR);
+    if (phdr == 0 || ::dladdr(reinterpret_cast<void*>(&on_stop), &self) == 0 ||
+        ::dladdr(reinterpret_cast<void*>(phdr), &program) == 0)
+        return true;
+    return self.dli_fbase == program.dli_fbase;
+}
+
+} // namespace
+
+namespace t_fatal {
+
+void install_stop_signals()
+{
+    if (!installed && in_main_program())
+        install();
+}
+
+void entry_signals_begin()
+{
+    if (entry_depth++ == 0 && !installed) {
+        install();
+        entry_installed = true;
+    }
+}
+
+void entry_signals_end()
+{
+    if (--entry_depth == 0 && entry_installed) {
+        uninstall();
+        entry_installed = false;
+    }
+}
+
+} // namespace t_fatal
+
+t_fatal_list_change::t_fatal_list_change()
+{
+    changing = changing + 1;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
+t_fatal_list_change::~t_fatal_list_change()
+{
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    changing = changing - 1;
+    if (changing == 0 && waiting != 0) {
+        const int sig = waiting;
+        waiting = 0;
+        ::raise(sig);
+    }
+}

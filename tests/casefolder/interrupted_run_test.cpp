@@ -1,0 +1,350 @@
+// A run stopped by SIGINT, SIGTERM or SIGHUP ends as a fatal end does: the
+// programs it started ended, "Error. Stopped by signal ..." in its log and
+// on standard error, no result of the unfinished iteration or step under
+// its final name, and the signal's own status 128 + n. The signal comes
+// once the run shows it is under way (a line of its log, a file its
+// started program wrote), never after a fixed sleep alone.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "../honest/chain_fixture.hpp"
+#include "../satmag/satmag_fixture.hpp"
+#include "case_folder_fixture.hpp"
+#include "program_copy.hpp"
+#include "work_folder.hpp"
+
+using namespace casefolder_test;
+using selka_test::WorkFolder;
+
+namespace {
+
+// A B-H iteration that runs long: a saturated strip whose mismatch stays
+// near 1e-15, below a tolerance it never reaches (5000 iterations, about
+// 10 s in satmag-n1).
+void long_iteration(WorkFolder& wf)
+{
+    satmag_test::Strip s;
+    s.kind = 2;
+    s.field = 1.5;
+    s.itmax = 5000;
+    s.eps_bh = 1e-300;
+    satmag_test::write_strip(wf, s);
+}
+
+void long_stepping(WorkFolder& wf) { chain_test::write_heating(wf, 2000); }
+
+// The satmag results of the iteration under way, harmonic kind.
+const std::vector<std::string> satmag_results = {
+    "as-node-resl.txt", "as-felm-resl.txt", "as-nresl-struct.tmp", "as-eresl-struct.tmp",
+    "as-proptv-struct.tmp"};
+// timeloop's: the unfinished step's under their final names.
+const std::vector<std::string> timeloop_results = {
+    "sc-node-resl.txt", "sc-felm-resl.txt", "sc-nresl-struct.tmp", "sc-eresl-struct.tmp",
+    "t-anatime-struct.tmp"};
+
+std::string stop_line(int sig)
+{
+    switch (sig) {
+    case SIGINT: return "Error. Stopped by signal SIGINT (interrupt).";
+    case SIGTERM: return "Error. Stopped by signal SIGTERM (terminate).";
+    default: return "Error. Stopped by signal SIGHUP (hangup).";
+    }
+}
+
+struct Row {
+    const char* name;
+    const char* program;
+    std::function<void(WorkFolder&)> setup;
+    const char* log;        // the driver's log
+    const char* marker;     // a line of it that shows the run is under way
+    int sig;
+    bool group;             // to the run's process group (Ctrl-C), or to the run alone
+    std::vector<std::string> absent;
+    // The logs the line on standard error may name (the innermost open).
+    std::vector<std::string> named;
+};
+
+std::vector<Row> rows()
+{
+    const char* iteration = "=== iteration no. 3 /";
+    return {
+        {"satmag_n1_interrupt", "satmag-n1", long_iteration, "satmag.log", iteration, SIGINT,
+         true, satmag_results, {"satmag.log", "harmsolv.log"}},
+        {"satmag_n1_terminate", "satmag-n1", long_iteration, "satmag.log", iteration, SIGTERM,
+         false, satmag_results, {"satmag.log", "harmsolv.log"}},
+        {"satmag_n1_hangup", "satmag-n1", long_iteration, "satmag.log", iteration, SIGHUP, false,
+         satmag_results, {"satmag.log", "harmsolv.log"}},
+        // satmag starts harmsolv as a program: a kill of satmag alone ends it
+        // too, a Ctrl-C reaches both.
+        {"satmag_terminate", "satmag", long_iteration, "satmag.log", iteration, SIGTERM, false,
+         satmag_results, {"satmag.log"}},
+        {"satmag_interrupt", "satmag", long_iteration, "satmag.log", iteration, SIGINT, true,
+         satmag_results, {"satmag.log"}},
+        {"timeloop_terminate", "timeloop", long_stepping, "timeloop.log", "isteps = 3,", SIGTERM,
+         false, timeloop_results, {"timeloop.log"}},
+        {"timeloop_interrupt", "timeloop", long_stepping, "timeloop.log", "isteps = 3,", SIGINT,
+         true, timeloop_results, {"timeloop.log"}},
+    };
+}
+
+// Whether the run has ended (not reaped: finish still takes its status).
+bool ended(pid_t run)
+{
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(run), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == run;
+}
+
+// Waits until `file` of the folder holds `text`; false when the run ended
+// first or a minute passed.
+bool wait_for_text(const WorkFolder& wf, const std::string& file, const std::string& text,
+                   pid_t run)
+{
+    for (int k = 0; k < 6000; ++k) {
+        if (wf.read(file).find(text) != std::string::npos)
+            return true;
+        if (ended(run))
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+std::string last_line(const std::string& text)
+{
+    const std::vector<std::string> lines = selka_test::lines_of(text);
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+        if (!it->empty())
+            return *it;
+    return {};
+}
+
+class InterruptedRun : public ::testing::TestWithParam<Row> {};
+
+std::string row_name(const ::testing::TestParamInfo<Row>& info) { return info.param.name; }
+
+} // namespace
+
+TEST_P(InterruptedRun, EndsAsAFatalEndWithTheSignalsStatus)
+{
+    const Row& r = GetParam();
+    WorkFolder wf;
+    r.setup(wf);
+    const WorkFolder capture;
+    const Started run = start_in(wf.path(), {r.program}, {}, capture.path());
+    ASSERT_TRUE(wait_for_text(wf, r.log, r.marker, run.pid))
+        << "the run ended before it was under way: " << finish(run).err;
+    ASSERT_EQ(::kill(r.group ? -run.pid : run.pid, r.sig), 0);
+    const Finished f = finish(run);
+
+    EXPECT_EQ(f.status, 128 + r.sig) << f.err;
+    // No program it started holds the folder any longer.
+    EXPECT_TRUE(TestHold(wf.path()).held()) << "a started program still runs";
+    const std::string line = stop_line(r.sig);
+    bool named = false;
+    for (const std::string& log : r.named) {
+        if (f.err.find(std::string(r.program) + ": " + line + " (log " + log + ")\n") ==
+            std::string::npos)
+            continue;
+        named = true;
+        EXPECT_EQ(last_line(wf.read(log)), "      " + line) << log;
+    }
+    EXPECT_TRUE(named) << f.err;
+    EXPECT_EQ(last_line(wf.read(r.log)), "      " + line);
+    for (const std::string& name : r.absent)
+        EXPECT_FALSE(wf.exists(name)) << name << " is left under its final name";
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, InterruptedRun, ::testing::ValuesIn(rows()), row_name);
+
+namespace {
+
+// A copy of satmag whose harmsolv tells its process id in `pid_file` and
+// waits; `ignoring`: it ignores the stopping signals, so that only a kill
+// ends it.
+class WaitingSolver {
+public:
+    explicit WaitingSolver(bool ignoring)
+    {
+        copy_.script("harmsolv", std::string(ignoring ? "trap '' HUP INT TERM\n" : "") +
+                                     "echo $$ > '" + pid_file().string() + ".tmp'\n"
+                                     "mv '" + pid_file().string() + ".tmp' '" +
+                                     pid_file().string() + "'\n"
+                                     "exec sleep 300\n");
+    }
+
+    fs::path pid_file() const { return sync_.file("solver.pid"); }
+    const selka_test::ProgramCopy& copy() const { return copy_; }
+
+private:
+    WorkFolder sync_;
+    selka_test::ProgramCopy copy_{"satmag"};
+};
+
+bool gone(pid_t pid)
+{
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+} // namespace
+
+// A driver stopped while its started program runs: the program gets the
+// signal and is waited for; one that ignores it is killed after the grace.
+TEST(InterruptedRun, TheStartedProgramIsEndedAndWaitedFor)
+{
+    for (const bool ignoring : {false, true}) {
+        SCOPED_TRACE(ignoring ? "a program that ignores the signal" : "a program that ends on it");
+        WaitingSolver solver(ignoring);
+        WorkFolder wf;
+        long_iteration(wf);
+        const WorkFolder capture;
+        const Started run =
+            start_in(wf.path(), {solver.copy().program()}, {solver.copy().path()}, capture.path());
+        std::string pid_text;
+        for (int k = 0; k < 6000 && pid_text.empty(); ++k) {
+            std::ifstream in(solver.pid_file());
+            std::getline(in, pid_text);
+            if (pid_text.empty() && !ended(run.pid))
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_FALSE(pid_text.empty()) << "the solver never started: " << finish(run).err;
+        const pid_t child = static_cast<pid_t>(std::stol(pid_text));
+        ASSERT_EQ(::kill(run.pid, SIGTERM), 0);
+        const Finished f = finish(run);
+        EXPECT_EQ(f.status, 128 + SIGTERM) << f.err;
+        EXPECT_EQ(f.err, "satmag: " + stop_line(SIGTERM) + " (log satmag.log)\n");
+        EXPECT_TRUE(gone(child)) << "the started program still runs";
+        EXPECT_TRUE(TestHold(wf.path()).held());
+        for (const std::string& name : satmag_results)
+            EXPECT_FALSE(wf.exists(name)) << name;
+    }
+}
+
+namespace {
+
+// The coil in its circuit under satmag, its circuit text a pipe that the
+// circuit program, reading it, waits on for good: the run is then inside
+// its innermost started program (or library build) at a known place.
+struct WaitingCircuit {
+    WaitingCircuit(const WorkFolder& wf)
+    {
+        chain_test::write_coil(wf, "as");
+        wf.write("bh-cntl-data.txt", "2 20 1.0e-06 0 20 1\n1.0\n");
+        wf.write("bh-table-data.txt", "0 0 0 0\n");
+        fs::remove(wf.file("t-volt-data.txt"));
+        if (::mkfifo(wf.file("t-volt-data.txt").c_str(), 0600) != 0)
+            throw std::runtime_error("mkfifo");
+        fifo = wf.file("t-volt-data.txt");
+    }
+    ~WaitingCircuit()
+    {
+        if (writer >= 0)
+            ::close(writer);
+    }
+
+    // Opens the pipe for writing as soon as a reader waits on it; the
+    // writer stays open and writes nothing.
+    bool open_writer(pid_t run)
+    {
+        for (int k = 0; k < 6000 && writer < 0; ++k) {
+            writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (writer < 0 && (errno != ENXIO || ended(run)))
+                return false;
+            if (writer < 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return writer >= 0;
+    }
+
+    fs::path fifo;
+    int writer = -1;
+};
+
+} // namespace
+
+// Stopped inside library builds run in process (satmag-n1, its
+// harmsolv-n1, its circdrv-n1): each build writes the line into its own
+// log and removes its results, the innermost's log is named, and the host
+// ends by the signal; a host without the common library (the tests' entry
+// host) as well. satmag starts the same chain as three programs: each is
+// sent the signal by its starter and waited for.
+TEST(InterruptedRun, InsideTheStartedProgramsOrLibraryBuilds)
+{
+    const std::string line = stop_line(SIGTERM);
+    const struct {
+        std::vector<std::string> argv;
+        std::string err;
+        std::vector<std::string> logs;
+    } rows[] = {
+        {{"satmag-n1"},
+         "satmag-n1: " + line + " (log circdrv.log)\n",
+         {"circdrv.log", "harmsolv.log", "satmag.log"}},
+        {{"satmag"},
+         "circdrv: " + line + " (log circdrv.log)\nharmsolv: " + line +
+             " (log harmsolv.log)\nsatmag: " + line + " (log satmag.log)\n",
+         {"circdrv.log", "harmsolv.log", "satmag.log"}},
+        {{SELKA_ENTRY_HOST, (selka_test::bin_dir() / "libharmsolv-n1.so").string(),
+          "main_harmsolv_n1"},
+         "entry_host: " + line + " (log circdrv.log)\n",
+         {"circdrv.log", "harmsolv.log"}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.argv[0]);
+        WorkFolder wf;
+        WaitingCircuit circuit(wf);
+        const WorkFolder capture;
+        const Started run = start_in(wf.path(), r.argv, {}, capture.path());
+        ASSERT_TRUE(circuit.open_writer(run.pid)) << finish(run).err;
+        ASSERT_TRUE(wait_for_text(wf, "circdrv.log", "reading t-volt-data.txt", run.pid))
+            << finish(run).err;
+        ASSERT_EQ(::kill(run.pid, SIGTERM), 0);
+        const Finished f = finish(run);
+        EXPECT_EQ(f.status, 128 + SIGTERM);
+        EXPECT_EQ(f.err, r.err);
+        for (const std::string& log : r.logs)
+            EXPECT_EQ(last_line(wf.read(log)), "      " + line) << log;
+        EXPECT_TRUE(TestHold(wf.path()).held()) << "a started program still runs";
+        for (const std::string& name : satmag_results)
+            EXPECT_FALSE(wf.exists(name)) << name;
+    }
+}
+
+// A run started with SIGHUP ignored (nohup) keeps it ignored, its started
+// programs too: a hangup does not stop it, a kill still does.
+TEST(InterruptedRun, ASignalIgnoredAtStartStaysIgnored)
+{
+    WorkFolder wf;
+    long_stepping(wf);
+    const WorkFolder capture;
+    struct sigaction ignore {}, before {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ASSERT_EQ(::sigaction(SIGHUP, &ignore, &before), 0);
+    const Started run = start_in(wf.path(), {"timeloop"}, {}, capture.path());
+    ::sigaction(SIGHUP, &before, nullptr);
+    ASSERT_TRUE(wait_for_text(wf, "timeloop.log", "isteps = 3,", run.pid)) << finish(run).err;
+    ASSERT_EQ(::kill(-run.pid, SIGHUP), 0);
+    EXPECT_TRUE(wait_for_text(wf, "timeloop.log", "isteps = 10,", run.pid))
+        << "the hangup stopped it: " << finish(run).err;
+    ASSERT_EQ(::kill(run.pid, SIGTERM), 0);
+    const Finished f = finish(run);
+    EXPECT_EQ(f.status, 128 + SIGTERM);
+    // The step's potsolv, when it was running, ended first.
+    const std::string own = "timeloop: " + stop_line(SIGTERM) + " (log timeloop.log)\n";
+    EXPECT_TRUE(f.err == own ||
+                f.err == "potsolv: " + stop_line(SIGTERM) + " (log potsolv.log)\n" + own)
+        << f.err;
+}
