@@ -124,9 +124,15 @@ bool rd_branch(circdrv_tables& t, FILE* in, FILE* log)
     int novlt = p.get_int(1, 0, t.maxvlt, log);
     if (novlt == 0)
         return false;
+    // R, L and C of a passive branch cannot be below 0; the source, its
+    // phase, the charge and the coupling factor take either sign.
+    static const char* const nonnegative[t_volt_nconst] = {
+        nullptr, nullptr, "resistance R (ohm)", "inductance L (H)", "capacitance C (F)",
+        nullptr, nullptr};
     double cv[t_volt_nconst];
     for (int k = 0; k < t_volt_nconst; ++k)
-        cv[k] = p.get_dbl(k + 2, -huge, huge, log);
+        cv[k] = nonnegative[k] != nullptr ? p.get_dbl_in(k + 2, 0.0, huge, nonnegative[k], log)
+                                          : p.get_dbl(k + 2, -huge, huge, log);
     cv[1] *= deg_to_rad;
 
     int n = p.read(in, log);

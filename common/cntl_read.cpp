@@ -61,6 +61,10 @@ void read_kind_line(t_cntl_kind kind, bool stepping, cntl& c, FILE* in, FILE* lo
             std::fputs("      Error. time step(cntl.delta_t) is zero.\n", log);
             t_stop_at_line(p.line, log);
         }
+        // A first step from rest takes 0 for no time term (the steady
+        // state); a step back in time is none.
+        if (c.delta_t < 0.0)
+            t_stop_param_domain(p.line, 2, "time step(cntl.delta_t)", c.delta_t, "below 0", log);
     }
 }
 

@@ -34,8 +34,15 @@ struct t_prop_vec {
 // count - 2 flags).
 t_prop_head t_rd_prop_head(FILE* in, FILE* log, int maxprp, int count);
 
+// The name of a material value that cannot be below 0 (a permeability, a
+// conductivity, a heat capacity), or nullptr for a value of either sign.
+using t_prop_value_names = const char* const*;
+
 // Reads a line of exactly `count` doubles into v (output, size count).
-void t_rd_prop_values(FILE* in, FILE* log, int count, double* v);
+// nonnegative: nullptr, or `count` names: a value below 0 of a named field
+// stops the run with "      Error. <name> <value> below 0." and the line.
+void t_rd_prop_values(FILE* in, FILE* log, int count, double* v,
+                      t_prop_value_names nonnegative = nullptr);
 
 // Reads a vector line: 1 integer and 4 doubles, or 5 when `phased`.
 t_prop_vec t_rd_prop_vec(FILE* in, FILE* log, int maxprp, bool phased);
