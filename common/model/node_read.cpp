@@ -40,6 +40,10 @@ void t_rd_node_data(cntl c, FILE* lcs_struct, FILE* node_txt, FILE* nodes_struct
             t_get_lcs_data(lcs_data, lcs, lno, log);
             t_trans_lcs_point(xyz, degree, lcs);
         }
+        // The numbering stops on it later without the line.
+        if (nog != 0 && c.isw_dim == 1 && xyz[0] < 0.0)
+            t_stop_param_domain(p.line, 3, "radius r (m) of an axisymmetric model", xyz[0],
+                                "below 0", log);
         t_nodes rec{};
         rec.nog = nog;
         if (nog != 0) {
