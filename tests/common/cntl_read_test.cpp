@@ -183,3 +183,20 @@ TEST(CntlRead, MissingFiles)
     EXPECT_EQ(o.status, 1);
     EXPECT_NE(o.log.find("  Error. Can't open t-dimension-data.txt.\n"), std::string::npos);
 }
+
+TEST(CntlRead, AToleranceNotBelowOneIsNoted)
+{
+    // 1e6 typed for 1e-6: taken as written, and said.
+    for (const char* eps : {"1e6", "1", "0.5"}) {
+        SCOPED_TRACE(eps);
+        Read r = read_cntl(t_cntl_kind::harmonic, as_head + "1 1\n300 " + eps + " 1.0\n0 0\n");
+        ASSERT_EQ(r.outcome.status, 0) << r.outcome.log;
+        EXPECT_EQ(r.outcome.log.find("  Note. eps_solv " + std::string(eps == std::string("1e6")
+                                                                            ? "1e+06"
+                                                                            : eps) +
+                                     " is not below 1: the first step of the iteration meets "
+                                     "it.\n") != std::string::npos,
+                  std::string(eps) != "0.5")
+            << r.outcome.log;
+    }
+}
