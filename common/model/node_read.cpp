@@ -6,6 +6,7 @@
 #include "model/lcs_table.hpp"
 #include "model/lcs_transform.hpp"
 #include "model/nodes_record.hpp"
+#include "model/number_lines.hpp"
 #include "param_line.hpp"
 
 namespace {
@@ -27,9 +28,13 @@ void t_rd_node_data(cntl c, FILE* lcs_struct, FILE* node_txt, FILE* nodes_struct
 
     t_log_reading(log, "t-node-data.txt");
     t_param_line p;
+    t_number_lines numbers;
     for (int count = 0; count < c.maxnog; ++count) {
         p.read_count(node_txt, log, 5);
         int nog = p.get_int(1, 0, c.maxnog, log);
+        // One line a record.
+        if (nog != 0)
+            numbers.add(nog, count + 1L);
         int lno = p.get_int(2, 0, c.maxprp, log);
         double xyz[3];
         for (int k = 0; k < 3; ++k)
@@ -53,8 +58,10 @@ void t_rd_node_data(cntl c, FILE* lcs_struct, FILE* node_txt, FILE* nodes_struct
         }
         if (!t_write_nodes(nodes_struct, rec))
             t_fail_struct_io(log, "t-nodes-struct.tmp", "w");
-        if (nog == 0)
+        if (nog == 0) {
+            numbers.check_unique("node", "t-node-data.txt", log);
             return;
+        }
     }
     t_fail_no_end_data(log, "t-node-data.txt", "nog", "maxnog");
 }
