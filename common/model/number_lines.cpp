@@ -4,7 +4,8 @@
 
 #include "log_lines.hpp"
 
-void t_number_lines::check_unique(const char* what, const char* file, FILE* log)
+void t_number_lines::check_unique(const char* what, const char* file, FILE* log,
+                                  const std::function<long(long)>& line_of)
 {
     // Sorted by number, then line: the first pair of equal numbers is the
     // smallest number's first two lines.
@@ -13,9 +14,12 @@ void t_number_lines::check_unique(const char* what, const char* file, FILE* log)
                                           [](const auto& a, const auto& b) {
                                               return a.first == b.first;
                                           });
-    if (twice != seen_.end())
+    if (twice != seen_.end()) {
+        const long a = line_of ? line_of(twice->second) : twice->second;
+        const long b = line_of ? line_of((twice + 1)->second) : (twice + 1)->second;
         t_fail(log, "      Error. %s no. %d is given twice: lines %ld and %ld of %s.\n", what,
-               twice->first, twice->second, (twice + 1)->second, file);
+               twice->first, a, b, file);
+    }
     seen_.clear();
     seen_.shrink_to_fit();
 }

@@ -22,6 +22,21 @@ t_prop_head t_rd_prop_head(FILE* in, FILE* log, int maxprp, int count)
     return h;
 }
 
+long t_line_at(FILE* in, long offset)
+{
+    if (offset < 0 || std::fseek(in, 0, SEEK_SET) != 0)
+        return 0;
+    long line = 1;
+    for (long k = 0; k < offset; ++k) {
+        const int ch = std::getc(in);
+        if (ch == EOF)
+            break;
+        if (ch == '\n')
+            ++line;
+    }
+    return line;
+}
+
 void t_rd_prop_values(FILE* in, FILE* log, int count, double* v,
                       t_prop_value_names nonnegative)
 {

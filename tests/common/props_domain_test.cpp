@@ -53,3 +53,35 @@ TEST(PropsDomain, ANegativeMaterialValueStopsAtItsLine)
                   .outcome.status,
               0);
 }
+
+TEST(PropsDomain, TwoBlocksOfOnePropertyAreRefusedNamingBothHeaders)
+{
+    const StepId at_id{"at_rd_prop_data", at_rd_prop_data, "at-prop-data.txt",
+                       "at-prop-struct.tmp"};
+    const StepId sc_id{"sc_rd_prop_data", sc_rd_prop_data, "sc-prop-data.txt",
+                       "sc-prop-struct.tmp"};
+    const std::string at_block = "1 2\n0 0 0 1 1\n0 0 0 1 1\n0 0 0 1 1\n";
+    const std::string sc_block = "1 2 3\n0 0 0 1 1\n0 0 0 1 1\n";
+    struct Row {
+        const char* name;
+        const StepId* id;
+        std::string text;
+        std::string error;
+    };
+    const Row rows[] = {
+        // A block copied to edit it: five lines each.
+        {"transient", &at_id,
+         "1 0 0 0\n" + at_block + "2 0 0 0\n" + at_block + "1 0 0 0\n" + at_block + "0 0 0 0\n",
+         "      Error. property no. 1 is given twice: lines 1 and 11 of at-prop-data.txt.\n"},
+        // A byte-order mark and CR LF line ends count no line of their own.
+        {"scalar, marked, CR LF", &sc_id,
+         "\xEF\xBB\xBF" "3 0\r\n1 2 3\r\n0 0 0 1 1\r\n0 0 0 1 1\r\n3 0\r\n" + sc_block + "0 0\r\n",
+         "      Error. property no. 3 is given twice: lines 1 and 5 of sc-prop-data.txt.\n"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const StepRun run = run_step(r.id->step, base_cntl(), r.text);
+        EXPECT_EQ(run.outcome.status, 1);
+        EXPECT_EQ(run.outcome.log, head_log(r.id->func, r.id->text_name) + r.error);
+    }
+}
