@@ -6,14 +6,16 @@
 
 using namespace props_test;
 
+namespace {
+
+const StepId as_id{"as_rd_prop_data", as_rd_prop_data, "as-prop-data.txt", "as-prop-struct.tmp"};
+const StepId at_id{"at_rd_prop_data", at_rd_prop_data, "at-prop-data.txt", "at-prop-struct.tmp"};
+const StepId sc_id{"sc_rd_prop_data", sc_rd_prop_data, "sc-prop-data.txt", "sc-prop-struct.tmp"};
+
+} // namespace
+
 TEST(PropsDomain, ANegativeMaterialValueStopsAtItsLine)
 {
-    const StepId as_id{"as_rd_prop_data", as_rd_prop_data, "as-prop-data.txt",
-                       "as-prop-struct.tmp"};
-    const StepId at_id{"at_rd_prop_data", at_rd_prop_data, "at-prop-data.txt",
-                       "at-prop-struct.tmp"};
-    const StepId sc_id{"sc_rd_prop_data", sc_rd_prop_data, "sc-prop-data.txt",
-                       "sc-prop-struct.tmp"};
     const std::string as_vectors = "0 0 0 1 1 0\n0 0 0 1 1 0\n0 0 0 1 1 0\n0 0 0 0 0 0\n";
     const std::string at_vectors = "0 0 0 1 1\n0 0 0 1 1\n0 0 0 1 1\n0 0 0 0\n";
     const std::string sc_vectors = "0 0 0 1 1\n0 0 0 1 1\n0 0\n";
@@ -56,10 +58,6 @@ TEST(PropsDomain, ANegativeMaterialValueStopsAtItsLine)
 
 TEST(PropsDomain, TwoBlocksOfOnePropertyAreRefusedNamingBothHeaders)
 {
-    const StepId at_id{"at_rd_prop_data", at_rd_prop_data, "at-prop-data.txt",
-                       "at-prop-struct.tmp"};
-    const StepId sc_id{"sc_rd_prop_data", sc_rd_prop_data, "sc-prop-data.txt",
-                       "sc-prop-struct.tmp"};
     const std::string at_block = "1 2\n0 0 0 1 1\n0 0 0 1 1\n0 0 0 1 1\n";
     const std::string sc_block = "1 2 3\n0 0 0 1 1\n0 0 0 1 1\n";
     struct Row {
@@ -84,4 +82,19 @@ TEST(PropsDomain, TwoBlocksOfOnePropertyAreRefusedNamingBothHeaders)
         EXPECT_EQ(run.outcome.status, 1);
         EXPECT_EQ(run.outcome.log, head_log(r.id->func, r.id->text_name) + r.error);
     }
+}
+
+TEST(PropsDomain, ANodeFixedTwiceIsRefusedNamingBothLines)
+{
+    // The scalar kind has the node list alone.
+    const StepRun run =
+        run_step(sc_rd_fixc_data, base_cntl(), "1 5.0 0 1\n2 0.0 0 1\n1 3.0 0 1\n0 0 0 0\n");
+    EXPECT_EQ(run.outcome.status, 1);
+    EXPECT_NE(run.outcome.log.find("      Error. fixed node no. 1 is given twice: lines 1 and 3 "
+                                   "of sc-fixc-data.txt.\n"),
+              std::string::npos)
+        << run.outcome.log;
+    EXPECT_EQ(run_step(sc_rd_fixc_data, base_cntl(), "1 5.0 0 1\n2 0.0 0 1\n0 0 0 0\n")
+                  .outcome.status,
+              0);
 }
