@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/felm_read.hpp"
+#include "model/lcs_read.hpp"
 #include "model/node_read.hpp"
 #include "model_fixture.hpp"
 
@@ -43,7 +44,29 @@ Outcome elements(WorkFolder& wf, const std::string& text)
                     });
 }
 
+Outcome systems(WorkFolder& wf, const std::string& text)
+{
+    wf.write("t-lcs-data.txt", text);
+    const cntl c = limits(10, 10, 10);
+    return run_step(wf, {{"t-lcs-data.txt", "r"}, {"t-lcs-struct.tmp", "wb"}},
+                    [&](std::vector<FILE*>& f, FILE* log) { t_rd_lcs_data(c, f[0], f[1], log); });
+}
+
 } // namespace
+
+TEST(ModelNumbers, ALocalSystemGivenTwiceIsRefused)
+{
+    const std::string system = " 0 0\n0 0 0\n1 0 0\n0 1 0\n";
+    WorkFolder wf;
+    const Outcome o = systems(wf, "2" + system + "5" + system + "2" + system + "0 0 0\n");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(after(o.log, "    === in func. t_rd_lcs_data ===\n        Now, reading "
+                           "t-lcs-data.txt. \n"),
+              "      Error. local system no. 2 is given twice: lines 1 and 9 of "
+              "t-lcs-data.txt.\n");
+    WorkFolder ok;
+    EXPECT_EQ(systems(ok, "2" + system + "5" + system + "0 0 0\n").status, 0);
+}
 
 TEST(ModelNumbers, OneNumberTwiceOrANegativeRadiusIsRefused)
 {
