@@ -167,11 +167,15 @@ bool rd_branch(circdrv_tables& t, FILE* in, FILE* log)
     }
 
     // The properties, read first, say which branches drive a region.
+    // Standard error hears it once a process, not at every B-H iteration.
     if (cv[6] == 0.0 && t.iref_vlt[circdrv_at(novlt)] != 0) {
+        static bool said = false;
         const char* note = "      Note. branch %d drives a region with the coupling factor c7 0: "
                            "the model's flux adds no voltage to it.\n";
         std::fprintf(log, note, novlt);
-        std::fprintf(stderr, note, novlt);
+        if (!said)
+            std::fprintf(stderr, note, novlt);
+        said = true;
     }
     for (int k = 0; k < t_volt_nconst; ++k)
         t.const_vlt[circdrv_at(novlt, t_volt_nconst) + k] = cv[k];
