@@ -33,7 +33,7 @@ std::string with_line(const std::string& all, int line, const std::string& text)
 }
 
 struct Row {
-    const char* program;
+    const char* program;   // "harmsolv-n1": the library build, in a host process
     // Writes the inputs of a first run that ends 0.
     std::function<void(WorkFolder&)> setup;
     const char* control;   // the control file given a typo
@@ -56,6 +56,17 @@ std::vector<std::string> solver_outputs(const std::string& prefix, const std::st
     return out;
 }
 
+// Runs the program, or the library build's entry in the test host.
+int run(WorkFolder& wf, const std::string& program)
+{
+    const std::string suffix = "-n1";
+    if (!program.ends_with(suffix))
+        return wf.run(program);
+    const std::string name = program.substr(0, program.size() - suffix.size());
+    const std::string lib = (selka_test::bin_dir() / ("lib" + program + ".so")).string();
+    return wf.run(SELKA_ENTRY_HOST, {lib, "main_" + name + "_n1", "1"});
+}
+
 } // namespace
 
 TEST(RerunResults, AControlTypoLeavesNoEarlierOutput)
@@ -67,6 +78,11 @@ TEST(RerunResults, AControlTypoLeavesNoEarlierOutput)
          "0 O.01", solver_outputs("at", "t-femr")},
         {"potsolv", [](WorkFolder& wf) { solver_setup(wf, scalar); }, "sc-cntl-data.txt", 3,
          "O 0", solver_outputs("sc", "t-femr")},
+        // The library builds that satmag-n1 and timeloop call in process.
+        {"harmsolv-n1", [](WorkFolder& wf) { solver_setup(wf, harmonic); }, "as-cntl-data.txt",
+         3, "0 0 5O", solver_outputs("as", "t-femc")},
+        {"transolv-n1", [](WorkFolder& wf) { solver_setup(wf, transient); }, "at-cntl-data.txt",
+         3, "0 O.01", solver_outputs("at", "t-femr")},
         // The transient numbering writes the state before the first step as well.
         {"circdrv",
          [](WorkFolder& wf) {
@@ -84,11 +100,11 @@ TEST(RerunResults, AControlTypoLeavesNoEarlierOutput)
         SCOPED_TRACE(r.program);
         WorkFolder wf;
         r.setup(wf);
-        ASSERT_EQ(wf.run(r.program), 0) << wf.stderr_text();
+        ASSERT_EQ(run(wf, r.program), 0) << wf.stderr_text();
         for (const std::string& f : r.outputs)
             ASSERT_TRUE(wf.exists(f)) << f;
         wf.write(r.control, with_line(wf.read(r.control), r.line, r.typo));
-        EXPECT_EQ(wf.run(r.program), 1);
+        EXPECT_EQ(run(wf, r.program), 1);
         EXPECT_NE(wf.stderr_text().find(std::string(r.control) + ", line " +
                                         std::to_string(r.line)),
                   std::string::npos)
