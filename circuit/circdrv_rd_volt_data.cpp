@@ -124,9 +124,16 @@ bool rd_branch(circdrv_tables& t, FILE* in, FILE* log)
     int novlt = p.get_int(1, 0, t.maxvlt, log);
     if (novlt == 0)
         return false;
+    // R, L and C of a passive branch cannot be below 0, nor the coupling
+    // factor (a length along z, or 2 pi; a winding's sense is its weight's
+    // sign); the source, its phase and the charge take either sign.
+    static const char* const nonnegative[t_volt_nconst] = {
+        nullptr, nullptr, "resistance R (ohm)", "inductance L (H)", "capacitance C (F)",
+        nullptr, "coupling factor c7"};
     double cv[t_volt_nconst];
     for (int k = 0; k < t_volt_nconst; ++k)
-        cv[k] = p.get_dbl(k + 2, -huge, huge, log);
+        cv[k] = nonnegative[k] != nullptr ? p.get_dbl_in(k + 2, 0.0, huge, nonnegative[k], log)
+                                          : p.get_dbl(k + 2, -huge, huge, log);
     cv[1] *= deg_to_rad;
 
     int n = p.read(in, log);
@@ -159,6 +166,17 @@ bool rd_branch(circdrv_tables& t, FILE* in, FILE* log)
                novlt, node1);
     }
 
+    // The properties, read first, say which branches drive a region.
+    // Standard error hears it once a process, not at every B-H iteration.
+    if (cv[6] == 0.0 && t.iref_vlt[circdrv_at(novlt)] != 0) {
+        static bool said = false;
+        const char* note = "      Note. branch %d drives a region with the coupling factor c7 0: "
+                           "the model's flux adds no voltage to it.\n";
+        std::fprintf(log, note, novlt);
+        if (!said)
+            std::fprintf(stderr, note, novlt);
+        said = true;
+    }
     for (int k = 0; k < t_volt_nconst; ++k)
         t.const_vlt[circdrv_at(novlt, t_volt_nconst) + k] = cv[k];
     t.iconnec_vlt[circdrv_at(novlt, 2)] = node1;

@@ -9,13 +9,14 @@ int circdrv_run()
 {
     FILE* log = circ_open_log("circdrv.log", "circdrv");
     // The solvers take whatever circuit files they find: an earlier run's
-    // must not outlive a run that fails.
+    // must not outlive a run that fails, on its control file too. The
+    // state before the first step goes as well, whatever the analysis: it
+    // belongs to the circuit files it was numbered with.
     t_remove_stale("t-volt-data1.tmp");
     t_remove_stale("t-volt-data2.tmp");
+    t_remove_stale("t-voltp-solution.tmp");
     circdrv_tables t;
     t.cc = circ_rd_cntl_data(circ_prog::circdrv, log);
-    if (t.cc.isw_analysis == 1)
-        t_remove_stale("t-voltp-solution.tmp");
 
     t_log_now_reading(log, "t-volt-data.txt");
     FILE* in = t_open_or_fail("t-volt-data.txt", "r", log);

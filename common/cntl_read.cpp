@@ -61,6 +61,10 @@ void read_kind_line(t_cntl_kind kind, bool stepping, cntl& c, FILE* in, FILE* lo
             std::fputs("      Error. time step(cntl.delta_t) is zero.\n", log);
             t_stop_at_line(p.line, log);
         }
+        // A first step from rest takes 0 for no time term (the steady
+        // state); a step back in time is none.
+        if (c.delta_t < 0.0)
+            t_stop_param_domain(p.line, 2, "time step(cntl.delta_t)", c.delta_t, "below 0", log);
     }
 }
 
@@ -77,6 +81,17 @@ void read_solver_lines(cntl& c, FILE* in, FILE* log)
         c.itmax_solv = p.get_int(1, 0, big, log);
         c.eps_solv = p.get_dbl(2, 0.0, huge, log);
         c.acc_solv = p.get_dbl(3, 0.0, huge, log);
+        // A relative residual is met before the first step: 1e6 for 1e-6.
+        // Standard error hears it once, not at every B-H iteration.
+        if (c.eps_solv >= 1.0) {
+            static bool said = false;
+            const char* note = "  Note. eps_solv %g is not below 1: the first step of the "
+                               "iteration meets it.\n";
+            std::fprintf(log, note, c.eps_solv);
+            if (!said)
+                std::fprintf(stderr, note, c.eps_solv);
+            said = true;
+        }
     }
 
     p.read_count(in, log, 2);

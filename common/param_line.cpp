@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "byte_order_mark.hpp"
@@ -215,6 +216,28 @@ double t_get_param_dbl(const char* line, const int* is, const int* ie, int ip,
         t_stop_at_line(line, log);
     }
     return value;
+}
+
+double t_get_param_dbl_in(const char* line, const int* is, const int* ie, int ip,
+                          int naprm, double lo, double hi, const char* name, FILE* log)
+{
+    // Any decimal number reads; 1e999 reads as infinity and is above hi.
+    const double inf = std::numeric_limits<double>::infinity();
+    const double value = t_get_param_dbl(line, is, ie, ip, naprm, -inf, inf, log);
+    if (value < lo || value > hi) {
+        char domain[64];
+        std::snprintf(domain, sizeof domain, "%s %g", value < lo ? "below" : "above",
+                      value < lo ? lo : hi);
+        t_stop_param_domain(line, ip, name, value, domain, log);
+    }
+    return value;
+}
+
+void t_stop_param_domain(const char* line, int ip, const char* name, double value,
+                         const char* domain, FILE* log)
+{
+    std::fprintf(log, "      Error. %s %.10g %s. ip = %d \n", name, value, domain, ip);
+    t_stop_at_line(line, log);
 }
 
 void t_stop_at_line(const char* line, FILE* log)

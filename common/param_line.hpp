@@ -26,6 +26,18 @@ int t_get_param_int(const char* line, const int* is, const int* ie, int ip,
 double t_get_param_dbl(const char* line, const int* is, const int* ie, int ip,
                        int naprm, double lo, double hi, FILE* log);
 
+// Field ip as a double within its domain [lo, hi] (a unit, a sign): outside
+// it "      Error. <name> <value> below <lo>. ip = <ip> " (or "above <hi>")
+// and the line, so that the stop names the field, the value and the bound
+// besides the file and the line.
+double t_get_param_dbl_in(const char* line, const int* is, const int* ie, int ip,
+                          int naprm, double lo, double hi, const char* name, FILE* log);
+
+// "      Error. <name> <value> <domain>. ip = <ip> " and the line echo: for a
+// domain that is no closed range (a time step above 0).
+[[noreturn]] void t_stop_param_domain(const char* line, int ip, const char* name, double value,
+                                      const char* domain, FILE* log);
+
 // Echoes the line after "             at line : " and ends the run.
 [[noreturn]] void t_stop_at_line(const char* line, FILE* log);
 
@@ -58,5 +70,9 @@ struct t_param_line {
     double get_dbl(int ip, double lo, double hi, FILE* log) const
     {
         return t_get_param_dbl(line, is, ie, ip, naprm, lo, hi, log);
+    }
+    double get_dbl_in(int ip, double lo, double hi, const char* name, FILE* log) const
+    {
+        return t_get_param_dbl_in(line, is, ie, ip, naprm, lo, hi, name, log);
     }
 };

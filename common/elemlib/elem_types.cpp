@@ -116,3 +116,25 @@ int t_calc_gdshape_2d(double gdshape[20][3], double* det,
     t_calc_gdshape(gdshape, dshape, inv, n);
     return 0;
 }
+
+t_jacobian_fault t_elem_jacobian_fault(int itype, const double coord[][3])
+{
+    double pts[t_elem_max_gauss + 1][3];
+    int np = t_elem_gauss(itype, pts);
+    const bool quad = itype == 204 || itype == 208;
+    pts[np][1] = quad ? 0.0 : 1.0 / 3.0;
+    pts[np][2] = quad ? 0.0 : 1.0 / 3.0;
+    ++np;
+    int negative = 0;
+    for (int g = 0; g < np; ++g) {
+        double dshape[20][3];
+        double jac[3][3];
+        const int n = t_elem_dshape(itype, pts[g][1], pts[g][2], dshape);
+        t_calc_jacobian(jac, coord, dshape, n);
+        if (jac[0][0] * jac[1][1] - jac[0][1] * jac[1][0] < 0.0)
+            ++negative;
+    }
+    if (negative == np)
+        return t_jacobian_fault::clockwise;
+    return negative > 0 ? t_jacobian_fault::folded : t_jacobian_fault::degenerate;
+}

@@ -39,3 +39,13 @@ int t_elem_gauss(int itype, double gauss[t_elem_max_gauss][3]);
 int t_calc_gdshape_2d(double gdshape[20][3], double* det,
                       const double coord[][3], const double dshape[20][3],
                       int n, double threshold);
+
+// Why a two-dimensional element fails the Jacobian test, from the sign of
+// its determinant at the Gauss points of its type and at its centre.
+enum class t_jacobian_fault {
+    clockwise,    // below 0 at every point: the nodes run clockwise
+    folded,       // below 0 at some points only: the element folds over itself
+    degenerate,   // below 0 nowhere: 0, below the threshold, or not a number
+};
+// coord: input, the type's node rows (x, y, z). itype: 203, 204, 206, 208.
+t_jacobian_fault t_elem_jacobian_fault(int itype, const double coord[][3]);

@@ -8,6 +8,7 @@
 #include "insolv/scaled_system.hpp"
 #include "insolv/system_files.hpp"
 #include "insolv/work_alloc.hpp"
+#include "insolv/zero_rhs.hpp"
 #include "log_lines.hpp"
 #include "warning.hpp"
 
@@ -98,7 +99,7 @@ void mtsolv_iccg(const cntl& c, FILE* fp_index, FILE* fp_matrix, FILE* fp_vector
         const double rz = norm2(rvecr) * norm2(qvecr);
         if (rz > 0.0 && t_zero_size(rho) <= 1e-12 * rz)
             t_fail(log, "      Error. breakdown of the iteration, {r}[LDLT]-1{r} is zero.\n");
-        std::fprintf(log, "      Warning. norm of right-side vector is zero.\n");
+        t_log_zero_rhs(log);
     } else {
         const double unorm = norm2(b);
         if (!std::isfinite(unorm))

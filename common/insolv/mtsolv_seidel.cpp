@@ -7,6 +7,7 @@
 #include "insolv/scaled_system.hpp"
 #include "insolv/system_files.hpp"
 #include "insolv/work_alloc.hpp"
+#include "insolv/zero_rhs.hpp"
 #include "log_lines.hpp"
 #include "warning.hpp"
 
@@ -74,7 +75,7 @@ void t_real_mtsolv_seidel(cntl c, FILE* fp_index, FILE* fp_matrix, FILE* fp_vect
     for (double v : b)
         bb += v * v;
     if (bb < c.eps_zero) {
-        std::fprintf(log, "      Warning. norm of right-side vector is zero.\n");
+        t_log_zero_rhs(log);
     } else {
         const double omega = c.acc_solv;
         std::vector<double>& y = xvecr;

@@ -2,6 +2,7 @@
 
 #include "log_lines.hpp"
 #include "model/felms_record.hpp"
+#include "model/number_lines.hpp"
 #include "param_line.hpp"
 
 namespace {
@@ -17,17 +18,22 @@ void t_rd_felm_data(cntl c, FILE* felm_txt, FILE* felms_struct, FILE* log,
     t_log_reading(log, "t-felm-data.txt");
 
     t_param_line p;
+    t_number_lines numbers;
+    long line = 0;   // the last line read
     for (int count = 0; count < c.maxfelm; ++count) {
         p.read_count(felm_txt, log, 3);
+        ++line;
         t_felms rec{};
         int noe = p.get_int(1, 0, c.maxfelm, log);
         int type = p.get_int(2, 0, type_limit, log);
         int nop = p.get_int(3, 0, c.maxprp, log);
         if (noe == 0) {
+            numbers.check_unique("element", "t-felm-data.txt", log);
             if (!t_write_felms(felms_struct, rec))
                 t_fail_struct_io(log, "t-felms-struct.tmp", "w");
             return;
         }
+        numbers.add(noe, line);
 
         int nodes = t_felm_node_count_for_dim(type, c.isw_dim, set);
         if (nodes == 0)
@@ -42,6 +48,7 @@ void t_rd_felm_data(cntl c, FILE* felm_txt, FILE* felms_struct, FILE* log,
         int slot = 0;
         for (int count_on_line : t_felm_node_lines(nodes)) {
             p.read_count(felm_txt, log, count_on_line);
+            ++line;
             for (int ip = 1; ip <= count_on_line; ++ip)
                 rec.node[slot++] = p.get_int(ip, 1, c.maxnog, log);
         }

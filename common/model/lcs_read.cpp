@@ -4,6 +4,7 @@
 
 #include "log_lines.hpp"
 #include "model/lcs_record.hpp"
+#include "model/number_lines.hpp"
 #include "param_line.hpp"
 
 namespace {
@@ -48,6 +49,7 @@ void t_rd_lcs_data(cntl c, FILE* lcs_txt, FILE* lcs_struct, FILE* log)
     t_log_reading(log, "t-lcs-data.txt");
 
     t_param_line p;
+    t_number_lines numbers;
     for (int count = 0; count < c.maxprp; ++count) {
         p.read_count(lcs_txt, log, 3);
         int lno = p.get_int(1, 0, c.maxprp, log);
@@ -56,11 +58,14 @@ void t_rd_lcs_data(cntl c, FILE* lcs_txt, FILE* lcs_struct, FILE* log)
 
         t_lcs rec{};
         if (lno == 0) {
+            numbers.check_unique("local system", "t-lcs-data.txt", log);
             if (!t_write_lcs(lcs_struct, rec))
                 t_fail_struct_io(log, "t-lcs-struct.tmp", "w");
             return;
         }
 
+        // Four lines a system: its head and three points.
+        numbers.add(lno, 4L * count + 1);
         double o[3], bp[3], cp[3];
         read_point(p, lcs_txt, log, o);
         read_point(p, lcs_txt, log, bp);

@@ -38,10 +38,15 @@ void read_fixc_lines(const cntl& c, FILE* fixc_txt, FILE* fixc_tmp, FILE* log)
         rec.a0_re = amp * std::cos(phase * c.rad);
         rec.a0_im = amp * std::sin(phase * c.rad);
 
-        if (rec.ic == 0 && rec.nog > 0)
-            t_fail(log, "      Error. ic=0 for nog>0 in n-fixc-data.txt.\n");
-        if (rec.icind == 0 && rec.noind > 0)
-            t_fail(log, "      Error. icind=0 for noind>0 in n-fixc-data.txt.\n");
+        // With the line, so that standard error names it too.
+        if (rec.ic == 0 && rec.nog > 0) {
+            std::fputs("      Error. ic=0 for nog>0 in n-fixc-data.txt.\n", log);
+            t_stop_at_line(p.line, log);
+        }
+        if (rec.icind == 0 && rec.noind > 0) {
+            std::fputs("      Error. icind=0 for noind>0 in n-fixc-data.txt.\n", log);
+            t_stop_at_line(p.line, log);
+        }
 
         if (rec.nog == 0) {
             if (!t_write_i32(fixc_tmp, 0))

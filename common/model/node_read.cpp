@@ -6,6 +6,7 @@
 #include "model/lcs_table.hpp"
 #include "model/lcs_transform.hpp"
 #include "model/nodes_record.hpp"
+#include "model/number_lines.hpp"
 #include "param_line.hpp"
 
 namespace {
@@ -27,9 +28,13 @@ void t_rd_node_data(cntl c, FILE* lcs_struct, FILE* node_txt, FILE* nodes_struct
 
     t_log_reading(log, "t-node-data.txt");
     t_param_line p;
+    t_number_lines numbers;
     for (int count = 0; count < c.maxnog; ++count) {
         p.read_count(node_txt, log, 5);
         int nog = p.get_int(1, 0, c.maxnog, log);
+        // One line a record.
+        if (nog != 0)
+            numbers.add(nog, count + 1L);
         int lno = p.get_int(2, 0, c.maxprp, log);
         double xyz[3];
         for (int k = 0; k < 3; ++k)
@@ -40,6 +45,10 @@ void t_rd_node_data(cntl c, FILE* lcs_struct, FILE* node_txt, FILE* nodes_struct
             t_get_lcs_data(lcs_data, lcs, lno, log);
             t_trans_lcs_point(xyz, degree, lcs);
         }
+        // The numbering stops on it later without the line.
+        if (nog != 0 && c.isw_dim == 1 && xyz[0] < 0.0)
+            t_stop_param_domain(p.line, 3, "radius r (m) of an axisymmetric model", xyz[0],
+                                "below 0", log);
         t_nodes rec{};
         rec.nog = nog;
         if (nog != 0) {
@@ -49,8 +58,10 @@ void t_rd_node_data(cntl c, FILE* lcs_struct, FILE* node_txt, FILE* nodes_struct
         }
         if (!t_write_nodes(nodes_struct, rec))
             t_fail_struct_io(log, "t-nodes-struct.tmp", "w");
-        if (nog == 0)
+        if (nog == 0) {
+            numbers.check_unique("node", "t-node-data.txt", log);
             return;
+        }
     }
     t_fail_no_end_data(log, "t-node-data.txt", "nog", "maxnog");
 }

@@ -31,7 +31,9 @@ void at_rd_prop_data(cntl c, FILE* in, FILE* out, FILE* log)
     t_rd_prop_blocks<at_prop>(c, names, 4, at_write_prop, in, out, log,
                               [&](const t_prop_head& h) {
         double v[2];
-        t_rd_prop_values(in, log, 2, v);
+        static const char* const nonnegative[2] = {"permeability mu (H/m)",
+                                                   "conductivity sigma (S/m)"};
+        t_rd_prop_values(in, log, 2, v, nonnegative);
         t_prop_mhj vec = t_rd_prop_mhj(c, h.iswtv, in, log, false);
         return at_prop_of_block(c, h, v, vec);
     });

@@ -22,12 +22,31 @@ t_prop_head t_rd_prop_head(FILE* in, FILE* log, int maxprp, int count)
     return h;
 }
 
-void t_rd_prop_values(FILE* in, FILE* log, int count, double* v)
+long t_line_at(FILE* in, long offset)
+{
+    if (offset < 0 || std::fseek(in, 0, SEEK_SET) != 0)
+        return 0;
+    long line = 1;
+    for (long k = 0; k < offset; ++k) {
+        const int ch = std::getc(in);
+        if (ch == EOF)
+            break;
+        if (ch == '\n')
+            ++line;
+    }
+    return line;
+}
+
+void t_rd_prop_values(FILE* in, FILE* log, int count, double* v,
+                      t_prop_value_names nonnegative)
 {
     t_param_line p;
     p.read_count(in, log, count);
-    for (int k = 1; k <= count; ++k)
-        v[k - 1] = p.get_dbl(k, -huge, huge, log);
+    for (int k = 1; k <= count; ++k) {
+        const char* name = nonnegative != nullptr ? nonnegative[k - 1] : nullptr;
+        v[k - 1] = name != nullptr ? p.get_dbl_in(k, 0.0, huge, name, log)
+                                   : p.get_dbl(k, -huge, huge, log);
+    }
 }
 
 t_prop_vec t_rd_prop_vec(FILE* in, FILE* log, int maxprp, bool phased)

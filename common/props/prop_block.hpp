@@ -7,7 +7,9 @@
 //                 harmonic kind, the phase in degrees)
 //
 // A header whose nop is 0 ends the list alone; at most maxprp headers are
-// read, the end header included.
+// read, the end header included. A property number stands once: two blocks
+// of one number stop the reader once the list has ended, naming both
+// header lines.
 #pragma once
 
 #include <complex>
@@ -15,6 +17,7 @@
 
 #include "cntl.hpp"
 #include "log_lines.hpp"
+#include "model/number_lines.hpp"
 
 struct t_prop_head {
     int nop;        // 0..maxprp; 0 ends the list
@@ -34,8 +37,15 @@ struct t_prop_vec {
 // count - 2 flags).
 t_prop_head t_rd_prop_head(FILE* in, FILE* log, int maxprp, int count);
 
+// The name of a material value that cannot be below 0 (a permeability, a
+// conductivity, a heat capacity), or nullptr for a value of either sign.
+using t_prop_value_names = const char* const*;
+
 // Reads a line of exactly `count` doubles into v (output, size count).
-void t_rd_prop_values(FILE* in, FILE* log, int count, double* v);
+// nonnegative: nullptr, or `count` names: a value below 0 of a named field
+// stops the run with "      Error. <name> <value> below 0." and the line.
+void t_rd_prop_values(FILE* in, FILE* log, int count, double* v,
+                      t_prop_value_names nonnegative = nullptr);
 
 // Reads a vector line: 1 integer and 4 doubles, or 5 when `phased`.
 t_prop_vec t_rd_prop_vec(FILE* in, FILE* log, int maxprp, bool phased);
@@ -77,6 +87,10 @@ struct t_prop_names {
     const char* tmp;    // "as-prop-struct.tmp"
 };
 
+// The line (1-based) of `in` that starts at byte `offset`; 0 for a stream
+// that cannot seek (a pipe). Moves the stream: for an error's report only.
+long t_line_at(FILE* in, long offset);
+
 // Reads the property list of `in` into `out`, one record per block and the
 // end record of zeros.
 //   head_count: input, the number of integers of the kind's header line
@@ -90,15 +104,22 @@ void t_rd_prop_blocks(const cntl& c, const t_prop_names& names, int head_count,
 {
     t_log_in_func(log, names.func);
     t_log_reading(log, names.text);
+    t_number_lines numbers;   // by the byte offset of each header line
     for (int n = 0; n < c.maxprp; ++n) {
+        const long at = std::ftell(in);
         t_prop_head head = t_rd_prop_head(in, log, c.maxprp, head_count);
         Rec rec{};
-        if (head.nop != 0)
+        if (head.nop != 0) {
+            numbers.add(head.nop, at);
             rec = body(head);
+        }
         if (!write(out, rec))
             t_fail_struct_io(log, names.tmp, "w");
-        if (head.nop == 0)
+        if (head.nop == 0) {
+            numbers.check_unique("property", names.text, log,
+                                 [in](long offset) { return t_line_at(in, offset); });
             return;
+        }
     }
     t_fail_no_end_data(log, names.text, "nop", "maxprp");
 }

@@ -173,8 +173,7 @@ void element_loop(const cntl& c, const t_asm_nodes<typename K::V>& nodes, FILE* 
         V Fe[20];
         double area = 0.0;
         if (!t_curl_felm_matrix(e, axisym, c.eps_zero, c.pi, Ke, Fe, area))
-            t_fail(log, "      Error. Jacobian is illegal.\n"
-                        "             noe = %d \n", f.noe);
+            t_fail_jacobian(log, f.noe, e.type, e.coord);
         if (volt != nullptr) {
             // The element's Jacobian has passed above.
             t_volt_felm_points(c, *volt, ve);

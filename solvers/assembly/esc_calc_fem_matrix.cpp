@@ -74,8 +74,7 @@ void element_loop(const cntl& c, const t_asm_nodes<double>& nodes, FILE* fp_felm
         double Fe[20];
         double area = 0.0;
         if (!esc_felm_matrix(e, c.isw_dim == 1, c.eps_zero, c.delta_t, Ke, Fe, area))
-            t_fail(log, "      Error. Jacobian is illegal.\n"
-                        "             noe = %d \n", f.noe);
+            t_fail_jacobian(log, f.noe, e.type, e.coord);
         if (zero_tensor(e.t))
             for (int j = 0; j < n; ++j)
                 if (en.eq[j] >= 0 && zero_nop[en.eq[j]] == 0)

@@ -1,6 +1,7 @@
 #include "gauss_point.hpp"
 
 #include "elemlib/elem_types.hpp"
+#include "log_lines.hpp"
 
 int t_felm_nodes(int type)
 {
@@ -43,6 +44,27 @@ bool t_felm_gpoint(int type, const double coord[20][3], const double g[3], doubl
             p.r += p.N[j] * coord[j][0];
     }
     return true;
+}
+
+void t_fail_jacobian(FILE* log, int noe, int type, const double coord[20][3])
+{
+    const char* reason = nullptr;
+    switch (t_elem_jacobian_fault(type, coord)) {
+    case t_jacobian_fault::clockwise:
+        reason = "is drawn clockwise (its nodes in clockwise order): elmorient orients the "
+                 "elements of t-felm-data.txt";
+        break;
+    case t_jacobian_fault::folded:
+        reason = "folds over itself (its Jacobian changes sign): its nodes are out of order";
+        break;
+    case t_jacobian_fault::degenerate:
+        reason = "has no area (its Jacobian is 0 or below the zero tolerance): its nodes "
+                 "coincide or lie on a line";
+        break;
+    }
+    t_fail(log, "      Error. Jacobian is illegal.\n"
+                "             noe = %d \n"
+                "             element %d %s.\n", noe, noe, reason);
 }
 
 void t_belm_gpoints(int type, const double coord[20][3], t_lpoint pts[2])

@@ -2,6 +2,8 @@
 // two-dimensional elements and boundary lines that the assemblies integrate.
 #pragma once
 
+#include <cstdio>
+
 // One Gauss point of a two-dimensional element.
 struct t_gpoint {
     double N[20];
@@ -26,6 +28,11 @@ int t_felm_rule(int type, double rule[4][3]);
 // eps_zero fails.
 bool t_felm_gpoint(int type, const double coord[20][3], const double g[3], double eps_zero,
                    t_gpoint& p);
+
+// Ends the run on element noe whose Jacobian test failed: "      Error.
+// Jacobian is illegal.", "             noe = <noe> " and a line with the
+// reason (drawn clockwise, folded, or without area) and what to do.
+[[noreturn]] void t_fail_jacobian(FILE* log, int noe, int type, const double coord[20][3]);
 
 // One Gauss point of a boundary line (2-point rule for 102 and 103).
 struct t_lpoint {

@@ -49,6 +49,7 @@ void t_solve_voltc(cntl c, int nvolte, FILE* data2, FILE* matrix, FILE* vector, 
     std::fputs("        set the full-matrix part (F+H*(Sinv)*V) ===\n", log);
     std::fputs("        set the full-vector part (u2-H*(Sinv)*u1) ===\n", log);
     t_add_volt_coupling(j, s);
+    t_check_zero_rhs(s, log);
 
     wr_report_head(s, result);
     std::fputs("        solve the full-matrix part ===\n", log);

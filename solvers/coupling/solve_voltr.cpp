@@ -186,6 +186,7 @@ void t_solve_voltr(cntl c, int nvolte, FILE* data2, FILE* matrix, FILE* vector, 
     std::fputs("        set the full-matrix part (F+H*(Sinv)*V) ===\n", log);
     std::fputs("        set the full-vector part (u2-H*(Sinv)*u1) ===\n", log);
     t_add_volt_coupling(1.0, s);
+    t_check_zero_rhs(s, log);
 
     std::fputs(t_transolv_report_banner, result);
 

@@ -6,6 +6,7 @@
 #include "circuit/volt_data2.hpp"
 #include "circuit/volt_log.hpp"
 #include "insolv/finite_check.hpp"
+#include "insolv/zero_rhs.hpp"
 #include "log_lines.hpp"
 #include "struct_io.hpp"
 #include "written_files.hpp"
@@ -210,6 +211,17 @@ void t_add_volt_coupling(V unit, t_volt_system<V>& s)
 }
 
 template <class V>
+void t_check_zero_rhs(const t_volt_system<V>& s, FILE* log)
+{
+    if (!t_zero_rhs_pending())
+        return;
+    for (const V& v : s.b)
+        if (v != V{})
+            return;
+    t_warn_zero_rhs(log);
+}
+
+template <class V>
 void t_solve_volt_full(t_volt_system<V>& s, double eps_zero, FILE* log)
 {
     const int n = s.nvolt;
@@ -291,6 +303,7 @@ void t_wr_volt_solution(const t_volt_system<V>& s, FILE* fp, const char* name, F
     template void t_rd_volt_fem_vectors<V>(const cntl&, const t_volt_names&,               \
                                            t_volt_system<V>&, FILE*);                       \
     template void t_add_volt_coupling<V>(V, t_volt_system<V>&);                             \
+    template void t_check_zero_rhs<V>(const t_volt_system<V>&, FILE*);                      \
     template void t_solve_volt_full<V>(t_volt_system<V>&, double, FILE*);                   \
     template void t_renew_fem_solution<V>(t_volt_system<V>&);                               \
     template void t_wr_fem_solution<V>(const t_volt_names&, const t_volt_system<V>&, FILE*); \

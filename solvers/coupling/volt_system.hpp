@@ -81,6 +81,13 @@ void t_rd_volt_fem_vectors(const cntl& c, const t_volt_names& nm, t_volt_system<
 template <class V>
 void t_add_volt_coupling(V unit, t_volt_system<V>& s);
 
+// After t_add_volt_coupling: when the field solve found its right side zero
+// (t_zero_rhs_pending) and every entry of b is zero too, the whole
+// system's right side is zero: "      Warning. norm of right-side vector is
+// zero." in the log.
+template <class V>
+void t_check_zero_rhs(const t_volt_system<V>& s, FILE* log);
+
 // Gaussian elimination without row exchange, in place; b becomes y. A pivot
 // whose size (|p|^2 for complex, |p| for real values) is below eps_zero, or
 // that is exactly 0, logs "the full-matrix is singular." with the 0-based

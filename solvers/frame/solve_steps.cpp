@@ -3,6 +3,7 @@
 #include "insolv/mtsolv_iccg.hpp"
 #include "insolv/mtsolv_seidel.hpp"
 #include "insolv/mtsolv_skylin.hpp"
+#include "insolv/zero_rhs.hpp"
 #include "log_lines.hpp"
 #include "written_files.hpp"
 #include "solver_frame.hpp"
@@ -71,6 +72,9 @@ void t_run_solve(const cntl& c, t_solve_road road, t_solve_pass pass, const char
     FILE* fm = t_open_or_fail(matrix, "rb", log);
     FILE* fv = t_open_or_fail(vector, "rb", log);
     FILE* fs = t_open_result(solution, "wb", log);
+    // The main solve of a coupled road has the circuit's part of the right
+    // side still to come.
+    t_zero_rhs_begin(pass == t_solve_pass::main && c.maxvlt > 0);
     if (c.isw_solv == 0) {
         // Option 0 decomposes in the main solve; the unit-source solves and
         // option 1 substitute with the work files of that decomposition.

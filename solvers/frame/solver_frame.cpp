@@ -21,20 +21,45 @@ const char* const at_results[] = {"at-node-resl.txt", "at-nresl-struct.tmp",
 const char* const sc_results[] = {"sc-node-resl.txt", "sc-nresl-struct.tmp",
                                   "sc-felm-resl.txt", "sc-eresl-struct.tmp", nullptr};
 
-// The intermediate files the run writes, removed once the control record
-// says which it writes, before any other input is read: a run that fails
-// early leaves none of an earlier run's for the next program to take. The
-// files it reads (the struct files of a run without conversion or
-// numbering, the circuit inputs) stay.
-void remove_stale_outputs(const t_solver_build& build, const cntl& c)
+std::string kind_prefix(const t_solver_build& build)
 {
-    const std::string k = build.kind == t_cntl_kind::harmonic    ? "as"
-                          : build.kind == t_cntl_kind::transient ? "at"
-                                                                 : "sc";
+    return build.kind == t_cntl_kind::harmonic    ? "as"
+           : build.kind == t_cntl_kind::transient ? "at"
+                                                  : "sc";
+}
+
+// The intermediate files every run writes, whatever its control record
+// says: removed with the results before the control file is read, so that
+// a rerun that fails on a control typo leaves none of an earlier run's for
+// the next program to take (losscalc reads the element records and areas).
+void remove_stale_work_files(const t_solver_build& build)
+{
+    const std::string k = kind_prefix(build);
     const std::string sys = build.kind == t_cntl_kind::harmonic ? "t-femc" : "t-femr";
     std::vector<std::string> names = {k + "-felm-struct.tmp", "t-felm-vole.tmp",
                                       sys + "-matrix.tmp",    sys + "-vector.tmp",
                                       sys + "-solution.tmp"};
+    if (build.eddy) {
+        const std::string circ = build.kind == t_cntl_kind::harmonic ? "t-voltc" : "t-voltr";
+        names.push_back(k + "-felm-struct.org");
+        names.push_back(circ + "-femdv.tmp");
+        names.push_back(circ + "-solution.tmp");
+        const std::string vec = sys + "-vector", sol = sys + "-solution";
+        const char* const stems[] = {vec.c_str(), sol.c_str(), nullptr};
+        const char* const exts[] = {".tmp", ".tmp", nullptr};
+        t_remove_stale_steps(stems, exts, 1, INT32_MAX);
+    }
+    for (const std::string& name : names)
+        t_remove_stale(name.c_str());
+}
+
+// The files a run writes only when its control record says so: a run
+// without conversion or numbering reads them instead. They go once the
+// control record is read, before any other input is.
+void remove_stale_outputs(const t_solver_build& build, const cntl& c)
+{
+    const std::string k = kind_prefix(build);
+    std::vector<std::string> names;
     if (c.iswtxt == 1) {
         for (const char* f : {"t-lcs-struct.tmp", "t-nodes-struct.tmp", "t-felms-struct.tmp"})
             names.emplace_back(f);
@@ -45,16 +70,6 @@ void remove_stale_outputs(const t_solver_build& build, const cntl& c)
         names.push_back(k + "-node-struct.tmp");
         names.emplace_back("t-matrix-index.tmp");
         names.emplace_back("t-felm-cntr.tmp");
-    }
-    if (build.eddy) {
-        const std::string circ = build.kind == t_cntl_kind::harmonic ? "t-voltc" : "t-voltr";
-        names.push_back(k + "-felm-struct.org");
-        names.push_back(circ + "-femdv.tmp");
-        names.push_back(circ + "-solution.tmp");
-        const std::string vec = sys + "-vector", sol = sys + "-solution";
-        const char* const stems[] = {vec.c_str(), sol.c_str(), nullptr};
-        const char* const exts[] = {".tmp", ".tmp", nullptr};
-        t_remove_stale_steps(stems, exts, 1, INT32_MAX);
     }
     for (const std::string& name : names)
         t_remove_stale(name.c_str());
@@ -82,6 +97,7 @@ FILE* t_frame_open(const t_solver_build& build, cntl& c)
     t_run_status_reset();
     FILE* log = t_open_log(build.log_name);
     t_remove_stale_list(build.results);
+    remove_stale_work_files(build);
     std::fputs(build.banner, log);
     std::fputs(build.header, log);
     t_log_time_line(log, "    ### program START %s %s\n");

@@ -20,11 +20,13 @@ extern const t_solver_build t_harmsolv_build;
 extern const t_solver_build t_transolv_build;
 extern const t_solver_build t_potsolv_build;
 
-// Opens the log (replacing an earlier one), removes the result files of an
-// earlier run (so that a run that fails or is killed leaves none that look
-// valid), writes banner, header and the START time line, then fills c from the control file and
-// "t-dimension-data.txt". A log that cannot be created is reported on
-// standard output and ends the run.
+// Opens the log (replacing an earlier one), removes the result files and
+// the work files of an earlier run (so that a run that fails, on its
+// control file too, or is killed leaves none that look valid), writes
+// banner, header and the START time line, then fills c from the control
+// file and "t-dimension-data.txt" and removes the earlier files that the
+// control record says this run writes rather than reads. A log that cannot
+// be created is reported on standard output and ends the run.
 FILE* t_frame_open(const t_solver_build& build, cntl& c);
 
 // Writes the END time line and "    === The end. ===", closes the log and

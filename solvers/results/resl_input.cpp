@@ -67,8 +67,7 @@ void t_eval_resl_elem(const cntl& c, const t_resl_nodes<V>& t, std::int32_t noe,
     const bool quad = type == 204 || type == 208;
     const double centre[3] = {quad ? 4.0 : 0.5, quad ? 0.0 : 1.0 / 3.0, quad ? 0.0 : 1.0 / 3.0};
     if (!t_felm_gpoint(type, e.coord, centre, c.eps_zero, e.p))
-        t_fail(log, "      Error. Jacobian is illegal.\n"
-                    "             noe = %d \n", noe);
+        t_fail_jacobian(log, noe, type, e.coord);
 }
 
 template std::vector<double> t_rd_resl_solution<double>(FILE*, bool, int, FILE*);

@@ -95,11 +95,12 @@ TEST(CntlRead, LinesDependOnSolverChoice)
 TEST(CntlRead, TransientAndScalarLines)
 {
     Read t = read_cntl(t_cntl_kind::transient,
-                       "10 20 0 5 100 12 30 7\n1 1 0 0 0 0 0\n0 -1\n2 1\n50 1e-6 1.0\n0 0\n");
+                       "10 20 0 5 100 12 30 7\n1 1 0 0 0 0 0\n0 0\n2 1\n50 1e-6 1.0\n0 0\n");
     ASSERT_EQ(t.outcome.status, 0) << t.outcome.log;
     EXPECT_EQ(t.c.iswtrans, 0);
-    // Without a previous step it only drops the time term (a steady solve).
-    EXPECT_DOUBLE_EQ(t.c.delta_t, -1.0);
+    // Without a previous step a step of 0 only drops the time term (a
+    // steady solve); a negative one is refused (CntlReadError).
+    EXPECT_DOUBLE_EQ(t.c.delta_t, 0.0);
     EXPECT_EQ(t.c.isw_solv, 2);
 
     Read s = read_cntl(t_cntl_kind::scalar,
@@ -153,7 +154,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "      Error. time step(cntl.delta_t) is zero.\n             at line : 1 0.0\n"},
         CntlError{t_cntl_kind::transient,
                   "10 20 0 5 100 12 30 7\n1 1 0 0 0 0 0\n1 -1\n2 1\n50 1e-6 1.0\n0 0\n", "0\n",
-                  "      Error. time step(cntl.delta_t) is zero.\n             at line : 1 -1\n"}));
+                  "      Error. time step(cntl.delta_t) is zero.\n             at line : 1 -1\n"},
+        // Back in time without a previous step as well: its sign is a slip.
+        CntlError{t_cntl_kind::transient,
+                  "10 20 0 5 100 12 30 7\n1 1 0 0 0 0 0\n0 -1\n2 1\n50 1e-6 1.0\n0 0\n", "0\n",
+                  "      Error. time step(cntl.delta_t) -1 below 0. ip = 2 \n"
+                  "             at line : 0 -1\n"},
+        CntlError{t_cntl_kind::scalar, "10 20 3 5 100 12\n1 1 0 1 0 1\n0 -0.5\n0 0\n0 0\n",
+                  "0\n",
+                  "      Error. time step(cntl.delta_t) -0.5 below 0. ip = 2 \n"}));
 
 TEST(CntlRead, MissingFiles)
 {
@@ -173,4 +182,21 @@ TEST(CntlRead, MissingFiles)
     });
     EXPECT_EQ(o.status, 1);
     EXPECT_NE(o.log.find("  Error. Can't open t-dimension-data.txt.\n"), std::string::npos);
+}
+
+TEST(CntlRead, AToleranceNotBelowOneIsNoted)
+{
+    // 1e6 typed for 1e-6: taken as written, and said.
+    for (const char* eps : {"1e6", "1", "0.5"}) {
+        SCOPED_TRACE(eps);
+        Read r = read_cntl(t_cntl_kind::harmonic, as_head + "1 1\n300 " + eps + " 1.0\n0 0\n");
+        ASSERT_EQ(r.outcome.status, 0) << r.outcome.log;
+        EXPECT_EQ(r.outcome.log.find("  Note. eps_solv " + std::string(eps == std::string("1e6")
+                                                                            ? "1e+06"
+                                                                            : eps) +
+                                     " is not below 1: the first step of the iteration meets "
+                                     "it.\n") != std::string::npos,
+                  std::string(eps) != "0.5")
+            << r.outcome.log;
+    }
 }

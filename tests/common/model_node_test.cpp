@@ -75,14 +75,14 @@ TEST(NodeData, RecordsInInputOrderWithLocalSystems)
     std::string text =
         "       5 0  1.5000000E-01 -2.0000000E+00  0.0000000E+00\n"   // modelprep's form
         "3 1 0.5 0.25 -1\n"        // cartesian: moved by (1, 2, 3)
-        "3 2 1 0 4\n"              // cylindrical: radius 1, angle 0, axial 4
+        "4 2 1 0 4\n"              // cylindrical: radius 1, angle 0, axial 4
         "9 0 7 8 9\n"
         "0 2 1 2 3\n";             // end line: system not looked up, values not kept
     ASSERT_EQ(convert(wf, text).status, 0);
     Bytes b;
     node(b, 5, 0.15, -2.0, 0.0);
     node(b, 3, 1.5, 2.25, 2.0);
-    node(b, 3, 1.0, 0.0, 4.0);
+    node(b, 4, 1.0, 0.0, 4.0);
     node(b, 9, 7, 8, 9);
     node(b, 0, 0, 0, 0);
     EXPECT_EQ(wf.read("t-nodes-struct.tmp"), b.s);

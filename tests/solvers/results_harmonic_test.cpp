@@ -343,7 +343,9 @@ TEST(HarmonicResults, ErrorsEndTheRunWithTheirLines)
              as_felm f = felm_rec<as_felm>(9, 203, 3, {1, 4, 2});
              w.write("as-felm-struct.tmp", list_file(std::vector<as_felm>{f}));
          },
-         "      Error. Jacobian is illegal.\n             noe = 9 \n"},
+         "      Error. Jacobian is illegal.\n             noe = 9 \n"
+         "             element 9 is drawn clockwise (its nodes in clockwise order): elmorient "
+         "orients the elements of t-felm-data.txt.\n"},
         {"element list without its end", false,
          [](const WorkFolder& w, cntl& c) {
              c.maxfelm = 2;

@@ -1,0 +1,25 @@
+#include "model/number_lines.hpp"
+
+#include <algorithm>
+
+#include "log_lines.hpp"
+
+void t_number_lines::check_unique(const char* what, const char* file, FILE* log,
+                                  const std::function<long(long)>& line_of)
+{
+    // Sorted by number, then line: the first pair of equal numbers is the
+    // smallest number's first two lines.
+    std::sort(seen_.begin(), seen_.end());
+    const auto twice = std::adjacent_find(seen_.begin(), seen_.end(),
+                                          [](const auto& a, const auto& b) {
+                                              return a.first == b.first;
+                                          });
+    if (twice != seen_.end()) {
+        const long a = line_of ? line_of(twice->second) : twice->second;
+        const long b = line_of ? line_of((twice + 1)->second) : (twice + 1)->second;
+        t_fail(log, "      Error. %s no. %d is given twice: lines %ld and %ld of %s.\n", what,
+               twice->first, a, b, file);
+    }
+    seen_.clear();
+    seen_.shrink_to_fit();
+}

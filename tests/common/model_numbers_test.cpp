@@ -1,0 +1,106 @@
+// A node or element number that two records of a text carry is refused,
+// naming both lines; a node of an axisymmetric model at r below 0 at its
+// line.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "model/felm_read.hpp"
+#include "model/lcs_read.hpp"
+#include "model/node_read.hpp"
+#include "model_fixture.hpp"
+
+using model_test::after;
+using model_test::limits;
+using model_test::run_step;
+using selka_test::Outcome;
+using selka_test::WorkFolder;
+
+namespace {
+
+// The end record of the local systems alone: no system.
+const std::string no_systems = std::string(4 + 4 + 8 * 12, '\0');
+
+Outcome nodes(WorkFolder& wf, const std::string& text, int isw_dim)
+{
+    wf.write("t-lcs-struct.tmp", no_systems);
+    wf.write("t-node-data.txt", text);
+    const cntl c = limits(10, 10, 10, isw_dim);
+    return run_step(wf,
+                    {{"t-lcs-struct.tmp", "rb"}, {"t-node-data.txt", "r"},
+                     {"t-nodes-struct.tmp", "wb"}},
+                    [&](std::vector<FILE*>& f, FILE* log) {
+                        t_rd_node_data(c, f[0], f[1], f[2], log);
+                    });
+}
+
+Outcome elements(WorkFolder& wf, const std::string& text)
+{
+    wf.write("t-felm-data.txt", text);
+    const cntl c = limits(30, 10, 5);
+    return run_step(wf, {{"t-felm-data.txt", "r"}, {"t-felms-struct.tmp", "wb"}},
+                    [&](std::vector<FILE*>& f, FILE* log) {
+                        t_rd_felm_data(c, f[0], f[1], log, t_felm_type_set::solver);
+                    });
+}
+
+Outcome systems(WorkFolder& wf, const std::string& text)
+{
+    wf.write("t-lcs-data.txt", text);
+    const cntl c = limits(10, 10, 10);
+    return run_step(wf, {{"t-lcs-data.txt", "r"}, {"t-lcs-struct.tmp", "wb"}},
+                    [&](std::vector<FILE*>& f, FILE* log) { t_rd_lcs_data(c, f[0], f[1], log); });
+}
+
+} // namespace
+
+TEST(ModelNumbers, ALocalSystemGivenTwiceIsRefused)
+{
+    const std::string system = " 0 0\n0 0 0\n1 0 0\n0 1 0\n";
+    WorkFolder wf;
+    const Outcome o = systems(wf, "2" + system + "5" + system + "2" + system + "0 0 0\n");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(after(o.log, "    === in func. t_rd_lcs_data ===\n        Now, reading "
+                           "t-lcs-data.txt. \n"),
+              "      Error. local system no. 2 is given twice: lines 1 and 9 of "
+              "t-lcs-data.txt.\n");
+    WorkFolder ok;
+    EXPECT_EQ(systems(ok, "2" + system + "5" + system + "0 0 0\n").status, 0);
+}
+
+TEST(ModelNumbers, OneNumberTwiceOrANegativeRadiusIsRefused)
+{
+    const std::string node_opening =
+        "    === in func. t_rd_node_data ===\n        Now, reading t-node-data.txt. \n";
+    const std::string felm_opening =
+        "    === in func. t_rd_felm_data ===\n        Now, reading t-felm-data.txt. \n";
+    struct Row {
+        const char* name;
+        bool node_text;
+        int isw_dim;
+        std::string text;
+        std::string tail;   // the log after the opening; empty: the run ends 0
+    };
+    const Row rows[] = {
+        {"node twice", true, 0, "1 0 0 0 0\n2 0 1 0 0\n3 0 1 1 0\n2 0 0 1 0\n0 0 0 0 0\n",
+         "      Error. node no. 2 is given twice: lines 2 and 4 of t-node-data.txt.\n"},
+        {"nodes once", true, 0, "3 0 0 0 0\n1 0 1 0 0\n2 0 1 1 0\n0 0 0 0 0\n", ""},
+        // Each element takes two lines: its head and its nodes.
+        {"element twice", false, 0,
+         "4 203 1\n1 2 3\n5 203 1\n2 4 3\n4 204 1\n1 2 4 3\n0 0 0\n",
+         "      Error. element no. 4 is given twice: lines 1 and 5 of t-felm-data.txt.\n"},
+        {"elements once", false, 0, "4 203 1\n1 2 3\n5 203 1\n2 4 3\n0 0 0\n", ""},
+        {"axisymmetric node at r < 0", true, 1, "1 0 0 0 0\n2 0 -1e-3 0 0\n0 0 0 0 0\n",
+         "      Error. radius r (m) of an axisymmetric model -0.001 below 0. ip = 3 \n"
+         "             at line : 2 0 -1e-3 0 0\n"},
+        {"planar node at x < 0", true, 0, "1 0 0 0 0\n2 0 -1e-3 0 0\n0 0 0 0 0\n", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        WorkFolder wf;
+        const Outcome o = r.node_text ? nodes(wf, r.text, r.isw_dim) : elements(wf, r.text);
+        EXPECT_EQ(o.status, r.tail.empty() ? 0 : 1) << o.log;
+        if (!r.tail.empty())
+            EXPECT_EQ(after(o.log, r.node_text ? node_opening : felm_opening), r.tail);
+    }
+}
