@@ -100,7 +100,8 @@ TEST(ModelNumbers, OneNumberTwiceOrANegativeRadiusIsRefused)
         WorkFolder wf;
         const Outcome o = r.node_text ? nodes(wf, r.text, r.isw_dim) : elements(wf, r.text);
         EXPECT_EQ(o.status, r.tail.empty() ? 0 : 1) << o.log;
-        if (!r.tail.empty())
+        if (!r.tail.empty()) {
             EXPECT_EQ(after(o.log, r.node_text ? node_opening : felm_opening), r.tail);
+        }
     }
 }
