@@ -60,6 +60,8 @@ int rd_block(FILE* txt, const bh_table_head& h, int dir, int maxtdat, bh_point* 
         pt.mu = p.get_dbl(4, -huge, huge, log);
         if (id == 0)
             return count;
+        if (count == 0)
+            bh_check_first_point(h, dir, pt.h, pt.b, p, log);
         if (h.unit == 1) {
             pt.h *= bh_oersted;
             pt.b *= bh_gauss;
@@ -131,6 +133,24 @@ bh_table_head bh_rd_table_head(FILE* txt, int maxprp, FILE* log)
         h.iswh = p.get_int(8, 0, 1, log);
     }
     return h;
+}
+
+// A curve that starts elsewhere puts a remanence into every element of an
+// unsigned table (the chord of its first segment crosses H = 0 away from
+// B = 0), and the B-H iteration diverges on it.
+void bh_check_first_point(const bh_table_head& h, int dir, double hh, double bb,
+                          const t_param_line& p, FILE* log)
+{
+    if (h.iswr != 0 || (hh == 0.0 && bb == 0.0))
+        return;
+    const char* block = h.isoi != 1 ? "" : dir == 1 ? " of block x" : dir == 2 ? " of block y"
+                                                                        : " of block z";
+    std::fprintf(log,
+                 "      Error. the B-H table %d does not start at H = 0, B = 0: its first "
+                 "point%s is H = %.9g %s, B = %.9g %s.\n"
+                 "             An unsigned table (iswr 0) begins with the point 0 0.\n",
+                 h.notbl, block, hh, h.unit == 1 ? "Oe" : "A/m", bb, h.unit == 1 ? "G" : "T");
+    t_stop_at_line(p.line, log);
 }
 
 void bh_fail_table_block(FILE* log, const char* first, const char* what, int notbl, int dir,

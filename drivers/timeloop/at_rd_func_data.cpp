@@ -53,9 +53,20 @@ void read_points(const func_kind& k, int no, int maxtdat, std::vector<double>& p
         if (line >= maxtdat)
             fail_points(k, "There is no end-data(id=0),\n             or, maxtdat is too small.",
                         no, log);
+        const double t = p.get_dbl(2, -huge, huge, log);
+        // The lookup walks the times upwards: one below its predecessor
+        // would be read as another function than the one typed (equal
+        // times are a jump).
+        if (line > 1 && t < pts[pts.size() - width]) {
+            std::fprintf(log,
+                         "      Error. time t = %.9g s is below the time %.9g s of the point "
+                         "before: the times of a function do not decrease.\n",
+                         t, pts[pts.size() - width]);
+            t_stop_at_line(p.line, log);
+        }
         try {
             for (int v = 0; v < width; ++v)
-                pts.push_back(p.get_dbl(2 + v, -huge, huge, log));
+                pts.push_back(v == 0 ? t : p.get_dbl(2 + v, -huge, huge, log));
         } catch (const std::bad_alloc&) {
             t_fail(log, "      Error. Can't allocate (%s).\n", k.word);
         }

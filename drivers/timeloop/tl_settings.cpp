@@ -21,7 +21,7 @@ bool file_exists(const char* name)
 
 } // namespace
 
-tl_step_data tl_rd_step_data(FILE* log)
+tl_step_data tl_rd_step_data(FILE* log, const std::function<void(const tl_step_data&)>& steps_named)
 {
     t_log_now_reading(log, "at-step-data.txt");
     FILE* in = t_open_or_fail("at-step-data.txt", "r", log);
@@ -33,6 +33,7 @@ tl_step_data tl_rd_step_data(FILE* log)
     s.nsteps = p.get_int(3, 1, big, log);
     s.maxtdat = p.get_int(4, 0, big, log);
     s.convert = p.get_int(5, 0, 1, log);
+    steps_named(s);
     p.read_count(in, log, 1);
     s.t0 = p.get_dbl(1, -huge, huge, log);
     std::fclose(in);
