@@ -27,8 +27,10 @@ void read_kind_line(dt_cntl& d, FILE* in, FILE* log)
         c.isw_subkind = value3;
     } else if (c.isw_dim == 2) {
         int isw_kelo = value3;
-        if (isw_kelo < 0 || isw_kelo > 4)
-            t_fail(log, "  Error. isw_kelo is illegal.\n");
+        if (isw_kelo < 0 || isw_kelo > 4) {
+            std::fputs("  Error. isw_kelo is illegal.\n", log);
+            t_stop_at_line(p.line, log);
+        }
         if (isw_kelo >= 1) {
             d.isw_nodal = 1;
             c.isw_variant = isw_kelo - 1;
