@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dt_readers.hpp"
 #include "inpsplit_fixture.hpp"
 
 using namespace inpsplit_test;
@@ -133,4 +134,46 @@ TEST(InpsplitDomains, ALikelySlipIsNoted)
     EXPECT_EQ(run_inpsplit(wf, MasterCntl{}.set(6, "0 0").set(8, "0 0 0 0 0 0").set(10, "0 0 0")),
               0);
     EXPECT_EQ(wf.stderr_text(), "");
+}
+
+// "t-prop-data.txt" line 2: a permeability, a conductivity or a heat
+// capacity below 0 is no material; the values without a bound of their
+// own (a heat source, which may be a sink, and the carried ones) pass.
+TEST(InpsplitDomains, AMaterialValueBelowZeroStopsTheConversion)
+{
+    const std::string vectors = "0 0 0 1 0 0\n0 0 0 1 0 0\n0 0 0 1 0 0\n";
+    auto text = [&](const std::string& values) {
+        return "1 0 0 0 0 0\n" + values + "\n" + vectors + "0 0 0 0 0 0\n";
+    };
+    const struct {
+        int kind;
+        std::string values;
+        std::string error;   // empty: the block is taken
+    } rows[] = {
+        {2, "-1.2566e-06 0 0 0", "permeability -1.2566e-06 H/m below 0 (field 1)."},
+        {2, "1.2566e-06 -5.8e7 0 0", "conductivity -58000000 S/m below 0 (field 2)."},
+        {1, "-1.2566e-06 0 0 0", "permeability -1.2566e-06 H/m below 0 (field 1)."},
+        {1, "1.2566e-06 -1 0 0", "conductivity -1 S/m below 0 (field 2)."},
+        {0, "-45 0 3.6e6 0", "material coefficient -45 H/m or W/(m K) below 0 (field 1)."},
+        {0, "45 0 -3.6e6 0", "heat capacity -3600000 J/(m3 K) below 0 (field 3)."},
+        {0, "45 -1000 3.6e6 -1", ""},
+        {2, "1.2566e-06 5.8e7 -3 -1e-7", ""},
+        {2, "0 0 0 0", ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::to_string(r.kind) + ": " + r.values);
+        cntl c = reader_cntl();
+        c.isw_analysis = r.kind;
+        const ReaderRun run = run_reader(
+            [&](FILE* in, FILE* out, FILE* log) { dt_rd_prop_data(c, r.kind, in, out, log); },
+            text(r.values));
+        if (r.error.empty()) {
+            EXPECT_EQ(run.outcome.status, 0) << run.outcome.log;
+        } else {
+            EXPECT_EQ(run.outcome.status, 1);
+            EXPECT_TRUE(run.outcome.log.ends_with("      Error. " + r.error +
+                                                  "\n             at line : " + r.values + "\n"))
+                << run.outcome.log;
+        }
+    }
 }
