@@ -1,5 +1,6 @@
 #include "dt_readers.hpp"
 #include "param_line.hpp"
+#include "../numbered_once.hpp"
 #include "props/prop_records.hpp"
 
 namespace {
@@ -51,7 +52,11 @@ void rd_common_blocks(const cntl& c, int kind, const char* tmp, bool (*write)(FI
                       make_record<Rec> make, FILE* in, FILE* out, FILE* log)
 {
     const t_prop_names names{"dt_rd_prop_data", "t-prop-data.txt", tmp};
+    dr_numbered_once props(c.maxprp);
+    long line = 1;   // the header of the block read next, five lines a block
     t_rd_prop_blocks<Rec>(c, names, 6, write, in, out, log, [&](const t_prop_head& h) {
+        props.take(h.nop, line, "property", names.text, log);
+        line += 5;
         double v[4];
         rd_material_values(kind, in, log, v);
         t_prop_mhj vec = t_rd_prop_mhj(c, h.iswtv, in, log, true);

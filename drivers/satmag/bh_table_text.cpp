@@ -8,6 +8,7 @@
 #include "fatal.hpp"
 #include "log_lines.hpp"
 #include "param_line.hpp"
+#include "../numbered_once.hpp"
 #include "struct_io.hpp"
 
 namespace {
@@ -180,17 +181,22 @@ void bh_rd_table_data(cntl c, FILE* txt, FILE* tmp, FILE* log)
     t_alloc_or_fail(dbdh_tmp, c.maxtdat, "dbdh_tmp", log);
     t_log_reading(log, txt_file);
 
+    dr_numbered_once tables(c.maxprp);
+    long line = 0;   // of the text, the last one read
     for (int n = 0; n < c.maxprp; ++n) {
         bh_table_head h = rd_head(txt, c.maxprp, log);
+        ++line;
         wr_i32(tmp, h.notbl, "not", log);
         if (h.notbl == 0)
             return;
+        tables.take(h.notbl, line, "the B-H table", txt_file, log);
         wr_head(tmp, h, log);
 
         int blocks = h.iswh == 1 ? 0 : (h.isoi == 1 ? 3 : 1);
         double bmax = 0.0;
         for (int dir = 1; dir <= blocks; ++dir) {
             int count = rd_block(txt, h, dir, c.maxtdat, work.data(), log);
+            line += count + 1;
             check_block(h, dir, count, work.data(), log);
             bmax = std::max(bmax, std::fabs(work[count - 1].b));
             bmax = std::max(bmax, std::fabs(work[0].b));

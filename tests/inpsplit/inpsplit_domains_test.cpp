@@ -177,3 +177,19 @@ TEST(InpsplitDomains, AMaterialValueBelowZeroStopsTheConversion)
         }
     }
 }
+
+// A block copied to edit it, its number left: the copy would replace it.
+TEST(InpsplitDomains, APropertyGivenTwiceIsRefused)
+{
+    const std::string block = "0 0 0 0\n0 0 0 1 0 0\n0 0 0 1 0 0\n0 0 0 1 0 0\n";
+    cntl c = reader_cntl();
+    c.isw_analysis = 2;
+    const ReaderRun run = run_reader(
+        [&](FILE* in, FILE* out, FILE* log) { dt_rd_prop_data(c, 2, in, out, log); },
+        "2 0 0 0 0 0\n" + block + "1 0 0 0 0 0\n" + block + "2 0 0 0 0 0\n" + block +
+            "0 0 0 0 0 0\n");
+    EXPECT_EQ(run.outcome.status, 1);
+    EXPECT_TRUE(run.outcome.log.ends_with(
+        "      Error. property 2 is given twice, at lines 1 and 11 of t-prop-data.txt.\n"))
+        << run.outcome.log;
+}
