@@ -49,10 +49,10 @@ void remove_downstream_results()
 int inpsplit_run()
 {
     t_fatal_on_exit(remove_downstream_results);
+    t_remove_stale_list(always_removed);
     FILE* log = t_open_log("inpsplit.log");
     std::fputs("\n  KORU-SUITE  <inpsplit> Apr.2006\n\n", log);
 
-    t_remove_stale_list(always_removed);
     t_log_now_reading(log, "t-cntl-data.txt");
     FILE* in = t_open_or_fail("t-cntl-data.txt", "r", log);
     const dt_cntl d = dt_rd_cntl_data(in, log);

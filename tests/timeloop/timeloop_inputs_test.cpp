@@ -35,3 +35,22 @@ TEST(TimeloopInputs, AStepFieldOutsideItsDomainStopsTheRun)
         EXPECT_FALSE(wf.exists("t-felms-struct.tmp"));
     }
 }
+
+// t0 is the time of step R: a restart at 0 starts its time afresh.
+TEST(TimeloopInputs, ARestartAtTimeZeroIsNoted)
+{
+    WorkFolder wf;
+    write_model(wf, selka_test::grid_model(204, 2, 1, 0.0, 0.2, 0.1), Heat{}, 1.0);
+    Steps s;
+    s.nsteps = 2;
+    write_steps(wf, s);
+    ASSERT_EQ(wf.run("timeloop"), 0) << wf.read("timeloop.log");
+    EXPECT_EQ(wf.stderr_text(), "");
+    wf.write("at-step-data.txt", "0 2 2 0 0\n0\n");
+    EXPECT_EQ(wf.run("timeloop"), 0) << wf.read("timeloop.log");
+    const std::string note = "Note. t0 = 0 with R = 2 at at-step-data.txt, line 2: the steps of "
+                             "this run take the times of a fresh start's (t0 is the time of "
+                             "step R).\n";
+    EXPECT_EQ(wf.stderr_text(), "timeloop: " + note);
+    EXPECT_NE(wf.read("timeloop.log").find("  " + note), std::string::npos);
+}
