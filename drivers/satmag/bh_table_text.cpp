@@ -8,6 +8,7 @@
 #include "fatal.hpp"
 #include "log_lines.hpp"
 #include "param_line.hpp"
+#include "../driver_notes.hpp"
 #include "../numbered_once.hpp"
 #include "struct_io.hpp"
 
@@ -102,9 +103,19 @@ void wr_block(FILE* tmp, const bh_table_head& h, int dir, int count, const bh_po
 }
 
 // One note per table: a table typed in the other units than its flag says
-// (A/m and T under flag 1) shows as a largest B far from a tesla or two.
-void log_unit_note(const bh_table_head& h, int blocks, double bmax, FILE* log)
+// (A/m and T under flag 1) shows as a largest B far from a tesla or two,
+// which standard error gets too when it lies outside 0.01 to 100 T.
+void log_unit_note(const bh_table_head& h, int blocks, double bmax, long line, FILE* log)
 {
+    if (blocks > 0 && (bmax > 100.0 || bmax < 0.01)) {
+        char what[96];
+        std::snprintf(what, sizeof what, "B-H table no. %d: largest B = %.4g T", h.notbl, bmax);
+        dr_note_at_line(log, what, txt_file, static_cast<int>(line),
+                        h.unit == 1 ? "B and H are read in oersted and gauss (unit flag 1); a "
+                                      "table in A/m and T takes the flag 0"
+                                    : "B and H are read in A/m and T (unit flag 0); a table in "
+                                      "oersted and gauss takes the flag 1");
+    }
     const char* units = h.unit == 1 ? "oersted and gauss" : "A/m and T";
     if (blocks == 0)
         std::fprintf(log, "  Note. B-H table no. %d: unit flag %d (%s), hysteresis table.\n",
@@ -185,7 +196,7 @@ void bh_rd_table_data(cntl c, FILE* txt, FILE* tmp, FILE* log)
     long line = 0;   // of the text, the last one read
     for (int n = 0; n < c.maxprp; ++n) {
         bh_table_head h = rd_head(txt, c.maxprp, log);
-        ++line;
+        const long head_line = ++line;
         wr_i32(tmp, h.notbl, "not", log);
         if (h.notbl == 0)
             return;
@@ -211,7 +222,7 @@ void bh_rd_table_data(cntl c, FILE* txt, FILE* tmp, FILE* log)
                                     dir);
             wr_block(tmp, h, dir, count, work.data(), log);
         }
-        log_unit_note(h, blocks, bmax, log);
+        log_unit_note(h, blocks, bmax, head_line, log);
     }
     t_fail_no_end_data(log, txt_file, "not", "maxprp");
 }

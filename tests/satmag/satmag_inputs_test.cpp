@@ -148,3 +148,32 @@ TEST(SatmagInputs, ATableNumberGivenTwiceIsRefused)
         << wf.stderr_text();
     EXPECT_FALSE(wf.exists("bh-table-data.tmp"));
 }
+
+// A table typed in the other units than its flag says: gauss under flag 0
+// reads as thousands of tesla, tesla under flag 1 as a ten-thousandth.
+TEST(SatmagInputs, ATableInTheOtherUnitsIsNoted)
+{
+    const struct {
+        const char* what;
+        std::string table;
+        std::string note;   // after "satmag-n1: Note. "
+    } rows[] = {
+        {"gauss under flag 0", "1 0 0 0\n1 0 0 0\n2 100 15000 0\n0 0 0 0\n0 0 0 0\n",
+         "B-H table no. 1: largest B = 1.5e+04 T at bh-table-data.txt, line 1: B and H are read "
+         "in A/m and T (unit flag 0); a table in oersted and gauss takes the flag 1."},
+        {"tesla under flag 1", "1 0 0 1\n1 0 0 0\n2 1.2 1.5 0\n0 0 0 0\n0 0 0 0\n",
+         "B-H table no. 1: largest B = 0.00015 T at bh-table-data.txt, line 1: B and H are read "
+         "in oersted and gauss (unit flag 1); a table in A/m and T takes the flag 0."},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        WorkFolder wf;
+        write_strip(wf, harmonic());
+        wf.write("bh-table-data.txt", r.table);
+        // The strip's field lies far outside such a table: the Note comes
+        // before the run's own end.
+        wf.run("satmag-n1");
+        EXPECT_TRUE(has(wf.stderr_text(), "satmag-n1: Note. " + r.note + "\n"))
+            << wf.stderr_text();
+    }
+}
