@@ -5,27 +5,24 @@
 #pragma once
 
 #include <cstdio>
-#include <vector>
+#include <map>
 
 #include "log_lines.hpp"
 
 class dr_numbered_once {
 public:
-    // Numbers 1 .. limit.
-    explicit dr_numbered_once(int limit) : first_line_(static_cast<std::size_t>(limit) + 1, 0) {}
-
     // Takes number no given at `line` of `file`; a number given before ends
     // the run with "      Error. <what> <no> is given twice, at lines <a>
     // and <b> of <file>."
     void take(int no, long line, const char* what, const char* file, FILE* log)
     {
-        long& first = first_line_[static_cast<std::size_t>(no)];
-        if (first != 0)
+        const auto [at, fresh] = first_line_.emplace(no, line);
+        if (!fresh)
             t_fail(log, "      Error. %s %d is given twice, at lines %ld and %ld of %s.\n", what,
-                   no, first, line, file);
-        first = line;
+                   no, at->second, line, file);
     }
 
 private:
-    std::vector<long> first_line_;
+    // As many entries as blocks read: a limit of 10^9 costs nothing.
+    std::map<int, long> first_line_;
 };

@@ -52,7 +52,7 @@ void rd_common_blocks(const cntl& c, int kind, const char* tmp, bool (*write)(FI
                       make_record<Rec> make, FILE* in, FILE* out, FILE* log)
 {
     const t_prop_names names{"dt_rd_prop_data", "t-prop-data.txt", tmp};
-    dr_numbered_once props(c.maxprp);
+    dr_numbered_once props;
     long line = 1;   // the header of the block read next, five lines a block
     t_rd_prop_blocks<Rec>(c, names, 6, write, in, out, log, [&](const t_prop_head& h) {
         props.take(h.nop, line, "property", names.text, log);

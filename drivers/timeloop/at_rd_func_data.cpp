@@ -87,7 +87,7 @@ void rd_func_data(const func_kind& k, int maxtdat, FILE* in, FILE* out, FILE* lo
     }
     t_log_reading(log, k.text);
 
-    dr_numbered_once functions(k.limit);
+    dr_numbered_once functions;
     long line = 0;   // of the text, the last one read
     t_param_line p;
     for (int header = 1;; ++header) {
