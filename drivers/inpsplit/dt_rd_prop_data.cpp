@@ -13,26 +13,19 @@ constexpr double huge = 1e300;
 // be any number.
 void rd_material_values(int kind, FILE* in, FILE* log, double* v)
 {
-    struct bound {
-        const char* name;   // nullptr: any number
-        const char* unit;
-    };
-    static const bound bounds[3][4] = {
-        {{"material coefficient", "H/m or W/(m K)"}, {nullptr, nullptr},
-         {"heat capacity", "J/(m3 K)"}, {nullptr, nullptr}},
-        {{"permeability", "H/m"}, {"conductivity", "S/m"}, {nullptr, nullptr},
-         {nullptr, nullptr}},
-        {{"permeability", "H/m"}, {"conductivity", "S/m"}, {nullptr, nullptr},
-         {nullptr, nullptr}},
+    // nullptr: any number.
+    static const char* const bounded[3][4] = {
+        {"material coefficient (H/m or W/(m K))", nullptr, "heat capacity (J/(m3 K))", nullptr},
+        {"permeability (H/m)", "conductivity (S/m)", nullptr, nullptr},
+        {"permeability (H/m)", "conductivity (S/m)", nullptr, nullptr},
     };
     t_param_line p;
     p.read_count(in, log, 4);
     for (int k = 0; k < 4; ++k) {
         v[k] = p.get_dbl(k + 1, -huge, huge, log);
-        const bound& b = bounds[kind][k];
-        if (b.name != nullptr && v[k] < 0.0) {
-            std::fprintf(log, "      Error. %s %.9g %s below 0 (field %d).\n", b.name, v[k],
-                         b.unit, k + 1);
+        const char* name = bounded[kind][k];
+        if (name != nullptr && v[k] < 0.0) {
+            std::fprintf(log, "      Error. %s %.10g below 0. ip = %d \n", name, v[k], k + 1);
             t_stop_at_line(p.line, log);
         }
     }

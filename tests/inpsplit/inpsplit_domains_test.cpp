@@ -150,12 +150,12 @@ TEST(InpsplitDomains, AMaterialValueBelowZeroStopsTheConversion)
         std::string values;
         std::string error;   // empty: the block is taken
     } rows[] = {
-        {2, "-1.2566e-06 0 0 0", "permeability -1.2566e-06 H/m below 0 (field 1)."},
-        {2, "1.2566e-06 -5.8e7 0 0", "conductivity -58000000 S/m below 0 (field 2)."},
-        {1, "-1.2566e-06 0 0 0", "permeability -1.2566e-06 H/m below 0 (field 1)."},
-        {1, "1.2566e-06 -1 0 0", "conductivity -1 S/m below 0 (field 2)."},
-        {0, "-45 0 3.6e6 0", "material coefficient -45 H/m or W/(m K) below 0 (field 1)."},
-        {0, "45 0 -3.6e6 0", "heat capacity -3600000 J/(m3 K) below 0 (field 3)."},
+        {2, "-1.2566e-06 0 0 0", "permeability (H/m) -1.2566e-06 below 0. ip = 1 "},
+        {2, "1.2566e-06 -5.8e7 0 0", "conductivity (S/m) -58000000 below 0. ip = 2 "},
+        {1, "-1.2566e-06 0 0 0", "permeability (H/m) -1.2566e-06 below 0. ip = 1 "},
+        {1, "1.2566e-06 -1 0 0", "conductivity (S/m) -1 below 0. ip = 2 "},
+        {0, "-45 0 3.6e6 0", "material coefficient (H/m or W/(m K)) -45 below 0. ip = 1 "},
+        {0, "45 0 -3.6e6 0", "heat capacity (J/(m3 K)) -3600000 below 0. ip = 3 "},
         {0, "45 -1000 3.6e6 -1", ""},
         {2, "1.2566e-06 5.8e7 -3 -1e-7", ""},
         {2, "0 0 0 0", ""},
