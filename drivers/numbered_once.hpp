@@ -12,13 +12,13 @@
 class dr_numbered_once {
 public:
     // Takes number no given at `line` of `file`; a number given before ends
-    // the run with "      Error. <what> <no> is given twice, at lines <a>
+    // the run with "      Error. <what> no. <no> is given twice: lines <a>
     // and <b> of <file>."
     void take(int no, long line, const char* what, const char* file, FILE* log)
     {
         const auto [at, fresh] = first_line_.emplace(no, line);
         if (!fresh)
-            t_fail(log, "      Error. %s %d is given twice, at lines %ld and %ld of %s.\n", what,
+            t_fail(log, "      Error. %s no. %d is given twice: lines %ld and %ld of %s.\n", what,
                    no, at->second, line, file);
     }
 

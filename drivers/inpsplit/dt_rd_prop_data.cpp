@@ -15,9 +15,9 @@ void rd_material_values(int kind, FILE* in, FILE* log, double* v)
 {
     // nullptr: any number.
     static const char* const bounded[3][4] = {
-        {"material coefficient (H/m or W/(m K))", nullptr, "heat capacity (J/(m3 K))", nullptr},
-        {"permeability (H/m)", "conductivity (S/m)", nullptr, nullptr},
-        {"permeability (H/m)", "conductivity (S/m)", nullptr, nullptr},
+        {"material coefficient", nullptr, "heat capacity c", nullptr},
+        {"permeability mu (H/m)", "conductivity sigma (S/m)", nullptr, nullptr},
+        {"permeability mu' (H/m)", "conductivity sigma (S/m)", nullptr, nullptr},
     };
     t_param_line p;
     p.read_count(in, log, 4);

@@ -200,7 +200,7 @@ void bh_rd_table_data(cntl c, FILE* txt, FILE* tmp, FILE* log)
         wr_i32(tmp, h.notbl, "not", log);
         if (h.notbl == 0)
             return;
-        tables.take(h.notbl, line, "the B-H table", txt_file, log);
+        tables.take(h.notbl, line, "B-H table", txt_file, log);
         wr_head(tmp, h, log);
 
         int blocks = h.iswh == 1 ? 0 : (h.isoi == 1 ? 3 : 1);

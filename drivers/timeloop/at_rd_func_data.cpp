@@ -137,7 +137,7 @@ void at_rd_tfunc_data(cntl c, FILE* in, FILE* out, FILE* log)
 {
     const func_kind k{"at_rd_tfunc_data", "at-tfunc-data.txt", "at-tfunc-data.tmp",
                       "tfunc",            "nop",              "maxprp",
-                      "Prop(tfunc) no.",  "the time function of property",
+                      "Prop(tfunc) no.",  "time function of property",
                       c.maxprp,           4};
     rd_func_data(k, c.maxtdat, in, out, log);
 }
@@ -146,7 +146,7 @@ void at_rd_vfunc_data(cntl c, FILE* in, FILE* out, FILE* log)
 {
     const func_kind k{"at_rd_vfunc_data", "at-vfunc-data.txt", "at-vfunc-data.tmp",
                       "vfunc",            "novlt",            "maxvlt",
-                      "novlt(vfunc) no.", "the voltage function of branch",
+                      "novlt(vfunc) no.", "voltage function of branch",
                       c.maxvlt,           3};
     rd_func_data(k, c.maxtdat, in, out, log);
 }

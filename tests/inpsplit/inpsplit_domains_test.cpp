@@ -150,12 +150,12 @@ TEST(InpsplitDomains, AMaterialValueBelowZeroStopsTheConversion)
         std::string values;
         std::string error;   // empty: the block is taken
     } rows[] = {
-        {2, "-1.2566e-06 0 0 0", "permeability (H/m) -1.2566e-06 below 0. ip = 1 "},
-        {2, "1.2566e-06 -5.8e7 0 0", "conductivity (S/m) -58000000 below 0. ip = 2 "},
-        {1, "-1.2566e-06 0 0 0", "permeability (H/m) -1.2566e-06 below 0. ip = 1 "},
-        {1, "1.2566e-06 -1 0 0", "conductivity (S/m) -1 below 0. ip = 2 "},
-        {0, "-45 0 3.6e6 0", "material coefficient (H/m or W/(m K)) -45 below 0. ip = 1 "},
-        {0, "45 0 -3.6e6 0", "heat capacity (J/(m3 K)) -3600000 below 0. ip = 3 "},
+        {2, "-1.2566e-06 0 0 0", "permeability mu' (H/m) -1.2566e-06 below 0. ip = 1 "},
+        {2, "1.2566e-06 -5.8e7 0 0", "conductivity sigma (S/m) -58000000 below 0. ip = 2 "},
+        {1, "-1.2566e-06 0 0 0", "permeability mu (H/m) -1.2566e-06 below 0. ip = 1 "},
+        {1, "1.2566e-06 -1 0 0", "conductivity sigma (S/m) -1 below 0. ip = 2 "},
+        {0, "-45 0 3.6e6 0", "material coefficient -45 below 0. ip = 1 "},
+        {0, "45 0 -3.6e6 0", "heat capacity c -3600000 below 0. ip = 3 "},
         {0, "45 -1000 3.6e6 -1", ""},
         {2, "1.2566e-06 5.8e7 -3 -1e-7", ""},
         {2, "0 0 0 0", ""},
@@ -190,6 +190,6 @@ TEST(InpsplitDomains, APropertyGivenTwiceIsRefused)
             "0 0 0 0 0 0\n");
     EXPECT_EQ(run.outcome.status, 1);
     EXPECT_TRUE(run.outcome.log.ends_with(
-        "      Error. property 2 is given twice, at lines 1 and 11 of t-prop-data.txt.\n"))
+        "      Error. property no. 2 is given twice: lines 1 and 11 of t-prop-data.txt.\n"))
         << run.outcome.log;
 }

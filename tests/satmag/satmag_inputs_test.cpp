@@ -143,7 +143,7 @@ TEST(SatmagInputs, ATableNumberGivenTwiceIsRefused)
     wf.write("bh-table-data.txt", "1 0 0 0\n1 0 0 0\n2 100 1 0\n0 0 0 0\n"
                                   "1 0 0 0\n1 0 0 0\n2 100 1.5 0\n0 0 0 0\n0 0 0 0\n");
     EXPECT_EQ(wf.run("satmag-n1"), 1);
-    EXPECT_TRUE(has(wf.stderr_text(), "the B-H table 1 is given twice, at lines 1 and 5 of "
+    EXPECT_TRUE(has(wf.stderr_text(), "B-H table no. 1 is given twice: lines 1 and 5 of "
                                       "bh-table-data.txt."))
         << wf.stderr_text();
     EXPECT_FALSE(wf.exists("bh-table-data.tmp"));

@@ -165,15 +165,15 @@ TEST(TimeFunction, ReaderErrors)
         // A block copied to edit it, its number left: the copy would win.
         {"a property's function twice", "1 0 0 0\n1 0 1 0\n2 1 1 0\n0 0 0 0\n1 0 0 0\n",
          limits(4, 5), false,
-         "      Error. the time function of property 1 is given twice, at lines 1 and 5 of "
+         "      Error. time function of property no. 1 is given twice: lines 1 and 5 of "
          "at-tfunc-data.txt.\n"},
         {"a function without points, then again", "2 0 0 0\n0 0 0 0\n2 5 0 0\n",
          limits(4, 5), false,
-         "      Error. the time function of property 2 is given twice, at lines 1 and 3 of "
+         "      Error. time function of property no. 2 is given twice: lines 1 and 3 of "
          "at-tfunc-data.txt.\n"},
         {"a branch's function twice", "1 0 0 0\n1 0 1\n2 1 1\n0 0 0\n1 0 0 0\n",
          limits(4, 5, 3), true,
-         "      Error. the voltage function of branch 1 is given twice, at lines 1 and 5 of "
+         "      Error. voltage function of branch no. 1 is given twice: lines 1 and 5 of "
          "at-vfunc-data.txt.\n"},
         {"negative frequency", "1 -50 0 0\n", limits(4, 5), false,
          "      Error. double parameter over the limit. ip = 2 \n"
