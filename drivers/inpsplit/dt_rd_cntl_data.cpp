@@ -2,11 +2,13 @@
 
 #include "log_lines.hpp"
 #include "param_line.hpp"
+#include "../driver_notes.hpp"
 
 namespace {
 
 constexpr int big = 1000000000;
 constexpr double huge = 1e300;
+constexpr const char* file = "t-cntl-data.txt";
 
 // Line 1: kind, dimension and the value that depends on both.
 void read_kind_line(dt_cntl& d, FILE* in, FILE* log)
@@ -25,8 +27,10 @@ void read_kind_line(dt_cntl& d, FILE* in, FILE* log)
         c.isw_subkind = value3;
     } else if (c.isw_dim == 2) {
         int isw_kelo = value3;
-        if (isw_kelo < 0 || isw_kelo > 4)
-            t_fail(log, "  Error. isw_kelo is illegal.\n");
+        if (isw_kelo < 0 || isw_kelo > 4) {
+            std::fputs("  Error. isw_kelo is illegal.\n", log);
+            t_stop_at_line(p.line, log);
+        }
         if (isw_kelo >= 1) {
             d.isw_nodal = 1;
             c.isw_variant = isw_kelo - 1;
@@ -89,6 +93,20 @@ void read_solver_lines(dt_cntl& d, FILE* in, FILE* log)
     c.lop1 = p.get_int(4, 0, 3, log);
     c.lu0sw = p.get_int(5, 0, 4, log);
     c.rto = p.get_dbl(6, 0.0, 0.8, log);
+    // The skyline solver (0) does not iterate.
+    if (c.isw_solv >= 1) {
+        if (c.itmax_solv == 0)
+            dr_note_at_line(log, "itmax_solv = 0", file, 8,
+                            "the solver stops before its first iteration");
+        dr_note_tolerance(log, "eps_solv", c.eps_solv, file, 8);
+    }
+    if (c.isw_solv == 2 && !(c.acc_solv > 0.0 && c.acc_solv < 2.0)) {
+        char what[64];
+        std::snprintf(what, sizeof what, "acc_solv = %.9g", c.acc_solv);
+        dr_note_at_line(log, what, file, 8,
+                        "Gauss-Seidel with this relaxation does not converge (it does for 0 < "
+                        "acc_solv < 2)");
+    }
 
     p.read_count(in, log, 2);
     d.isw_zero = p.get_int(1, 0, 1, log);
@@ -107,6 +125,10 @@ void read_driver_lines(cntl& c, FILE* in, FILE* log)
     c.iswconv_bh = p.get_int(3, 0, 1, log);
     if (n == 4)
         c.coef_bh = p.get_dbl(4, 0.0, huge, log);
+    if (c.itmax_bh > 0) {
+        dr_note_tolerance(log, "eps_bh", c.eps_bh, file, 10);
+        dr_note_coef_bh(log, c.coef_bh, file, 10);
+    }
 
     p.read_count(in, log, 4);
     c.nsteps = p.get_int(1, 0, big, log);

@@ -1,7 +1,35 @@
 #include "dt_readers.hpp"
+#include "param_line.hpp"
+#include "../numbered_once.hpp"
 #include "props/prop_records.hpp"
 
 namespace {
+
+constexpr double huge = 1e300;
+
+// Line 2's four values. A permeability, a conductivity or a heat capacity
+// below 0 is no material: refused at its line. The values a kind carries
+// without a meaning of its own (and the source Q, which may be a sink) may
+// be any number.
+void rd_material_values(int kind, FILE* in, FILE* log, double* v)
+{
+    // nullptr: any number.
+    static const char* const bounded[3][4] = {
+        {"material coefficient", nullptr, "heat capacity c", nullptr},
+        {"permeability mu (H/m)", "conductivity sigma (S/m)", nullptr, nullptr},
+        {"permeability mu' (H/m)", "conductivity sigma (S/m)", nullptr, nullptr},
+    };
+    t_param_line p;
+    p.read_count(in, log, 4);
+    for (int k = 0; k < 4; ++k) {
+        v[k] = p.get_dbl(k + 1, -huge, huge, log);
+        const char* name = bounded[kind][k];
+        if (name != nullptr && v[k] < 0.0) {
+            std::fprintf(log, "      Error. %s %.10g below 0. ip = %d \n", name, v[k], k + 1);
+            t_stop_at_line(p.line, log);
+        }
+    }
+}
 
 template <class Rec>
 using make_record = Rec (*)(const cntl&, const t_prop_head&, const double*, const t_prop_mhj&);
@@ -13,13 +41,17 @@ using make_record = Rec (*)(const cntl&, const t_prop_head&, const double*, cons
 //   make:  input, the kind's record from the header, the 4 values and the
 //          three vectors
 template <class Rec>
-void rd_common_blocks(const cntl& c, const char* tmp, bool (*write)(FILE*, const Rec&),
+void rd_common_blocks(const cntl& c, int kind, const char* tmp, bool (*write)(FILE*, const Rec&),
                       make_record<Rec> make, FILE* in, FILE* out, FILE* log)
 {
     const t_prop_names names{"dt_rd_prop_data", "t-prop-data.txt", tmp};
+    dr_numbered_once props;
+    long line = 1;   // the header of the block read next, five lines a block
     t_rd_prop_blocks<Rec>(c, names, 6, write, in, out, log, [&](const t_prop_head& h) {
+        props.take(h.nop, line, "property", names.text, log);
+        line += 5;
         double v[4];
-        t_rd_prop_values(in, log, 4, v);
+        rd_material_values(kind, in, log, v);
         t_prop_mhj vec = t_rd_prop_mhj(c, h.iswtv, in, log, true);
         return make(c, h, v, vec);
     });
@@ -47,13 +79,13 @@ void dt_rd_prop_data(cntl c, int isw_analysis, FILE* in, FILE* out, FILE* log)
     const char* tmp = dt_prop_file_name(isw_analysis);
     switch (isw_analysis) {
     case 2:
-        rd_common_blocks<as_prop>(c, tmp, as_write_prop, as_prop_of_block, in, out, log);
+        rd_common_blocks<as_prop>(c, 2, tmp, as_write_prop, as_prop_of_block, in, out, log);
         break;
     case 1:
-        rd_common_blocks<at_prop>(c, tmp, at_write_prop, at_prop_of_block, in, out, log);
+        rd_common_blocks<at_prop>(c, 1, tmp, at_write_prop, at_prop_of_block, in, out, log);
         break;
     default:
-        rd_common_blocks<sc_prop>(c, tmp, sc_write_prop, sc_prop_of_common, in, out, log);
+        rd_common_blocks<sc_prop>(c, 0, tmp, sc_write_prop, sc_prop_of_common, in, out, log);
         break;
     }
 }

@@ -45,11 +45,13 @@ void g_rd_elm_list(const g_elm_names& names, int limit, int value3_hi, int maxno
         Rec rec{};
         if (h.no != 0) {
             int n = nodes_of(h.type);
-            if (n == 0)
-                t_fail(log,
-                       "      Error. %s type no. is illegal.\n"
-                       "             %s = %d .\n",
-                       names.what, names.counter, h.no);
+            if (n == 0) {
+                std::fprintf(log,
+                             "      Error. %s type no. is illegal.\n"
+                             "             %s = %d .\n",
+                             names.what, names.counter, h.no);
+                t_stop_at_line(p.line, log);
+            }
             p.read_count(in, log, n);
             int nodes[t_param_max_fields];
             for (int ip = 1; ip <= n; ++ip)

@@ -28,14 +28,31 @@ const char* const always_removed[] = {"t-kind-struct.tmp", "t-dimension-data.txt
                                       "at-step-data.txt",  "t-skylin.txt",
                                       nullptr};
 
+// The results the solvers and drivers wrote from an earlier split, under
+// their fixed names. A failed split leaves the folder without control files,
+// so nothing downstream runs on these as if they were its own: they go with
+// the failure. A split that ends well keeps them (they are the next solve's
+// to replace).
+const char* const downstream_results[] = {
+    "sc-node-resl.txt",    "sc-nresl-struct.tmp", "sc-felm-resl.txt", "sc-eresl-struct.tmp",
+    "at-node-resl.txt",    "at-nresl-struct.tmp", "at-felm-resl.txt", "at-eresl-struct.tmp",
+    "as-node-resl.txt",    "as-nresl-struct.tmp", "as-felm-resl.txt", "as-eresl-struct.tmp",
+    "t-voltr-result.txt",  "t-voltc-result.txt",  nullptr};
+
+void remove_downstream_results()
+{
+    t_remove_stale_list(downstream_results);
+}
+
 } // namespace
 
 int inpsplit_run()
 {
+    t_fatal_on_exit(remove_downstream_results);
+    t_remove_stale_list(always_removed);
     FILE* log = t_open_log("inpsplit.log");
     std::fputs("\n  KORU-SUITE  <inpsplit> Apr.2006\n\n", log);
 
-    t_remove_stale_list(always_removed);
     t_log_now_reading(log, "t-cntl-data.txt");
     FILE* in = t_open_or_fail("t-cntl-data.txt", "r", log);
     const dt_cntl d = dt_rd_cntl_data(in, log);

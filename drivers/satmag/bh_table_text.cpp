@@ -8,6 +8,8 @@
 #include "fatal.hpp"
 #include "log_lines.hpp"
 #include "param_line.hpp"
+#include "../driver_notes.hpp"
+#include "../numbered_once.hpp"
 #include "struct_io.hpp"
 
 namespace {
@@ -60,6 +62,8 @@ int rd_block(FILE* txt, const bh_table_head& h, int dir, int maxtdat, bh_point* 
         pt.mu = p.get_dbl(4, -huge, huge, log);
         if (id == 0)
             return count;
+        if (count == 0)
+            bh_check_first_point(h, dir, pt.h, pt.b, p, log);
         if (h.unit == 1) {
             pt.h *= bh_oersted;
             pt.b *= bh_gauss;
@@ -99,9 +103,19 @@ void wr_block(FILE* tmp, const bh_table_head& h, int dir, int count, const bh_po
 }
 
 // One note per table: a table typed in the other units than its flag says
-// (A/m and T under flag 1) shows as a largest B far from a tesla or two.
-void log_unit_note(const bh_table_head& h, int blocks, double bmax, FILE* log)
+// (A/m and T under flag 1) shows as a largest B far from a tesla or two,
+// which standard error gets too when it lies outside 0.01 to 100 T.
+void log_unit_note(const bh_table_head& h, int blocks, double bmax, long line, FILE* log)
 {
+    if (blocks > 0 && (bmax > 100.0 || bmax < 0.01)) {
+        char what[96];
+        std::snprintf(what, sizeof what, "B-H table no. %d: largest B = %.4g T", h.notbl, bmax);
+        dr_note_at_line(log, what, txt_file, static_cast<int>(line),
+                        h.unit == 1 ? "B and H are read in oersted and gauss (unit flag 1); a "
+                                      "table in A/m and T takes the flag 0"
+                                    : "B and H are read in A/m and T (unit flag 0); a table in "
+                                      "oersted and gauss takes the flag 1");
+    }
     const char* units = h.unit == 1 ? "oersted and gauss" : "A/m and T";
     if (blocks == 0)
         std::fprintf(log, "  Note. B-H table no. %d: unit flag %d (%s), hysteresis table.\n",
@@ -133,6 +147,24 @@ bh_table_head bh_rd_table_head(FILE* txt, int maxprp, FILE* log)
     return h;
 }
 
+// A curve that starts elsewhere puts a remanence into every element of an
+// unsigned table (the chord of its first segment crosses H = 0 away from
+// B = 0), and the B-H iteration diverges on it.
+void bh_check_first_point(const bh_table_head& h, int dir, double hh, double bb,
+                          const t_param_line& p, FILE* log)
+{
+    if (h.iswr != 0 || (hh == 0.0 && bb == 0.0))
+        return;
+    const char* block = h.isoi != 1 ? "" : dir == 1 ? " of block x" : dir == 2 ? " of block y"
+                                                                        : " of block z";
+    std::fprintf(log,
+                 "      Error. the B-H table %d does not start at H = 0, B = 0: its first "
+                 "point%s is H = %.9g %s, B = %.9g %s.\n"
+                 "             An unsigned table (iswr 0) begins with the point 0 0.\n",
+                 h.notbl, block, hh, h.unit == 1 ? "Oe" : "A/m", bb, h.unit == 1 ? "G" : "T");
+    t_stop_at_line(p.line, log);
+}
+
 void bh_fail_table_block(FILE* log, const char* first, const char* what, int notbl, int dir,
                          int data)
 {
@@ -160,17 +192,22 @@ void bh_rd_table_data(cntl c, FILE* txt, FILE* tmp, FILE* log)
     t_alloc_or_fail(dbdh_tmp, c.maxtdat, "dbdh_tmp", log);
     t_log_reading(log, txt_file);
 
+    dr_numbered_once tables;
+    long line = 0;   // of the text, the last one read
     for (int n = 0; n < c.maxprp; ++n) {
         bh_table_head h = rd_head(txt, c.maxprp, log);
+        const long head_line = ++line;
         wr_i32(tmp, h.notbl, "not", log);
         if (h.notbl == 0)
             return;
+        tables.take(h.notbl, line, "B-H table", txt_file, log);
         wr_head(tmp, h, log);
 
         int blocks = h.iswh == 1 ? 0 : (h.isoi == 1 ? 3 : 1);
         double bmax = 0.0;
         for (int dir = 1; dir <= blocks; ++dir) {
             int count = rd_block(txt, h, dir, c.maxtdat, work.data(), log);
+            line += count + 1;
             check_block(h, dir, count, work.data(), log);
             bmax = std::max(bmax, std::fabs(work[count - 1].b));
             bmax = std::max(bmax, std::fabs(work[0].b));
@@ -185,7 +222,7 @@ void bh_rd_table_data(cntl c, FILE* txt, FILE* tmp, FILE* log)
                                     dir);
             wr_block(tmp, h, dir, count, work.data(), log);
         }
-        log_unit_note(h, blocks, bmax, log);
+        log_unit_note(h, blocks, bmax, head_line, log);
     }
     t_fail_no_end_data(log, txt_file, "not", "maxprp");
 }

@@ -67,6 +67,13 @@ bh_table_head bh_rd_table_head(FILE* txt, int maxprp, FILE* log);
 inline constexpr double bh_oersted = 79.57747290339302;
 inline constexpr double bh_gauss = 0.0001;
 
+// An unsigned table (iswr 0) gives |B| from |H|, so its first point is
+// H = 0, B = 0 (as typed, in the table's units); any other ends the run,
+// naming the table, its block and the line p holds.
+struct t_param_line;
+void bh_check_first_point(const bh_table_head& h, int dir, double hh, double bb,
+                          const t_param_line& p, FILE* log);
+
 // A point block's error: its first line, the reason (may be empty), the
 // table and direction numbers and, when data is 1 or more, the point number.
 [[noreturn]] void bh_fail_table_block(FILE* log, const char* first, const char* what, int notbl,

@@ -2,6 +2,7 @@
 
 #include "log_lines.hpp"
 #include "param_line.hpp"
+#include "../driver_notes.hpp"
 
 namespace {
 
@@ -31,21 +32,28 @@ const char* satmag_cntl_file_name(int kind)
     return names[kind];
 }
 
-void satmag_rd_bh_cntl(cntl& c, int& isw_nodal, FILE* log)
+void satmag_rd_bh_cntl(cntl& c, int& isw_nodal, FILE* log, void (*kind_named)(int kind))
 {
     FILE* in = open_text("bh-cntl-data.txt", log);
     t_param_line p;
     read_counts(p, in, log, 6, 7);
     c.isw_analysis = p.get_int(1, 0, 2, log);
+    kind_named(c.isw_analysis);
     c.itmax_bh = p.get_int(2, 0, int_max, log);
     c.eps_bh = p.get_dbl(3, 0.0, dbl_max, log);
     c.iswconv_bh = p.get_int(4, 0, 1, log);
     c.maxtdat = p.get_int(5, 0, int_max, log);
     c.iswtxt = p.get_int(6, 0, 1, log);
     isw_nodal = p.naprm == 7 ? p.get_int(7, 0, 1, log) : 0;
+    if (c.itmax_bh == 0)
+        dr_note_at_line(log, "itmax_bh = 0", "bh-cntl-data.txt", 1,
+                        "no solver runs and no field is written");
+    else
+        dr_note_tolerance(log, "eps_bh", c.eps_bh, "bh-cntl-data.txt", 1);
     if (c.isw_analysis == 2) {
         p.read_count(in, log, 1);
         c.coef_bh = p.get_dbl(1, 0.0, dbl_max, log);
+        dr_note_coef_bh(log, c.coef_bh, "bh-cntl-data.txt", 2);
     }
     std::fclose(in);
     if (c.isw_analysis == 0)

@@ -10,8 +10,9 @@
 const char* satmag_cntl_file_name(int kind);
 
 // Reads "bh-cntl-data.txt" into c (isw_analysis, itmax_bh, eps_bh,
-// iswconv_bh, maxtdat, iswtxt, coef_bh) and the nodal flag.
-void satmag_rd_bh_cntl(cntl& c, int& isw_nodal, FILE* log);
+// iswconv_bh, maxtdat, iswtxt, coef_bh) and the nodal flag; kind_named(kind)
+// runs as soon as the analysis kind is read, before any other field.
+void satmag_rd_bh_cntl(cntl& c, int& isw_nodal, FILE* log, void (*kind_named)(int kind));
 
 // Reads the kind's control file: maxnog, maxfelm, maxprp, maxedg, isproptv,
 // eps_zero, and the frequency of a harmonic run (omega, rad/s).

@@ -78,29 +78,47 @@ void run_io_step(const char* name, const char* in_name, const char* in_mode,
     t_close_file(out, log);
 }
 
-// What the run writes, itself or through its solver, removed as soon as
-// the kind is known: a run that stops before its first solve leaves no
-// earlier run's results for the programs after it. The solver's results
-// are then this run's, removed again by a fatal end (a solver killed, or
-// memory out in a later iteration): a failed run leaves no field of an
-// unconverged iteration.
-void remove_stale_outputs(const cntl& c)
+// What the run writes, itself or through its solver, gone before any input
+// is read: "bh-cntl-data.txt" names the kind, so the harmonic and the
+// transient results both go, and a run that stops on its first line
+// leaves no earlier run's results for the programs after it. The scalar
+// names are potsolv's and timeloop's too (and "sc-proptv-struct.tmp"
+// modelprep's): they go once the kind is read as scalar. The solver's
+// results are then this run's, removed again by a fatal end (a solver
+// killed, or memory out in a later iteration): a failed run leaves no
+// field of an unconverged iteration.
+void claim_outputs()
 {
-    static const char* const results[3][6] = {
-        {"sc-node-resl.txt", "sc-nresl-struct.tmp", "sc-felm-resl.txt", "sc-eresl-struct.tmp",
-         nullptr, nullptr},
-        {"at-node-resl.txt", "at-nresl-struct.tmp", "at-felm-resl.txt", "at-eresl-struct.tmp",
-         "t-voltr-result.txt", nullptr},
-        {"as-node-resl.txt", "as-nresl-struct.tmp", "as-felm-resl.txt", "as-eresl-struct.tmp",
-         "t-voltc-result.txt", nullptr},
-    };
+    static const char* const results[] = {
+        "at-node-resl.txt",    "at-nresl-struct.tmp", "at-felm-resl.txt",
+        "at-eresl-struct.tmp", "t-voltr-result.txt",  "as-node-resl.txt",
+        "as-nresl-struct.tmp", "as-felm-resl.txt",    "as-eresl-struct.tmp",
+        "t-voltc-result.txt",  nullptr};
     static const char* const own[] = {"bh-prop-iswtv.tmp",       "bh-table-data.tmp",
                                       "bh-rensmatr-switch.tmp",  "bh-anisocoef-hrefer.tmp",
                                       "hs-fehys-hresl.tmp",      "t-felm-cntr.tmp",
                                       nullptr};
-    t_claim_results(results[c.isw_analysis]);
+    t_claim_results(results);
     t_remove_stale_list(own);
-    t_remove_stale(bh_proptv_file_name(c.isw_analysis));
+    t_remove_stale(bh_proptv_file_name(1));
+    t_remove_stale(bh_proptv_file_name(2));
+}
+
+// Once the kind is read as scalar: its results.
+void claim_scalar_outputs(int kind)
+{
+    if (kind != 0)
+        return;
+    static const char* const scalar[] = {"sc-node-resl.txt", "sc-nresl-struct.tmp",
+                                         "sc-felm-resl.txt", "sc-eresl-struct.tmp", nullptr};
+    t_claim_results(scalar);
+    t_remove_stale(bh_proptv_file_name(0));
+}
+
+// The struct files of the text conversion, when the control file says it
+// converts (they are inputs otherwise).
+void remove_stale_conversions(const cntl& c)
+{
     if (c.iswtxt == 1) {
         static const char* const model[] = {"t-lcs-struct.tmp", "t-nodes-struct.tmp",
                                             "t-felms-struct.tmp", nullptr};
@@ -114,6 +132,7 @@ void remove_stale_outputs(const cntl& c)
 
 int satmag_run(const satmag_solvers& solvers)
 {
+    claim_outputs();
     FILE* log = t_open_log("satmag.log");
     std::fputs("\n  KORU-SUITE  <satmag> May.2007\n\n", log);
 
@@ -121,8 +140,8 @@ int satmag_run(const satmag_solvers& solvers)
     c.pi = t_cntl_pi;
     c.rad = t_cntl_rad;
     int isw_nodal = 0;
-    satmag_rd_bh_cntl(c, isw_nodal, log);
-    remove_stale_outputs(c);
+    satmag_rd_bh_cntl(c, isw_nodal, log, claim_scalar_outputs);
+    remove_stale_conversions(c);
     satmag_rd_kind_cntl(c, log);
     if (c.isproptv == 0)
         std::fputs("  Note. isproptv==0: Non-linear is not available. \n", log);

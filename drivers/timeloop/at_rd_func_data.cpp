@@ -6,6 +6,7 @@
 #include "at_tfunc.hpp"
 #include "log_lines.hpp"
 #include "param_line.hpp"
+#include "../numbered_once.hpp"
 #include "struct_io.hpp"
 
 namespace {
@@ -20,6 +21,7 @@ struct func_kind {
     const char* counter;    // header number: "nop" or "novlt"
     const char* limit_name; // "maxprp" or "maxvlt"
     const char* no_label;   // label of the function number in errors
+    const char* word_long;  // what a number names, in errors
     int limit;              // headers read at most, the end header included
     int values;             // values of a point line: number, t, v (, w)
 };
@@ -53,9 +55,20 @@ void read_points(const func_kind& k, int no, int maxtdat, std::vector<double>& p
         if (line >= maxtdat)
             fail_points(k, "There is no end-data(id=0),\n             or, maxtdat is too small.",
                         no, log);
+        const double t = p.get_dbl(2, -huge, huge, log);
+        // The lookup walks the times upwards: one below its predecessor
+        // would be read as another function than the one typed (equal
+        // times are a jump).
+        if (line > 1 && t < pts[pts.size() - width]) {
+            std::fprintf(log,
+                         "      Error. time t = %.9g s is below the time %.9g s of the point "
+                         "before: the times of a function do not decrease.\n",
+                         t, pts[pts.size() - width]);
+            t_stop_at_line(p.line, log);
+        }
         try {
             for (int v = 0; v < width; ++v)
-                pts.push_back(p.get_dbl(2 + v, -huge, huge, log));
+                pts.push_back(v == 0 ? t : p.get_dbl(2 + v, -huge, huge, log));
         } catch (const std::bad_alloc&) {
             t_fail(log, "      Error. Can't allocate (%s).\n", k.word);
         }
@@ -74,9 +87,12 @@ void rd_func_data(const func_kind& k, int maxtdat, FILE* in, FILE* out, FILE* lo
     }
     t_log_reading(log, k.text);
 
+    dr_numbered_once functions;
+    long line = 0;   // of the text, the last one read
     t_param_line p;
     for (int header = 1;; ++header) {
         const int n = p.read(in, log);
+        ++line;
         if (n != 4 && n != 6)
             t_stop_param_count(p.line, log);
         const int no = p.get_int(1, 0, k.limit, log);
@@ -86,6 +102,7 @@ void rd_func_data(const func_kind& k, int maxtdat, FILE* in, FILE* out, FILE* lo
         }
         if (header >= k.limit)
             t_fail_no_end_data(log, k.text, k.counter, k.limit_name);
+        functions.take(no, line, k.word_long, k.text, log);
         double consts[5];
         consts[0] = t_cntl_two_pi * p.get_dbl(2, 0.0, huge, log);
         consts[1] = t_cntl_rad * p.get_dbl(3, -huge, huge, log);
@@ -94,6 +111,7 @@ void rd_func_data(const func_kind& k, int maxtdat, FILE* in, FILE* out, FILE* lo
         consts[4] = n == 6 ? p.get_dbl(6, -huge, huge, log) : 1.0;
 
         read_points(k, no, maxtdat, pts, in, log);
+        line += static_cast<long>(pts.size() / width) + 1;
         if (pts.empty()) {
             // No table: the factor of the table is 1 at every time.
             for (double t : {0.0, 1.0}) {
@@ -117,14 +135,18 @@ void rd_func_data(const func_kind& k, int maxtdat, FILE* in, FILE* out, FILE* lo
 
 void at_rd_tfunc_data(cntl c, FILE* in, FILE* out, FILE* log)
 {
-    const func_kind k{"at_rd_tfunc_data", "at-tfunc-data.txt", "at-tfunc-data.tmp", "tfunc",
-                      "nop", "maxprp", "Prop(tfunc) no.", c.maxprp, 4};
+    const func_kind k{"at_rd_tfunc_data", "at-tfunc-data.txt", "at-tfunc-data.tmp",
+                      "tfunc",            "nop",              "maxprp",
+                      "Prop(tfunc) no.",  "time function of property",
+                      c.maxprp,           4};
     rd_func_data(k, c.maxtdat, in, out, log);
 }
 
 void at_rd_vfunc_data(cntl c, FILE* in, FILE* out, FILE* log)
 {
-    const func_kind k{"at_rd_vfunc_data", "at-vfunc-data.txt", "at-vfunc-data.tmp", "vfunc",
-                      "novlt", "maxvlt", "novlt(vfunc) no.", c.maxvlt, 3};
+    const func_kind k{"at_rd_vfunc_data", "at-vfunc-data.txt", "at-vfunc-data.tmp",
+                      "vfunc",            "novlt",            "maxvlt",
+                      "novlt(vfunc) no.", "voltage function of branch",
+                      c.maxvlt,           3};
     rd_func_data(k, c.maxtdat, in, out, log);
 }

@@ -67,6 +67,8 @@ int rd_block(FILE* txt, FILE* bh, const head& h, int dir, int iswhys, int maxtda
             std::fprintf(bh, " %d %le %le %le \n", id, pt.h, pt.b, pt.slope);
         if (id == 0)
             return count;
+        if (count == 0 && h.iswh == 0)
+            bh_check_first_point(h, dir, pt.h, pt.b, p, log);
         if (h.unit == 1) {
             pt.h *= bh_oersted;
             pt.b *= bh_gauss;

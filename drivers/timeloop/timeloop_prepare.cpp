@@ -40,12 +40,15 @@ tl_run tl_prepare(FILE* log)
     c.isw_analysis = 0;
     c.pi = t_cntl_pi;
     c.rad = t_cntl_rad;
-    // The steps to run name the results an earlier run left, which go
-    // before any other input can stop this run.
-    r.s = tl_rd_step_data(log);
+    // The steps to run name the copies an earlier run left, which go as
+    // soon as line 1 names them, before any other input can stop this run.
+    std::string stale_props;
+    r.s = tl_rd_step_data(log, [&](const tl_step_data& first) {
+        if (first.convert == 0)
+            stale_props = tl_find_stale_props();
+        tl_remove_stale_outputs(first);
+    });
     const tl_step_data& s = r.s;
-    const std::string stale_props = s.convert == 0 ? tl_find_stale_props() : std::string();
-    tl_remove_stale_outputs(s);
     const bool scaled_props = tl_props_are_scaled(s.convert == 0, log);
     // Each step advances the time by delta_t, so it must be above 0.
     t_rd_cntl_file(t_cntl_kind::scalar, c, log, true);

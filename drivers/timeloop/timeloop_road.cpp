@@ -1,10 +1,12 @@
 #include "timeloop_road.hpp"
 
 #include "log_lines.hpp"
+#include "tl_files.hpp"
 #include "warning.hpp"
 
 int timeloop_run()
 {
+    tl_claim_fixed_outputs();
     FILE* log = t_open_log("timeloop.log");
     std::fputs("\n Pellam   <timeloop>  Apr.2005\n\n"
                "   Pellam products are based on KORU-SUITE.\n",

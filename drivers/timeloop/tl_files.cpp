@@ -47,6 +47,26 @@ bool tl_become(const std::string& x, const std::string& y, FILE* log)
     return true;
 }
 
+void tl_claim_fixed_outputs()
+{
+    static const char* const results[] = {"sc-node-resl.txt",     "sc-felm-resl.txt",
+                                          "sc-nresl-struct.tmp",  "sc-eresl-struct.tmp",
+                                          "t-voltr-solution.tmp", "t-voltr-result.txt",
+                                          nullptr};
+    t_claim_results(results);
+    static const char* const always[] = {"t-anatime-struct.tmp", "sc-npresl-struct.tmp", nullptr};
+    t_remove_stale_list(always);
+    // With the hysteresis table text the preparation's files are this
+    // driver's (the B-H table text included).
+    static const char* const hysteresis[] = {"bh-table-data.txt",   "hs-tableh-switch.tmp",
+                                             "hs-tableh-func.tmp",  "hs-fehys-switch.tmp",
+                                             "bh-tableh-data.tmp",  "hs-fehys-hresl.tmp",
+                                             nullptr};
+    struct stat st {};
+    if (::stat("hs-tableh-data.txt", &st) == 0)
+        t_remove_stale_list(hysteresis);
+}
+
 void tl_remove_stale_outputs(const tl_step_data& s)
 {
     static const char* const stems[] = {
@@ -59,9 +79,6 @@ void tl_remove_stale_outputs(const tl_step_data& s)
                                        nullptr};
     t_remove_stale_steps(stems, exts, static_cast<long long>(s.restart) + 1,
                          static_cast<long long>(s.restart) + s.nsteps);
-    static const char* const always[] = {"t-anatime-struct.tmp", "t-voltr-solution.tmp",
-                                         "t-voltr-result.txt", "sc-npresl-struct.tmp", nullptr};
-    t_remove_stale_list(always);
     // The converted properties become "sc-prop-struct.org" in place of an
     // earlier one.
     static const char* const converted[] = {"t-lcs-struct.tmp",   "t-nodes-struct.tmp",

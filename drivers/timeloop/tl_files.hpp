@@ -23,10 +23,15 @@ void tl_start_program(const char* command, int isteps, FILE* log);
 // Returns whether X existed.
 bool tl_become(const std::string& x, const std::string& y, FILE* log);
 
-// Removes what this run writes before it reads any further input: the
-// per-step copies of steps R + 1 .. R + nsteps, the step's time, the node
-// values handed to the next step (which modelprep takes at a later step)
-// and the struct files of the conversions this run makes.
+// Before any input is read: claims the step solver's results under their
+// fixed names and removes the step's time, the node values handed to the
+// next step (which modelprep takes at a later step) and, with
+// "hs-tableh-data.txt", the hysteresis preparation's files.
+void tl_claim_fixed_outputs();
+
+// Once line 1 of "at-step-data.txt" names the steps, before any further
+// input: removes the per-step copies of steps R + 1 .. R + nsteps and the
+// struct files of the conversions this run makes.
 void tl_remove_stale_outputs(const tl_step_data& s);
 
 // The newest per-step node result of the folder when "sc-prop-struct.tmp"

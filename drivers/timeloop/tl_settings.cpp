@@ -2,6 +2,7 @@
 
 #include "log_lines.hpp"
 #include "param_line.hpp"
+#include "../driver_notes.hpp"
 #include "struct_io.hpp"
 #include "tl_files.hpp"
 
@@ -21,7 +22,7 @@ bool file_exists(const char* name)
 
 } // namespace
 
-tl_step_data tl_rd_step_data(FILE* log)
+tl_step_data tl_rd_step_data(FILE* log, const std::function<void(const tl_step_data&)>& steps_named)
 {
     t_log_now_reading(log, "at-step-data.txt");
     FILE* in = t_open_or_fail("at-step-data.txt", "r", log);
@@ -33,9 +34,18 @@ tl_step_data tl_rd_step_data(FILE* log)
     s.nsteps = p.get_int(3, 1, big, log);
     s.maxtdat = p.get_int(4, 0, big, log);
     s.convert = p.get_int(5, 0, 1, log);
+    steps_named(s);
     p.read_count(in, log, 1);
     s.t0 = p.get_dbl(1, -huge, huge, log);
     std::fclose(in);
+    // t0 is the time of step R: 0 there starts a restart's time afresh.
+    if (s.restart > 0 && s.t0 == 0.0) {
+        char what[64];
+        std::snprintf(what, sizeof what, "t0 = 0 with R = %d", s.restart);
+        dr_note_at_line(log, what, "at-step-data.txt", 2,
+                        "the steps of this run take the times of a fresh start's (t0 is the "
+                        "time of step R)");
+    }
     return s;
 }
 
@@ -45,13 +55,16 @@ void tl_check_bh_cntl(FILE* log)
     FILE* in = t_open_or_fail("bh-cntl-data.txt", "r", log);
     t_param_line p;
     p.read_count(in, log, 6);
-    const int isw_analysis = p.get_int(1, 0, big, log);
-    const int iswtxt = p.get_int(6, 0, big, log);
+    // The scalar kind, its texts converted already: timeloop's own domain.
+    if (p.get_int(1, 0, big, log) != 0) {
+        std::fprintf(log, "  Error. bh_cntl.isw_analysis is not %d.\n", 0);
+        t_stop_at_line(p.line, log);
+    }
+    if (p.get_int(6, 0, big, log) != 0) {
+        std::fputs("  Error. bh_cntl.iswtxt is not 0.\n", log);
+        t_stop_at_line(p.line, log);
+    }
     std::fclose(in);
-    if (isw_analysis != 0)
-        t_fail(log, "  Error. bh_cntl.isw_analysis is not %d.\n", 0);
-    if (iswtxt != 0)
-        t_fail(log, "  Error. bh_cntl.iswtxt is not 0.\n");
 }
 
 void tl_set_circuit(cntl& c, FILE* log)

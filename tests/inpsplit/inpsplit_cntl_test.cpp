@@ -175,9 +175,10 @@ std::string zero_step(const std::string& line)
 }
 
 const ErrorCase error_cases[] = {
-    {"isw_kelo 5 in a 3-D harmonic analysis", {{1, "2 2 5"}}, "  Error. isw_kelo is illegal.\n"},
+    {"isw_kelo 5 in a 3-D harmonic analysis", {{1, "2 2 5"}},
+     "  Error. isw_kelo is illegal.\n             at line : 2 2 5\n"},
     {"isw_kelo -1 in a 3-D transient analysis", {{1, "1 2 -1"}},
-     "  Error. isw_kelo is illegal.\n"},
+     "  Error. isw_kelo is illegal.\n             at line : 1 2 -1\n"},
     {"kind 3", {{1, "3"}}, over("integer", 1, "3")},
     {"dimension 3", {{1, "0 3"}}, over("integer", 2, "0 3")},
     {"four values on line 1", {{1, "2 0 0 1"}}, count_error + "             at line : 2 0 0 1\n"},

@@ -192,7 +192,8 @@ TEST(InpsplitConversion, ReaderErrorsEndTheRun)
     std::string log = wf.read("inpsplit.log");
     const std::string tail = step_log("g_rd_belm_data", "g-belm-data.txt") +
                              "      Error. bounday element type no. is illegal.\n"
-                             "             nob = 2 .\n";
+                             "             nob = 2 .\n"
+                             "             at line : 2 204 0\n";
     ASSERT_GE(log.size(), tail.size()) << log;
     EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
     // The file the error cut short is gone (a solver would take its one

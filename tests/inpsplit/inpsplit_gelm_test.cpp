@@ -51,6 +51,12 @@ std::string celm_rec(int noce, int type, int nop, const std::vector<int>& nodes)
     return b.zeros(4 * (20 - nodes.size())).s;
 }
 
+// The echo of the header line a type error stops at.
+std::string at(const std::string& header)
+{
+    return "             at line : " + header + "\n";
+}
+
 } // namespace
 
 TEST(InpsplitBelm, RecordsOfEachDimension)
@@ -97,8 +103,8 @@ TEST(InpsplitBelm, Errors)
     };
     const Case cases[] = {
         {"quadrilateral face in a 2-D model", 0, 10, "1 102 0\n1 2\n5 204 0\n1 2 3 4\n0 0 0\n",
-         illegal + "             nob = 5 .\n", 44},
-        {"line in a 3-D model", 2, 10, "2 102 0\n1 2\n", illegal + "             nob = 2 .\n", 0},
+         illegal + "             nob = 5 .\n" + at("5 204 0"), 44},
+        {"line in a 3-D model", 2, 10, "2 102 0\n1 2\n", illegal + "             nob = 2 .\n" + at("2 102 0"), 0},
         {"three nodes for a line", 0, 10, "1 102 0\n1 2 3\n",
          props_test::stop_log(props_test::count_msg, "1 2 3"), 0},
         {"node 0", 0, 10, "1 102 0\n1 0\n",
@@ -148,9 +154,10 @@ TEST(InpsplitCelm, RecordsAndErrors)
     };
     const Case cases[] = {
         {"hexahedron in a 2-D model", 1, "1 204 0\n1 2 3 4\n2 308 0\n",
-         illegal + "             noce = 2 .\n", 92},
-        {"quadrilateral in a 3-D model", 2, "2 204 0\n", illegal + "             noce = 2 .\n", 0},
-        {"a triangle", 0, "1 203 0\n", illegal + "             noce = 1 .\n", 0},
+         illegal + "             noce = 2 .\n" + at("2 308 0"), 92},
+        {"quadrilateral in a 3-D model", 2, "2 204 0\n",
+         illegal + "             noce = 2 .\n" + at("2 204 0"), 0},
+        {"a triangle", 0, "1 203 0\n", illegal + "             noce = 1 .\n" + at("1 203 0"), 0},
         {"property above maxprp", 0, "1 204 11\n",
          props_test::stop_log(props_test::int_bound_msg(3), "1 204 11"), 0},
         {"no end header within maxcelm", 0, "1 204 0\n1 2 3 4\n2 204 0\n1 2 3 4\n",

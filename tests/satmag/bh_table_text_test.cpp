@@ -40,9 +40,11 @@ std::string numbers(int notbl, int dir)
            "             Direction no. ===" + std::to_string(dir) + " \n";
 }
 
-const std::vector<Pt> two = {{0, 0.5, 1e-3}, {10, 0.6, 2e-3}};
-const std::vector<Pt> two_b = {{-5, -1, 3e-3}, {5, 1, 4e-3}};
-const std::vector<Pt> two_c = {{1, 2, 5e-3}, {3, 4, 6e-3}};
+// Unsigned blocks start at the origin; a signed one may pass through it.
+const std::vector<Pt> two = {{0, 0, 1e-3}, {10, 0.6, 2e-3}};
+const std::vector<Pt> two_b = {{0, 0, 3e-3}, {5, 1, 4e-3}};
+const std::vector<Pt> two_c = {{0, 0, 5e-3}, {3, 4, 6e-3}};
+const std::vector<Pt> two_signed = {{-5, -1, 3e-3}, {5, 1, 4e-3}};
 
 // The log without the unit notes of the tables read before an error.
 std::string without_notes(const std::string& log)
@@ -70,8 +72,8 @@ TEST(BhTableText, HeaderFormsAndTheirBytes)
         std::string e = eol;
         std::string text =
             "         1        0        0        1" + e +
-            block_text({{1, 10000, 0.5}, {2, 20000, 0.25}}, eol) +
-            "2 0 1 0 0 3 4 0" + e + block_text(two, eol) +     // isoi 0: lnoi, noic dropped
+            block_text({{0, 0, 0.5}, {2, 20000, 0.25}}, eol) +
+            "2 0 1 0 0 3 4 0" + e + block_text(two_signed, eol) +   // isoi 0: lnoi, noic dropped
             "3 0 0 0 1 2 1 0" + e + block_text(two, eol) + block_text(two_b, eol) +
             block_text(two_c, eol) +
             "4 0 0 0 1 1 0 1" + e +                              // hysteresis: no points
@@ -84,15 +86,15 @@ TEST(BhTableText, HeaderFormsAndTheirBytes)
                       "  Note. B-H table no. 1: unit flag 1 (oersted and gauss), largest B = "
                       "2.000000e+00 T.\n"
                       "  Note. B-H table no. 2: unit flag 0 (A/m and T), largest B = "
-                      "6.000000e-01 T.\n"
+                      "1.000000e+00 T.\n"
                       "  Note. B-H table no. 3: unit flag 0 (A/m and T), largest B = "
                       "4.000000e+00 T.\n"
                       "  Note. B-H table no. 4: unit flag 0 (A/m and T), hysteresis table.\n");
 
         Bytes want;
         head_bytes(want, 1, 0, 0, 0, 0, 0);
-        block_bytes(want, {{79.57747290339302, 1.0, 0.5}, {159.15494580678603, 2.0, 0.25}});
-        block_bytes(head_bytes(want, 2, 1, 0, 0, 0, 0), two);
+        block_bytes(want, {{0.0, 0.0, 0.5}, {159.15494580678603, 2.0, 0.25}});
+        block_bytes(head_bytes(want, 2, 1, 0, 0, 0, 0), two_signed);
         block_bytes(block_bytes(block_bytes(head_bytes(want, 3, 0, 1, 2, 1, 0), two), two_b),
                     two_c);
         head_bytes(want, 4, 0, 1, 1, 0, 1).i32(0);
@@ -143,15 +145,30 @@ TEST(BhTableText, ErrorsOfTheText)
          table_limits(2, 4),
          txt_error + "             Table data is illegal.\n" + numbers(1, 1) +
              "             Data no. === 3 \n"},
-        {"equal B at point 2", "2 0 0 0\n" + block_text({{0, 1, 1}, {10, 1, 1}}),
+        {"equal B at point 3", "2 0 0 0\n" + block_text({{0, 0, 1}, {10, 1, 1}, {20, 1, 1}}),
          table_limits(2, 4),
          txt_error + "             Table data is illegal.\n" + numbers(2, 1) +
-             "             Data no. === 2 \n"},
+             "             Data no. === 3 \n"},
         {"decreasing B in the y block",
-         "1 0 0 0 1 0 0 0\n" + block_text(two) + block_text({{0, 1, 1}, {10, 0.5, 1}}),
+         "1 0 0 0 1 0 0 0\n" + block_text(two) +
+             block_text({{0, 0, 1}, {10, 1, 1}, {20, 0.5, 1}}),
          table_limits(2, 4),
          txt_error + "             Table data is illegal.\n" + numbers(1, 2) +
-             "             Data no. === 2 \n"},
+             "             Data no. === 3 \n"},
+        // An unsigned table gives |B| from |H|: its curve starts at the origin.
+        {"an unsigned table from 10 Oe, 5000 G",
+         "1 0 0 1\n" + block_text({{10, 5000, 0}, {100, 15000, 0}}), table_limits(2, 4),
+         "      Error. the B-H table 1 does not start at H = 0, B = 0: its first point is "
+         "H = 10 Oe, B = 5000 G.\n"
+         "             An unsigned table (iswr 0) begins with the point 0 0.\n" +
+             echo("        1 10 5000 0\n")},
+        {"the y block of an unsigned orthotropic table from B = 0.1 T",
+         "3 0 0 0 1 0 0 0\n" + block_text(two) + block_text({{0, 0.1, 1}, {10, 1, 1}}),
+         table_limits(3, 4),
+         "      Error. the B-H table 3 does not start at H = 0, B = 0: its first point of "
+         "block y is H = 0 A/m, B = 0.1 T.\n"
+         "             An unsigned table (iswr 0) begins with the point 0 0.\n" +
+             echo("        1 0 0.1 1\n")},
         {"point line of 3 values", "1 0 0 0\n1 0.0 0.0\n", table_limits(2, 4),
          "      Error. no. of parameters is illegal.\n" + echo("1 0.0 0.0\n")},
         {"point number above maxtdat", "1 0 0 0\n4 0.0 0.0 0.0\n", table_limits(2, 3),

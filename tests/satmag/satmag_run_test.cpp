@@ -108,6 +108,8 @@ TEST(SatmagRun, DriverLinesInTheirOrder)
                                   "      === func. bh_set_mater ===\n"
                                   "      === in func. bh_set_mater ===\n";
     EXPECT_EQ(driver, "    === Now, reading bh-cntl-data.txt ===\n"
+                      "  Note. eps_bh = 0 at bh-cntl-data.txt, line 1: no measure falls below 0, "
+                      "the iteration runs to its limit.\n"
                       "    === Now, reading sc-cntl-data.txt ===\n"
                       "    === Now, reading t-dimension-data.txt ===\n"
                       "    === func. t_rd_lcs_data ===\n"

@@ -151,6 +151,33 @@ TEST(TimeFunction, ReaderErrors)
          "      Error. in at-vfunc-data.txt(r).\n"
          "             No. of vfunc data point too small.\n"
          "             novlt(vfunc) no. === 1 \n"},
+        // Equal times are a jump; a time below the one before is no function.
+        {"a time below the one before", "2 0 0 0\n1 0 2 7\n2 1 2 7\n3 1 3 7\n4 0.5 2 7\n",
+         limits(4, 6), false,
+         "      Error. time t = 0.5 s is below the time 1 s of the point before: the times of "
+         "a function do not decrease.\n"
+         "             at line : 4 0.5 2 7\n"},
+        {"vfunc, a time below the one before", "1 0 0 0\n1 2 1\n2 -1 1\n", limits(4, 5, 3),
+         true,
+         "      Error. time t = -1 s is below the time 2 s of the point before: the times of a "
+         "function do not decrease.\n"
+         "             at line : 2 -1 1\n"},
+        // A block copied to edit it, its number left: the copy would win.
+        {"a property's function twice", "1 0 0 0\n1 0 1 0\n2 1 1 0\n0 0 0 0\n1 0 0 0\n",
+         limits(4, 5), false,
+         "      Error. time function of property no. 1 is given twice: lines 1 and 5 of "
+         "at-tfunc-data.txt.\n"},
+        {"a function without points, then again", "2 0 0 0\n0 0 0 0\n2 5 0 0\n",
+         limits(4, 5), false,
+         "      Error. time function of property no. 2 is given twice: lines 1 and 3 of "
+         "at-tfunc-data.txt.\n"},
+        {"a branch's function twice", "1 0 0 0\n1 0 1\n2 1 1\n0 0 0\n1 0 0 0\n",
+         limits(4, 5, 3), true,
+         "      Error. voltage function of branch no. 1 is given twice: lines 1 and 5 of "
+         "at-vfunc-data.txt.\n"},
+        {"negative frequency", "1 -50 0 0\n", limits(4, 5), false,
+         "      Error. double parameter over the limit. ip = 2 \n"
+         "             at line : 1 -50 0 0\n"},
         {"vfunc no end header", "1 0 0 0\n0 0 0\n2 0 0 0\n", limits(4, 5, 2), true,
          "      Error. in at-vfunc-data.txt(r).\n"
          "             There is no end-data(novlt=0),\n"

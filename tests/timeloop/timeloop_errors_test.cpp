@@ -45,13 +45,14 @@ TEST(TimeloopErrors, PreparationStopsWithItsLines)
              wf.write("at-step-data.txt", "1 0 2 0 1\n0.0\n");
              wf.write("bh-cntl-data.txt", "1 20 1e-4 0 0 0\n");
          },
-         "    === Now, checking bh-cntl-data.txt ===\n  Error. bh_cntl.isw_analysis is not 0.\n"},
+         "    === Now, checking bh-cntl-data.txt ===\n  Error. bh_cntl.isw_analysis is not 0.\n"
+         "             at line : 1 20 1e-4 0 0 0\n"},
         {"nonlinear control converting texts",
          [](WorkFolder& wf) {
              wf.write("at-step-data.txt", "1 0 2 0 1\n0.0\n");
              wf.write("bh-cntl-data.txt", "0 20 1e-4 0 0 1\n");
          },
-         "  Error. bh_cntl.iswtxt is not 0.\n"},
+         "  Error. bh_cntl.iswtxt is not 0.\n             at line : 0 20 1e-4 0 0 1\n"},
         {"hysteresis tables in a linear run",
          [](WorkFolder& wf) { wf.write("hs-tableh-data.txt", "0\n"); },
          "  Error. Non-linear analysis is not choosen,\n         for hysteresis analysis.\n"},

@@ -1,0 +1,49 @@
+// The plain tables of "hs-tableh-data.txt" pass to "bh-table-data.txt" for
+// the nonlinear solver: an unsigned one must start at H = 0, B = 0, as in
+// satmag's own table file; the curves of a hysteresis table are signed.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "hs_tables.hpp"
+#include "work_folder.hpp"
+
+namespace {
+
+selka_test::Outcome convert(selka_test::WorkFolder& wf, const std::string& text)
+{
+    wf.write("hs-tableh-data.txt", text);
+    cntl c;
+    c.maxprp = 3;
+    c.maxtdat = 6;
+    return selka_test::run_captured(wf.path(), [&](FILE* log) {
+        FILE* txt = std::fopen("hs-tableh-data.txt", "r");
+        FILE* bh = std::fopen("bh-table-data.txt", "w");
+        FILE* sw = std::fopen("hs-tableh-switch.tmp", "wb");
+        FILE* func = std::fopen("hs-tableh-func.tmp", "wb");
+        hs_rd_tableh_data(c, txt, bh, sw, func, log);
+        for (FILE* f : {txt, bh, sw, func})
+            std::fclose(f);
+    });
+}
+
+} // namespace
+
+TEST(TablehOrigin, AnUnsignedPlainTableStartsAtTheOrigin)
+{
+    selka_test::WorkFolder wf;
+    const selka_test::Outcome o = convert(wf, "1 0 0 1\n1 10 5000 0\n2 100 15000 0\n0 0 0 0\n");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_TRUE(o.log.ends_with(
+        "      Error. the B-H table 1 does not start at H = 0, B = 0: its first point is "
+        "H = 10 Oe, B = 5000 G.\n"
+        "             An unsigned table (iswr 0) begins with the point 0 0.\n"
+        "             at line : 1 10 5000 0\n"))
+        << o.log;
+
+    // A signed table, and a hysteresis table's curves, may start anywhere.
+    selka_test::WorkFolder signed_table;
+    EXPECT_EQ(convert(signed_table, "1 0 1 0\n1 -10 -1 0\n2 10 1 0\n0 0 0 0\n0 0 0 0\n").status,
+              0);
+}
