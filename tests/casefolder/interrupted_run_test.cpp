@@ -342,9 +342,11 @@ TEST(InterruptedRun, ASignalIgnoredAtStartStaysIgnored)
     ASSERT_EQ(::kill(run.pid, SIGTERM), 0);
     const Finished f = finish(run);
     EXPECT_EQ(f.status, 128 + SIGTERM);
-    // The step's potsolv, when it was running, ended first.
+    // The step's potsolv, when it was running, ended first (before it had
+    // opened its log, when it had only just started).
     const std::string own = "timeloop: " + stop_line(SIGTERM) + " (log timeloop.log)\n";
-    EXPECT_TRUE(f.err == own ||
-                f.err == "potsolv: " + stop_line(SIGTERM) + " (log potsolv.log)\n" + own)
+    const std::string child = "potsolv: " + stop_line(SIGTERM);
+    EXPECT_TRUE(f.err == own || f.err == child + " (log potsolv.log)\n" + own ||
+                f.err == child + "\n" + own)
         << f.err;
 }
