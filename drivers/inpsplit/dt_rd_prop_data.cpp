@@ -1,11 +1,8 @@
 #include "dt_readers.hpp"
 #include "param_line.hpp"
-#include "../numbered_once.hpp"
 #include "props/prop_records.hpp"
 
 namespace {
-
-constexpr double huge = 1e300;
 
 // Line 2's four values. A permeability, a conductivity or a heat capacity
 // below 0 is no material: refused at its line. The values a kind carries
@@ -19,16 +16,7 @@ void rd_material_values(int kind, FILE* in, FILE* log, double* v)
         {"permeability mu (H/m)", "conductivity sigma (S/m)", nullptr, nullptr},
         {"permeability mu' (H/m)", "conductivity sigma (S/m)", nullptr, nullptr},
     };
-    t_param_line p;
-    p.read_count(in, log, 4);
-    for (int k = 0; k < 4; ++k) {
-        v[k] = p.get_dbl(k + 1, -huge, huge, log);
-        const char* name = bounded[kind][k];
-        if (name != nullptr && v[k] < 0.0) {
-            std::fprintf(log, "      Error. %s %.10g below 0. ip = %d \n", name, v[k], k + 1);
-            t_stop_at_line(p.line, log);
-        }
-    }
+    t_rd_prop_values(in, log, 4, v, bounded[kind]);
 }
 
 template <class Rec>
@@ -45,11 +33,7 @@ void rd_common_blocks(const cntl& c, int kind, const char* tmp, bool (*write)(FI
                       make_record<Rec> make, FILE* in, FILE* out, FILE* log)
 {
     const t_prop_names names{"dt_rd_prop_data", "t-prop-data.txt", tmp};
-    dr_numbered_once props;
-    long line = 1;   // the header of the block read next, five lines a block
     t_rd_prop_blocks<Rec>(c, names, 6, write, in, out, log, [&](const t_prop_head& h) {
-        props.take(h.nop, line, "property", names.text, log);
-        line += 5;
         double v[4];
         rd_material_values(kind, in, log, v);
         t_prop_mhj vec = t_rd_prop_mhj(c, h.iswtv, in, log, true);
