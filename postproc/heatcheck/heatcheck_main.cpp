@@ -107,7 +107,7 @@ int main(int argc, char** argv)
     FILE* prev = t_open_or_fail(prev_file, "rb", log);
     FILE* inp = t_open_or_fail("heatcheck.inp", "r", log);
     t_param_line p;
-    p.read_count(inp, log, 1);
+    pw_read_fields(p, inp, log, 1, "heatcheck.inp");
     const double tolerance = p.get_dbl(1, -1e300, 1e300, log);
     // The largest change is 0 or more: below 0 no run could pass.
     if (tolerance < 0.0)
@@ -117,6 +117,11 @@ int main(int argc, char** argv)
         pw_note_at("heatcheck.inp", 1,
                    "a tolerance of 0 is never passed (the change must be below it): no "
                    "endflg.dat is written");
+    // The file holds one line: a second (a tolerance meant to replace the
+    // first) would be passed over unseen.
+    if (const long more = pw_text_after(inp, 1); more != 0)
+        pw_note_at("heatcheck.inp", more,
+                   "only line 1 is read (the tolerance %g): this line is not used", tolerance);
 
     const std::vector<sc_nresl> now = rd_current(cur, cur_file, log);
     std::vector<std::int32_t> nodes;

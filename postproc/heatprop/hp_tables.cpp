@@ -55,8 +55,33 @@ void fail_number(FILE* log, const char* file, const char* what, std::int32_t v)
 // property's block.
 struct inp_lines {
     long read = 0;
+    long block_head = 0;   // the head line of the block being read
     std::map<int, long> head;
 };
+
+// mu0 (H/m): the permeability is absolute. mu0 itself times 1e6 or more
+// (typed without its e-6; mu0 times 1e3 is an iron's) or a value below
+// half of it, which no material has, is said once a block.
+constexpr double mu0 = 1.2566370614e-6;
+
+bool mu_note(double mu, long line)
+{
+    const double decades = mu > 0.0 ? std::round(std::log10(mu / mu0)) : 0.0;
+    const double mu0_times = mu0 * std::pow(10.0, decades);
+    if (decades >= 6.0 && std::fabs(mu / mu0_times - 1.0) < 1e-3)
+        pw_note_at("heatprop.inp", line,
+                   "the permeability %g H/m is mu0 (1.2566e-6 H/m) times 1e%.0f: mu is "
+                   "absolute, in H/m",
+                   mu, decades);
+    else if (mu > 0.0 && mu < 0.5 * mu0)
+        pw_note_at("heatprop.inp", line,
+                   "the permeability %g H/m is below half of mu0 (1.2566e-6 H/m), which no "
+                   "material has: mu is absolute, in H/m",
+                   mu);
+    else
+        return false;
+    return true;
+}
 
 // A material value below its least: sigma (S/m), mu (H/m; 0 where a
 // thermal loop takes no tensors of it), k (W/(m K)) and c (J/(m3 K)) are
@@ -89,11 +114,12 @@ void check_row(const t_param_line& p, const hp_table& tab, int i, FILE* log)
 bool rd_block(FILE* in, hp_table& tab, int& nop, inp_lines& lines, FILE* log)
 {
     t_param_line p;
-    p.read_count(in, log, 1);
+    pw_read_fields(p, in, log, 1, "heatprop.inp");
     ++lines.read;
     nop = p.get_int(1, 0, 1000000000, log);
     if (nop == 0)
         return false;
+    lines.block_head = lines.read;
     // Of two blocks of one property the later wins: said, so that the first
     // is not dropped unseen.
     const auto [at, fresh] = lines.head.emplace(nop, lines.read);
@@ -103,8 +129,9 @@ bool rd_block(FILE* in, hp_table& tab, int& nop, inp_lines& lines, FILE* log)
                    "taken",
                    nop, at->second);
     tab.n = 0;
+    bool mu_said = false;
     while (tab.n < hp_max_rows) {
-        p.read_count(in, log, 7);
+        pw_read_fields(p, in, log, 7, "heatprop.inp");
         ++lines.read;
         if (p.get_int(1, 0, 1000000000, log) == 0)
             break;
@@ -116,6 +143,8 @@ bool rd_block(FILE* in, hp_table& tab, int& nop, inp_lines& lines, FILE* log)
         tab.tabcc[i] = p.get_dbl(6, -1e300, 1e300, log);
         p.get_dbl(7, -1e300, 1e300, log);
         check_row(p, tab, i, log);
+        if (!mu_said)
+            mu_said = mu_note(tab.tabmu[i], lines.read);
     }
     // A look-up in an empty table would read a row never stored.
     if (tab.n == 0)
@@ -160,10 +189,12 @@ void look_up(const hp_table& t, double temp, hp_elements& el, std::int32_t noe)
     }
 }
 
-// One pass over the element file for the block of property nop.
-void apply_block(const hp_table& tab, int nop, const std::vector<double>& ndtemp,
+// One pass over the element file for the block of property nop; returns
+// the number of its elements.
+long apply_block(const hp_table& tab, int nop, const std::vector<double>& ndtemp,
                  hp_elements& el, FILE* log)
 {
+    long elements = 0;
     const char* const file = "sc-felm-struct.tmp";
     FILE* fp = t_open_or_fail(file, "rb", log);
     hp_for_each_felm(fp, log, [&](const sc_felm& rec) {
@@ -173,6 +204,7 @@ void apply_block(const hp_table& tab, int nop, const std::vector<double>& ndtemp
             fail_number(log, file, "element", rec.noe);
         grow_elements(el, rec.noe, log);
         el.sigflg[rec.noe] = 1;
+        ++elements;
         double sum = 0.0;
         int used = 0;
         for (std::int32_t nog : rec.nodes) {
@@ -197,6 +229,7 @@ void apply_block(const hp_table& tab, int nop, const std::vector<double>& ndtemp
             look_up(tab, sum / used, el, rec.noe);
     });
     std::fclose(fp);
+    return elements;
 }
 
 // The nodes the elements of "sc-felm-struct.tmp" use, each needing a
@@ -269,7 +302,13 @@ void hp_rd_blocks(const std::vector<double>& ndtemp, hp_elements& el, FILE* log)
         int nop = 0;
         if (!rd_block(in, tab, nop, lines, log))
             break;
-        apply_block(tab, nop, ndtemp, el, log);
+        // A property number mistyped, or of another model: its block sets
+        // nothing, and the outputs may be empty.
+        if (apply_block(tab, nop, ndtemp, el, log) == 0)
+            pw_note_at(file, lines.block_head,
+                       "no element of sc-felm-struct.tmp has property %d: its block sets "
+                       "nothing",
+                       nop);
     }
     std::fclose(in);
 }

@@ -1,11 +1,14 @@
 #include "losscalc_road.hpp"
 
+#include <cstdio>
 #include <initializer_list>
+#include <set>
 
 #include "cntl_read.hpp"
 #include "fatal.hpp"
 #include "log_lines.hpp"
 #include "model/lcs_read.hpp"
+#include "model/lcs_record.hpp"
 #include "pw_banner.hpp"
 #include "pw_steps.hpp"
 #include "warning.hpp"
@@ -75,6 +78,22 @@ void remove_stale_outputs(const pw_cntl& pc)
 }
 
 } // namespace
+
+std::set<int> pw_lcs_numbers(FILE* log)
+{
+    FILE* fp = t_open_or_fail("t-lcs-struct.tmp", "rb", log);
+    std::set<int> numbers;
+    for (;;) {
+        t_lcs rec{};
+        if (!t_read_lcs(fp, rec))
+            t_fail_struct_io(log, "t-lcs-struct.tmp", "r");
+        if (rec.lno == 0)
+            break;
+        numbers.insert(rec.lno);
+    }
+    std::fclose(fp);
+    return numbers;
+}
 
 cntl pw_common_cntl(const pw_cntl& pc)
 {
@@ -146,6 +165,10 @@ int losscalc_run()
     std::fclose(in);
 
     cntl dim;
+    if (FILE* probe = std::fopen("t-dimension-data.txt", "r"))
+        std::fclose(probe);
+    else
+        pc.dimension_missing = true;
     t_rd_dimension_data_or_3d(dim, log);
     pc.dimension = dim.isw_dim;
     const cntl c = pw_common_cntl(pc);
@@ -159,9 +182,16 @@ int losscalc_run()
         if (totals)
             run_conversion("pw_rd_setsum_data", "pw-setsum-data.txt", "pw-setsum-data.tmp", log,
                            [&](FILE* i, FILE* o) { pw_rd_setsum_data(pc, i, o, log); });
-        if (powers)
+        // Kinds 1 and 2 take the impressed field (and its system); kinds 0
+        // and 3 read it and use none.
+        if (powers) {
+            const bool used = pc.kind == 1 || pc.kind == 2;
+            const std::set<int> lcs = used ? pw_lcs_numbers(log) : std::set<int>{};
             run_conversion("pw_rd_propev_data", "pw-propev-data.txt", "pw-propev-struct.tmp",
-                           log, [&](FILE* i, FILE* o) { pw_rd_propev_data(pc, i, o, log); });
+                           log, [&](FILE* i, FILE* o) {
+                               pw_rd_propev_data(pc, i, o, log, used ? &lcs : nullptr);
+                           });
+        }
     }
     if (powers)
         pw_run_power_step(c, pc, log);

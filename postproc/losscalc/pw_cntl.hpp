@@ -21,6 +21,7 @@ struct pw_cntl {
     double pi = t_cntl_pi;
     double deg = t_cntl_rad;
     int dimension = 2;     // 0 planar, 1 axisymmetric, 2 three-dimensional
+    bool dimension_missing = false;   // no "t-dimension-data.txt": 2 was taken
 };
 
 // The files of an analysis kind: element, result and previous-step records,

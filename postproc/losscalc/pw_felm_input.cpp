@@ -135,9 +135,19 @@ bool pw_rd_felm_next(const pw_cntl& pc, FILE* fp, pw_felm_in& out, FILE* log)
     if (!finite3(out.j0))
         pw_fail_not_finite(log, "a value of", pw_kind_file_names(pc.kind).felm,
                            pw_record_read(fp, felm_size(pc.kind)), out.noe);
-    if (t_felm_node_count_for_dim(out.itype, pc.dimension, t_felm_type_set::driver) == 0)
+    if (t_felm_node_count_for_dim(out.itype, pc.dimension, t_felm_type_set::driver) == 0) {
+        // The cause is otherwise a note in the log alone.
+        if (pc.dimension_missing &&
+            t_felm_node_count_for_dim(out.itype, 0, t_felm_type_set::driver) != 0)
+            t_fail(log,
+                   "      Error. finite element type no. is illegal.\n             noe = %d \n"
+                   "             type %d is of a planar or axisymmetric model, but\n"
+                   "             t-dimension-data.txt is missing, so the run is 3-D:\n"
+                   "             run modelprep (or inpsplit) again, or restore the file.\n",
+                   out.noe, out.itype);
         t_fail(log, "      Error. finite element type no. is illegal.\n             noe = %d \n",
                out.noe);
+    }
     if (out.nop < 1 || out.nop > pc.maxprp)
         t_fail(log, "      Error. prop no. over the limit.\n             nop = %d \n", out.nop);
     return true;

@@ -13,7 +13,7 @@ const char* const file = "pw-cntl-data.txt";
 void pw_rd_cntl_data(pw_cntl& pc, FILE* in, FILE* log, void (*on_switches)(const pw_cntl&))
 {
     t_param_line p;
-    p.read_count(in, log, 4);
+    pw_read_fields(p, in, log, 4, file);
     pc.kind = p.get_int(1, 0, 3, log);
     pc.mode = p.get_int(2, 0, 2, log);
     pc.iswtxt = p.get_int(3, 0, 1, log);
@@ -21,11 +21,11 @@ void pw_rd_cntl_data(pw_cntl& pc, FILE* in, FILE* log, void (*on_switches)(const
     if (on_switches != nullptr)
         on_switches(pc);
 
-    p.read_count(in, log, 2);
+    pw_read_fields(p, in, log, 2, file);
     pc.maxfelm = p.get_int(1, 1, 1000000000, log);
     pc.maxprp = p.get_int(2, 1, 1000000000, log);
 
-    p.read_count(in, log, 2);
+    pw_read_fields(p, in, log, 2, file);
     const int isw_eps = p.get_int(1, 0, 1, log);
     const double eps = p.get_dbl(2, 0.0, 1e300, log);
     pc.eps_zero = isw_eps == 1 ? eps : t_cntl_eps_zero_default;
@@ -34,7 +34,7 @@ void pw_rd_cntl_data(pw_cntl& pc, FILE* in, FILE* log, void (*on_switches)(const
 
     pc.isw_prev = 0;
     if (pc.kind == 0 || pc.kind == 1) {
-        p.read_count(in, log, 2);
+        pw_read_fields(p, in, log, 2, file);
         pc.isw_prev = p.get_int(1, 0, 1, log);
         pc.delta_t = p.get_dbl(2, -1e300, 1e300, log);
         // 0 stands for no step (1.0 is taken); a step back in time is none.
@@ -42,7 +42,7 @@ void pw_rd_cntl_data(pw_cntl& pc, FILE* in, FILE* log, void (*on_switches)(const
             pw_stop_domain(p.line, log, "time step(delta_t) %g below 0 (s: 0 or more).",
                            pc.delta_t);
     } else if (pc.kind == 2) {
-        p.read_count(in, log, 3);
+        pw_read_fields(p, in, log, 3, file);
         pc.isw_phase = p.get_int(1, 0, 1, log);
         const double freq = p.get_dbl(2, -1e300, 1e300, log);
         if (freq < 0.0)

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "fatal.hpp"
 #include "log_lines.hpp"
@@ -9,7 +10,7 @@
 #include "pw_propev_record.hpp"
 #include "pw_steps.hpp"
 
-void pw_rd_propev_data(pw_cntl pc, FILE* in, FILE* out, FILE* log)
+void pw_rd_propev_data(pw_cntl pc, FILE* in, FILE* out, FILE* log, const std::set<int>* lcs)
 {
     t_log_in_func(log, "pw_rd_propev_data");
     t_log_reading(log, "pw-propev-data.txt");
@@ -20,7 +21,7 @@ void pw_rd_propev_data(pw_cntl pc, FILE* in, FILE* out, FILE* log)
     std::map<int, long> head_line;
     long line = 0;
     for (int count = 0; count < pc.maxprp; ++count) {
-        p.read_count(in, log, 2);
+        pw_read_fields(p, in, log, 2, file);
         ++line;
         pw_propev rec;
         rec.nop = p.get_int(1, 0, pc.maxprp, log);
@@ -42,9 +43,17 @@ void pw_rd_propev_data(pw_cntl pc, FILE* in, FILE* out, FILE* log)
                 t_fail_struct_io(log, "pw-propev-struct.tmp", "w");
             return;
         }
-        p.read_count(in, log, 6);
+        pw_read_fields(p, in, log, 6, file);
         ++line;
         rec.lnoe = p.get_int(1, 0, pc.maxprp, log);
+        // The power step would stop at the first element of the property,
+        // naming neither the file nor the line.
+        if (lcs != nullptr && rec.lnoe != 0 && lcs->count(rec.lnoe) == 0)
+            pw_stop_domain(p.line, log,
+                           "local system %d of property %d is not in t-lcs-data.txt "
+                           "(lnoe: 0 for global components, or a system of "
+                           "t-lcs-data.txt%s).",
+                           rec.lnoe, rec.nop, lcs->empty() ? ", which defines none" : "");
         double v[3];
         for (int k = 0; k < 3; ++k)
             v[k] = p.get_dbl(2 + k, -1e300, 1e300, log);

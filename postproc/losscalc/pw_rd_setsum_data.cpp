@@ -2,6 +2,7 @@
 
 #include "log_lines.hpp"
 #include "param_line.hpp"
+#include "pw_input_domain.hpp"
 #include "pw_number_flags.hpp"
 #include "pw_steps.hpp"
 #include "struct_io.hpp"
@@ -26,7 +27,7 @@ void read_section(const setsum_section& s, std::int64_t limit, FILE* in, FILE* o
     t_param_line p;
     bool ended = false;
     for (std::int64_t line = 0; line < limit && !ended; ++line) {
-        p.read_count(in, log, 3);
+        pw_read_fields(p, in, log, 3, "pw-setsum-data.txt");
         const std::int64_t first = p.get_int(1, -1000000000, 1000000000, log);
         std::int64_t last = p.get_int(2, -1000000000, 1000000000, log);
         std::int64_t step = p.get_int(3, -1000000000, 1000000000, log);

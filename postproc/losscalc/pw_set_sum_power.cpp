@@ -6,6 +6,7 @@
 #include "pw_eresl_record.hpp"
 #include "pw_felm_input.hpp"
 #include "pw_finite.hpp"
+#include "pw_input_domain.hpp"
 #include "pw_number_flags.hpp"
 #include "pw_steps.hpp"
 #include "warning.hpp"
@@ -114,10 +115,15 @@ void pw_set_sum_power(pw_cntl pc, const pw_sum_files& f, FILE* log)
                  "\n\n",
                  em, pm, pe, pj, p0);
     // After the block, so that the Joule total keeps its line.
-    if (summed == 0)
+    // Not surely a slip (a run for the element powers alone), but a 0 the
+    // user would otherwise take for a result.
+    if (summed == 0) {
         std::fputs("      Note. The totals cover no element: no element and no property of\n"
                    "            pw-setsum-data.tmp is in the element file.\n",
                    log);
+        pw_note("The totals cover no element: no element and no property of "
+                "pw-setsum-data.tmp is in the element file, so each total is 0");
+    }
     // A source current density in a conducting region whose eddy current
     // is free (a region named COIL without the voltage flag) gives pj =
     // j0.e + sigma |e|^2 there, and j0.e is the work of the induced field

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <set>
 
 #include "cntl.hpp"
 #include "pw_cntl.hpp"
@@ -18,8 +19,14 @@ void pw_rd_cntl_data(pw_cntl& pc, FILE* in, FILE* log,
                      void (*on_switches)(const pw_cntl&) = nullptr);
 
 // "pw-propev-data.txt" (in) to "pw-propev-struct.tmp" (out, binary): one
-// record per property entry and the all-zero end record.
-void pw_rd_propev_data(pw_cntl pc, FILE* in, FILE* out, FILE* log);
+// record per property entry and the all-zero end record. lcs (when given):
+// the numbers of the local systems "t-lcs-data.txt" defines; an entry's
+// system other than 0 must be one of them.
+void pw_rd_propev_data(pw_cntl pc, FILE* in, FILE* out, FILE* log,
+                       const std::set<int>* lcs = nullptr);
+
+// The system numbers of "t-lcs-struct.tmp" (its end record not included).
+std::set<int> pw_lcs_numbers(FILE* log);
 
 // The files of the power step, opened by the driver.
 struct pw_power_files {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "byte_order_mark.hpp"
 #include "case_folder.hpp"
 #include "fatal.hpp"
 #include "freelist.hpp"
@@ -51,6 +52,72 @@ std::string number_text(double v)
     return text;
 }
 
+bool is_sep(char c)
+{
+    return c == ' ' || c == '\t' || c == ',';
+}
+
+bool all_digits(const std::string& s, std::size_t from = 0)
+{
+    return from < s.size() &&
+           std::all_of(s.begin() + static_cast<long>(from), s.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Line n (from 1) of the open file, without its line end and the first
+// line's byte-order mark; the file is left after it.
+std::string raw_line(FILE* fp, long n)
+{
+    std::rewind(fp);
+    t_skip_bom(fp);
+    std::string s;
+    for (long k = 1; k <= n; ++k) {
+        s.clear();
+        for (int c; (c = std::getc(fp)) != EOF && c != '\n';)
+            s.push_back(static_cast<char>(c));
+    }
+    if (!s.empty() && s.back() == '\r')
+        s.pop_back();
+    return s;
+}
+
+// What follows the factor: "1,5" is one and a half written with a decimal
+// comma, which the field rule reads as 1 (refused where the two differ);
+// other values after it are not used (a note).
+void check_after_factor(FILE* fp, long line)
+{
+    const std::string text = raw_line(fp, line);
+    std::size_t at = 0;
+    while (at < text.size() && is_sep(text[at]))
+        ++at;
+    std::size_t end = at;
+    while (end < text.size() && !is_sep(text[end]))
+        ++end;
+    const std::string first = text.substr(at, end - at);
+    std::size_t next = end + 1;
+    while (next < text.size() && !is_sep(text[next]))
+        ++next;
+    const std::string second = end < text.size() ? text.substr(end + 1, next - end - 1) : "";
+    const bool integer = all_digits(first, first[0] == '+' || first[0] == '-' ? 1 : 0);
+    if (end < text.size() && text[end] == ',' && integer && all_digits(second) &&
+        second.find_first_not_of('0') != std::string::npos)
+        fail_at("the factor \"" + first + "," + second +
+                    "\" has a decimal comma, which is read as " + first + ": AnaP.csv takes "
+                    "a decimal point (" + first + "." + second + "), a comma separates fields.",
+                "AnaP.csv", line);
+    std::string rest = text.substr(end);
+    rest.erase(0, rest.find_first_not_of(" \t,"));
+    if (!rest.empty())
+        pw_note_at("AnaP.csv", line,
+                   "only the first value, %s, is the factor: the rest of the line (\"%s\") "
+                   "is not used",
+                   first.c_str(), rest.c_str());
+    else if (const long more = pw_text_after(fp, line); more != 0)
+        pw_note_at("AnaP.csv", more,
+                   "only the first value, %s (line %ld), is the factor: this line is not used",
+                   first.c_str(), line);
+}
+
 // The first field of the file, one number as a whole: "5O" is no 5.
 double rd_factor()
 {
@@ -59,6 +126,7 @@ double rd_factor()
     double factor = 0.0;
     if (list.real_value(factor) != FreeList::Status::ok)
         fail("AnaP.csv holds no factor (" + list.error() + ").");
+    check_after_factor(fp, list.line());
     // A loss scaled below 0 would be a heat sink.
     if (factor < 0.0)
         fail_at("the factor " + number_text(factor) + " is below 0 (0 or more).", "AnaP.csv",
@@ -70,14 +138,20 @@ double rd_factor()
     return factor;
 }
 
+// The listed regions and the lines that list them.
+struct region_list {
+    std::vector<int> region;
+    std::vector<long> line;
+};
+
 // The first values of the lines after the first, up to one that is 0.
-std::vector<int> rd_region_list()
+region_list rd_region_list()
 {
     FILE* fp = t_open_or_fail("pw-setsum-data.txt", "r", nullptr);
     MtScan scan(fp);
     if (!scan.skip_line())
         fail("pw-setsum-data.txt is empty.");
-    std::vector<int> list;
+    region_list list;
     for (;;) {
         int v[3];
         for (int& x : v)
@@ -96,10 +170,11 @@ std::vector<int> rd_region_list()
                         " names more than one region (last 0 or the first: one region a "
                         "line).",
                     "pw-setsum-data.txt", scan.line());
-        if (list.size() == max_regions)
+        if (list.region.size() == max_regions)
             fail_at("pw-setsum-data.txt lists more than 99 values.", "pw-setsum-data.txt",
                     scan.line());
-        list.push_back(v[0]);
+        list.region.push_back(v[0]);
+        list.line.push_back(scan.line());
     }
     std::fclose(fp);
     return list;
@@ -185,6 +260,28 @@ bool next_record(FILE* in, pw_eresl& rec, long long record)
          ", element lines of Model.msh: " + std::to_string(lines) + ").");
 }
 
+// A listed region no element has scales nothing: a property number of a
+// temperature column above 0 (region + 100 x column, which losscalc sums)
+// is no region of the mesh, and another may be a slip.
+void note_unmatched(const region_list& list, const std::vector<long>& elements)
+{
+    for (std::size_t k = 0; k < list.region.size(); ++k) {
+        const int r = list.region[k];
+        // A region listed twice is counted at its first line.
+        const auto first = list.region.begin() + static_cast<long>(k);
+        if (elements[k] != 0 || std::find(list.region.begin(), first, r) != first)
+            continue;
+        if (r >= 100)
+            pw_note_at("pw-setsum-data.txt", list.line[k],
+                       "%d is the property of region %d in temperature column %d, and "
+                       "powscale compares regions: it scales nothing",
+                       r, r % 100, r / 100);
+        else
+            pw_note_at("pw-setsum-data.txt", list.line[k],
+                       "no element of Model.msh is of region %d: it scales nothing", r);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -194,7 +291,8 @@ int main(int argc, char** argv)
     // An earlier run's output must not outlive a run that fails.
     t_remove_stale("pw-eresl-struct.tmp");
     const double factor = rd_factor();
-    const std::vector<int> regions = rd_region_list();
+    const region_list regions = rd_region_list();
+    std::vector<long> elements(regions.region.size(), 0);
     FILE* msh = t_open_or_fail("Model.msh", "r", nullptr);
     MtScan scan(msh);
     skip_to_elements(scan);
@@ -224,8 +322,11 @@ int main(int argc, char** argv)
                      std::to_string(rec.noe) + " where Model.msh has element " +
                      std::to_string(noe) + " (line " + std::to_string(scan.line() - 1) +
                      "): a record is missing or twice.");
-            if (std::find(regions.begin(), regions.end(), region) != regions.end())
+            const auto at = std::find(regions.region.begin(), regions.region.end(), region);
+            if (at != regions.region.end()) {
                 rec.pj *= factor;
+                ++elements[static_cast<std::size_t>(at - regions.region.begin())];
+            }
         }
         // A factor of 1e308 overflows an ordinary density.
         if (!std::isfinite(rec.pj))
@@ -239,5 +340,6 @@ int main(int argc, char** argv)
     std::fclose(in);
     std::fclose(msh);
     t_close_file(out, nullptr);
+    note_unmatched(regions, elements);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "fatal.hpp"
@@ -64,4 +65,49 @@ inline void pw_warn_at(FILE* log, const char* file, long line, const char* fmt, 
     const std::string what = pw_domain_detail::vformat(fmt, ap);
     va_end(ap);
     t_warn_untrusted(log, "      Warning. %s at %s, line %ld.\n", what.c_str(), file, line);
+}
+
+// "<program>: Note. <what>." on standard error, for a note that concerns
+// no one line; the exit status stays.
+inline void pw_note(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+inline void pw_note(const char* fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    const std::string what = pw_domain_detail::vformat(fmt, ap);
+    va_end(ap);
+    std::fprintf(stderr, "%s: Note. %s.\n", program_invocation_short_name, what.c_str());
+}
+
+// The next line of `file` with exactly `count` blank-separated fields, as
+// t_param_line::read_count; a line of another count that holds a comma
+// (fields written as a spreadsheet exports them) is first said to be read
+// with blanks alone between fields.
+inline void pw_read_fields(t_param_line& p, FILE* in, FILE* log, int count, const char* file)
+{
+    if (p.read(in, log) == count)
+        return;
+    const char* end = static_cast<const char*>(std::memchr(p.line, '\n', sizeof p.line));
+    const std::size_t n = end != nullptr ? static_cast<std::size_t>(end - p.line) : sizeof p.line;
+    if (std::memchr(p.line, ',', n) != nullptr)
+        std::fprintf(stderr,
+                     "%s: Note. the fields of %s are separated by blanks: a comma is no "
+                     "separator but part of a field.\n",
+                     program_invocation_short_name, file);
+    t_stop_param_count(p.line, log);
+}
+
+// The 1-based number of the first line after line `line` (the last read)
+// that holds more than blanks, tabs and a line end, or 0 when none does:
+// text a reader of a fixed number of lines would pass over unseen.
+inline long pw_text_after(FILE* in, long line)
+{
+    long at = line + 1;
+    for (int c; (c = std::getc(in)) != EOF;) {
+        if (c == '\n')
+            ++at;
+        else if (c != ' ' && c != '\t' && c != '\r')
+            return at;
+    }
+    return 0;
 }

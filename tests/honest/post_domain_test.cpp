@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -70,6 +71,15 @@ std::vector<DomainRow> rows()
          {"frequency -50 below 0", "pw-cntl-data.txt, line 4"}},
         {"losscalc", "tolerance -1e-9", "pw-cntl-data.txt", "1 2 1 0\n3 2\n1 -1e-9\n1 0.5\n", 1,
          {"double parameter over the limit. ip = 2", "pw-cntl-data.txt, line 3"}},
+        {"losscalc", "maxfelm 1000000000 (ten characters)", "pw-cntl-data.txt",
+         "1 2 1 0\n1000000000 2\n0 0\n1 0.5\n", 1,
+         {"no. of character per a parameter too large. ip = 1", "pw-cntl-data.txt, line 2"}},
+        {"losscalc", "maxfelm 999999999, the largest", "pw-cntl-data.txt",
+         "1 2 1 0\n999999999 2\n0 0\n1 0.5\n", 0, {}},
+        {"losscalc", "fields separated by commas", "pw-cntl-data.txt", "1,2,1,0\n3 2\n0 0\n1 0.5\n",
+         1,
+         {"Note. the fields of pw-cntl-data.txt are separated by blanks: a comma is no separator",
+          "no. of parameters is illegal", "pw-cntl-data.txt, line 1"}},
         {"losscalc", "tolerance given with switch 0", "pw-cntl-data.txt",
          "1 2 1 0\n3 2\n0 1e-10\n1 0.5\n", 0,
          {"Note. the tolerance 1e-10 is not used", "pw-cntl-data.txt, line 3"}},
@@ -88,7 +98,22 @@ std::vector<DomainRow> rows()
         {"losscalc", "direction 0 with a magnitude", "pw-propev-data.txt",
          "1 0\n0 0 0 0 5 0\n0 0\n", 0,
          {"Note. the direction of property 1", "pw-propev-data.txt, line 2"}},
+        // The fixture's t-lcs-data.txt defines no system: the power step
+        // would stop at the first element of property 1, naming no line.
+        {"losscalc", "local system 2 that t-lcs-data.txt lacks", "pw-propev-data.txt",
+         "1 0\n2 0 0 1 5 0\n0 0\n", 1,
+         {"local system 2 of property 1 is not in t-lcs-data.txt", "which defines none",
+          "pw-propev-data.txt, line 2: 2 0 0 1 5 0"}},
+        {"losscalc", "local system 1 that t-lcs-data.txt lacks, magnitude 0",
+         "pw-propev-data.txt", "1 0\n1 0 0 1 0 0\n0 0\n", 1,
+         {"local system 1 of property 1 is not in t-lcs-data.txt", "pw-propev-data.txt, line 2"}},
         // pw-setsum-data.txt
+        {"losscalc", "a range beyond the model: totals of no element", "pw-setsum-data.txt",
+         "0 0 1\n2 2 1\n0 0 0\n", 0,
+         {"losscalc: Note. The totals cover no element", "so each total is 0."}},
+        {"losscalc", "first 1000000000 (ten characters)", "pw-setsum-data.txt",
+         "0 0 1\n1000000000 0 0\n0 0 0\n", 1,
+         {"no. of character per a parameter too large", "pw-setsum-data.txt, line 2"}},
         {"losscalc", "range 2 to 1 step 1", "pw-setsum-data.txt", "0 0 1\n2 1 1\n0 0 0\n", 1,
          {"loop of nop is illegal", "pw-setsum-data.txt, line 2"}},
         {"losscalc", "property 5 of maxprp 2", "pw-setsum-data.txt", "0 0 1\n5 5 1\n0 0 0\n", 1,
@@ -121,7 +146,25 @@ std::vector<DomainRow> rows()
         {"heatprop", "a property twice", "heatprop.inp",
          heat_head + "0 0 0 0 0 0 0\n" + heat_head + heat_end, 0,
          {"Note. property 1 has a second block (the first at line 1)", "heatprop.inp, line 4"}},
+        {"heatprop", "mu0 typed without its e-6", "heatprop.inp",
+         "1\n1 20 1 1.2566 3 4 0\n" + heat_end, 0,
+         {"Note. the permeability 1.2566 H/m is mu0 (1.2566e-6 H/m) times 1e6",
+          "heatprop.inp, line 2"}},
+        {"heatprop", "mu below half of mu0", "heatprop.inp", "1\n1 20 1 1e-9 3 4 0\n" + heat_end,
+         0, {"Note. the permeability 1e-09 H/m is below half of mu0", "heatprop.inp, line 2"}},
+        {"heatprop", "a block of a property no element has", "heatprop.inp",
+         "3\n1 20 1 2 3 4 0\n" + heat_end, 0,
+         {"Note. no element of sc-felm-struct.tmp has property 3: its block sets nothing",
+          "heatprop.inp, line 1"}},
+        {"heatprop", "a row of commas", "heatprop.inp", "1\n1,20,1,2,3,4,0\n" + heat_end, 1,
+         {"Note. the fields of heatprop.inp are separated by blanks", "heatprop.inp, line 2"}},
+        {"heatprop", "property 1000000000 (ten characters)", "heatprop.inp",
+         "1000000000\n1 20 1 2 3 4 0\n" + heat_end, 1,
+         {"no. of character per a parameter too large", "heatprop.inp, line 1"}},
         // heatcheck.inp
+        {"heatcheck", "a second line", "heatcheck.inp", "1\n0.5\n", 0,
+         {"Note. only line 1 is read (the tolerance 1): this line is not used",
+          "heatcheck.inp, line 2"}},
         {"heatcheck", "tolerance -1", "heatcheck.inp", "-1\n", 1,
          {"tolerance -1 below 0", "heatcheck.inp, line 1"}},
         {"heatcheck", "tolerance 0", "heatcheck.inp", "0\n", 0,
@@ -131,6 +174,23 @@ std::vector<DomainRow> rows()
          {"the factor -2 is below 0", "AnaP.csv, line 1"}},
         {"powscale", "factor 0", "AnaP.csv", "0\n", 0,
          {"Note. the factor is 0", "AnaP.csv, line 1"}},
+        {"powscale", "factor 1,5 (a decimal comma)", "AnaP.csv", "1,5\n", 1,
+         {"the factor \"1,5\" has a decimal comma, which is read as 1", "AnaP.csv, line 1"}},
+        {"powscale", "factor 1.5 2.5", "AnaP.csv", "1.5 2.5\n", 0,
+         {"Note. only the first value, 1.5, is the factor: the rest of the line (\"2.5\")",
+          "AnaP.csv, line 1"}},
+        {"powscale", "factor 2,0 (2 either way)", "AnaP.csv", "2,0\n", 0,
+         {"Note. only the first value, 2, is the factor", "AnaP.csv, line 1"}},
+        {"powscale", "a second factor on line 2", "AnaP.csv", "2\n3\n", 0,
+         {"Note. only the first value, 2 (line 1), is the factor", "AnaP.csv, line 2"}},
+        {"powscale", "property 103: region 3 of column 1", "pw-setsum-data.txt",
+         "0 0 1\n103 103 1\n0 0 0\n", 0,
+         {"Note. 103 is the property of region 3 in temperature column 1",
+          "pw-setsum-data.txt, line 2"}},
+        {"powscale", "region 7, which no element has", "pw-setsum-data.txt",
+         "0 0 1\n7 7 1\n0 0 0\n", 0,
+         {"Note. no element of Model.msh is of region 7: it scales nothing",
+          "pw-setsum-data.txt, line 2"}},
         {"powscale", "region -3", "pw-setsum-data.txt", "0 0 1\n-3 0 0\n0 0 0\n", 1,
          {"region -3 below 1", "pw-setsum-data.txt, line 2"}},
         {"powscale", "range 3 to 5", "pw-setsum-data.txt", "0 0 1\n3 5 1\n0 0 0\n", 1,
@@ -168,6 +228,53 @@ TEST(PostDomain, EachFieldOutsideItsDomain)
                     EXPECT_EQ(wf.read(f).find("\x82\x71"), std::string::npos) << "R written";
                 else
                     EXPECT_TRUE(logs.count(f) == 1 || f.ends_with(".log")) << f;
+        }
+    }
+}
+
+// Cases that change more than one file of the fixture.
+TEST(PostDomain, ACauseInAnotherFileIsNamed)
+{
+    struct Row {
+        const char* name;
+        std::function<void(const WorkFolder&)> change;
+        int status;
+        std::vector<std::string> stderr_has;
+    };
+    const std::vector<Row> rows = {
+        // The planar fixture made 3-D by the missing file: the cause is on
+        // standard error, not in the log alone.
+        {"t-dimension-data.txt missing",
+         [](const WorkFolder& wf) { std::filesystem::remove(wf.file("t-dimension-data.txt")); },
+         1,
+         {"finite element type no. is illegal. noe = 1",
+          "type 204 is of a planar or axisymmetric model, but t-dimension-data.txt is missing, "
+          "so the run is 3-D: run modelprep (or inpsplit) again, or restore the file."}},
+        {"local system 1 that t-lcs-data.txt defines",
+         [](const WorkFolder& wf) {
+             wf.write("t-lcs-data.txt", "1 0 0\n0 0 0\n1 0 0\n0 1 0\n0 0 0\n");
+             wf.write("pw-propev-data.txt", "1 0\n1 0 0 1 5 0\n0 0\n");
+         },
+         0, {}},
+        // Kind 0 takes no impressed field: its system is not looked at, as
+        // before.
+        {"kind 0 with a local system t-lcs-data.txt lacks",
+         [](const WorkFolder& wf) {
+             wf.write("pw-cntl-data.txt", "0 0 1 0\n3 2\n0 0\n0 0.5\n");
+             wf.write("pw-propev-data.txt", "1 0\n2 0 0 1 5 0\n0 0\n");
+         },
+         1, {"Can't open sc-felm-struct.tmp"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        WorkFolder wf;
+        post_run("losscalc").write(wf);
+        r.change(wf);
+        EXPECT_EQ(wf.run("losscalc"), r.status) << wf.stderr_text();
+        for (const std::string& s : r.stderr_has)
+            EXPECT_NE(wf.stderr_text().find(s), std::string::npos) << wf.stderr_text();
+        if (r.status == 0) {
+            EXPECT_EQ(wf.stderr_text(), "");
         }
     }
 }

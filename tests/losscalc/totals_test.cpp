@@ -128,7 +128,8 @@ TEST(Totals, TotalsAloneReadTheFilesOfAnEarlierRun)
 {
     // iswtxt 0: no conversion; the selection file stands from before.
     // Without the dimension file the model is three-dimensional, so the
-    // planar elements are refused.
+    // planar elements are refused, with the missing file named as the
+    // cause.
     WorkFolder wf;
     Ten().write(wf);
     wf.write("pw-setsum-data.tmp", Bytes().i32(2).i32(0).i32(0).s);
@@ -140,7 +141,11 @@ TEST(Totals, TotalsAloneReadTheFilesOfAnEarlierRun)
                             "  Note. Can't open t-dimension-data.txt. \n"
                             "        So, 3D analysis is chosen. \n" +
                        sum_head + "      Error. finite element type no. is illegal.\n"
-                                  "             noe = 1 \n");
+                                  "             noe = 1 \n"
+                                  "             type 204 is of a planar or axisymmetric model, but\n"
+                                  "             t-dimension-data.txt is missing, so the run is 3-D:\n"
+                                  "             run modelprep (or inpsplit) again, or restore the "
+                                  "file.\n");
     WorkFolder solid;
     Ten(2).write(solid);
     solid.write("pw-setsum-data.tmp", Bytes().i32(2).i32(0).i32(0).s);
