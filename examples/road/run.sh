@@ -86,7 +86,10 @@ step "" reswrite
 # after the node values (postproc/README.md).
 awk 'NR > 2 && !(prev ~ /^ *-1$/ && $0 ~ /^ *0$/) { print } { prev = $0 }' \
     Model_post.pst > Model.pst
-step probeval2.log probeval2 Model.pin Model.field Model.msh Model.pst probeval2.log 0 > probeval2.out
+# 2: the field file is written, but a point lies in no element (its values
+# are written as 0).
+step_or_2 probeval2_rc probeval2.log probeval2 Model.pin Model.field Model.msh Model.pst \
+    probeval2.log 0 > probeval2.out
 step "" gridform
 
 # The desktop program's three views: the model, the model with its mesh,
@@ -108,16 +111,22 @@ echo "the coil current is at its peak; pj is the time-averaged loss density."
 printf '%5s %8s %8s %12s %12s %12s %12s %12s\n' point "x(m)" "y(m)" "Bx(T)" "By(T)" "|B|(T)" "pj(W/m3)" "A(Wb/m)"
 # The point numbers as probeval2 reads them: a byte-order mark before the
 # first line and a CR before the line end are no part of the line, fields
-# are separated by runs of blanks and commas, and the number 0 ends the list.
+# are separated by runs of blanks, tabs and commas, and the number 0 ends
+# the list. The points its log says lie in no element are marked: their
+# zeros are no field.
 awk -v bom="$(printf '\357\273\277')" '
-     NR == FNR { if (FNR == 1 && index($0, bom) == 1) $0 = substr($0, length(bom) + 1)
-                 sub(/\r$/, ""); sub(/^[ ,]+/, ""); split($0, f, /[ ,]+/)
+     FILENAME == "probeval2.log" { if (/補間要素 =/) n++
+                                   if (/lies in no element/) outside[n] = 1
+                                   next }
+     FILENAME == "Model.pin" { if (FNR == 1 && index($0, bom) == 1) $0 = substr($0, length(bom) + 1)
+                 sub(/\r$/, ""); sub(/^[ \t,]+/, ""); split($0, f, /[ \t,]+/)
                  if (f[1] + 0 == 0) done = 1
                  if (!done) id[++k] = f[1]
                  next }
      { split($0, v, ","); i++
-       printf "%5d %8.4f %8.4f %12.4e %12.4e %12.4e %12.4e %12.4e\n", id[i], v[1], v[2], v[4], v[5], v[7], v[8], v[9] }' \
-    Model.pin Model.field
+       printf "%5d %8.4f %8.4f %12.4e %12.4e %12.4e %12.4e %12.4e%s\n", id[i], v[1], v[2], v[4], v[5], v[7], v[8], v[9],
+           outside[i] ? "  in no element: written as 0" : "" }' \
+    probeval2.log Model.pin Model.field
 status=0
 if [ "$modelprep_rc" = 2 ]; then
     echo "Warning. modelprep ended with status 2: the coils' currents do not sum to 0 and its" \
@@ -126,6 +135,11 @@ if [ "$modelprep_rc" = 2 ]; then
 fi
 if [ "$satmag_rc" = 2 ]; then
     echo "Warning. the B-H iteration stopped at its limit (satmag.log)."
+    status=2
+fi
+if [ "$probeval2_rc" = 2 ]; then
+    echo "Warning. probeval2 ended with status 2: a point of Model.pin lies in no element," \
+        "its values are written as 0 and marked above (probeval2.log)."
     status=2
 fi
 if [ "$losscalc_rc" = 2 ]; then

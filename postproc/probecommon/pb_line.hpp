@@ -1,5 +1,5 @@
 // Text line reader of the probe tools: one line of at most 6000 characters,
-// at most 500 fields separated by runs of blanks and commas.
+// at most 500 fields separated by runs of blanks, tabs and commas.
 #pragma once
 
 #include <cstdio>
@@ -46,5 +46,16 @@ void pb_rd_records(FILE* fp, PbLine& ln, int limit, const char* what, FILE* log,
 // Writes the current line after "at line : " and throws PbStop; the fatal
 // end then names the line's file and line number.
 [[noreturn]] void stop_at_line(const PbLine& ln, FILE* log);
+// The text with what a terminal does not show visibly given by its code:
+// control bytes and bytes of no UTF-8 character as "\xHH", invisible
+// characters (a byte-order mark, a no-break space) as "<U+XXXX>"; tabs
+// stay. bom (when given) is set when a byte-order mark was among them.
+std::string pb_visible(const std::string& text, bool* bom = nullptr);
+// Writes the text so shown and its line end; a byte-order mark in it adds
+// the line that says what it is.
+void pb_put_visible(FILE* log, const std::string& text);
+// Writes "      Error. <what>" (shown as pb_put_visible does) to the log and
+// throws PbStop: what quotes an input's text.
+[[noreturn]] void pb_fail_error(FILE* log, const std::string& what);
 // Writes msg to the log and throws PbStop.
 [[noreturn]] void pb_fail(FILE* log, const char* msg);

@@ -23,6 +23,21 @@ static void check_count(const PbLine& ln, int number, int count, const char* wha
     }
 }
 
+// The mesh's other readers (gridform, modelprep) number nodes and elements
+// by their lines' places: a written number that is not its place would be
+// read here as another node or element than theirs.
+static void check_position(const PbLine& ln, int number, int position, const char* what,
+                           FILE* log)
+{
+    if (number != position) {
+        std::fprintf(log,
+                     "   Error. in rd_msh ... %s number %d is not its position %d in the list: "
+                     "number the lines 1, 2, 3, ... in order. \n",
+                     what, number, position);
+        stop_at_line(ln, log);
+    }
+}
+
 void pb_count_msh(FILE* fp, PbMesh& m, FILE* log)
 {
     PbLine ln;
@@ -39,6 +54,7 @@ void pb_count_msh(FILE* fp, PbMesh& m, FILE* log)
         if (nog == -1)
             break;
         check_count(ln, nog, nodes, "node", log);
+        check_position(ln, nog, m.nnode + 1, "node", log);
         m.nnode = std::max(m.nnode, nog);
     }
     rd_line(fp, ln, log);
@@ -48,6 +64,7 @@ void pb_count_msh(FILE* fp, PbMesh& m, FILE* log)
         if (noe == -1)
             break;
         check_count(ln, noe, elems, "felm", log);
+        check_position(ln, noe, m.nelem + 1, "element", log);
         get_param_int(ln, 2, 0, log);
         m.maxreg = std::max(m.maxreg, get_param_int(ln, 3, 1, log));
         m.nelem = std::max(m.nelem, noe);
@@ -164,8 +181,8 @@ static constexpr int count_line_no = 4;
 
 void pb_mesh_alloc_fail(const PbMesh& m, const char* table, FILE* log)
 {
-    // A count line of 999999999 asks for tables of a billion nodes: the
-    // error names the line that sized them.
+    // The tables follow the mesh's lines, which the count line bounds:
+    // the error names that line.
     std::fprintf(log,
                  "      Error. Can't allocate (%s).\n"
                  "             sized by the count line of %s, line %d : %s\n",

@@ -54,13 +54,6 @@ FILE* open_log(const char* path, const char* fmt)
     return log;
 }
 
-// "   Note. <what>" in the log and "<program>: Note. <what>" on standard
-// error; the exit status stays.
-void note(FILE* log, const std::string& what)
-{
-    std::fprintf(log, "   Note. %s\n", what.c_str());
-    std::fprintf(stderr, "%s: Note. %s\n", program_invocation_short_name, what.c_str());
-}
 
 // Runs body; a stop or a failed allocation ends the run through the fatal
 // path after its log line.
@@ -80,6 +73,12 @@ void run_body(FILE* log, const std::function<void()>& body, const char* alloc_li
 }
 
 } // namespace
+
+void pb_note(FILE* log, const std::string& what)
+{
+    std::fprintf(log, "   Note. %s\n", what.c_str());
+    std::fprintf(stderr, "%s: Note. %s\n", program_invocation_short_name, what.c_str());
+}
 
 FILE* pb_open(const char* path, const char* mode, const char* label, FILE* log)
 {
@@ -131,7 +130,7 @@ int pb_main(int argc, char** argv, const PbUsage& usage, const char* banner,
     // Any text but "1" selects the search, as the front end's "0" does; "11"
     // or "walk" would be a walk asked for and not had.
     if (!run.walk && std::string_view(argv[6]) != "0")
-        note(run.log, std::string("walk switch \"") + argv[6] +
+        pb_note(run.log, std::string("walk switch \"") + argv[6] +
                           "\" is neither 1 nor 0: the points are located by the search.");
     run_body(run.log, [&] { body(argv, run); }, nullptr);
     std::fprintf(run.log, "%s   === Now, end of %s , processing time = %s ===\n",

@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string>
 
 struct PbRun {
     FILE* log = nullptr;
@@ -20,6 +21,10 @@ struct PbUsage {
     const char* synopsis;
     const char* text;
 };
+
+// "   Note. <what>" in the log and "<program>: Note. <what>" on standard
+// error; the exit status stays.
+void pb_note(FILE* log, const std::string& what);
 
 // Opens path, naming it with label ("Model.pin", ...) in the error line.
 FILE* pb_open(const char* path, const char* mode, const char* label, FILE* log);

@@ -12,7 +12,7 @@
 
 void ph_list_fail(const FreeList& fl, FILE* log)
 {
-    pb_fail(log, (fl.error() + "\n").c_str());
+    pb_fail_error(log, fl.error());
 }
 
 // Header records are whole lines: a blank title is a title, not a record
@@ -30,9 +30,8 @@ float ph_to_float(double v, const char* name, const FreeList& fl, FILE* log)
     if (!(std::fabs(v) <= std::numeric_limits<float>::max())) {
         char text[64];
         std::snprintf(text, sizeof text, "%.6E", v);
-        pb_fail(log, (std::string(name) + ", line " + std::to_string(fl.line()) + ": " + text +
-                      " is beyond the 32-bit real range\n")
-                         .c_str());
+        pb_fail_error(log, std::string(name) + ", line " + std::to_string(fl.line()) + ": " +
+                               text + " is beyond the 32-bit real range");
     }
     return static_cast<float>(v);
 }

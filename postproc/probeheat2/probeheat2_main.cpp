@@ -16,6 +16,7 @@ namespace {
 constexpr int step_limit = 256;
 constexpr int point_limit = 10000;
 constexpr double outside_temp = -273.0;
+constexpr int steps_line = 2;   // the step count's line of the temperature post file
 
 struct Point {
     int number = 0;  // 0: unused
@@ -50,6 +51,15 @@ int rd_pst(const char* path, const PbMesh& m, std::vector<double>& temp, std::ve
         auto node = [&](int nog) { return pb_has_node(m, nog); };
         pb_rd_records(fp, ln, m.nnode, "node", log, node, [&](int nog) {
             given[static_cast<std::size_t>(nog - 1)] = 1;
+            // A line short of its steps (a step count raised, a column
+            // lost) would be read as the record it is not.
+            if (ln.naprm < steps) {
+                std::fprintf(log,
+                             "   Error. in rd_pst ... the line holds %d of the %d "
+                             "temperatures that the step count of line %d asks. \n",
+                             ln.naprm, steps, steps_line);
+                stop_at_line(ln, log);
+            }
             for (int s = 0; s < steps; ++s)
                 temp[static_cast<std::size_t>(nog - 1) * static_cast<std::size_t>(steps) +
                      static_cast<std::size_t>(s)] = get_param_dbl(ln, s + 1, -1e300, 1e300, log);

@@ -13,7 +13,7 @@ namespace {
 
 [[noreturn]] void list_fail(const FreeList& fl, FILE* log)
 {
-    pb_fail(log, (fl.error() + "\n").c_str());
+    pb_fail_error(log, fl.error());
 }
 
 // The file ended where `what` was due (a copy stopped short, a full disk
@@ -21,9 +21,8 @@ namespace {
 [[noreturn]] void cut_short(const FreeList& fl, const std::string& what, const char* name,
                             FILE* log)
 {
-    pb_fail(log, ("** error,end of file before " + what + " in post file : " + name +
-                  ", line " + std::to_string(fl.line() + 1) + "\n")
-                     .c_str());
+    pb_fail_error(log, "end of file before " + what + " in post file : " + name + ", line " +
+                           std::to_string(fl.line() + 1));
 }
 
 // Reads the next id of the `block`; false at its -1, which the file must
@@ -53,11 +52,10 @@ void values(FreeList& fl, int nvals, int total, const char* what, int id, const 
         cut_short(fl, std::string("the values of ") + what + " " + std::to_string(id), name, log);
     for (int i = 0; i < nvals; ++i) {
         if (!fl.value_on_line())
-            pb_fail(log, ("** error," + std::to_string(i) + " of " + std::to_string(total) +
-                          " values on the line of " + what + " " + std::to_string(id) +
-                          " in post file : " + name + ", line " + std::to_string(fl.line()) +
-                          "\n")
-                             .c_str());
+            pb_fail_error(log, std::to_string(i) + " of " + std::to_string(total) +
+                                   " values on the line of " + what + " " + std::to_string(id) +
+                                   " in post file : " + name + ", line " +
+                                   std::to_string(fl.line()));
         if (fl.real_value(v[i]) != FreeList::Status::ok)
             list_fail(fl, log);
     }
@@ -84,14 +82,13 @@ std::int64_t pv_walk_post(FILE* fp, const char* name, int nvals, FILE* log,
     int last = 0;
     while (next_id(fl, "element block", name, log, id)) {
         if (n == INT32_MAX)
-            pb_fail(log, "** error,post data over limit in rdpos1\n");
+            pb_fail_error(log, "post data over limit in rdpos1");
         // The ids are not used, but a record written twice or out of place
         // would pass for a centre of its own and move the fit.
         if (id <= last)
-            pb_fail(log, ("** error,element id " + std::to_string(id) + " after id " +
-                          std::to_string(last) + " in post file : " + name + ", line " +
-                          std::to_string(fl.line()) + "\n")
-                             .c_str());
+            pb_fail_error(log, "element id " + std::to_string(id) + " after id " +
+                                   std::to_string(last) + " in post file : " + name + ", line " +
+                                   std::to_string(fl.line()));
         last = id;
         values(fl, nvals, 9, "element", id, name, v, log);
         elem(v);

@@ -47,9 +47,10 @@ int placed_fields(const ff_line& line)
 // another number. The end of the file before the end line is refused: a
 // list cut short would pass for a whole one, its cut number for a
 // coordinate; so is a point line without its x and y.
-bool next_point(FILE* ctl, ff_params<ff_std>& prm, FILE* log)
+bool next_point(FILE* ctl, ff_params<ff_std>& prm, long& line_no, FILE* log)
 {
     ff_line line;
+    ++line_no;
     if (!ff_read_line(ctl, line)) {
         PbLine ln;
         ln.src = ctl;
@@ -75,6 +76,20 @@ bool next_point(FILE* ctl, ff_params<ff_std>& prm, FILE* log)
     return prm.ival[0] != 0;
 }
 
+// A line without fields ends the list as a 0 does, but is easily left
+// between points by an editor: the points after it would be dropped
+// without a word. Counts the lines with fields after it.
+void note_after_blank(FILE* ctl, const char* path, long line_no, FILE* log)
+{
+    long rest = 0;
+    for (ff_line line; ff_read_line(ctl, line);)
+        rest += gettok(line).count > 0 ? 1 : 0;
+    if (rest > 0)
+        pb_note(log, "line " + std::to_string(line_no) + " of " + path +
+                         " holds no field and ends the point list: the " +
+                         std::to_string(rest) + " line(s) with fields after it are not read.");
+}
+
 void probeval(char** argv, std::int64_t maxlen, FILE* log)
 {
     std::fputs("\n===      probeval Version 1.0    === \n"
@@ -90,8 +105,7 @@ void probeval(char** argv, std::int64_t maxlen, FILE* log)
         pv_walk_post(post.get(), argv[3], 8, log, [&](const double* v) { vsum += v[7]; });
     // Without elements every point would get zeros that pass for a field.
     if (maxb == 0)
-        pb_fail(log, (std::string("** error,no element data in post file : ") + argv[3] + "\n")
-                         .c_str());
+        pb_fail_error(log, std::string("no element data in post file : ") + argv[3]);
     // One third held in single precision.
     const double h = maxb > 0 ? std::pow(vsum / static_cast<double>(maxb),
                                          static_cast<double>(1.0f / 3.0f))
@@ -122,7 +136,7 @@ void probeval(char** argv, std::int64_t maxlen, FILE* log)
     std::size_t i = 0;
     pv_walk_post(post.get(), argv[3], 9, log, [&](const double* v) {
         if (i >= mag.pos.size())
-            pb_fail(log, "** error,post data changed between passes in rdpost\n");
+            pb_fail_error(log, "post data changed between passes in rdpost");
         reach.area[i / 3] = v[7];
         for (std::size_t c = 0; c < 3; ++c) {
             const double x = v[4 + c];
@@ -147,7 +161,8 @@ void probeval(char** argv, std::int64_t maxlen, FILE* log)
     }
 
     ff_params<ff_std> prm;
-    while (next_point(ctl.get(), prm, log)) {
+    long line_no = 0;
+    while (next_point(ctl.get(), prm, line_no, log)) {
         const std::array<double, 3> p = {prm.rval[1], prm.rval[2], prm.rval[3]};
         const std::array<double, 3> b = fldint(p, mag, log);
         const std::array<double, 3> e = fldint(p, ele, log);
@@ -167,6 +182,8 @@ void probeval(char** argv, std::int64_t maxlen, FILE* log)
             t_warn_untrusted(log, "      Warning. point %d (%.9g, %.9g) lies in no element\n",
                              prm.ival[0], p[0], p[1]);
     }
+    if (prm.count == 0)
+        note_after_blank(ctl.get(), argv[1], line_no, log);
     pb_close_output(out, argv[2], log);
 }
 

@@ -103,27 +103,27 @@ TEST(ProbeCutFiles, CutsAtBlockBoundariesNameTheLineOfTheMissingEnd)
         // The road's case: probeval took a cut element block as a smaller
         // model (exit 0, another field at its points).
         {"element block cut after element 2", &probeval, "Model.pst", 25,
-         "** error,end of file before the -1 ending the element block in post file : "
+         "      Error. end of file before the -1 ending the element block in post file : "
          "Model.pst, line 26\n",
          "Model.pst, line 26"},
         {"element values cut", &probeval, "Model.pst", 24,
-         "** error,end of file before the values of element 2 in post file : Model.pst, "
+         "      Error. end of file before the values of element 2 in post file : Model.pst, "
          "line 25\n",
          "Model.pst, line 25"},
         {"cut after the node block", &probeval, "Model.pst", 20,
-         "** error,end of file before the line ahead of the element block in post file : "
+         "      Error. end of file before the line ahead of the element block in post file : "
          "Model.pst, line 21\n",
          "Model.pst, line 21"},
         {"node block cut", &probeval, "Model.pst", 10,
-         "** error,end of file before the values of node 5 in post file : Model.pst, line "
+         "      Error. end of file before the values of node 5 in post file : Model.pst, line "
          "11\n",
          "Model.pst, line 11"},
         {"node block cut after node 4", &probeval, "Model.pst", 9,
-         "** error,end of file before the -1 ending the node block in post file : "
+         "      Error. end of file before the -1 ending the node block in post file : "
          "Model.pst, line 10\n",
          "Model.pst, line 10"},
         {"empty post file", &probeval, "Model.pst", 0,
-         "** error,end of file before the title in post file : Model.pst, line 1\n",
+         "      Error. end of file before the title in post file : Model.pst, line 1\n",
          "Model.pst, line 1"},
         {"element block cut", &probeval2, "Model.pst", 25, eof, "at Model.pst, line 26."},
         {"after the node block", &probeval2, "Model.pst", 20, eof, "at Model.pst, line 21."},

@@ -117,12 +117,14 @@ TEST(ProbeInputChecks, PostFilesOutOfStepWithTheMesh)
          "line 7\n",
          "Temp.pst, line 7"},
         {"id line doubled", &probeheat2, in.msh, doubled_line(in.temp2, 6),
-         "      Error. ip<=0 or ip>naprm. \n", "at Temp.pst, line 7: 2"},
+         "   Error. in rd_pst ... the line holds 1 of the 2 temperatures that the step count "
+         "of line 2 asks. \n",
+         "at Temp.pst, line 7: 2"},
         // Element 1's number (line 22) written twice: B would be 1, 0.5, ...
         {"id line doubled", &probeval2, in.msh, doubled_line(in.model, 22),
          "      Error. ip<=0 or ip>naprm. \n", "at Model.pst, line 23: 1"},
         {"id line doubled", &probeval, in.msh, doubled_line(in.model, 22),
-         "** error,1 of 9 values on the line of element 1 in post file : Model.pst, line 23\n",
+         "      Error. 1 of 9 values on the line of element 1 in post file : Model.pst, line 23\n",
          "Model.pst, line 23"},
     };
     for (const Case& c : cases)
@@ -138,8 +140,9 @@ TEST(ProbeInputChecks, MeshesCutOrBeyondTheirCountLine)
     std::string far_elem = in.msh;
     far_elem.replace(far_elem.find("\n    1,  204,") + 1, 5, "999999999");
     std::string far_count = with_line(far_node, 4, "    4,999999999,    1");
-    const std::string sized_by =
-        "             sized by the count line of Model.msh, line 4 :     4,999999999,    1\n";
+    const std::string far_place =
+        "   Error. in rd_msh ... node number 999999999 is not its position 5 in the list: "
+        "number the lines 1, 2, 3, ... in order. \n";
     const Case cases[] = {
         {"element block cut", &probeheat, cut, in.temp,
          "** error,end of file before the -1 ending the element data in rdgeo at Model.msh, "
@@ -161,13 +164,12 @@ TEST(ProbeInputChecks, MeshesCutOrBeyondTheirCountLine)
         {"element 999999999", &probeval2, far_elem, in.model,
          "   Error. in rd_msh ... felm no. over the count line(4). \n",
          "at Model.msh, line 17: 999999999,"},
-        // A count line that admits the number sizes the tables for it.
-        {"count line and node 999999999", &probeheat2, far_count, in.temp,
-         "      Error. Can't allocate (nodes).\n" + sized_by, "sized by the count line of "
-         "Model.msh, line 4", "1 0.005 0.005\n0\n", true},
-        {"count line and node 999999999", &probeval2, far_count, in.model,
-         "      Error. Can't allocate (nodes).\n" + sized_by, "sized by the count line of "
-         "Model.msh, line 4", "1 0.005 0.005\n0\n", true},
+        // A count line that admits the number: the number is not the
+        // line's place, and no table is asked for it.
+        {"count line and node 999999999", &probeheat2, far_count, in.temp, far_place,
+         "at Model.msh, line 10: 999999999,", "1 0.005 0.005\n0\n", true},
+        {"count line and node 999999999", &probeval2, far_count, in.model, far_place,
+         "at Model.msh, line 10: 999999999,", "1 0.005 0.005\n0\n", true},
     };
     for (const Case& c : cases)
         run_case(c);

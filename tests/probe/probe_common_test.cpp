@@ -76,7 +76,9 @@ TEST(ProbeLine, FieldsAndValues)
         {"# 1 2 3\n", 0, NAN},
         {"7 1.5e3\r\n", 2, 1500.0},
         {"\n", 0, NAN},
-        {"a\tb c\n", 2, NAN},  // a tab is no separator
+        // A tab separates as a blank does.
+        {"1\t0.006\t0.007\n", 3, 0.006},
+        {"a\t\tb c\n", 3, NAN},
     };
     for (const Case& c : cases) {
         FILE* fp = text_file(c.text);

@@ -206,42 +206,42 @@ TEST(Probeval, RefusedInputs)
          nullptr},
         // The rest would be read from the next line.
         {"element values cut short", "TITL\n-1\nEVAL\n1\n1,2,3,4,5,6\n", "1 0 0\n0\n",
-         "** error,6 of 9 values on the line of element 1 in post file : post.pst, line 5\n",
+         "      Error. 6 of 9 values on the line of element 1 in post file : post.pst, line 5\n",
          nullptr},
         {"a node value line empty", "TITL\n1\n\n2\n0.5\n-1\nEVAL\n-1\n", "1 0 0\n0\n",
-         "** error,0 of 1 values on the line of node 1 in post file : post.pst, line 3\n",
+         "      Error. 0 of 1 values on the line of node 1 in post file : post.pst, line 3\n",
          nullptr},
         {"an id that is not a number", "TITL\n1\n0.5\nx\n", "1 0 0\n0\n",
          "post.pst, line 4: \"x\" is not an integer\n", nullptr},
         // Without its blocks a post file gave zeros at every point.
         {"empty post file", "", "1 0.01 0.02\n0\n",
-         "** error,end of file before the title in post file : post.pst, line 1\n", nullptr},
+         "      Error. end of file before the title in post file : post.pst, line 1\n", nullptr},
         {"post file cut to its title", "TITL\n", "1 0.01 0.02\n0\n",
-         "** error,end of file before the -1 ending the node block in post file : post.pst, "
+         "      Error. end of file before the -1 ending the node block in post file : post.pst, "
          "line 2\n",
          nullptr},
         {"post file ending in its node block", "TITL\n1\n0.5\n", "1 0.01 0.02\n0\n",
-         "** error,end of file before the -1 ending the node block in post file : post.pst, "
+         "      Error. end of file before the -1 ending the node block in post file : post.pst, "
          "line 4\n",
          nullptr},
         // The end of the file stood for the element block's -1: a cut block
         // was read as a smaller model.
         {"element block without its -1", "TITL\n-1\nEVAL\n1\n1,2,3,4,0.01,0.02,0,1e-6,9\n",
          "1 0.01 0.02\n0\n",
-         "** error,end of file before the -1 ending the element block in post file : "
+         "      Error. end of file before the -1 ending the element block in post file : "
          "post.pst, line 6\n",
          nullptr},
         {"no element record", "TITL\n-1\nEVAL\n-1\n", "1 0.01 0.02\n0\n",
-         "** error,no element data in post file : post.pst\n", nullptr},
+         "      Error. no element data in post file : post.pst\n", nullptr},
         // A record written twice (or swapped) was one more centre in the fit.
         {"an element record twice",
          "TITL\n-1\nEVAL\n1\n1,2,3,4,0.01,0.02,0,1e-6,9\n2\n1,2,3,4,0.03,0.02,0,1e-6,9\n"
          "2\n1,2,3,4,0.03,0.02,0,1e-6,9\n-1\n",
-         "1 0.01 0.02\n0\n", "** error,element id 2 after id 2 in post file : post.pst, line 8\n",
+         "1 0.01 0.02\n0\n", "      Error. element id 2 after id 2 in post file : post.pst, line 8\n",
          nullptr},
         {"element records out of order",
          "TITL\n-1\nEVAL\n2\n1,2,3,4,0.01,0.02,0,1e-6,9\n1\n1,2,3,4,0.03,0.02,0,1e-6,9\n-1\n",
-         "1 0.01 0.02\n0\n", "** error,element id 1 after id 2 in post file : post.pst, line 6\n",
+         "1 0.01 0.02\n0\n", "      Error. element id 1 after id 2 in post file : post.pst, line 6\n",
          nullptr},
         // A coordinate that is no number was read as 0.
         {"y inf", grid, "1 0.01 inf\n0\n", "             at line : 1 0.01 inf\n",
