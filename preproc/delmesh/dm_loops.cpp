@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <iterator>
 #include <set>
+#include <string>
 #include <utility>
 
 namespace {
@@ -197,6 +198,32 @@ bool lies_inside(const DmMesh& d, const std::vector<int>& a, const std::vector<i
     return inside;
 }
 
+// The cause line when an edge of loop `a` crosses one of loop `b` (two
+// regions that overlap); empty when none does. Run after a stop only.
+std::string overlap(const DmMesh& d, int a, int b)
+{
+    const std::vector<int>& w = d.loops[a - 1];
+    const std::vector<int>& u = d.loops[b - 1];
+    const box bw = loop_box(d, w), bu = loop_box(d, u);
+    if (bw.x1 < bu.x0 || bu.x1 < bw.x0 || bw.y1 < bu.y0 || bu.y1 < bw.y0)
+        return {};
+    const std::size_t m = w.size(), n = u.size();
+    for (std::size_t k = 0; k < m; ++k)
+        for (std::size_t l = 0; l < n; ++l) {
+            const int p = w[k], q = w[(k + 1) % m], r = u[l], t = u[(l + 1) % n];
+            if (!cross(d, p, q, r, t))
+                continue;
+            char line[320];
+            std::snprintf(line, sizeof line,
+                          " ***loops %d and %d overlap: the edge %d-%d of loop %d crosses the edge "
+                          "%d-%d of loop %d; regions may share points and edges but not overlap, "
+                          "so draw their common part as a region of its own***",
+                          b, a, d.point[p], d.point[q], a, d.point[r], d.point[t], b);
+            return line;
+        }
+    return {};
+}
+
 } // namespace
 
 std::string dm_self_crossing(const DmMesh& d, int loop)
@@ -227,6 +254,8 @@ std::string dm_nested_loops(const DmMesh& d, int loop)
         } else if (lies_inside(d, w, u)) {
             inner = loop;
             outer = j;
+        } else if (std::string line = overlap(d, loop, j); !line.empty()) {
+            return line;
         } else {
             continue;
         }
