@@ -190,7 +190,7 @@ TEST(DelmeshCause, StopKeepsItsLinesAndNamesTheCause)
         // Loops are made clockwise before they are inserted: the edges run
         // backwards.
         {"two squares that overlap", overlapping(false),
-         stop("delaun", "new point exists outside"), overlap(1, 2, "6-5", "3-2")},
+         stop("delaun", "new point exists outside"), overlap(1, 2, "5-8", "4-3")},
         {"the same listed the other way", overlapping(true),
          stop("delaun", "new point exists outside"), overlap(1, 2, "4-3", "5-8")},
         {"a square typed as a bow-tie", bow_tie, stop("rough", "loop encloses no area"),
