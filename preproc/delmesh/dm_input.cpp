@@ -126,6 +126,52 @@ std::string one_place(const DmMesh& d, const std::string& name, const std::vecto
     return {};
 }
 
+// A node number standing twice in loop `loop` (a typo such as "1 4 4 2"
+// for "1 4 3 2"): meshed, the loop would lose a point and the region part of
+// its area. Only the first number may come again, as the last entry that
+// closes the loop. lines: the input line of each entry.
+std::string twice_in_loop(const std::vector<int>& w, const std::vector<long>& lines, int loop,
+                          const std::string& name)
+{
+    std::size_t m = w.size();
+    if (m > 1 && w[m - 1] == w[0])
+        --m;
+    std::map<int, std::size_t> first;
+    for (std::size_t k = 0; k < m; ++k) {
+        const auto [it, fresh] = first.emplace(w[k], k);
+        if (fresh)
+            continue;
+        return limit_error(name, lines[k],
+                           "the node number " + std::to_string(w[k]) + " stands twice in loop " +
+                               std::to_string(loop) + " (its entries " +
+                               std::to_string(it->second + 1) + " and " + std::to_string(k + 1) +
+                               "): a loop lists each of its points once, only its first may "
+                               "close it again as its last entry");
+    }
+    return {};
+}
+
+// The larger side of the box around the placed boundary nodes (their
+// coordinates as read), 0 when fewer than two are placed.
+double placed_span(const DmMesh& d, const std::vector<long>& line_of)
+{
+    double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    bool any = false;
+    for (int n = 1; n <= d.nob; ++n) {
+        if (line_of[n] == 0)
+            continue;
+        x0 = any ? std::min(x0, d.x[n]) : d.x[n];
+        x1 = any ? std::max(x1, d.x[n]) : d.x[n];
+        y0 = any ? std::min(y0, d.y[n]) : d.y[n];
+        y1 = any ? std::max(y1, d.y[n]) : d.y[n];
+        any = true;
+    }
+    return std::max(x1 - x0, y1 - y0);
+}
+
+// A whole model below a tenth of a millimetre is most likely drawn in metres.
+constexpr double tiny_span = 0.1;
+
 } // namespace
 
 DmRead dm_input(DmMesh& d, FILE* in, const std::string& name, std::string& message,
@@ -169,12 +215,18 @@ DmRead dm_input(DmMesh& d, FILE* in, const std::string& name, std::string& messa
         fl.end_item();
     }
     std::vector<std::vector<int>> jbno(static_cast<std::size_t>(nex));
+    std::vector<long> entry_line;
     for (int i = 0; i < nex; ++i) {
         fl.begin_item();
         jbno[i].resize(static_cast<std::size_t>(ibno[i]));
-        for (int& n : jbno[i])
+        entry_line.clear();
+        for (int& n : jbno[i]) {
             if (!int_field(fl, node_number, n, name, message))
                 return DmRead::failed;
+            entry_line.push_back(fl.line());
+        }
+        if (message = twice_in_loop(jbno[i], entry_line, i + 1, name); !message.empty())
+            return DmRead::failed;
         rest_ignored("the " + std::to_string(ibno[i]) + " nodes of loop " + std::to_string(i + 1));
         fl.end_item();
     }
@@ -217,6 +269,15 @@ DmRead dm_input(DmMesh& d, FILE* in, const std::string& name, std::string& messa
     if (nex > 0)
         rest_ignored("the " + std::to_string(nex) + " size factors");
     fl.end_item();
+    // Nothing follows the size factors: a line there is a point or a loop
+    // that a count left out.
+    for (std::string rest; fl.whole_line(rest);)
+        if (rest.find_first_not_of(" \t\r,") != std::string::npos) {
+            notes.push_back("  Note. " + name + ", line " + std::to_string(fl.line()) +
+                            ": the lines from here on follow the size factors and are not read "
+                            "(is a count too small?).");
+            break;
+        }
 
     std::fprintf(d.log, "== input data\n");
     std::fprintf(d.log, "nex,nin,ntotal =  %d 0 %d\n", nex, ntotal);
@@ -268,15 +329,28 @@ DmRead dm_input(DmMesh& d, FILE* in, const std::string& name, std::string& messa
     d.nob = nob;
     if (message = one_place(d, name, loop_of, line_of); !message.empty())
         return DmRead::failed;
+    if (nex == 0)
+        notes.push_back("  Note. the loop count 0 at " + name + ", line " +
+                        std::to_string(count_line) +
+                        " gives an empty mesh: no node and no element is written.");
+    for (const Point& p : pts)
+        if (nex > 0 && renum[p.num] == 0)
+            notes.push_back("  Note. point " + std::to_string(p.num) + " at " + name + ", line " +
+                            std::to_string(p.line) + " is in no loop: it is not meshed.");
+    if (const double span = placed_span(d, line_of); span > 0 && span < tiny_span)
+        notes.push_back("  Note. the boundary points of " + name + " span only " + number(span) +
+                        ": the mesh file is in millimetres, so a drawing in metres comes out "
+                        "1000 times too small.");
     if (ntotal > 0 && ntotal < nob)
         notes.push_back("  Note. the node total " + std::to_string(ntotal) + " at " + name +
                         ", line " + std::to_string(count_line) + " is below the " +
                         std::to_string(nob) + " boundary nodes: no interior node is added.");
     for (std::size_t i = 0; i < sf.size(); ++i) {
-        if (sf[i] < 0)
+        if (sf[i] <= 0)
             notes.push_back("  Note. the size factor " + number(sf[i]) + " of loop " +
                             std::to_string(i + 1) + " at " + name + ", line " +
-                            std::to_string(sf_line[i]) + " is negative: it counts as 1.0.");
+                            std::to_string(sf_line[i]) + (sf[i] < 0 ? " is negative" : " is 0") +
+                            ": it counts as 1.0.");
         if (sf[i] <= 0)
             sf[i] = 1.0;
     }

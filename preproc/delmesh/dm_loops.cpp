@@ -4,10 +4,12 @@
 #include "dm_mesh.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <set>
+#include <string>
 #include <utility>
 
 namespace {
@@ -46,18 +48,28 @@ box loop_box(const DmMesh& d, const std::vector<int>& w)
     return b;
 }
 
-// A crossing pair (k, l) among the loop's first `count` edges (edge k:
-// w[k]-w[k+1]), or (-1, -1) when no two of them cross: a sweep from left
+// Edges as their two nodes.
+using Edges = std::vector<std::array<int, 2>>;
+
+// The edges of loop w in its order: edge k is w[k]-w[k+1].
+Edges loop_edges(const std::vector<int>& w)
+{
+    Edges e(w.size());
+    for (std::size_t k = 0; k < w.size(); ++k)
+        e[k] = {w[k], w[(k + 1) % w.size()]};
+    return e;
+}
+
+// A crossing pair (k, l) among the first `count` edges, or (-1, -1) when
+// no two of them cross: a sweep from left
 // to right over the edges in the order of their height at the sweep (the
 // turn of one edge's ends against the other's line), each edge tested
 // against its neighbours of that order when it enters and the two it
 // parts when it leaves. Two edges that cross first are neighbours before
 // their crossing point, so m edges cost O(m log m) whatever their lengths.
-std::pair<int, int> any_crossing(const DmMesh& d, const std::vector<int>& w, int count)
+std::pair<int, int> any_crossing(const DmMesh& d, const Edges& edge, int count)
 {
-    const int m = static_cast<int>(w.size());
-    if (m < 4)
-        return {-1, -1};
+    const int m = static_cast<int>(edge.size());
     auto before = [&](int p, int q) {
         return d.x[p] < d.x[q] || (d.x[p] == d.x[q] && d.y[p] < d.y[q]);
     };
@@ -66,7 +78,7 @@ std::pair<int, int> any_crossing(const DmMesh& d, const std::vector<int>& w, int
     std::vector<int> events;
     events.reserve(2 * static_cast<std::size_t>(m));
     for (int k = 0; k < count; ++k) {
-        const int a = w[k], b = w[(k + 1) % m];
+        const auto [a, b] = edge[k];
         // An edge of no length crosses nothing.
         if (d.x[a] == d.x[b] && d.y[a] == d.y[b])
             continue;
@@ -107,7 +119,7 @@ std::pair<int, int> any_crossing(const DmMesh& d, const std::vector<int>& w, int
     std::set<int, decltype(below)> order(below);
     std::vector<std::set<int, decltype(below)>::iterator> place(static_cast<std::size_t>(m));
     auto crossing = [&](int k, int l) {
-        return cross(d, w[k], w[(k + 1) % m], w[l], w[(l + 1) % m]);
+        return cross(d, edge[k][0], edge[k][1], edge[l][0], edge[l][1]);
     };
     for (int ev : events) {
         const int k = ev / 2;
@@ -136,13 +148,16 @@ std::pair<int, int> any_crossing(const DmMesh& d, const std::vector<int>& w, int
 std::pair<int, int> first_crossing(const DmMesh& d, const std::vector<int>& w)
 {
     const int m = static_cast<int>(w.size());
-    const std::pair<int, int> found = any_crossing(d, w, m);
+    if (m < 4)
+        return {-1, -1};
+    const Edges edges = loop_edges(w);
+    const std::pair<int, int> found = any_crossing(d, edges, m);
     if (found.first < 0)
         return found;
     int lo = 1, hi = m - 1;
     while (lo < hi) {
         const int mid = lo + (hi - lo) / 2;
-        if (any_crossing(d, w, mid + 1).first >= 0)
+        if (any_crossing(d, edges, mid + 1).first >= 0)
             hi = mid;
         else
             lo = mid + 1;
@@ -197,6 +212,36 @@ bool lies_inside(const DmMesh& d, const std::vector<int>& a, const std::vector<i
     return inside;
 }
 
+// The cause line when an edge of loop `a` crosses one of loop `b` (two
+// regions that overlap); empty when none does. Neither crosses itself (that
+// stops before a loop is inserted), so a crossing the sweep over the edges
+// of both finds is one between them.
+std::string overlap(const DmMesh& d, int a, int b)
+{
+    const std::vector<int>& w = d.loops[a - 1];
+    const std::vector<int>& u = d.loops[b - 1];
+    const box bw = loop_box(d, w), bu = loop_box(d, u);
+    if (bw.x1 < bu.x0 || bu.x1 < bw.x0 || bw.y1 < bu.y0 || bu.y1 < bw.y0)
+        return {};
+    Edges edges = loop_edges(w);
+    const int m = static_cast<int>(edges.size());
+    for (const auto& e : loop_edges(u))
+        edges.push_back(e);
+    auto [k, l] = any_crossing(d, edges, static_cast<int>(edges.size()));
+    if (k > l)
+        std::swap(k, l);
+    if (k < 0 || k >= m || l < m)
+        return {};
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  " ***loops %d and %d overlap: the edge %d-%d of loop %d crosses the edge %d-%d "
+                  "of loop %d; regions may share points and edges but not overlap, so draw their "
+                  "common part as a region of its own***",
+                  b, a, d.point[edges[k][0]], d.point[edges[k][1]], a, d.point[edges[l][0]],
+                  d.point[edges[l][1]], b);
+    return line;
+}
+
 } // namespace
 
 std::string dm_self_crossing(const DmMesh& d, int loop)
@@ -227,6 +272,8 @@ std::string dm_nested_loops(const DmMesh& d, int loop)
         } else if (lies_inside(d, w, u)) {
             inner = loop;
             outer = j;
+        } else if (std::string line = overlap(d, loop, j); !line.empty()) {
+            return line;
         } else {
             continue;
         }

@@ -5,6 +5,7 @@
 #include "fatal.hpp"
 #include "log_lines.hpp"
 #include "mt_data.hpp"
+#include "mt_scan.hpp"
 #include "program_args.hpp"
 #include "warning.hpp"
 #include "written_files.hpp"
@@ -73,8 +74,11 @@ int delmesh_run(int argc, char** argv)
     std::string message;
     std::vector<DmUnplaced> unplaced;
     std::vector<std::string> notes;
+    // A quoted value may hold bytes a terminal does not show (a mark
+    // pasted inside the file reads as a valid "1").
     if (dm_input(d, in, in_name, message, unplaced, notes) != DmRead::ok)
-        t_fail(log, "  Error. %s\n", message.c_str());
+        t_fail(log, "  Error. %s%s\n", mt_visible(message).c_str(),
+               mt_bom_inside(message).c_str());
     std::fclose(in);
     for (const std::string& note : notes) {
         std::fprintf(log, "%s\n", note.c_str());

@@ -10,6 +10,8 @@
 
 #include "fatal.hpp"
 #include "log_lines.hpp"
+#include "byte_order_mark.hpp"
+#include "mt_layout.hpp"
 #include "mt_scan.hpp"
 #include "program_args.hpp"
 #include "written_files.hpp"
@@ -36,9 +38,38 @@ class MeshReader {
 public:
     MeshReader(FILE* fp, std::string name) : scan_(fp), name_(std::move(name)) {}
 
-    [[noreturn]] void fail(const char* what) const
+    [[noreturn]] void fail(const std::string& what) const { fail_at(scan_.line(), what); }
+    // A field that does not read; a byte-order mark where it is due is
+    // named, as it reads as nothing.
+    [[noreturn]] void fail_read(const std::string& what)
     {
-        t_exit_fatal_at_line(what, name_.c_str(), scan_.line());
+        const long at = scan_.line();
+        fail_at(at, scan_.at_byte_order_mark() ? what + mt_bom_inside(t_bom) : what);
+    }
+    [[noreturn]] void fail_at(long line, const std::string& what) const
+    {
+        t_exit_fatal_at_line(what.c_str(), name_.c_str(), line);
+    }
+    // The section end "-1" where the count says the section ends.
+    void section_end(const char* kind, int count)
+    {
+        const long at = scan_.line();
+        std::string line;
+        if (!scan_.whole_line(line) || !mt_is_section_end(line))
+            fail_at(at, mt_count_below(kind, count));
+    }
+    // The number that opens line `position` of a section: the section end
+    // in its place means the count is above the number of lines.
+    bool number(const char* kind, int count, int position)
+    {
+        int n = 0;
+        if (!scan_.int_value(n))
+            return false;
+        if (n == -1 && !scan_.literal(','))
+            fail(mt_count_above(kind, count, position - 1));
+        if (n != position)
+            fail(mt_number_off(kind, n, position));
+        return scan_.literal(',');
     }
     void skip_lines(int n)
     {
@@ -69,40 +100,40 @@ Mesh read_mesh(FILE* fp, const std::string& name)
     // such as "5x" or "0x10" is refused rather than read as 5 or 0.
     int counts[2];
     if (!rd.ints(counts, 2) || !rd.scan().literal(','))
-        rd.fail("no element and node counts");
+        rd.fail_read("no element and node counts");
     if (counts[0] < 0 || counts[1] < 0)
         rd.fail("negative element or node count");
     rd.skip_lines(2);
     MtScan& scan = rd.scan();
     for (int i = 0; i < counts[1]; ++i) {
-        int nog = 0;
         double x = 0.0, y = 0.0;
-        if (!scan.int_value(nog) || !scan.literal(',') || !scan.real_value(x, true) ||
+        if (!rd.number("node", counts[1], i + 1) || !scan.real_value(x, true) ||
             !scan.literal(',') || !scan.real_value(y, true) || !scan.literal(','))
-            rd.fail("no node number, x and y");
+            rd.fail_read("no node number, x and y");
         rd.skip_lines(1);
         m.nodes.push_back({x, y});
     }
-    rd.skip_lines(2);
+    rd.section_end("node", counts[1]);
+    rd.skip_lines(1);
     for (int i = 0; i < counts[0]; ++i) {
         int v[7] = {};
-        if (!rd.ints(v, 6))
-            rd.fail("no element number, type, region and three nodes");
+        v[0] = i + 1;
+        if (!rd.number("element", counts[0], i + 1) || !rd.ints(v + 1, 5))
+            rd.fail_read("no element number, type, region and three nodes");
         Elem e;
         e.type = v[1];
         e.region = v[2];
         // Another type would be written as a triangle.
         if (e.type != 203 && e.type != 204)
-            rd.fail(("element type " + std::to_string(e.type) +
-                     " is neither 203 (triangle) nor 204 (quadrilateral)")
-                        .c_str());
+            rd.fail("element type " + std::to_string(e.type) +
+                    " is neither 203 (triangle) nor 204 (quadrilateral)");
         if (e.region < 1)
-            rd.fail(("region " + std::to_string(e.region) + " below 1 (regions from 1)").c_str());
+            rd.fail("region " + std::to_string(e.region) + " below 1 (regions from 1)");
         e.nodes = {v[3], v[4], v[5], 0};
         if (e.type == 204 && !(scan.literal(',') && scan.int_value(e.nodes[3])))
-            rd.fail("no fourth node");
+            rd.fail_read("no fourth node");
         if (!scan.literal(','))
-            rd.fail("no field after the nodes");
+            rd.fail_read("no field after the nodes");
         // The viewer numbers the nodes by position: a node beyond the count
         // would name nothing.
         for (int k = 0; k < (e.type == 204 ? 4 : 3); ++k)
@@ -110,11 +141,13 @@ Mesh read_mesh(FILE* fp, const std::string& name)
                 const std::string what = "element " + std::to_string(v[0]) + " names node " +
                                          std::to_string(e.nodes[k]) + ", not one of the " +
                                          std::to_string(counts[1]) + " nodes,";
-                rd.fail(what.c_str());
+                rd.fail(what);
             }
         rd.skip_lines(1);
         m.elems.push_back(e);
     }
+    // Element lines beyond the count would be dropped without a word.
+    rd.section_end("element", counts[0]);
     return m;
 }
 

@@ -34,9 +34,15 @@ public:
     bool skip_line();
 
     long line() const { return line_; }
+    // Whether a byte-order mark comes next after blanks (which are passed):
+    // inside the file it is three characters no form reads, and invisible
+    // where a message quotes them.
+    bool at_byte_order_mark();
 
 private:
     int peek();
+    // The byte k places ahead without reading it (0: peek()).
+    int peek_at(std::size_t k);
     int get();
     void skip_blanks();
     bool digits(std::string& out);
@@ -47,3 +53,12 @@ private:
     std::size_t len_ = 0;
     long line_ = 1;
 };
+
+// s with the bytes a terminal does not show made visible: a byte-order mark
+// and the other invisible marks of UTF-8 (no-break and zero-width spaces,
+// direction marks) as "<U+FEFF>", a control byte or a byte that is no UTF-8
+// as "\xNN". Other text is kept.
+std::string mt_visible(const std::string& s);
+// What a message adds when the text it quotes holds a byte-order mark: ":
+// a byte-order mark stands inside the file"; empty otherwise.
+std::string mt_bom_inside(const std::string& s);

@@ -1,14 +1,14 @@
-// "Model.msh": counts, nodes and elements as modelprep reads them; the node
-// and element numbers written in the lines are not used (position counts),
-// but two lines of one number are refused.
+// "Model.msh": counts, nodes and elements as modelprep reads them. Every
+// reader numbers the lines by position, so a number written in a node or
+// element line must be its position.
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <unordered_map>
 
 #include "checked_size.hpp"
 #include "mp_fail.hpp"
 #include "mp_steps.hpp"
+#include "mt_layout.hpp"
 #include "mt_scan.hpp"
 
 namespace {
@@ -38,6 +38,16 @@ void expect_line(MpText& t, const char* keyword, const char* why)
     }
 }
 
+// The section end "-1" after the `count` lines of line 4; another line
+// there means the count is below the number of lines.
+void expect_end(MpText& t, const char* kind, int count)
+{
+    std::string line;
+    const long at = t.in.line();
+    if (!t.in.whole_line(line) || !mt_is_section_end(line))
+        mp_fail_at_line(t.file, at, mt_count_below(kind, count).c_str());
+}
+
 // An element takes a column of its material when its property or material
 // values are written: every element in electromagnetic mode, the thermal
 // ones in thermal mode.
@@ -46,54 +56,30 @@ bool needs_column(const mp_model& m, const mp_elem& e)
     return !m.thermal_mode() || m.region_of(e).thermal == 1;
 }
 
-// The numbers written in the node or element lines, which the readers pass
-// over (the position is the number): two lines of one number are a record
-// copied or pasted twice, and a number other than the position means the
-// element lines name other nodes than their writer meant (a note, the first
-// one only).
-class NumberCheck {
-public:
-    NumberCheck(mp_model& m, const char* kind) : m_(m), kind_(kind) {}
-
-    void take(MpText& t, int number, std::size_t position)
-    {
-        const long line = t.in.line();
-        if (const auto [it, fresh] = line_of_.try_emplace(number, line); !fresh) {
-            const std::string what = std::string("a second ") + kind_ + " of number " +
-                                     std::to_string(number) + " (the first at line " +
-                                     std::to_string(it->second) + ")";
-            t.fail(what.c_str());
-        }
-        if (!noted_ && static_cast<long long>(number) != static_cast<long long>(position)) {
-            noted_ = true;
-            mp_note(m_,
-                    "the %s line %ld of Model.msh is numbered %d: it is %s %zu to every reader "
-                    "(the line's position), and so are those after it",
-                    kind_, line, number, kind_, position);
-        }
-    }
-
-private:
-    mp_model& m_;
-    const char* kind_;
-    std::unordered_map<int, long> line_of_;
-    bool noted_ = false;
-};
-
-// The number of a node or element line and the comma after it; the
+// The number of a node or element line and the comma after it. The
 // section end "-1" in its place means the count of line 4 is above the
-// number of lines.
-int rd_number(MpText& t, const char* kind, const char* count, std::size_t read)
+// number of lines. A number other than the position would be read as
+// another record than the user wrote: the element lines would name other
+// nodes than their writer meant. Two lines of one number (a record copied
+// twice) are named with the first's line: those before stand at their
+// positions, one line each.
+void rd_number(MpText& t, const char* kind, int count, std::size_t read, long first_line)
 {
     const int number = t.i((std::string(kind) + " number").c_str());
     if (!t.in.literal(',')) {
         if (number != -1)
             t.fail((std::string(kind) + " line: a comma expected").c_str());
-        const std::string what = "the section end after " + std::to_string(read) + " " + kind +
-                                 " lines: the " + count + " of line 4 is not their number";
+        t.fail(mt_count_above(kind, count, static_cast<long long>(read)).c_str());
+    }
+    const long long position = static_cast<long long>(read) + 1;
+    if (number >= 1 && number < position) {
+        const std::string what = std::string("a second ") + kind + " of number " +
+                                 std::to_string(number) + " (the first at line " +
+                                 std::to_string(first_line + number - 1) + ")";
         t.fail(what.c_str());
     }
-    return number;
+    if (number != position)
+        t.fail(mt_number_off(kind, number, position).c_str());
 }
 
 } // namespace
@@ -122,10 +108,10 @@ void mp_rd_mesh_nodes(mp_model& m, MpText& t)
     double t0 = m.step == 0 ? m.ana.t_init : m.ana.t_amb;
     if (!t_try_alloc(m.nodes, m.nnode))
         mp_fail(mesh_file, "no memory for %d nodes", m.nnode);
-    NumberCheck numbers(m, "node");
+    const long first_line = t.in.line();
     for (std::size_t i = 0; i < m.nodes.size(); ++i) {
         mp_node& n = m.nodes[i];
-        numbers.take(t, rd_number(t, "node", "node count", i), i + 1);
+        rd_number(t, "node", m.nnode, i, first_line);
         n.x = t.r("x");
         // The solver refuses it only once the road has run this far.
         if (!m.planar())
@@ -138,7 +124,7 @@ void mp_rd_mesh_nodes(mp_model& m, MpText& t)
     }
     // The rest of the last node line, the section end and "CONC".
     skip_lines(t, 1, "section end expected");
-    expect_line(t, "-1", "after the node lines: the node count of line 4 is not their number");
+    expect_end(t, "node", m.nnode);
     expect_line(t, "CONC", "after the node section");
 }
 
@@ -148,10 +134,10 @@ void mp_rd_mesh_elems(mp_model& m, MpText& t)
     int nreg = static_cast<int>(m.ana.regions.size());
     if (!t_try_alloc(m.elems, m.nelem))
         mp_fail(mesh_file, "no memory for %d elements", m.nelem);
-    NumberCheck numbers(m, "element");
+    const long first_line = t.in.line();
     for (std::size_t i = 0; i < m.elems.size(); ++i) {
         mp_elem& e = m.elems[i];
-        numbers.take(t, rd_number(t, "element", "element count", i), i + 1);
+        rd_number(t, "element", m.nelem, i, first_line);
         e.type = t.i("element type");
         t.comma("element line");
         e.region = t.i("region index");
@@ -205,7 +191,7 @@ void mp_rd_mesh(mp_model& m)
     mp_rd_mesh_elems(m, mesh);
     // Element lines beyond the count would be dropped without a word.
     skip_lines(mesh, 1, "section end expected");
-    expect_line(mesh, "-1", "after the element lines: the element count of line 4 is not their number");
+    expect_end(mesh, "element", m.nelem);
     std::fclose(msh);
 }
 

@@ -10,22 +10,31 @@ using namespace coupled_test;
 
 namespace {
 
-// Two triangles and a quadrilateral; the file's own node and element
-// numbers (70.., 90..) are not those of the geometry file.
+// Two triangles and a quadrilateral.
 const std::string mesh =
     "TITL\nPlate\nMSIZ\n    3,    6,    1,    1,    3,    6,    1,    1,    4,    1,    1,    1\n"
     "GRID\n"
-    "   70,  0.000000E+00,  0.000000E+00,0\n"
-    "   71,  1.000000E+01,  0.000000E+00,0\n"
-    "   72,  1.000000E+01,  1.000000E+01,0\n"
-    "   73,  0.000000E+00,  1.000000E+01,0\n"
-    "   74,  2.000000E+01,  0.000000E+00,0\n"
-    "   75,  2.500000E+01,  1.000000E+01,0\n"
+    "    1,  0.000000E+00,  0.000000E+00,0\n"
+    "    2,  1.000000E+01,  0.000000E+00,0\n"
+    "    3,  1.000000E+01,  1.000000E+01,0\n"
+    "    4,  0.000000E+00,  1.000000E+01,0\n"
+    "    5,  2.000000E+01,  0.000000E+00,0\n"
+    "    6,  2.500000E+01,  1.000000E+01,0\n"
     "   -1\nCONC\n"
-    "   90,  203,    1,    1,    2,    3,    1\n"
-    "   91,  203,    1,    1,    3,    4,    1\n"
-    "   92,  204,   12,    2,    5,    6,    3,    1\n"
+    "    1,  203,    1,    1,    2,    3,    1\n"
+    "    2,  203,    1,    1,    3,    4,    1\n"
+    "    3,  204,   12,    2,    5,    6,    3,    1\n"
     "   -1\n\n";
+
+// The mesh with its count line's element and node counts replaced.
+std::string counted(int elements, int nodes)
+{
+    std::string m = mesh;
+    const std::string e = std::to_string(elements), n = std::to_string(nodes);
+    const std::string line = std::string(5 - e.size(), ' ') + e + "," +
+                             std::string(5 - n.size(), ' ') + n + ",";
+    return m.replace(m.find("    3,    6,"), line.size(), line);
+}
 
 std::string header(const std::string& name)
 {
@@ -100,12 +109,12 @@ TEST(Gridform, ErrorsEndWithStatusOne)
     };
     const std::vector<Case> cases = {
         {"missing mesh", "", "gridform: Error. Can't open Model.msh.\n"},
-        {"node without y", mesh.substr(0, mesh.find("   71,")) + "   71,  1.0\n",
+        {"node without y", mesh.substr(0, mesh.find("    2,  1.0")) + "    2,  1.0\n",
          "gridform: Error. no node number, x and y at Model.msh, line 7.\n"},
         {"quadrilateral without its fourth node",
-         mesh.substr(0, mesh.find("   92,")) + "   92,  204,   12,    2,    5,    6\n",
+         mesh.substr(0, mesh.find("    3,  204,")) + "    3,  204,   12,    2,    5,    6\n",
          "gridform: Error. no fourth node at Model.msh, line 16.\n"},
-        {"fewer elements than counted", mesh.substr(0, mesh.find("   92,")),
+        {"fewer elements than counted", mesh.substr(0, mesh.find("    3,  204,")),
          "gridform: Error. no element number, type, region and three nodes at Model.msh, line 16.\n"},
         {"hex coordinate", replace_first(mesh, "1.000000E+01", "0x1p3"),
          "gridform: Error. no node number, x and y at Model.msh, line 7.\n"},
@@ -115,12 +124,41 @@ TEST(Gridform, ErrorsEndWithStatusOne)
          "gridform: Error. no element and node counts at Model.msh, line 4.\n"},
         {"fourth node beyond the node count",
          replace_first(mesh, "    2,    5,    6,    3,", "    2,    5,    6,    7,"),
-         "gridform: Error. element 92 names node 7, not one of the 6 nodes, at Model.msh, line 16.\n"},
+         "gridform: Error. element 3 names node 7, not one of the 6 nodes, at Model.msh, line 16.\n"},
         {"node 0", replace_first(mesh, "    1,    3,    4,", "    0,    3,    4,"),
-         "gridform: Error. element 91 names node 0, not one of the 6 nodes, at Model.msh, line 15.\n"},
+         "gridform: Error. element 2 names node 0, not one of the 6 nodes, at Model.msh, line 15.\n"},
         {"letters after an element's last node",
          replace_first(mesh, "    3,    1\n", "    3x,    1\n"),
          "gridform: Error. no field after the nodes at Model.msh, line 14.\n"},
+        // Every reader numbers by position: two lines swapped with their
+        // numbers would put node 2 at node 5's place.
+        {"two node lines swapped with their numbers",
+         replace_first(replace_first(mesh, "    2,  1.000000E+01,  0.000000E+00,0\n",
+                                     "    5,  2.000000E+01,  0.000000E+00,0\n"),
+                       "    5,  2.000000E+01,  0.000000E+00,0\n    6",
+                       "    2,  1.000000E+01,  0.000000E+00,0\n    6"),
+         "gridform: Error. node number 5 is not its position 2 in the list: number the lines 1, "
+         "2, 3, ... in order at Model.msh, line 7.\n"},
+        {"an element numbered off its position", replace_first(mesh, "    2,  203,", "   12,  203,"),
+         "gridform: Error. element number 12 is not its position 2 in the list: number the "
+         "lines 1, 2, 3, ... in order at Model.msh, line 15.\n"},
+        // Counts that disagree with the lines name the count line.
+        {"an element count below the element lines", counted(2, 6),
+         "gridform: Error. \"-1\" expected after the 2 element lines: the element count 2 of "
+         "line 4 is not their number at Model.msh, line 16.\n"},
+        {"an element count above the element lines", counted(4, 6),
+         "gridform: Error. the section end \"-1\" after 3 element lines: the element count 4 "
+         "of line 4 is not their number at Model.msh, line 17.\n"},
+        {"a node count below the node lines", counted(3, 5),
+         "gridform: Error. \"-1\" expected after the 5 node lines: the node count 5 of line 4 "
+         "is not their number at Model.msh, line 11.\n"},
+        {"a node count above the node lines", counted(3, 7),
+         "gridform: Error. the section end \"-1\" after 6 node lines: the node count 7 of line "
+         "4 is not their number at Model.msh, line 12.\n"},
+        {"a byte-order mark inside the file",
+         replace_first(mesh, "    2,  1.0", "\xEF\xBB\xBF    2,  1.0"),
+         "gridform: Error. no node number, x and y: a byte-order mark stands inside the file at "
+         "Model.msh, line 7.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

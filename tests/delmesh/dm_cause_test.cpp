@@ -104,6 +104,28 @@ Input square_in_square(bool side_nodes)
     return in;
 }
 
+// The squares (0, 0)-(2, 2) (points 1 to 4) and (1, 1)-(3, 3) (points 5
+// to 8), which overlap; the second listed first when `swapped`.
+Input overlapping(bool swapped)
+{
+    Input in;
+    in.ntotal = 60;
+    add_rect(in, 1, 0, 0, 2, 2, false);
+    add_rect(in, 5, 1, 1, 3, 3, false);
+    if (swapped)
+        std::swap(in.loops[0], in.loops[1]);
+    return in;
+}
+
+std::string overlap(int a, int b, const char* edge_b, const char* edge_a)
+{
+    return " ***loops " + std::to_string(a) + " and " + std::to_string(b) +
+           " overlap: the edge " + edge_b + " of loop " + std::to_string(b) +
+           " crosses the edge " + edge_a + " of loop " + std::to_string(a) +
+           "; regions may share points and edges but not overlap, so draw their common part "
+           "as a region of its own***\n";
+}
+
 // One loop over the given points, in their order.
 Input one_loop(std::vector<Pt> pts)
 {
@@ -165,6 +187,12 @@ TEST(DelmeshCause, StopKeepsItsLinesAndNamesTheCause)
          stop("delaun", "new point exists outside"), inside(2, 1)},
         {"the box listed first, clockwise", core_and_coils(true, true),
          stop("delaun", "new point exists outside"), inside(2, 1)},
+        // Loops are made clockwise before they are inserted: the edges run
+        // backwards.
+        {"two squares that overlap", overlapping(false),
+         stop("delaun", "new point exists outside"), overlap(1, 2, "5-8", "4-3")},
+        {"the same listed the other way", overlapping(true),
+         stop("delaun", "new point exists outside"), overlap(1, 2, "4-3", "5-8")},
         {"a square typed as a bow-tie", bow_tie, stop("rough", "loop encloses no area"),
          crossing(1, "1-3", "2-4")},
         {"an uneven bow-tie", one_loop({{0, 0}, {3, 2}, {3, 0}, {0, 1}}),

@@ -54,6 +54,9 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 
 TEST(DelmeshDomain, RefusedWithFileAndLineBeforeAnythingIsWritten)
 {
+    const std::string twice_rule =
+        ": a loop lists each of its points once, only its first may close it again as its "
+        "last entry";
     const std::string sq = square(1, 1, 20, false).text();
     const struct {
         const char* what;
@@ -90,6 +93,25 @@ TEST(DelmeshDomain, RefusedWithFileAndLineBeforeAnythingIsWritten)
          "in.txt, line 9: the point number 50011 is outside 1 to 50010"},
         {"a coordinate beyond the reals", replaced(sq, "\n4 0 1\n", "\n4 0 1e400\n"),
          "in.txt, line 9: \"1e400\" is out of the real range"},
+        // A typed "1 2 2 4" for "1 2 3 4" meshed a triangle of half the area.
+        {"a node number repeated next to itself", replaced(sq, "1,2,3,4,", "1,2,2,4,"),
+         "in.txt, line 4: the node number 2 stands twice in loop 1 (its entries 2 and 3)" + twice_rule},
+        {"the first number again inside the loop",
+         replaced(replaced(sq, "\n4 \n", "\n5 \n"), "1,2,3,4,", "1,2,3,1,4,"),
+         "in.txt, line 4: the node number 1 stands twice in loop 1 (its entries 1 and 4)" + twice_rule},
+        {"a number again two places on", replaced(sq, "1,2,3,4,", "1,2,4,2,"),
+         "in.txt, line 4: the node number 2 stands twice in loop 1 (its entries 2 and 4)" + twice_rule},
+        {"a loop of one number three times",
+         replaced(replaced(sq, "\n4 \n", "\n3 \n"), "1,2,3,4,", "1,1,1,"),
+         "in.txt, line 4: the node number 1 stands twice in loop 1 (its entries 1 and 2)" + twice_rule},
+        // Quoted as read, the mark would show a valid "4".
+        {"a byte-order mark inside the file", replaced(sq, "\n4 0 1\n", "\n\xEF\xBB\xBF" "4 0 1\n"),
+         "in.txt, line 9: \"<U+FEFF>4\" is not an integer: a byte-order mark stands inside the "
+         "file"},
+        {"a control byte in a number", replaced(sq, "\n4 0 1\n", "\n4 0 1\x01\n"),
+         "in.txt, line 9: \"1\\x01\" is not a number"},
+        {"a zero-width space in a number", replaced(sq, "\n4 0 1\n", "\n4 0 \xE2\x80\x8B" "1\n"),
+         "in.txt, line 9: \"<U+200B>1\" is not a number"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
@@ -150,6 +172,9 @@ TEST(DelmeshDomain, LikelySlipsGetANoteAndMesh)
     std::string twice_text = replaced(twice.text(), "\n4\n1 0 0\n", "\n5\n3 7 7\n1 0 0\n");
     Input negative = square(1, 1, 20, false);
     negative.sf = {-2};
+    Input zero = square(1, 1, 20, false);
+    zero.sf = {0};
+    const std::string sq = square(1, 1, 20, false).text();
     const struct {
         const char* what;
         std::string input;
@@ -167,7 +192,24 @@ TEST(DelmeshDomain, LikelySlipsGetANoteAndMesh)
         {"a point more than the point count", replaced(square(1, 1, 20, false).text(), "\n1 \n",
                                                         "\n5 2 2\n1 \n"),
          "  Note. in.txt, line 10: the values after the 1 size factors on the line are ignored "
-         "(is a count too small?).\n"},
+         "(is a count too small?).\n  Note. in.txt, line 11: the lines from here on follow the "
+         "size factors and are not read (is a count too small?).\n"},
+        {"a line after the size factors", sq + "5 2 2\n",
+         "  Note. in.txt, line 11: the lines from here on follow the size factors and are not "
+         "read (is a count too small?).\n"},
+        {"blank lines after the size factors", sq + "\n \r\n", ""},
+        {"a loop closed by its first number again",
+         replaced(replaced(sq, "\n4 \n", "\n5 \n"), "1,2,3,4,", "1,2,3,4,1,"), ""},
+        {"a size factor 0", zero.text(),
+         "  Note. the size factor 0 of loop 1 at in.txt, line 10 is 0: it counts as 1.0.\n"},
+        {"a point that no loop uses", replaced(sq, "\n4\n1 0 0\n", "\n5\n1 0 0\n7 5 5\n"),
+         "  Note. point 7 at in.txt, line 7 is in no loop: it is not meshed.\n"},
+        {"a model drawn in metres", square(0.05, 1, 20, false).text(),
+         "  Note. the boundary points of in.txt span only 0.05: the mesh file is in "
+         "millimetres, so a drawing in metres comes out 1000 times too small.\n"},
+        {"no loop", "empty\n0 10\n0\n\n",
+         "  Note. the loop count 0 at in.txt, line 2 gives an empty mesh: no node and no "
+         "element is written.\n"},
         {"a negative size factor", negative.text(),
          "  Note. the size factor -2 of loop 1 at in.txt, line 10 is negative: it counts as "
          "1.0.\n"},

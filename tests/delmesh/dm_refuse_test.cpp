@@ -55,7 +55,7 @@ TEST(DelmeshRefuse, EachEndsWithItsMessageAndNoMesh)
         {"collinear loop", with(loop_of({{0, 0}, {1, 1}, {2, 2}})), " ***loop encloses no area***"},
         {"two-node loop", with(loop_of({{0, 0}, {1, 0}})), " ***loop encloses no area***"},
         // Distinct points at one place are refused as read (dm_domain_test).
-        {"one point listed three times", "t\n1 4\n3\n1 1 1\n1\n1 3 3\n1\n",
+        {"one point closed on itself", "t\n1 4\n2\n1 1\n1\n1 3 3\n1\n",
          " ***all nodes coincide***"},
         {"loop inside a loop", with(nested), " ***new point exists outside***"},
         {"coordinates spanning more than a double holds",

@@ -182,19 +182,35 @@ TEST(ModelprepDomain, AValueOutsideItsDomainEndsTheRunAtItsLine)
         {"not a mesh text", {{"Model.msh", "TITL\n", "TITLE\n"}},
          "\"TITL\" expected as the first line of a mesh text at Model.msh, line 1.\n"},
         {"a node count below the node lines", {{"Model.msh", "    2,    5,", "    2,    4,"}},
-         "\"-1\" expected after the node lines: the node count of line 4 is not their number at "
-         "Model.msh, line 10.\n"},
+         "\"-1\" expected after the 4 node lines: the node count 4 of line 4 is not their number "
+         "at Model.msh, line 10.\n"},
         {"no \"CONC\" line", {{"Model.msh", "CONC\n", "ELEM\n"}},
          "\"CONC\" expected after the node section at Model.msh, line 12.\n"},
         {"a node count above the node lines", {{"Model.msh", "    2,    5,", "    2,    6,"}},
-         "the section end after 5 node lines: the node count of line 4 is not their number at "
-         "Model.msh, line 11.\n"},
+         "the section end \"-1\" after 5 node lines: the node count 6 of line 4 is not their "
+         "number at Model.msh, line 11.\n"},
         {"an element count above the element lines", {{"Model.msh", "    2,    5,", "    3,    5,"}},
-         "the section end after 2 element lines: the element count of line 4 is not their number "
-         "at Model.msh, line 15.\n"},
+         "the section end \"-1\" after 2 element lines: the element count 3 of line 4 is not "
+         "their number at Model.msh, line 15.\n"},
         {"an element count below the element lines", {{"Model.msh", "    2,    5,", "    1,    5,"}},
-         "\"-1\" expected after the element lines: the element count of line 4 is not their "
-         "number at Model.msh, line 14.\n"},
+         "\"-1\" expected after the 1 element lines: the element count 1 of line 4 is not "
+         "their number at Model.msh, line 14.\n"},
+        // Every reader numbers by position: the line would be read as another
+        // node or element than the user wrote.
+        {"a node numbered off its position", {{"Model.msh", "\n    4,", "\n   40,"}},
+         "node number 40 is not its position 4 in the list: number the lines 1, 2, 3, ... in "
+         "order at Model.msh, line 9.\n"},
+        {"two node lines swapped with their numbers",
+         {{"Model.msh", "\n    2,  1.000000E+01,  0.000000E+00,0\n", "\nNODE 2\n"},
+          {"Model.msh", "\n    5,  1.000000E+01,  1.000000E+01,0\n",
+           "\n    2,  1.000000E+01,  0.000000E+00,0\n"},
+          {"Model.msh", "\nNODE 2\n", "\n    5,  1.000000E+01,  1.000000E+01,0\n"}},
+         "node number 5 is not its position 2 in the list: number the lines 1, 2, 3, ... in "
+         "order at Model.msh, line 7.\n"},
+        {"an element numbered off its position", {{"Model.msh", "\n    2,  203,", "\n    7,  203,"}},
+         "element number 7 is not its position 2 in the list: number the lines 1, 2, 3, ... in "
+         "order at Model.msh, line 14.\n"},
+
         {"a node twice in an element", {{"Model.msh", "    3,    5,    1\n", "    3,    3,    1\n"}},
          "the element names node 3 twice at Model.msh, line 14.\n"},
         {"a node beyond the mesh's", {{"Model.msh", "    3,    5,    1\n", "    3,    6,    1\n"}},
@@ -278,9 +294,6 @@ TEST(ModelprepDomain, ALikelySlipIsNotedAndTheRunGoesOn)
         {"a B-H table in A/m and T", {{Spoil{"Prop.csv", "2,500.0,5000.0", "2,500.0,0.0006"}}},
          "modelprep: Note. the B-H table of material 2 ends at a relative permeability of 1.2e-06 "
          "(Prop.csv, line 15): the rows are H in oersted and B in gauss, in which air is 1.\n"},
-        {"a node numbered off its position", {{"Model.msh", "\n    4,", "\n   40,"}},
-         "modelprep: Note. the node line 9 of Model.msh is numbered 40: it is node 4 to every "
-         "reader (the line's position), and so are those after it.\n"},
         {"a voltage region of air in a thermal run",
          {{"Ana.csv", "2,BILL,2,1,0,1", "2,BILL,5,1,1,1"}}, "", {"0", "-1"}},
         {"an entry after the counted ones",
