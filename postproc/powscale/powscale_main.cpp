@@ -16,6 +16,7 @@
 #include "fatal.hpp"
 #include "freelist.hpp"
 #include "log_lines.hpp"
+#include "mt_layout.hpp"
 #include "mt_scan.hpp"
 #include "program_args.hpp"
 #include "pw_eresl_record.hpp"
@@ -315,6 +316,9 @@ int main(int argc, char** argv)
                      " (noe = " + std::to_string(rec.noe) +
                      ") pairs with the end line of Model.msh.");
         } else {
+            // Every other reader numbers the elements by position.
+            if (noe != record)
+                fail_at(mt_number_off("element", noe, record), "Model.msh", scan.line() - 1);
             // One record missing and another twice would keep the count
             // and give each later element its neighbour's power.
             if (rec.noe != noe)

@@ -146,6 +146,16 @@ TEST(Powscale, ErrorsEndWithStatusOne)
              in.power = ScaleInputs::records({1.0, 2.0, 3.0, 4.0}, {1, 3, 2, 4}) + end;
          },
          "record 2 of pw-eresl-structd.tmp is of element 3"},
+        // The records follow the written numbers, which every other reader
+        // takes for positions.
+        {"element lines numbered 1, 3, 2, 4",
+         [end](ScaleInputs& in) {
+             in.msh.replace(in.msh.find("    2,  203"), 11, "    3,  203");
+             in.msh.replace(in.msh.find("    3,  204"), 11, "    2,  204");
+             in.power = ScaleInputs::records({1.0, 2.0, 3.0, 4.0}, {1, 3, 2, 4}) + end;
+         },
+         "element number 3 is not its position 2 in the list: number the lines 1, 2, 3, ... "
+         "in order (Model.msh, line"},
         {"mesh without CONC",
          [](ScaleInputs& in) { in.msh = in.msh.substr(0, in.msh.find("CONC")); }},
         {"element line cut",
