@@ -116,6 +116,10 @@ std::vector<NoMemCase> cases()
              m.props[0].sigma = 1e6;
              write_case(wf, harmonic, m, "3 1\n500 1e-12 1.0\n0 0\n3 1 0.0\n");
          }, false, "zcgsolv", {}, nullptr, {"OMP_NUM_THREADS=2"}},
+        // The console build starts the circuit programs; the unit-source
+        // solves write numbered copies, which a rerun removes first.
+        {"harmsolv", {}, [](WorkFolder& wf) { chain_test::write_coil(wf, "as"); }, false,
+         "circuit"},
         {"inpsplit", {}, [](WorkFolder& wf) { wf.write("t-cntl-data.txt", master_cntl); }},
         {"satmag", {}, [](WorkFolder& wf) {
              satmag_test::Strip s;
@@ -162,6 +166,9 @@ std::vector<NoMemCase> cases()
             k.started_files = solver_files("sc", "t-femr", false);
         if (program == "satmag-n1")
             k.started_files = solver_files("as", "t-femc", variant == "circuit");
+        if (program == "harmsolv" && variant == "circuit")
+            k.started_files = {"t-volt-data1.tmp", "t-volt-data2.tmp", "t-voltc-matrix.tmp",
+                               "t-voltc-vector.tmp"};
         // A solver's control record says whether it converts and numbers
         // (iswtxt, iswnumb), a driver's control file whether it converts.
         if (program == "harmsolv" || program == "transolv" || program == "potsolv")
