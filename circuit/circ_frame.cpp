@@ -17,8 +17,9 @@ constexpr int count_hi[12] = {3, 6, 4, 7, 7, 2, 2, 6, 2, 4, 4, 1};
 
 } // namespace
 
-FILE* circ_open_log(const char* log_name, const char* prog)
+FILE* circ_open_log(const char* log_name, const char* prog, const char* const* stale)
 {
+    t_remove_stale_list(stale);
     FILE* log = t_open_log(log_name);
     std::fprintf(log, "\n  KORU-SUITE and SELKA-SUITE  <%s> Mar.2005\n\n", prog);
     return log;

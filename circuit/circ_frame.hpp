@@ -6,10 +6,13 @@
 #include "log_lines.hpp"
 #include "written_files.hpp"
 
-// Opens the log (replacing an earlier one) and writes the banner
+// Removes the files an earlier run wrote (stale, a static list ending with
+// nullptr: nothing is allocated before they are gone, so a run that fails
+// at any point leaves none of them), opens the log (replacing an earlier
+// one) and writes the banner
 // "\n  KORU-SUITE and SELKA-SUITE  <prog> Mar.2005\n\n". A log that cannot be
 // created is reported on standard output and ends the run.
-FILE* circ_open_log(const char* log_name, const char* prog);
+FILE* circ_open_log(const char* log_name, const char* prog, const char* const* stale);
 
 // Writes "    === The end. ===" and closes the log; a log the disk did not
 // take is reported on standard error and ends the run.

@@ -7,14 +7,13 @@
 
 int circdrv_run()
 {
-    FILE* log = circ_open_log("circdrv.log", "circdrv");
     // The solvers take whatever circuit files they find: an earlier run's
     // must not outlive a run that fails, on its control file too. The
     // state before the first step goes as well, whatever the analysis: it
     // belongs to the circuit files it was numbered with.
-    t_remove_stale("t-volt-data1.tmp");
-    t_remove_stale("t-volt-data2.tmp");
-    t_remove_stale("t-voltp-solution.tmp");
+    static const char* const stale[] = {"t-volt-data1.tmp", "t-volt-data2.tmp",
+                                        "t-voltp-solution.tmp", nullptr};
+    FILE* log = circ_open_log("circdrv.log", "circdrv", stale);
     circdrv_tables t;
     t.cc = circ_rd_cntl_data(circ_prog::circdrv, log);
 

@@ -81,8 +81,8 @@ void wr_matrix(std::int64_t nvolt, const std::vector<double>& fmatr,
 
 int circmat_run()
 {
-    FILE* log = circ_open_log("circmat.log", "circmat");
-    t_remove_stale("t-voltc-matrix.tmp");
+    static const char* const stale[] = {"t-voltc-matrix.tmp", nullptr};
+    FILE* log = circ_open_log("circmat.log", "circmat", stale);
     circ_cntl cc = circ_rd_cntl_data(circ_prog::circmat, log);
 
     circ_volt2 v;

@@ -49,8 +49,8 @@ void wr_vector(const std::vector<double>& fvecr, const std::vector<double>& fvec
 
 int circvec_run()
 {
-    FILE* log = circ_open_log("circvecr.log", "circvec");
-    t_remove_stale("t-voltc-vector.tmp");
+    static const char* const stale[] = {"t-voltc-vector.tmp", nullptr};
+    FILE* log = circ_open_log("circvecr.log", "circvec", stale);
     circ_rd_cntl_data(circ_prog::circvec, log);
 
     circ_volt2 v;

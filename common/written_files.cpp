@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -11,7 +10,9 @@
 #include <vector>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "fatal.hpp"
 #include "log_lines.hpp"
@@ -176,6 +177,9 @@ void t_claim_result(const char* name)
 
 void t_claim_results(const char* const* names)
 {
+    // All gone before the first registration, which allocates: a run whose
+    // memory runs out there leaves none of them.
+    t_remove_stale_list(names);
     for (; *names != nullptr; ++names)
         t_claim_result(*names);
 }
@@ -204,13 +208,13 @@ void t_remove_stale_list(const char* const* names)
 namespace {
 
 // The step number of name when it is "<stem>-<digits><ext>", else -1.
-long long step_number(const std::string& name, const std::string& stem, const std::string& ext)
+long long step_number(std::string_view name, std::string_view stem, std::string_view ext)
 {
     const std::size_t head = stem.size() + 1;
-    if (name.size() <= head + ext.size() || name.compare(0, stem.size(), stem) != 0 ||
-        name[stem.size()] != '-' || !name.ends_with(ext))
+    if (name.size() <= head + ext.size() || !name.starts_with(stem) || name[stem.size()] != '-' ||
+        !name.ends_with(ext))
         return -1;
-    const std::string digits = name.substr(head, name.size() - head - ext.size());
+    const std::string_view digits = name.substr(head, name.size() - head - ext.size());
     if (digits.size() > 12)
         return -1;
     long long n = 0;
@@ -222,30 +226,62 @@ long long step_number(const std::string& name, const std::string& stem, const st
     return n;
 }
 
+bool is_doomed_step(std::string_view name, const char* const* stems, const char* const* exts,
+                    long long first, long long last)
+{
+    for (std::size_t k = 0; stems[k] != nullptr && exts[k] != nullptr; ++k) {
+        const long long n = step_number(name, stems[k], exts[k]);
+        if (n >= first && n <= last)
+            return true;
+    }
+    return false;
+}
+
+// One pass over the folder's entries, removing the doomed ones; false when
+// it removed none.
+bool remove_steps_pass(int fd, const char* const* stems, const char* const* exts,
+                       long long first, long long last)
+{
+    if (::lseek(fd, 0, SEEK_SET) != 0)
+        return false;
+    alignas(struct dirent64) char buf[8192];
+    bool removed = false;
+    for (;;) {
+        const ssize_t n = ::getdents64(fd, buf, sizeof buf);
+        if (n <= 0)
+            return removed;
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const struct dirent64*>(buf + at);
+            at += e->d_reclen;
+            if (is_doomed_step(e->d_name, stems, exts, first, last)) {
+                t_remove_stale(e->d_name);
+                removed = true;
+            }
+        }
+    }
+}
+
 } // namespace
 
 void t_remove_stale_steps(const char* const* stems, const char* const* exts, long long first,
                           long long last)
 {
-    // readdir, not std::filesystem's iterator: the iterator ends the
-    // process when memory runs out inside it.
-    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir("."), ::closedir);
-    if (dir == nullptr) {
+    // The entries read with getdents64 into a buffer of the stack: the
+    // earlier run's copies go before anything is allocated (opendir and
+    // std::filesystem take the heap). A folder changed while it is read
+    // may show an entry twice or not at all, so the passes go on until
+    // one finds nothing to remove.
+    int fd = -1;
+    do
+        fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
         if (errno == ENOMEM)
             t_exit_out_of_memory();
         return;
     }
-    std::vector<std::string> doomed;
-    for (const dirent* e; (e = ::readdir(dir.get())) != nullptr;) {
-        const std::string name = e->d_name;
-        for (std::size_t k = 0; stems[k] != nullptr && exts[k] != nullptr; ++k) {
-            const long long n = step_number(name, stems[k], exts[k]);
-            if (n >= first && n <= last) {
-                doomed.push_back(name);
-                break;
-            }
-        }
-    }
-    for (const std::string& name : doomed)
-        t_remove_stale(name.c_str());
+    for (int pass = 0; pass < 16; ++pass)
+        if (!remove_steps_pass(fd, stems, exts, first, last))
+            break;
+    ::close(fd);
 }

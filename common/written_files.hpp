@@ -27,7 +27,9 @@ void t_watch_result(FILE* fp, const char* name);
 // fatal end of this run removes what is then written under it, as it
 // removes its own results.
 void t_claim_result(const char* name);
-// The same for each name of the list, which ends with nullptr.
+// The same for each name of the list, which ends with nullptr: every name
+// is removed before the first is registered (which allocates), so that a
+// run whose memory runs out there leaves none of them.
 void t_claim_results(const char* const* names);
 
 // Closes fp (nullptr is ignored). An output of t_open_output or
@@ -40,7 +42,10 @@ void t_close_file(FILE* fp, FILE* log, const char* error_line);
 
 // Removes a result of an earlier run before it is rewritten. Only a regular
 // file (or a link to one) is removed: a link to a device or a pipe that the
-// user put in place of the result stays and is written through.
+// user put in place of the result stays and is written through. Needs no
+// heap, nor do t_remove_stale_list and t_remove_stale_steps: a program
+// removes its earlier results with them right after it takes the folder,
+// before anything can fail for memory.
 void t_remove_stale(const char* name);
 
 // True when a and b name one file (the same name, or two paths to one

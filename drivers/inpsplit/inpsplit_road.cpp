@@ -48,8 +48,15 @@ void remove_downstream_results()
 
 int inpsplit_run()
 {
-    t_fatal_on_exit(remove_downstream_results);
     t_remove_stale_list(always_removed);
+    // The hook's registration allocates: when it fails, the results go
+    // with the failure all the same.
+    try {
+        t_fatal_on_exit(remove_downstream_results);
+    } catch (...) {
+        remove_downstream_results();
+        throw;
+    }
     FILE* log = t_open_log("inpsplit.log");
     std::fputs("\n  KORU-SUITE  <inpsplit> Apr.2006\n\n", log);
 

@@ -98,10 +98,11 @@ void claim_outputs()
                                       "bh-rensmatr-switch.tmp",  "bh-anisocoef-hrefer.tmp",
                                       "hs-fehys-hresl.tmp",      "t-felm-cntr.tmp",
                                       nullptr};
-    t_claim_results(results);
+    // Removed before the claims, whose registration allocates.
     t_remove_stale_list(own);
     t_remove_stale(bh_proptv_file_name(1));
     t_remove_stale(bh_proptv_file_name(2));
+    t_claim_results(results);
 }
 
 // Once the kind is read as scalar: its results.
@@ -111,8 +112,8 @@ void claim_scalar_outputs(int kind)
         return;
     static const char* const scalar[] = {"sc-node-resl.txt", "sc-nresl-struct.tmp",
                                          "sc-felm-resl.txt", "sc-eresl-struct.tmp", nullptr};
-    t_claim_results(scalar);
     t_remove_stale(bh_proptv_file_name(0));
+    t_claim_results(scalar);
 }
 
 // The struct files of the text conversion, when the control file says it

@@ -53,18 +53,19 @@ void tl_claim_fixed_outputs()
                                           "sc-nresl-struct.tmp",  "sc-eresl-struct.tmp",
                                           "t-voltr-solution.tmp", "t-voltr-result.txt",
                                           nullptr};
-    t_claim_results(results);
     static const char* const always[] = {"t-anatime-struct.tmp", "sc-npresl-struct.tmp", nullptr};
-    t_remove_stale_list(always);
     // With the hysteresis table text the preparation's files are this
     // driver's (the B-H table text included).
     static const char* const hysteresis[] = {"bh-table-data.txt",   "hs-tableh-switch.tmp",
                                              "hs-tableh-func.tmp",  "hs-fehys-switch.tmp",
                                              "bh-tableh-data.tmp",  "hs-fehys-hresl.tmp",
                                              nullptr};
+    // All gone before the claims, whose registration allocates.
+    t_remove_stale_list(always);
     struct stat st {};
     if (::stat("hs-tableh-data.txt", &st) == 0)
         t_remove_stale_list(hysteresis);
+    t_claim_results(results);
 }
 
 void tl_remove_stale_outputs(const tl_step_data& s)

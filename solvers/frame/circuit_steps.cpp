@@ -34,10 +34,12 @@ void check_exists(const char* name, FILE* log)
     std::fclose(t_open_or_fail(name, "rb", log));
 }
 
-// The element file before the currents are put in is kept as ".org".
+// The element file before the currents are put in is kept as ".org",
+// claimed first: a run that fails after the rename leaves it no more than
+// the element file it was.
 void keep_org(const char* tmp, const char* org)
 {
-    std::remove(org);
+    t_claim_result(org);
     std::rename(tmp, org);
 }
 

@@ -1,8 +1,6 @@
 #include "solver_frame.hpp"
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include "fatal.hpp"
 #include "log_lines.hpp"
@@ -10,6 +8,10 @@
 #include "written_files.hpp"
 
 namespace {
+
+// Static tables, not names put together: an earlier run's files go right
+// after the folder is taken, where memory that runs out must not stop the
+// removal half-way.
 
 // The files a run writes for its users, none of which the run reads.
 const char* const as_results[] = {"as-node-resl.txt", "as-nresl-struct.tmp",
@@ -21,58 +23,54 @@ const char* const at_results[] = {"at-node-resl.txt", "at-nresl-struct.tmp",
 const char* const sc_results[] = {"sc-node-resl.txt", "sc-nresl-struct.tmp",
                                   "sc-felm-resl.txt", "sc-eresl-struct.tmp", nullptr};
 
-std::string kind_prefix(const t_solver_build& build)
-{
-    return build.kind == t_cntl_kind::harmonic    ? "as"
-           : build.kind == t_cntl_kind::transient ? "at"
-                                                  : "sc";
-}
-
 // The intermediate files every run writes, whatever its control record
 // says: removed with the results before the control file is read, so that
 // a rerun that fails on a control typo leaves none of an earlier run's for
 // the next program to take (losscalc reads the element records and areas).
-void remove_stale_work_files(const t_solver_build& build)
-{
-    const std::string k = kind_prefix(build);
-    const std::string sys = build.kind == t_cntl_kind::harmonic ? "t-femc" : "t-femr";
-    std::vector<std::string> names = {k + "-felm-struct.tmp", "t-felm-vole.tmp",
-                                      sys + "-matrix.tmp",    sys + "-vector.tmp",
-                                      sys + "-solution.tmp"};
-    if (build.eddy) {
-        const std::string circ = build.kind == t_cntl_kind::harmonic ? "t-voltc" : "t-voltr";
-        names.push_back(k + "-felm-struct.org");
-        names.push_back(circ + "-femdv.tmp");
-        names.push_back(circ + "-solution.tmp");
-        const std::string vec = sys + "-vector", sol = sys + "-solution";
-        const char* const stems[] = {vec.c_str(), sol.c_str(), nullptr};
-        const char* const exts[] = {".tmp", ".tmp", nullptr};
-        t_remove_stale_steps(stems, exts, 1, INT32_MAX);
-    }
-    for (const std::string& name : names)
-        t_remove_stale(name.c_str());
-}
+const char* const as_work[] = {"as-felm-struct.tmp",  "t-felm-vole.tmp",     "t-femc-matrix.tmp",
+                               "t-femc-vector.tmp",   "t-femc-solution.tmp", "as-felm-struct.org",
+                               "t-voltc-femdv.tmp",   "t-voltc-solution.tmp", nullptr};
+const char* const at_work[] = {"at-felm-struct.tmp",  "t-felm-vole.tmp",     "t-femr-matrix.tmp",
+                               "t-femr-vector.tmp",   "t-femr-solution.tmp", "at-felm-struct.org",
+                               "t-voltr-femdv.tmp",   "t-voltr-solution.tmp", nullptr};
+const char* const sc_work[] = {"sc-felm-struct.tmp", "t-felm-vole.tmp", "t-femr-matrix.tmp",
+                               "t-femr-vector.tmp", "t-femr-solution.tmp", nullptr};
+// The unit-source solves of the eddy-current circuit, one per voltage.
+const char* const femc_steps[] = {"t-femc-vector", "t-femc-solution", nullptr};
+const char* const femr_steps[] = {"t-femr-vector", "t-femr-solution", nullptr};
+const char* const no_steps[] = {nullptr};
 
 // The files a run writes only when its control record says so: a run
 // without conversion or numbering reads them instead. They go once the
 // control record is read, before any other input is.
+const char* const as_converted[] = {"t-lcs-struct.tmp", "t-nodes-struct.tmp", "t-felms-struct.tmp",
+                                    "as-prop-struct.tmp", "as-fixc-data.tmp", nullptr};
+const char* const at_converted[] = {"t-lcs-struct.tmp", "t-nodes-struct.tmp", "t-felms-struct.tmp",
+                                    "at-prop-struct.tmp", "at-fixc-data.tmp", nullptr};
+const char* const sc_converted[] = {"t-lcs-struct.tmp", "t-nodes-struct.tmp", "t-felms-struct.tmp",
+                                    "sc-prop-struct.tmp", "sc-fixc-data.tmp", nullptr};
+const char* const as_numbered[] = {"as-node-struct.tmp", "t-matrix-index.tmp", "t-felm-cntr.tmp",
+                                   nullptr};
+const char* const at_numbered[] = {"at-node-struct.tmp", "t-matrix-index.tmp", "t-felm-cntr.tmp",
+                                   nullptr};
+const char* const sc_numbered[] = {"sc-node-struct.tmp", "t-matrix-index.tmp", "t-felm-cntr.tmp",
+                                   nullptr};
+
+void remove_stale_work_files(const t_solver_build& build)
+{
+    t_remove_stale_list(build.results);
+    t_remove_stale_list(build.work);
+    static const char* const exts[] = {".tmp", ".tmp", nullptr};
+    if (build.steps[0] != nullptr)
+        t_remove_stale_steps(build.steps, exts, 1, INT32_MAX);
+}
+
 void remove_stale_outputs(const t_solver_build& build, const cntl& c)
 {
-    const std::string k = kind_prefix(build);
-    std::vector<std::string> names;
-    if (c.iswtxt == 1) {
-        for (const char* f : {"t-lcs-struct.tmp", "t-nodes-struct.tmp", "t-felms-struct.tmp"})
-            names.emplace_back(f);
-        names.push_back(k + "-prop-struct.tmp");
-        names.push_back(k + "-fixc-data.tmp");
-    }
-    if (c.iswnumb == 1) {
-        names.push_back(k + "-node-struct.tmp");
-        names.emplace_back("t-matrix-index.tmp");
-        names.emplace_back("t-felm-cntr.tmp");
-    }
-    for (const std::string& name : names)
-        t_remove_stale(name.c_str());
+    if (c.iswtxt == 1)
+        t_remove_stale_list(build.converted);
+    if (c.iswnumb == 1)
+        t_remove_stale_list(build.numbered);
 }
 
 } // namespace
@@ -80,24 +78,23 @@ void remove_stale_outputs(const t_solver_build& build, const cntl& c)
 const t_solver_build t_harmsolv_build = {
     "harmsolv.log", "\n  SELKA-SUITE  <harmsolv> May.2006\n\n",
     "  two-dimensional time-harmonic eddy-current analysis\n",
-    t_cntl_kind::harmonic, true, as_results};
+    t_cntl_kind::harmonic, true, as_results, as_work, femc_steps, as_converted, as_numbered};
 
 const t_solver_build t_transolv_build = {
     "transolv.log", "\n  SELKA-SUITE  <transolv> May.2006\n\n",
     "  two-dimensional transient eddy-current analysis\n",
-    t_cntl_kind::transient, true, at_results};
+    t_cntl_kind::transient, true, at_results, at_work, femr_steps, at_converted, at_numbered};
 
 const t_solver_build t_potsolv_build = {
     "potsolv.log", "\n  SELKA-SUITE  <potsolv> May.2005\n\n",
     "  two-dimensional scalar-potential analysis\n",
-    t_cntl_kind::scalar, false, sc_results};
+    t_cntl_kind::scalar, false, sc_results, sc_work, no_steps, sc_converted, sc_numbered};
 
 FILE* t_frame_open(const t_solver_build& build, cntl& c)
 {
+    remove_stale_work_files(build);
     t_run_status_reset();
     FILE* log = t_open_log(build.log_name);
-    t_remove_stale_list(build.results);
-    remove_stale_work_files(build);
     std::fputs(build.banner, log);
     std::fputs(build.header, log);
     t_log_time_line(log, "    ### program START %s %s\n");

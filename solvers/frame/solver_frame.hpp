@@ -14,19 +14,24 @@ struct t_solver_build {
     t_cntl_kind kind;
     bool eddy;              // sets pi, rad and isw_variant before reading
     const char* const* results;  // result files of a run, nullptr-ended
+    const char* const* work;     // intermediate files every run writes
+    const char* const* steps;    // stems of the numbered ones ("<stem>-<n>.tmp")
+    const char* const* converted;  // written with the text conversion (iswtxt 1)
+    const char* const* numbered;   // written with the numbering (iswnumb 1)
 };
 
 extern const t_solver_build t_harmsolv_build;
 extern const t_solver_build t_transolv_build;
 extern const t_solver_build t_potsolv_build;
 
-// Opens the log (replacing an earlier one), removes the result files and
-// the work files of an earlier run (so that a run that fails, on its
-// control file too, or is killed leaves none that look valid), writes
-// banner, header and the START time line, then fills c from the control
-// file and "t-dimension-data.txt" and removes the earlier files that the
-// control record says this run writes rather than reads. A log that cannot
-// be created is reported on standard output and ends the run.
+// Removes the result files and the work files of an earlier run (so that a
+// run that fails, on its control file or for memory too, or is killed
+// leaves none that look valid; before the log is opened, with no
+// allocation), opens the log (replacing an earlier one), writes banner,
+// header and the START time line, then fills c from the control file and
+// "t-dimension-data.txt" and removes the earlier files that the control
+// record says this run writes rather than reads. A log that cannot be
+// created is reported on standard output and ends the run.
 FILE* t_frame_open(const t_solver_build& build, cntl& c);
 
 // Writes the END time line and "    === The end. ===", closes the log and

@@ -52,7 +52,21 @@ struct NoMemCase {
     // A driver's: the working files of the programs it starts (not their
     // results), which the started program leaves after a solve it finished.
     std::set<std::string> started_files = {};
+    // Outputs of the clean run that a rerun may keep when it fails before
+    // its control input says it writes them: it reads them otherwise.
+    std::set<std::string> kept_by_rerun = {};
 };
+
+// The struct files of the text conversion of kind k and, with numbered, of
+// the numbering.
+std::set<std::string> conversion_files(const std::string& k, bool numbered)
+{
+    std::set<std::string> f = {"t-lcs-struct.tmp", "t-nodes-struct.tmp", "t-felms-struct.tmp",
+                               k + "-prop-struct.tmp", k + "-fixc-data.tmp"};
+    if (numbered)
+        f.insert({k + "-node-struct.tmp", "t-matrix-index.tmp", "t-felm-cntr.tmp"});
+    return f;
+}
 
 // The working files of a solver of kind k ("sc", "as") whose global system
 // is sys ("t-femr", "t-femc"); for the coil folder, where the solver
@@ -102,6 +116,10 @@ std::vector<NoMemCase> cases()
              m.props[0].sigma = 1e6;
              write_case(wf, harmonic, m, "3 1\n500 1e-12 1.0\n0 0\n3 1 0.0\n");
          }, false, "zcgsolv", {}, nullptr, {"OMP_NUM_THREADS=2"}},
+        // The console build starts the circuit programs; the unit-source
+        // solves write numbered copies, which a rerun removes first.
+        {"harmsolv", {}, [](WorkFolder& wf) { chain_test::write_coil(wf, "as"); }, false,
+         "circuit"},
         {"inpsplit", {}, [](WorkFolder& wf) { wf.write("t-cntl-data.txt", master_cntl); }},
         {"satmag", {}, [](WorkFolder& wf) {
              satmag_test::Strip s;
@@ -148,6 +166,28 @@ std::vector<NoMemCase> cases()
             k.started_files = solver_files("sc", "t-femr", false);
         if (program == "satmag-n1")
             k.started_files = solver_files("as", "t-femc", variant == "circuit");
+        if (program == "harmsolv" && variant == "circuit")
+            k.started_files = {"t-volt-data1.tmp", "t-volt-data2.tmp", "t-voltc-matrix.tmp",
+                               "t-voltc-vector.tmp"};
+        // A solver's control record says whether it converts and numbers
+        // (iswtxt, iswnumb), a driver's control file whether it converts.
+        if (program == "harmsolv" || program == "transolv" || program == "potsolv")
+            k.kept_by_rerun = conversion_files(program == "harmsolv"   ? "as"
+                                               : program == "transolv" ? "at"
+                                                                       : "sc",
+                                               true);
+        if (program == "timeloop")
+            k.kept_by_rerun = conversion_files("sc", false);
+        if (program == "satmag-n1")
+            k.kept_by_rerun = conversion_files("as", false);
+        // The scalar results are potsolv's and timeloop's too (the scaled
+        // properties modelprep's): they go once bh-cntl-data.txt names the
+        // scalar kind.
+        if (program == "satmag") {
+            k.kept_by_rerun = conversion_files("sc", false);
+            k.kept_by_rerun.insert({"sc-node-resl.txt", "sc-nresl-struct.tmp", "sc-felm-resl.txt",
+                                    "sc-eresl-struct.tmp", "sc-proptv-struct.tmp"});
+        }
     }
     return c;
 }
@@ -324,7 +364,8 @@ std::string judge(WorkFolder& wf, int status, const std::map<std::string, std::s
 
 // What a failed rerun left of the earlier run's results ("" when nothing):
 // every output of a clean run, but the logs, the started programs' working
-// files, a stepping driver's step copies and an output in its error form.
+// files, the files it reads unless its control input says it writes them,
+// a stepping driver's step copies and an output in its error form.
 std::string judge_rerun(const WorkFolder& wf, int status, const CleanRun& clean,
                         const NoMemCase& c)
 {
@@ -333,7 +374,8 @@ std::string judge_rerun(const WorkFolder& wf, int status, const CleanRun& clean,
     if (status != 1)
         return "status " + std::to_string(status) + ": " + wf.stderr_text();
     for (const std::string& f : clean.outputs) {
-        if (is_log(f) || !wf.exists(f) || c.started_files.contains(f) || kept_by_failure(c, f))
+        if (is_log(f) || !wf.exists(f) || c.started_files.contains(f) ||
+            c.kept_by_rerun.contains(f) || kept_by_failure(c, f))
             continue;
         const std::string bytes = wf.read(f);
         if (clean.error_form.contains(f) && (bytes == clean.error_form.at(f) || bytes.empty()))
