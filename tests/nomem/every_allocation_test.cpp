@@ -183,6 +183,14 @@ std::vector<NoMemCase> cases()
         // The scalar results are potsolv's and timeloop's too (the scaled
         // properties modelprep's): they go once bh-cntl-data.txt names the
         // scalar kind.
+        // The circuit list may be the user's own until a region line with
+        // the voltage flag says modelprep writes it.
+        if (program == "modelprep")
+            k.kept_by_rerun = {"t-volt-data.txt"};
+        // Line 1 of pw-cntl-data.txt says whether the run converts its
+        // texts or reads these conversions of an earlier run.
+        if (program == "losscalc")
+            k.kept_by_rerun = {"t-lcs-struct.tmp", "pw-propev-struct.tmp", "pw-setsum-data.tmp"};
         if (program == "satmag") {
             k.kept_by_rerun = conversion_files("sc", false);
             k.kept_by_rerun.insert({"sc-node-resl.txt", "sc-nresl-struct.tmp", "sc-felm-resl.txt",
