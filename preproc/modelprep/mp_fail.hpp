@@ -43,6 +43,9 @@ struct MpText {
     MtScan& in;
     const char* file;
     bool bare_exponent = false;   // the mesh text's three-digit exponent form
+    // The line that follows every later failure where it has no line of its
+    // own: a cause found before the read that fails.
+    const char* hint = nullptr;
 
     int i(const char* what);
     double r(const char* what);
@@ -56,6 +59,6 @@ struct MpText {
     void within(const char* what, long long v, long long lo, long long hi);   // "outside lo to hi"
     [[noreturn]] void fail(const char* what, const char* then = nullptr)
     {
-        mp_fail_at(file, in, what, then);
+        mp_fail_at(file, in, what, then ? then : hint);
     }
 };

@@ -23,6 +23,8 @@ constexpr double mp_absolute_zero = -273.15;
 // silver conducts 6.3e7 S/m; no boundary layer passes 1e6 W/(m2 K).
 constexpr double mp_sigma_note = 1e9;
 constexpr double mp_htc_note = 1e6;
+// A B-H table ending below this relative permeability was typed in T and A/m.
+constexpr double mp_bh_units_error = 1e-2;
 
 struct mp_region {
     std::string name;

@@ -3,6 +3,7 @@
 // against its domain where it is read (preproc/modelprep/README.md).
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 #include "byte_order_mark.hpp"
 #include "mp_fail.hpp"
@@ -31,10 +32,19 @@ std::string upper(std::string s)
     return s;
 }
 
+// The kind as written, for the messages: the first field of line 2 (up to
+// its comma), its invisible bytes shown.
+std::string kind_as_written(const std::string& bare)
+{
+    return mt_visible(bare.substr(0, bare.find(',')));
+}
+
 // Line 2: "2DIM" as its first four characters is a planar model, any other
 // kind axisymmetric. "2DIM" in another case, with blanks or a hyphen in it,
-// or after a byte-order mark is a planar model mistyped: taken as
-// axisymmetric it would give a field of another geometry and no error.
+// in quotes (as the READMEs write it, or a spreadsheet's export), after a
+// spreadsheet's text apostrophe or after a byte-order mark is a planar
+// model mistyped: taken as axisymmetric it would give a field of another
+// geometry and no error.
 void take_kind(mp_model& m, const std::string& line)
 {
     m.ana.kind = line.substr(0, 4);
@@ -42,14 +52,20 @@ void take_kind(mp_model& m, const std::string& line)
         return;
     const bool mark = t_starts_with_bom(line.data(), line.size());
     const std::string bare = mark ? line.substr(t_bom_size) : line;
+    const char lead = bare.empty() ? '\0' : bare[0];
+    const bool quoted = lead == '"' || lead == '\'';
     std::string squeezed;
-    for (char c : bare)
+    for (char c : quoted ? bare.substr(1) : bare)
         if (c != ' ' && c != '\t' && c != '-' && c != '_')
             squeezed += c;
     if (upper(squeezed).starts_with("2DIM")) {
+        const char* why = mark                        ? "a UTF-8 byte-order mark before it"
+                          : lead == '"'               ? "in double quotes"
+                          : bare.find('\'', 1) != std::string::npos ? "in single quotes"
+                          : quoted                    ? "after an apostrophe"
+                                                      : "another case, a blank or a hyphen";
         const std::string what =
-            "model kind \"" + bare.substr(0, 20) + "\" reads as a mistyped \"2DIM\" (" +
-            (mark ? "a UTF-8 byte-order mark before it" : "another case, a blank or a hyphen") +
+            "model kind \"" + kind_as_written(bare) + "\" reads as a mistyped \"2DIM\" (" + why +
             "): only \"2DIM\" as the line's first four characters is planar, any other kind "
             "axisymmetric";
         mp_fail_at_line(ana_file, 2, what.c_str());
@@ -58,7 +74,24 @@ void take_kind(mp_model& m, const std::string& line)
         mp_note(m,
                 "the model kind \"%s\"%s of Ana.csv (line 2) is taken as axisymmetric (x is r, y "
                 "is z): only \"2DIM\" is planar, and \"AXIS\" says axisymmetric",
-                bare.substr(0, 4).c_str(), mark ? " after a UTF-8 byte-order mark" : "");
+                kind_as_written(bare).c_str(), mark ? " after a UTF-8 byte-order mark" : "");
+}
+
+// Line 1 reads as a model kind ("2DIM" or "AXIS", a byte-order mark before
+// it or not) and line 2 as a count: a file written without its title line.
+bool title_left_out(const std::string& title, const std::string& kind)
+{
+    const bool mark = t_starts_with_bom(title.data(), title.size());
+    std::string first = mark ? title.substr(t_bom_size) : title;
+    first = first.substr(0, first.find(','));
+    while (!first.empty() && (first.back() == ' ' || first.back() == '\t'))
+        first.pop_back();
+    if (first != "2DIM" && first != "AXIS")
+        return false;
+    const std::size_t a = kind.find_first_not_of(" \t");
+    const std::size_t b = kind.find_last_not_of(" \t,");
+    return a != std::string::npos &&
+           kind.substr(a, b - a + 1).find_first_not_of("0123456789") == std::string::npos;
 }
 
 // A flag of 0 or 1; another value reads as 0 (only 1 sets it), said in a note.
@@ -120,6 +153,47 @@ void rd_region(mp_model& m, MpText& t)
     m.ana.regions.push_back(r);
 }
 
+// The COIL regions the coil lines follow, for a count that does not match:
+// "1 COIL region (region 1)" and any region named so in another case.
+std::string coil_regions(const mp_analysis& a)
+{
+    std::string list, like;
+    int n = 0;
+    for (std::size_t r = 0; r < a.regions.size(); ++r) {
+        const std::string& name = a.regions[r].name;
+        if (name == "COIL")
+            list += (n++ ? ", " : "") + std::to_string(r + 1);
+        else if (upper(name) == "COIL")
+            like += "; region " + std::to_string(r + 1) + " \"" + name +
+                    "\" is none: only \"COIL\" in capitals carries a coil current";
+    }
+    return std::to_string(n) + " COIL region" + (n == 1 ? " (region " : "s (regions ") + list +
+           ")" + like;
+}
+
+// One coil line follows the coil header for each COIL region; a line of
+// another form where one is due, or one too many, is named as such.
+[[noreturn]] void fail_coil_count(const mp_analysis& a, long line, const char* what)
+{
+    const std::string text = std::string(what) +
+                             ": one coil line follows the coil header for each COIL region, and "
+                             "Ana.csv has " + coil_regions(a);
+    mp_fail_at_line(ana_file, line, text.c_str());
+}
+
+// The rest of the line after a number: blank (a line of one number), or
+// the start of another number.
+bool blank_rest(MpText& t, long& line, bool& number_next)
+{
+    std::string rest;
+    line = t.in.line();
+    t.in.whole_line(rest);
+    const std::size_t at = rest.find_first_not_of(" \t\r");
+    number_next = at != std::string::npos &&
+                  std::string_view("+-.0123456789").find(rest[at]) != std::string_view::npos;
+    return at == std::string::npos;
+}
+
 void rd_coils(mp_model& m, MpText& t)
 {
     mp_analysis& a = m.ana;
@@ -131,8 +205,20 @@ void rd_coils(mp_model& m, MpText& t)
         if (r.name != "COIL")
             continue;
         mp_coil c;
-        t.i("coil line");
-        t.comma("coil line");
+        double first = 0.0;
+        if (!t.in.real_value(first))
+            t.fail("coil line: an integer expected");
+        if (!t.in.literal(',')) {
+            long line = 0;
+            bool number_next = false;
+            if (blank_rest(t, line, number_next)) {
+                const std::string what = "one number where the coil line of region " +
+                                         std::to_string(&r - a.regions.data() + 1) +
+                                         " is due (a coil line too few)";
+                fail_coil_count(a, line, what.c_str());
+            }
+            mp_fail_at_line(ana_file, line, "coil line: a comma expected");
+        }
         t.i("coil line");
         t.comma("coil line");
         c.current = t.r("coil current");
@@ -143,6 +229,14 @@ void rd_coils(mp_model& m, MpText& t)
         r.coil = static_cast<int>(a.coils.size());
     }
     a.freq = t.r("frequency");
+    if (t.in.literal(',')) {
+        long line = 0;
+        bool number_next = false;
+        blank_rest(t, line, number_next);
+        if (number_next)
+            fail_coil_count(a, line, "a coil line where the frequency is due (a coil line too many)");
+        mp_fail_at_line(ana_file, line, "frequency line: one number expected");
+    }
     t.at_least("frequency (Hz)", a.freq, 0.0);
 }
 
@@ -206,10 +300,13 @@ void mp_rd_ana(mp_model& m)
     MtScan in(fp);
     MpText t{in, ana_file};
     mp_analysis& a = m.ana;
-    std::string line;
-    if (!t.in.whole_line(line) || !t.in.whole_line(line))
+    std::string title, line;
+    if (!t.in.whole_line(title) || !t.in.whole_line(line))
         t.fail("title and model kind lines expected");
     take_kind(m, line);
+    if (title_left_out(title, line))
+        t.hint = "the title line is missing: line 1 of Ana.csv is the analysis title and line 2 "
+                 "the model kind, but line 1 holds a model kind and line 2 a count";
 
     int nreg = t.i("region count");
     t.within("region count", nreg, 0, mp_max_regions);
@@ -237,6 +334,13 @@ void mp_rd_ana(mp_model& m)
                                [&](const mp_material& mt) { return mt.number == a.regions[r].mat; });
         a.regions[r].mat_idx = static_cast<int>(it - m.mats.begin());
     }
+    // potsolv would stop on an empty node list.
+    if (m.thermal_mode() &&
+        std::none_of(a.regions.begin(), a.regions.end(),
+                     [](const mp_region& r) { return r.thermal == 1; }))
+        mp_fail(ana_file,
+                "a thermal run (mode -1) in which no region takes part: no region line has the "
+                "thermal flag 1 (its last field)");
     if (m.mode > static_cast<int>(a.coils.size()))
         mp_fail(ana_file, "mode %d names no coil (%zu coil regions)", m.mode, a.coils.size());
 }

@@ -82,6 +82,16 @@ void rd_number(MpText& t, const char* kind, int count, std::size_t read, long fi
         t.fail(mt_number_off(kind, number, position).c_str());
 }
 
+// Twice the signed area of the element's first three nodes: below 0 where
+// they run clockwise.
+double turn_of(const mp_model& m, const mp_elem& e)
+{
+    const mp_node& a = m.nodes[e.nodes[0] - 1];
+    const mp_node& b = m.nodes[e.nodes[1] - 1];
+    const mp_node& c = m.nodes[e.nodes[2] - 1];
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
 } // namespace
 
 void mp_rd_mesh_counts(mp_model& m, MpText& t)
@@ -135,6 +145,9 @@ void mp_rd_mesh_elems(mp_model& m, MpText& t)
     if (!t_try_alloc(m.elems, m.nelem))
         mp_fail(mesh_file, "no memory for %d elements", m.nelem);
     const long first_line = t.in.line();
+    // Elements whose first three nodes run clockwise: the solver refuses
+    // them, but the front end may orient them with elmorient first.
+    long clockwise = 0, first_clockwise = 0, clockwise_line = 0;
     for (std::size_t i = 0; i < m.elems.size(); ++i) {
         mp_elem& e = m.elems[i];
         rd_number(t, "element", m.nelem, i, first_line);
@@ -159,6 +172,10 @@ void mp_rd_mesh_elems(mp_model& m, MpText& t)
                 }
         }
         t.i("last field of the element line");
+        if (turn_of(m, e) < 0.0 && clockwise++ == 0) {
+            first_clockwise = static_cast<long>(i) + 1;
+            clockwise_line = t.in.line();
+        }
         mp_region& r = m.ana.regions[e.region - 1];
         r.has_elems = true;
         if (needs_column(m, e) && m.material_of(e).cols.empty()) {
@@ -179,6 +196,17 @@ void mp_rd_mesh_elems(mp_model& m, MpText& t)
             for (int k = 0; k < e.nnode; ++k)
                 m.nodes[e.nodes[k] - 1].thermal = true;
     }
+    if (clockwise == 1)
+        mp_note(m,
+                "element %ld of Model.msh (line %ld) is drawn clockwise: the solver refuses it "
+                "unless elmorient orients the elements of t-felm-data.txt",
+                first_clockwise, clockwise_line);
+    else if (clockwise > 1)
+        mp_note(m,
+                "%ld elements of Model.msh are drawn clockwise, the first element %ld (line %ld): "
+                "the solver refuses them unless elmorient orients the elements of "
+                "t-felm-data.txt",
+                clockwise, first_clockwise, clockwise_line);
 }
 
 void mp_rd_mesh(mp_model& m)

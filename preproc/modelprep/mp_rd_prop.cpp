@@ -84,9 +84,11 @@ void check_bh_row(const mp_material& mt, MpText& t, int i)
     }
 }
 
-// A table whose permeability stays far below that of air was typed in
-// other units (A/m and T give about 1.26e-6 of it).
-void note_bh_units(mp_model& m, const mp_material& mt, long line)
+// A B-H table whose end row lies far below air's permeability was typed in
+// other units (A/m and T give about 1.26e-6 of it): no material's curve
+// runs there. Just below 1 it may be a soft material typed in A/m and T,
+// or a slip in one row.
+void check_bh_units(mp_model& m, const mp_material& mt, long line)
 {
     const std::size_t n = mt.h.size();
     if (n < 2)
@@ -94,11 +96,22 @@ void note_bh_units(mp_model& m, const mp_material& mt, long line)
     const std::size_t ncol = mt.cols.size();
     for (std::size_t c = 0; c < ncol; ++c) {
         const double mu_r = mt.b[(n - 1) * ncol + c] / mt.h[n - 1];
-        if (mu_r < 1e-2) {
+        const std::string name = table_name(mt, static_cast<int>(c));
+        if (mu_r < mp_bh_units_error) {
+            char text[512];
+            std::snprintf(text, sizeof text,
+                          "the B-H table of %s ends at a relative permeability of %g, far below "
+                          "air's 1: the rows are H in oersted and B in gauss (B in T and H in A/m "
+                          "give about 1.26e-6 of it; 1 T is 10000 G, 1 A/m is 0.012566 Oe)",
+                          name.c_str(), mu_r);
+            mp_fail_at_line(prop_file, line, text);
+        }
+        if (mu_r < 1.0) {
             mp_note(m,
                     "the B-H table of %s ends at a relative permeability of %g (Prop.csv, line "
-                    "%ld): the rows are H in oersted and B in gauss, in which air is 1",
-                    table_name(mt, static_cast<int>(c)).c_str(), mu_r, line);
+                    "%ld), below air's 1: the rows are H in oersted and B in gauss, in which air "
+                    "is 1",
+                    name.c_str(), mu_r, line);
             return;
         }
     }
@@ -106,6 +119,16 @@ void note_bh_units(mp_model& m, const mp_material& mt, long line)
 
 void rd_entry(mp_model& m, mp_material& mt, MpText& t, int nbh, int ncol)
 {
+    // The solver's B-H reader refuses a table of fewer than 2 rows, and an
+    // electromagnetic run writes a table for every listed material.
+    if (!m.thermal_mode() && nbh < 2) {
+        const std::string what = "material " + std::to_string(mt.number) + " has " +
+                                 std::to_string(nbh) + (nbh == 1 ? " B-H row" : " B-H rows") +
+                                 ": an electromagnetic run needs a B-H table of 2 rows "
+                                 "or more (air: \"1,0.0,0.0\" and \"2,1000.0,1000.0\" with one "
+                                 "B per column)";
+        t.fail(what.c_str());
+    }
     mt.cols.resize(ncol);
     rd_columns(m, mt, t);
     mt.h.resize(nbh);
@@ -120,7 +143,7 @@ void rd_entry(mp_model& m, mp_material& mt, MpText& t, int nbh, int ncol)
         }
         check_bh_row(mt, t, i);
     }
-    note_bh_units(m, mt, t.in.line());
+    check_bh_units(m, mt, t.in.line());
 }
 
 // The largest table number of the material (material + 100 c per column).

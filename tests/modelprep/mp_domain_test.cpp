@@ -50,6 +50,18 @@ const std::string kind_rule =
     "): only \"2DIM\" as the line's first four characters is planar, any other kind "
     "axisymmetric at Ana.csv, line 2.\n";
 const std::string case_slip = " reads as a mistyped \"2DIM\" (another case, a blank or a hyphen";
+// The tiny files' air with the two B-H rows an electromagnetic run needs.
+const Spoil air_rows = {"Prop.csv", "5,AIR,0,1,x\n1,0.0,0.0,0.0,1.0\n",
+          "5,AIR,2,1,x\n1,0.0,0.0,0.0,1.0\n1,0.0,0.0\n2,1000.0,1000.0\n"};
+// Steel (material 2, header line 10) without its B-H rows.
+const std::vector<Spoil> no_steel_table = {
+    {"Prop.csv", "STEEL,2,3", "STEEL,0,3"},
+    {"Prop.csv", "1,0.0,0.0,0.0,0.0\n2,500.0,5000.0,4500.0,4000.0\n", ""}};
+const std::string coil_rule = ": one coil line follows the coil header for each COIL region, and "
+                              "Ana.csv has ";
+const std::string no_title =
+    "modelprep: the title line is missing: line 1 of Ana.csv is the analysis title and line 2 the "
+    "model kind, but line 1 holds a model kind and line 2 a count.\n";
 
 // The tiny files' lines: Ana.csv regions 4 to 6, coils 8 and 9, frequency
 // 10, segments 11 to 13, temperatures 14, boundary 15, inductance 17;
@@ -76,6 +88,38 @@ TEST(ModelprepDomain, AValueOutsideItsDomainEndsTheRunAtItsLine)
         {"kind after a byte-order mark", {{"Ana.csv", "2DIM planar model", "\xEF\xBB\xBF" "2DIM"}},
          "model kind \"2DIM\" reads as a mistyped \"2DIM\" (a UTF-8 byte-order mark before it" +
              kind_rule},
+        // As the READMEs quote it, or a spreadsheet exports a text cell.
+        {"kind in double quotes", {{"Ana.csv", "2DIM planar model", "\"2DIM\""}},
+         "model kind \"\"2DIM\"\" reads as a mistyped \"2DIM\" (in double quotes" + kind_rule},
+        {"kind in single quotes", {{"Ana.csv", "2DIM planar model", "'2DIM', planar"}},
+         "model kind \"'2DIM'\" reads as a mistyped \"2DIM\" (in single quotes" + kind_rule},
+        {"kind after a text apostrophe", {{"Ana.csv", "2DIM planar model", "'2DIM"}},
+         "model kind \"'2DIM\" reads as a mistyped \"2DIM\" (after an apostrophe" + kind_rule},
+        {"quoted kind in small letters, thermal mode", {{"Ana.csv", "2DIM planar model", "\"2dim\""}},
+         "model kind \"\"2dim\"\" reads as a mistyped \"2DIM\" (in double quotes" + kind_rule,
+         {"0", "-1"}},
+        // The title line left out: every line reads one too early.
+        {"no title line", {{"Ana.csv", "Tiny heater\n2DIM planar model\n", "2DIM\n"}},
+         "region number: an integer expected at Ana.csv, line 3.\n" + no_title},
+        {"no title line, a byte-order mark first",
+         {{"Ana.csv", "Tiny heater\n2DIM planar model\n", "\xEF\xBB\xBF" "AXIS\n"}},
+         "region number: an integer expected at Ana.csv, line 3.\n" + no_title},
+        // The coil lines: one per region named "COIL".
+        {"a coil renamed \"Coil\" with its coil line kept",
+         {{"Ana.csv", "3,COIL,1,1,0,0", "3,Coil,1,1,0,0"}},
+         "a coil line where the frequency is due (a coil line too many)" + coil_rule +
+             "1 COIL region (region 1); region 3 \"Coil\" is none: only \"COIL\" in capitals "
+             "carries a coil current at Ana.csv, line 9.\n"},
+        {"a COIL region without its coil line", {{"Ana.csv", "2,2,4.0,70.0\n", ""}},
+         "one number where the coil line of region 3 is due (a coil line too few)" + coil_rule +
+             "2 COIL regions (regions 1, 3) at Ana.csv, line 9.\n"},
+        {"a coil line too many", {{"Ana.csv", "2,2,4.0,70.0\n", "2,2,4.0,70.0\n3,3,1.0,50.0\n"}},
+         "a coil line where the frequency is due (a coil line too many)" + coil_rule +
+             "2 COIL regions (regions 1, 3) at Ana.csv, line 10.\n"},
+        {"a thermal run without a thermal region", {{"Ana.csv", "2,BILL,2,1,0,1", "2,BILL,2,1,0,2"}},
+         "a thermal run (mode -1) in which no region takes part: no region line has the thermal "
+         "flag 1 (its last field) in Ana.csv.\n",
+         {"0", "-1"}},
         // Ana.csv, in its order.
         {"region count", {{"Ana.csv", "\n3\n1,COIL", "\n101\n1,COIL"}},
          "region count 101 outside 0 to 100 at Ana.csv, line 3.\n"},
@@ -111,7 +155,7 @@ TEST(ModelprepDomain, AValueOutsideItsDomainEndsTheRunAtItsLine)
          "inductance scale -1 below 0 at Ana.csv, line 17.\n"},
         // harmsolv stops on it at the end of the road ("sigma is 0 for
         // grad-fai condition").
-        {"a voltage region of air", {{"Ana.csv", "2,BILL,2,1,0,1", "2,BILL,5,1,1,1"}},
+        {"a voltage region of air", {{"Ana.csv", "2,BILL,2,1,0,1", "2,BILL,5,1,1,1"}, air_rows},
          "region 2 has the voltage flag, but its element 2 does not conduct (material 5, 0 S/m "
          "in its column at 60 degrees): a massive conductor needs a conductivity above 0 at "
          "Ana.csv, line 5.\n"},
@@ -155,6 +199,23 @@ TEST(ModelprepDomain, AValueOutsideItsDomainEndsTheRunAtItsLine)
          "the B-H table of material 1 (column 1, table 101) does not start at H = 0, B = 0 (its "
          "first row is H = 0 Oe, B = 7 G): a B-H curve runs through the origin at Prop.csv, line "
          "8.\n"},
+        // Rows typed in A/m and T: B = 1.26e-6 H for air.
+        {"a B-H table in A/m and T", {{"Prop.csv", "2,500.0,5000.0", "2,500.0,0.0006"}},
+         "the B-H table of material 2 ends at a relative permeability of 1.2e-06, far below air's "
+         "1: the rows are H in oersted and B in gauss (B in T and H in A/m give about 1.26e-6 of "
+         "it; 1 T is 10000 G, 1 A/m is 0.012566 Oe) at Prop.csv, line 15.\n"},
+        // The solver's table reader needs two points of every listed table.
+        {"a B-H table of one row",
+         {{"Prop.csv", "COPPER,2,3", "COPPER,1,3"}, {"Prop.csv", "2,200.0,200.0,201.0,202.0\n", ""}},
+         "material 1 has 1 B-H row: an electromagnetic run needs a B-H table of 2 rows or more "
+         "(air: \"1,0.0,0.0\" and \"2,1000.0,1000.0\" with one B per column) at Prop.csv, line "
+         "4.\n"},
+        {"no B-H table, one coil's run",
+         no_steel_table,
+         "material 2 has 0 B-H rows: an electromagnetic run needs a B-H table of 2 rows or more "
+         "(air: \"1,0.0,0.0\" and \"2,1000.0,1000.0\" with one B per column) at Prop.csv, line "
+         "10.\n",
+         {"0", "1"}},
         {"H not rising", {{"Prop.csv", "2,500.0,5000.0", "2,0.0,5000.0"}},
          "H 0 Oe of the B-H table of material 2 not above the row before (0 Oe) at Prop.csv, "
          "line 15.\n"},
@@ -165,7 +226,8 @@ TEST(ModelprepDomain, AValueOutsideItsDomainEndsTheRunAtItsLine)
          {{"Ana.csv", "3,COIL,1,1,0,0", "3,COIL,1,101,0,0"},
           {"Prop.csv", "3\n5,AIR", "4\n5,AIR"},
           {"Prop.csv", "2,500.0,5000.0,4500.0,4000.0\n",
-           "2,500.0,5000.0,4500.0,4000.0\n101,AIR,0,1,x\n1,20.0,0.0,0.025,1.2e3\n"}},
+           "2,500.0,5000.0,4500.0,4000.0\n101,AIR,2,1,x\n1,20.0,0.0,0.025,1.2e3\n1,0.0,0.0\n"
+           "2,1000.0,1000.0\n"}},
          "the B-H table number 101 of material 101 is also that of material 1 (column 1, table "
          "101) (material + 100 x column) at Prop.csv, line 16.\n"},
         // Model.msh.
@@ -229,8 +291,8 @@ TEST(ModelprepDomain, AValueOutsideItsDomainEndsTheRunAtItsLine)
         EXPECT_EQ(wf.stderr_text(), "modelprep: Error. " + c.error);
         // The circuit list is an output once a region line with the voltage
         // flag is read (line 4): a failure before it leaves the list alone.
-        const bool before_volt = c.error.ends_with("at Ana.csv, line 2.\n") ||
-                                 c.error.ends_with("at Ana.csv, line 3.\n");
+        const bool before_volt = c.error.find("at Ana.csv, line 2.\n") != std::string::npos ||
+                                 c.error.find("at Ana.csv, line 3.\n") != std::string::npos;
         for (const std::string& f : outputs)
             EXPECT_EQ(wf.exists(f), f == "t-volt-data.txt" && before_volt) << f;
     }
@@ -254,6 +316,18 @@ TEST(ModelprepDomain, ALikelySlipIsNotedAndTheRunGoesOn)
         {"another kind", {{"Ana.csv", "2DIM planar model", "2D"}},
          "modelprep: Note. the model kind \"2D\" of Ana.csv (line 2) is taken as axisymmetric (x "
          "is r, y is z): only \"2DIM\" is planar, and \"AXIS\" says axisymmetric.\n"},
+        // The kind as written, up to its comma, invisible bytes shown.
+        {"a longer kind", {{"Ana.csv", "2DIM planar model", "PLANAR, x-y"}},
+         "modelprep: Note. the model kind \"PLANAR\" of Ana.csv (line 2) is taken as axisymmetric "
+         "(x is r, y is z): only \"2DIM\" is planar, and \"AXIS\" says axisymmetric.\n"},
+        {"a full-width digit", {{"Ana.csv", "2DIM planar model", "\xEF\xBC\x92" "DIM"}},
+         "modelprep: Note. the model kind \"\xEF\xBC\x92" "DIM\" of Ana.csv (line 2) is taken as "
+         "axisymmetric (x is r, y is z): only \"2DIM\" is planar, and \"AXIS\" says "
+         "axisymmetric.\n"},
+        {"a control byte in the kind", {{"Ana.csv", "2DIM planar model", "AX\x01IS"}},
+         "modelprep: Note. the model kind \"AX\\x01IS\" of Ana.csv (line 2) is taken as "
+         "axisymmetric (x is r, y is z): only \"2DIM\" is planar, and \"AXIS\" says "
+         "axisymmetric.\n"},
         {"\"AXIS\" after a byte-order mark", {{"Ana.csv", "2DIM planar model", "\xEF\xBB\xBF" "AXIS"}},
          "modelprep: Note. the model kind \"AXIS\" after a UTF-8 byte-order mark of Ana.csv (line "
          "2) is taken as axisymmetric (x is r, y is z): only \"2DIM\" is planar, and \"AXIS\" says "
@@ -290,10 +364,24 @@ TEST(ModelprepDomain, ALikelySlipIsNotedAndTheRunGoesOn)
         {"a huge conductivity", {{"Prop.csv", "1,20.0,5.0e7", "1,20.0,5.0e10"}},
          "modelprep: Note. the electrical conductivity 5e+10 S/m of material 1 at Prop.csv (line "
          "5) is above 1e+09, beyond any metal's (silver 6.3e7): taken as typed.\n"},
-        // Rows typed in A/m and T: B = 1.26e-6 H for air.
-        {"a B-H table in A/m and T", {{Spoil{"Prop.csv", "2,500.0,5000.0", "2,500.0,0.0006"}}},
-         "modelprep: Note. the B-H table of material 2 ends at a relative permeability of 1.2e-06 "
-         "(Prop.csv, line 15): the rows are H in oersted and B in gauss, in which air is 1.\n"},
+        // Below air's yet near it: a soft material in A/m and T, or a slip.
+        {"a B-H table ending below air's permeability",
+         {{Spoil{"Prop.csv", "2,500.0,5000.0", "2,500.0,250.0"}}},
+         "modelprep: Note. the B-H table of material 2 ends at a relative permeability of 0.5 "
+         "(Prop.csv, line 15), below air's 1: the rows are H in oersted and B in gauss, in which "
+         "air is 1.\n"},
+        {"no B-H table in a thermal run",
+         no_steel_table,
+         "", {"0", "-1"}},
+        // elmorient may orient them before the solver runs.
+        {"an element drawn clockwise", {{"Model.msh", "    2,    3,    5,    1\n", "    3,    2,    5,    1\n"}},
+         "modelprep: Note. element 2 of Model.msh (line 14) is drawn clockwise: the solver refuses "
+         "it unless elmorient orients the elements of t-felm-data.txt.\n"},
+        {"two elements drawn clockwise",
+         {{"Model.msh", "    1,    2,    5,    4,", "    1,    4,    5,    2,"},
+          {"Model.msh", "    2,    3,    5,    1\n", "    3,    2,    5,    1\n"}},
+         "modelprep: Note. 2 elements of Model.msh are drawn clockwise, the first element 1 (line "
+         "13): the solver refuses them unless elmorient orients the elements of t-felm-data.txt.\n"},
         {"a voltage region of air in a thermal run",
          {{"Ana.csv", "2,BILL,2,1,0,1", "2,BILL,5,1,1,1"}}, "", {"0", "-1"}},
         {"an entry after the counted ones",
@@ -352,7 +440,7 @@ TEST(ModelprepDomain, AConductingCoilWithoutTheVoltageFlagIsNoted)
          {{"Ana.csv", "1,COIL,1,2,1,0", "1,COIL,1,2,0,0"}, {"Ana.csv", "\n50.0\n", "\n0.0\n"},
           {"Ana.csv", "2,2,4.0,70.0", "2,2,-4.0,70.0"}},
          {"0", "0"}, ""},
-        {"a coil of air", {{"Ana.csv", "1,COIL,1,2,1,0", "1,COIL,5,2,0,0"}}, {"0", "0"}, ""},
+        {"a coil of air", {{"Ana.csv", "1,COIL,1,2,1,0", "1,COIL,5,2,0,0"}, air_rows}, {"0", "0"}, ""},
         {"thermal run", {{"Ana.csv", "1,COIL,1,2,1,0", "1,COIL,1,2,0,0"}}, {"0", "-1"}, ""},
     };
     for (const auto& c : cases) {

@@ -31,7 +31,7 @@ TEST(ModelprepLosscalcControl, LimitsOfFourDigitsStayApartAndTheFrequencyKeepsIt
             prop += "," + std::to_string(1000 * i) + ".0";
         prop += "\n";
     }
-    prop += "2,STEEL,0,1,x\n1,20.0,1.0e6,50.0,3.8e6\n";
+    prop += "2,STEEL,2,1,x\n1,20.0,1.0e6,50.0,3.8e6\n1,0.0,0.0\n2,100.0,1000.0\n";
     WorkFolder wf;
     write_tiny(wf, replace(tiny_ana(), "50.0\n", "175.0\n"));
     wf.write("Prop.csv", prop);

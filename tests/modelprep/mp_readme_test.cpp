@@ -1,8 +1,8 @@
 // The README's models and lines as they stand. The linear model:
 // modelprep, inpsplit and satmag-n1, one B-H iteration, and every element's
 // permeability mu0 from the straight-line tables in oersted and gauss; the
-// same rows typed in A/m and T give mu0 times 4 pi 1e-7 (a million times
-// too small), with no error. The line that gives a saturating core more
+// same rows typed in A/m and T (which would give mu0 times 4 pi 1e-7, a
+// million times too small) are refused at their line. The line that gives a saturating core more
 // B-H iterations, and the recipe that holds the outline at A = 0.
 #include <gtest/gtest.h>
 
@@ -30,6 +30,21 @@ std::string readme_block(const std::string& name)
 
 TEST(ModelprepReadme, LinearModelTakesItsPermeabilityFromOerstedAndGauss)
 {
+    {
+        WorkFolder wf;
+        std::vector<MshNode> nodes;
+        std::vector<MshElem> elems;
+        selka_test::msh_grid(6, 4, 5.0, true, [](int i, int) { return i < 2 ? 1 : 2; }, nodes, elems);
+        wf.write("Ana.csv", readme_block("Ana.csv"));
+        wf.write("Prop.csv", replace_all(readme_block("Prop.csv"), "2,10000.0,10000.0",
+                                         "2,10000.0,0.012566370614"));
+        wf.write("Model.msh", selka_test::msh_text(nodes, elems));
+        EXPECT_EQ(run_modelprep(wf, {"0", "0"}), 1);
+        EXPECT_NE(wf.stderr_text().find("ends at a relative permeability of 1.25664e-06, far "
+                                        "below air's 1"),
+                  std::string::npos)
+            << wf.stderr_text();
+    }
     const double mu0 = 4e-7 * M_PI;
     const struct {
         const char* what;
@@ -37,7 +52,6 @@ TEST(ModelprepReadme, LinearModelTakesItsPermeabilityFromOerstedAndGauss)
         double mu;
     } cases[] = {
         {"oersted and gauss, as documented", "2,10000.0,10000.0", mu0},
-        {"A/m and T typed by mistake", "2,10000.0,0.012566370614", mu0 * mu0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
