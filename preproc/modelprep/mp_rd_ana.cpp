@@ -3,7 +3,6 @@
 // against its domain where it is read (preproc/modelprep/README.md).
 #include <algorithm>
 #include <cctype>
-#include <string_view>
 
 #include "byte_order_mark.hpp"
 #include "mp_fail.hpp"
@@ -181,17 +180,23 @@ std::string coil_regions(const mp_analysis& a)
     mp_fail_at_line(ana_file, line, text.c_str());
 }
 
-// The rest of the line after a number: blank (a line of one number), or
-// the start of another number.
-bool blank_rest(MpText& t, long& line, bool& number_next)
+// The rest of the line after a number, without the blanks around it.
+std::string rest_of_line(MpText& t, long& line)
 {
     std::string rest;
     line = t.in.line();
     t.in.whole_line(rest);
-    const std::size_t at = rest.find_first_not_of(" \t\r");
-    number_next = at != std::string::npos &&
-                  std::string_view("+-.0123456789").find(rest[at]) != std::string_view::npos;
-    return at == std::string::npos;
+    const std::size_t a = rest.find_first_not_of(" \t\r");
+    if (a == std::string::npos)
+        return "";
+    return rest.substr(a, rest.find_last_not_of(" \t\r") + 1 - a);
+}
+
+// Whether text is the rest of one decimal number ("", ".0", "e3") or
+// starts another.
+bool number_rest(const std::string& text)
+{
+    return text.find_first_not_of("0123456789.eE+-") == std::string::npos;
 }
 
 void rd_coils(mp_model& m, MpText& t)
@@ -205,13 +210,10 @@ void rd_coils(mp_model& m, MpText& t)
         if (r.name != "COIL")
             continue;
         mp_coil c;
-        double first = 0.0;
-        if (!t.in.real_value(first))
-            t.fail("coil line: an integer expected");
+        t.i("coil line");
         if (!t.in.literal(',')) {
             long line = 0;
-            bool number_next = false;
-            if (blank_rest(t, line, number_next)) {
+            if (number_rest(rest_of_line(t, line))) {
                 const std::string what = "one number where the coil line of region " +
                                          std::to_string(&r - a.regions.data() + 1) +
                                          " is due (a coil line too few)";
@@ -231,9 +233,8 @@ void rd_coils(mp_model& m, MpText& t)
     a.freq = t.r("frequency");
     if (t.in.literal(',')) {
         long line = 0;
-        bool number_next = false;
-        blank_rest(t, line, number_next);
-        if (number_next)
+        const std::string rest = rest_of_line(t, line);
+        if (!rest.empty() && number_rest(rest.substr(0, 1)))
             fail_coil_count(a, line, "a coil line where the frequency is due (a coil line too many)");
         mp_fail_at_line(ana_file, line, "frequency line: one number expected");
     }
@@ -340,7 +341,7 @@ void mp_rd_ana(mp_model& m)
                      [](const mp_region& r) { return r.thermal == 1; }))
         mp_fail(ana_file,
                 "a thermal run (mode -1) in which no region takes part: no region line has the "
-                "thermal flag 1 (its last field)");
+                "thermal flag 1 (its last field; any other value reads as 0)");
     if (m.mode > static_cast<int>(a.coils.size()))
         mp_fail(ana_file, "mode %d names no coil (%zu coil regions)", m.mode, a.coils.size());
 }

@@ -217,6 +217,13 @@ void mp_rd_mesh(mp_model& m)
     mp_rd_mesh_counts(m, mesh);
     mp_rd_mesh_nodes(m, mesh);
     mp_rd_mesh_elems(m, mesh);
+    // potsolv would stop on an empty node list.
+    if (m.thermal_mode() && std::none_of(m.elems.begin(), m.elems.end(), [&](const mp_elem& e) {
+            return m.region_of(e).thermal == 1;
+        }))
+        mp_fail(mesh_file,
+                "a thermal run (mode -1) in which no region takes part: no element lies in a "
+                "region of thermal flag 1 of Ana.csv");
     // Element lines beyond the count would be dropped without a word.
     skip_lines(mesh, 1, "section end expected");
     expect_end(mesh, "element", m.nelem);

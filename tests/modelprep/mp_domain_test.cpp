@@ -118,8 +118,17 @@ TEST(ModelprepDomain, AValueOutsideItsDomainEndsTheRunAtItsLine)
              "2 COIL regions (regions 1, 3) at Ana.csv, line 10.\n"},
         {"a thermal run without a thermal region", {{"Ana.csv", "2,BILL,2,1,0,1", "2,BILL,2,1,0,2"}},
          "a thermal run (mode -1) in which no region takes part: no region line has the thermal "
-         "flag 1 (its last field) in Ana.csv.\n",
+         "flag 1 (its last field; any other value reads as 0) in Ana.csv.\n",
          {"0", "-1"}},
+        {"a thermal run whose thermal region has no element",
+         {{"Model.msh", "  203,    2,", "  203,    1,"}},
+         "a thermal run (mode -1) in which no region takes part: no element lies in a region of "
+         "thermal flag 1 of Ana.csv in Model.msh.\n",
+         {"0", "-1"}},
+        {"a coil line that is no number", {{"Ana.csv", "2,2,4.0,70.0\n", "2;2,4.0,70.0\n"}},
+         "coil line: a comma expected at Ana.csv, line 9.\n"},
+        {"a comma after the frequency", {{"Ana.csv", "\n50.0\n", "\n50.0,\n"}},
+         "frequency line: one number expected at Ana.csv, line 10.\n"},
         // Ana.csv, in its order.
         {"region count", {{"Ana.csv", "\n3\n1,COIL", "\n101\n1,COIL"}},
          "region count 101 outside 0 to 100 at Ana.csv, line 3.\n"},
