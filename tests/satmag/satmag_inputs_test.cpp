@@ -33,16 +33,23 @@ TEST(SatmagInputs, AFieldOutsideItsDomainStopsTheRun)
         const char* field;
         std::string text;   // "bh-cntl-data.txt"
         int line;
+        const char* error;   // the field, its value and its domain
     } rows[] = {
-        {"isw_analysis", "3 20 1e-6 0 20 1\n1.0\n", 1},
-        {"itmax_bh", "2 -1 1e-6 0 20 1\n1.0\n", 1},
-        {"eps_bh", "2 20 -1e-6 0 20 1\n1.0\n", 1},
-        {"iswconv_bh", "2 20 1e-6 2 20 1\n1.0\n", 1},
-        {"maxtdat", "2 20 1e-6 0 -1 1\n1.0\n", 1},
-        {"iswtxt", "2 20 1e-6 0 20 2\n1.0\n", 1},
-        {"isw_nodal", "2 20 1e-6 0 20 1 2\n1.0\n", 1},
-        {"coef_bh", "2 20 1e-6 0 20 1\n-1.0\n", 2},
-        {"coef_bh not a number", "2 20 1e-6 0 20 1\nnan\n", 2},
+        {"isw_analysis", "3 20 1e-6 0 20 1\n1.0\n", 1,
+         "Error. analysis kind isw_analysis 3 above 2. ip = 1"},
+        {"itmax_bh", "2 -40 1e-6 0 20 1\n1.0\n", 1,
+         "Error. B-H iteration limit itmax_bh -40 below 0. ip = 2"},
+        {"eps_bh", "2 20 -1e-6 0 20 1\n1.0\n", 1, "Error. B-H tolerance eps_bh -1e-06 below 0. ip = 3"},
+        {"iswconv_bh", "2 20 1e-6 2 20 1\n1.0\n", 1,
+         "Error. B-H mismatch switch iswconv_bh 2 above 1. ip = 4"},
+        {"maxtdat", "2 20 1e-6 0 -1 1\n1.0\n", 1,
+         "Error. table-point limit maxtdat -1 below 0. ip = 5"},
+        {"iswtxt", "2 20 1e-6 0 20 2\n1.0\n", 1, "Error. text switch iswtxt 2 above 1. ip = 6"},
+        {"isw_nodal", "2 20 1e-6 0 20 1 2\n1.0\n", 1,
+         "Error. nodal switch isw_nodal 2 above 1. ip = 7"},
+        {"coef_bh", "2 20 1e-6 0 20 1\n-1.0\n", 2, "Error. B-H scale coef_bh -1 below 0. ip = 1"},
+        {"coef_bh not a number", "2 20 1e-6 0 20 1\nnan\n", 2,
+         "Error. illegal double parameter. ip = 1"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.field);
@@ -52,6 +59,7 @@ TEST(SatmagInputs, AFieldOutsideItsDomainStopsTheRun)
         EXPECT_EQ(wf.run("satmag-n1"), 1);
         EXPECT_TRUE(has(wf.stderr_text(), "at bh-cntl-data.txt, line " + std::to_string(r.line)))
             << wf.stderr_text();
+        EXPECT_TRUE(has(wf.stderr_text(), r.error)) << wf.stderr_text();
         EXPECT_FALSE(wf.exists("bh-table-data.tmp"));
     }
 }
