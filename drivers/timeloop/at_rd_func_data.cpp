@@ -100,9 +100,10 @@ void rd_func_data(const func_kind& k, int maxtdat, FILE* in, FILE* out, FILE* lo
             write_or_fail(t_write_i32(out, 0), k, "w1", log);
             return;
         }
+        // A number given twice is named before the count can run out on it.
+        functions.take(no, line, k.word_long, k.text, log);
         if (header >= k.limit)
             t_fail_no_end_data(log, k.text, k.counter, k.limit_name);
-        functions.take(no, line, k.word_long, k.text, log);
         double consts[5];
         consts[0] = t_cntl_two_pi * p.get_dbl(2, 0.0, huge, log);
         consts[1] = t_cntl_rad * p.get_dbl(3, -huge, huge, log);

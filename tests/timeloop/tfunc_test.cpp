@@ -167,6 +167,17 @@ TEST(TimeFunction, ReaderErrors)
          limits(4, 5), false,
          "      Error. time function of property no. 1 is given twice: lines 1 and 5 of "
          "at-tfunc-data.txt.\n"},
+        // With maxprp at its default of 2 the second header meets the limit:
+        // the duplicate is named all the same.
+        {"a property's function twice, maxprp 2",
+         "1 0 0 0\n1 0 1 0\n2 1 1 0\n3 2 1 0\n4 3 1 0\n5 4 1 0\n0 0 0 0\n1 0 0 0\n",
+         limits(2, 6), false,
+         "      Error. time function of property no. 1 is given twice: lines 1 and 8 of "
+         "at-tfunc-data.txt.\n"},
+        {"a branch's function twice, maxvlt 2", "1 0 0 0\n1 0 1\n2 1 1\n0 0 0\n1 0 0 0\n",
+         limits(4, 5, 2), true,
+         "      Error. voltage function of branch no. 1 is given twice: lines 1 and 5 of "
+         "at-vfunc-data.txt.\n"},
         {"a function without points, then again", "2 0 0 0\n0 0 0 0\n2 5 0 0\n",
          limits(4, 5), false,
          "      Error. time function of property no. 2 is given twice: lines 1 and 3 of "
