@@ -185,3 +185,34 @@ TEST(SatmagInputs, ATableInTheOtherUnitsIsNoted)
             << wf.stderr_text();
     }
 }
+
+// The kind's control file, as satmag reads it for its own values: a field
+// outside its domain is named as the solvers' reader names it.
+TEST(SatmagInputs, AKindControlFieldOutsideItsDomainIsNamed)
+{
+    const struct {
+        int line;
+        std::string text;
+        const char* error;
+    } rows[] = {
+        {1, "0 20 0 5 100 12 30", "Error. node limit maxnog 0 below 1. ip = 1"},
+        {3, "0 0 -50", "Error. frequency (Hz) -50 below 0. ip = 3"},
+        {4, "4 0", "Error. solver isw_solv 4 above 3. ip = 1"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.text);
+        WorkFolder wf;
+        write_strip(wf, harmonic());
+        std::string cntl = wf.read("as-cntl-data.txt");
+        std::size_t at = 0;
+        for (int k = 1; k < r.line; ++k)
+            at = cntl.find('\n', at) + 1;
+        cntl.replace(at, cntl.find('\n', at) - at, r.text);
+        wf.write("as-cntl-data.txt", cntl);
+        EXPECT_EQ(wf.run("satmag-n1"), 1);
+        EXPECT_TRUE(has(wf.stderr_text(), std::string(r.error) + " at as-cntl-data.txt, line " +
+                                              std::to_string(r.line)))
+            << wf.stderr_text();
+        EXPECT_FALSE(wf.exists("bh-table-data.tmp"));
+    }
+}
