@@ -139,7 +139,9 @@ TEST(PreviousValues, AStepOfNoTimeStopsAtItsLine)
               {"1 -0.5", "time step(cntl.delta_t) -0.5 not above 0. ip = 2"}}) {
             SCOPED_TRACE(std::string(s.program) + ": " + step);
             WorkFolder wf;
-            EXPECT_EQ(run(wf, s, selka_test::node_value_bytes({1, 2, 3, 4, 5, 6}, s.start), step.c_str()), 1);
+            EXPECT_EQ(run(wf, s, selka_test::node_value_bytes({1, 2, 3, 4, 5, 6}, s.start),
+                          step.c_str()),
+                      1);
             const std::string log_name = std::string(s.program) + ".log";
             const std::string tail = error.ends_with("2") ? " \n" : "\n";
             EXPECT_TRUE(wf.read(log_name).ends_with("      Error. " + error + tail +
