@@ -182,8 +182,11 @@ int t_rd_param_line(char* line, int* is, int* ie, FILE* in, FILE* log)
     return naprm;
 }
 
-int t_get_param_int(const char* line, const int* is, const int* ie, int ip,
-                    int naprm, int lo, int hi, FILE* log)
+namespace {
+
+// Field ip as an integer of any size its nine characters hold.
+long long int_field(const char* line, const int* is, const int* ie, int ip, int naprm,
+                    FILE* log)
 {
     std::string text = field_text(line, is, ie, ip, naprm, t_param_int_width, log);
     const char* p = text.c_str();
@@ -193,6 +196,15 @@ int t_get_param_int(const char* line, const int* is, const int* ie, int ip,
         std::fprintf(log, "      Error. illegal integer parameter. ip = %d \n", ip);
         t_stop_at_line(line, log);
     }
+    return value;
+}
+
+} // namespace
+
+int t_get_param_int(const char* line, const int* is, const int* ie, int ip,
+                    int naprm, int lo, int hi, FILE* log)
+{
+    const long long value = int_field(line, is, ie, ip, naprm, log);
     if (value < lo || value > hi) {
         std::fprintf(log, "      Error. integer parameter over the limit. ip = %d \n", ip);
         t_stop_at_line(line, log);
@@ -231,6 +243,19 @@ double t_get_param_dbl_in(const char* line, const int* is, const int* ie, int ip
         t_stop_param_domain(line, ip, name, value, domain, log);
     }
     return value;
+}
+
+int t_get_param_int_in(const char* line, const int* is, const int* ie, int ip, int naprm,
+                       int lo, int hi, const char* name, FILE* log)
+{
+    const long long value = int_field(line, is, ie, ip, naprm, log);
+    if (value < lo || value > hi) {
+        char domain[32];
+        std::snprintf(domain, sizeof domain, "%s %d", value < lo ? "below" : "above",
+                      value < lo ? lo : hi);
+        t_stop_param_domain(line, ip, name, static_cast<double>(value), domain, log);
+    }
+    return static_cast<int>(value);
 }
 
 void t_stop_param_domain(const char* line, int ip, const char* name, double value,

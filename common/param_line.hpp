@@ -33,6 +33,10 @@ double t_get_param_dbl(const char* line, const int* is, const int* ie, int ip,
 double t_get_param_dbl_in(const char* line, const int* is, const int* ie, int ip,
                           int naprm, double lo, double hi, const char* name, FILE* log);
 
+// Field ip as an int within its domain [lo, hi], named as the double above.
+int t_get_param_int_in(const char* line, const int* is, const int* ie, int ip, int naprm,
+                       int lo, int hi, const char* name, FILE* log);
+
 // "      Error. <name> <value> <domain>. ip = <ip> " and the line echo: for a
 // domain that is no closed range (a time step above 0).
 [[noreturn]] void t_stop_param_domain(const char* line, int ip, const char* name, double value,
@@ -70,6 +74,10 @@ struct t_param_line {
     double get_dbl(int ip, double lo, double hi, FILE* log) const
     {
         return t_get_param_dbl(line, is, ie, ip, naprm, lo, hi, log);
+    }
+    int get_int_in(int ip, int lo, int hi, const char* name, FILE* log) const
+    {
+        return t_get_param_int_in(line, is, ie, ip, naprm, lo, hi, name, log);
     }
     double get_dbl_in(int ip, double lo, double hi, const char* name, FILE* log) const
     {

@@ -1,5 +1,6 @@
 #include "dt_cntl.hpp"
 
+#include "cntl_read.hpp"
 #include "log_lines.hpp"
 #include "param_line.hpp"
 #include "../driver_notes.hpp"
@@ -18,9 +19,9 @@ void read_kind_line(dt_cntl& d, FILE* in, FILE* log)
     int n = p.read(in, log);
     if (n < 1 || n > 3)
         t_stop_param_count(p.line, log);
-    c.isw_analysis = p.get_int(1, 0, 2, log);
+    c.isw_analysis = p.get_int_in(1, 0, 2, "analysis kind isw_analysis", log);
     if (n >= 2)
-        c.isw_dim = p.get_int(2, 0, 2, log);
+        c.isw_dim = p.get_int_in(2, 0, 2, "dimension isw_dim", log);
     int value3 = n >= 3 ? p.get_int(3, -big, big, log) : 0;
 
     if (c.isw_analysis == 0) {
@@ -42,18 +43,18 @@ void read_limit_lines(cntl& c, FILE* in, FILE* log)
 {
     t_param_line p;
     p.read_count(in, log, 6);
-    c.maxnog = p.get_int(1, 1, big, log);
-    c.maxfelm = p.get_int(2, 1, big, log);
-    c.maxbelm = p.get_int(3, 0, big, log);
-    c.maxcelm = p.get_int(4, 0, big, log);
-    c.maxprp = p.get_int(5, 1, big, log);
-    c.maxtdat = p.get_int(6, 0, big, log);
+    c.maxnog = p.get_int_in(1, 1, big, "node limit maxnog", log);
+    c.maxfelm = p.get_int_in(2, 1, big, "element limit maxfelm", log);
+    c.maxbelm = p.get_int_in(3, 0, big, "boundary-element limit maxbelm", log);
+    c.maxcelm = p.get_int_in(4, 0, big, "g-element limit maxcelm", log);
+    c.maxprp = p.get_int_in(5, 1, big, "property limit maxprp", log);
+    c.maxtdat = p.get_int_in(6, 0, big, "table-point limit maxtdat", log);
 
     p.read_count(in, log, 4);
-    c.maxndim = p.get_int(1, 0, big, log);
-    c.maxnzero = p.get_int(2, 0, big, log);
-    c.maxedg = p.get_int(3, 0, big, log);
-    c.iswnumb = p.get_int(4, 0, 1, log);
+    c.maxndim = p.get_int_in(1, 0, big, "unknown limit maxndim", log);
+    c.maxnzero = p.get_int_in(2, 0, big, "row non-zero limit maxnzero", log);
+    c.maxedg = p.get_int_in(3, 0, big, "edge limit maxedg", log);
+    c.iswnumb = p.get_int_in(4, 0, 1, "numbering switch iswnumb", log);
 }
 
 void read_switch_lines(cntl& c, FILE* in, FILE* log)
@@ -62,14 +63,23 @@ void read_switch_lines(cntl& c, FILE* in, FILE* log)
     p.read_count(in, log, 7);
     int* cnv[] = {&c.iswcnv_lcs, &c.iswcnv_node, &c.iswcnv_felm, &c.iswcnv_belm,
                   &c.iswcnv_celm, &c.iswcnv_prop, &c.iswcnv_fixc};
+    static const char* const cnv_names[] = {
+        "conversion switch iswcnv_lcs",  "conversion switch iswcnv_node",
+        "conversion switch iswcnv_felm", "conversion switch iswcnv_belm",
+        "conversion switch iswcnv_celm", "conversion switch iswcnv_prop",
+        "conversion switch iswcnv_fixc"};
     for (int k = 0; k < 7; ++k)
-        *cnv[k] = p.get_int(k + 1, 0, 1, log);
+        *cnv[k] = p.get_int_in(k + 1, 0, 1, cnv_names[k], log);
 
     p.read_count(in, log, 7);
     int* sw[] = {&c.isproptv, &c.iswpropsg, &c.iswh0vect, &c.iswj0vect,
                  &c.iswbelm, &c.iswpropep, &c.iswpropcp};
+    static const char* const sw_names[] = {"switch isproptv",  "switch iswpropsg",
+                                           "switch iswh0vect", "switch iswj0vect",
+                                           "switch iswbelm",   "switch iswpropep",
+                                           "switch iswpropcp"};
     for (int k = 0; k < 7; ++k)
-        *sw[k] = p.get_int(k + 1, 0, 1, log);
+        *sw[k] = p.get_int_in(k + 1, 0, 1, sw_names[k], log);
 }
 
 // Lines 6 to 9: solver choice, skyline, solver parameters, zero tolerance.
@@ -78,21 +88,21 @@ void read_solver_lines(dt_cntl& d, FILE* in, FILE* log)
     cntl& c = d.c;
     t_param_line p;
     p.read_count(in, log, 2);
-    c.isw_solv = p.get_int(1, 0, 3, log);
+    c.isw_solv = p.get_int_in(1, 0, 3, "solver isw_solv", log);
     int opt_hi = c.isw_solv == 1 ? 2 : c.isw_solv == 3 ? big : 1;
-    c.iopt_solv = p.get_int(2, 0, opt_hi, log);
+    c.iopt_solv = p.get_int_in(2, 0, opt_hi, "solver option iopt_solv", log);
 
     p.read_count(in, log, 2);
-    c.iskylin = p.get_int(1, 0, big, log);
-    c.max_matdiv = p.get_int(2, 0, big, log);
+    c.iskylin = p.get_int_in(1, 0, big, "skyline values per file iskylin", log);
+    c.max_matdiv = p.get_int_in(2, 0, big, "skyline work files max_matdiv", log);
 
     p.read_count(in, log, 6);
-    c.itmax_solv = p.get_int(1, 0, big, log);
-    c.eps_solv = p.get_dbl(2, 0.0, huge, log);
-    c.acc_solv = p.get_dbl(3, 0.0, huge, log);
-    c.lop1 = p.get_int(4, 0, 3, log);
-    c.lu0sw = p.get_int(5, 0, 4, log);
-    c.rto = p.get_dbl(6, 0.0, 0.8, log);
+    c.itmax_solv = p.get_int_in(1, 0, big, "solver iteration limit itmax_solv", log);
+    c.eps_solv = p.get_dbl_in(2, 0.0, huge, "solver tolerance eps_solv", log);
+    c.acc_solv = p.get_dbl_in(3, 0.0, huge, "solver acceleration acc_solv", log);
+    c.lop1 = p.get_int_in(4, 0, 3, "library setting lop1", log);
+    c.lu0sw = p.get_int_in(5, 0, 4, "library setting lu0sw", log);
+    c.rto = p.get_dbl_in(6, 0.0, 0.8, "library setting rto", log);
     // The skyline solver (0) does not iterate.
     if (c.isw_solv >= 1) {
         if (c.itmax_solv == 0)
@@ -109,8 +119,8 @@ void read_solver_lines(dt_cntl& d, FILE* in, FILE* log)
     }
 
     p.read_count(in, log, 2);
-    d.isw_zero = p.get_int(1, 0, 1, log);
-    d.val_zero = p.get_dbl(2, 0.0, huge, log);
+    d.isw_zero = p.get_int_in(1, 0, 1, "zero tolerance switch isw_zero", log);
+    d.val_zero = p.get_dbl_in(2, 0.0, huge, "zero tolerance val_zero", log);
 }
 
 // Lines 10 to 12: B-H iteration, time steps, frequency.
@@ -120,31 +130,27 @@ void read_driver_lines(cntl& c, FILE* in, FILE* log)
     int n = p.read(in, log);
     if (n != 3 && n != 4)
         t_stop_param_count(p.line, log);
-    c.itmax_bh = p.get_int(1, 0, big, log);
-    c.eps_bh = p.get_dbl(2, 0.0, huge, log);
-    c.iswconv_bh = p.get_int(3, 0, 1, log);
+    c.itmax_bh = p.get_int_in(1, 0, big, dr_name_itmax_bh, log);
+    c.eps_bh = p.get_dbl_in(2, 0.0, huge, dr_name_eps_bh, log);
+    c.iswconv_bh = p.get_int_in(3, 0, 1, dr_name_iswconv_bh, log);
     if (n == 4)
-        c.coef_bh = p.get_dbl(4, 0.0, huge, log);
+        c.coef_bh = p.get_dbl_in(4, 0.0, huge, dr_name_coef_bh, log);
     if (c.itmax_bh > 0) {
         dr_note_tolerance(log, "eps_bh", c.eps_bh, file, 10);
         dr_note_coef_bh(log, c.coef_bh, file, 10);
     }
 
     p.read_count(in, log, 4);
-    c.nsteps = p.get_int(1, 0, big, log);
-    c.delta_t = p.get_dbl(2, 0.0, huge, log);
-    c.istep_restart = p.get_int(3, 0, big, log);
-    c.time_start = p.get_dbl(4, -huge, huge, log);
+    c.nsteps = p.get_int_in(1, 0, big, "step count nsteps", log);
     // The steps of a scalar or transient run (those "at-step-data.txt" is
     // written for) need a time: a step of none drops the time term, and each
     // step would solve the steady state instead.
-    if (c.isw_analysis != 2 && c.nsteps > 0 && !(c.delta_t > 0.0)) {
-        std::fputs("      Error. time step(cntl.delta_t) is zero.\n", log);
-        t_stop_at_line(p.line, log);
-    }
+    c.delta_t = t_get_time_step(p, 2, c.isw_analysis != 2 && c.nsteps > 0, log);
+    c.istep_restart = p.get_int_in(3, 0, big, "restart step istep_restart", log);
+    c.time_start = p.get_dbl(4, -huge, huge, log);
 
     p.read_count(in, log, 1);
-    c.omega = p.get_dbl(1, 0.0, huge, log);
+    c.omega = p.get_dbl_in(1, 0.0, huge, "frequency (Hz)", log);
 }
 
 } // namespace

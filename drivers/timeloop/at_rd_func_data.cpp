@@ -22,6 +22,7 @@ struct func_kind {
     const char* limit_name; // "maxprp" or "maxvlt"
     const char* no_label;   // label of the function number in errors
     const char* word_long;  // what a number names, in errors
+    const char* no_name;    // the header number, in domain errors
     int limit;              // headers read at most, the end header included
     int values;             // values of a point line: number, t, v (, w)
 };
@@ -50,7 +51,7 @@ void read_points(const func_kind& k, int no, int maxtdat, std::vector<double>& p
     t_param_line p;
     for (int line = 1;; ++line) {
         p.read_count(in, log, k.values);
-        if (p.get_int(1, 0, maxtdat, log) == 0)
+        if (p.get_int_in(1, 0, maxtdat, "point no. id", log) == 0)
             return;
         if (line >= maxtdat)
             fail_points(k, "There is no end-data(id=0),\n             or, maxtdat is too small.",
@@ -95,16 +96,17 @@ void rd_func_data(const func_kind& k, int maxtdat, FILE* in, FILE* out, FILE* lo
         ++line;
         if (n != 4 && n != 6)
             t_stop_param_count(p.line, log);
-        const int no = p.get_int(1, 0, k.limit, log);
+        const int no = p.get_int_in(1, 0, k.limit, k.no_name, log);
         if (no == 0) {
             write_or_fail(t_write_i32(out, 0), k, "w1", log);
             return;
         }
+        // A number given twice is named before the count can run out on it.
+        functions.take(no, line, k.word_long, k.text, log);
         if (header >= k.limit)
             t_fail_no_end_data(log, k.text, k.counter, k.limit_name);
-        functions.take(no, line, k.word_long, k.text, log);
         double consts[5];
-        consts[0] = t_cntl_two_pi * p.get_dbl(2, 0.0, huge, log);
+        consts[0] = t_cntl_two_pi * p.get_dbl_in(2, 0.0, huge, "frequency f (Hz)", log);
         consts[1] = t_cntl_rad * p.get_dbl(3, -huge, huge, log);
         consts[2] = p.get_dbl(4, -huge, huge, log);
         consts[3] = n == 6 ? p.get_dbl(5, -huge, huge, log) : 0.0;
@@ -138,7 +140,8 @@ void at_rd_tfunc_data(cntl c, FILE* in, FILE* out, FILE* log)
     const func_kind k{"at_rd_tfunc_data", "at-tfunc-data.txt", "at-tfunc-data.tmp",
                       "tfunc",            "nop",              "maxprp",
                       "Prop(tfunc) no.",  "time function of property",
-                      c.maxprp,           4};
+                      "property no. nop", c.maxprp,
+                      4};
     rd_func_data(k, c.maxtdat, in, out, log);
 }
 
@@ -147,6 +150,7 @@ void at_rd_vfunc_data(cntl c, FILE* in, FILE* out, FILE* log)
     const func_kind k{"at_rd_vfunc_data", "at-vfunc-data.txt", "at-vfunc-data.tmp",
                       "vfunc",            "novlt",            "maxvlt",
                       "novlt(vfunc) no.", "voltage function of branch",
-                      c.maxvlt,           3};
+                      "branch no. novlt", c.maxvlt,
+                      3};
     rd_func_data(k, c.maxtdat, in, out, log);
 }

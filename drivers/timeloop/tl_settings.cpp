@@ -29,11 +29,11 @@ tl_step_data tl_rd_step_data(FILE* log, const std::function<void(const tl_step_d
     tl_step_data s;
     t_param_line p;
     p.read_count(in, log, 5);
-    s.nonlinear = p.get_int(1, 0, 1, log);
-    s.restart = p.get_int(2, 0, big, log);
-    s.nsteps = p.get_int(3, 1, big, log);
-    s.maxtdat = p.get_int(4, 0, big, log);
-    s.convert = p.get_int(5, 0, 1, log);
+    s.nonlinear = p.get_int_in(1, 0, 1, "nonlinear switch", log);
+    s.restart = p.get_int_in(2, 0, big, "restart step R", log);
+    s.nsteps = p.get_int_in(3, 1, big, "step count", log);
+    s.maxtdat = p.get_int_in(4, 0, big, "table-point limit maxtdat", log);
+    s.convert = p.get_int_in(5, 0, 1, "conversion switch", log);
     steps_named(s);
     p.read_count(in, log, 1);
     s.t0 = p.get_dbl(1, -huge, huge, log);
@@ -56,11 +56,11 @@ void tl_check_bh_cntl(FILE* log)
     t_param_line p;
     p.read_count(in, log, 6);
     // The scalar kind, its texts converted already: timeloop's own domain.
-    if (p.get_int(1, 0, big, log) != 0) {
+    if (p.get_int_in(1, 0, big, "analysis kind isw_analysis", log) != 0) {
         std::fprintf(log, "  Error. bh_cntl.isw_analysis is not %d.\n", 0);
         t_stop_at_line(p.line, log);
     }
-    if (p.get_int(6, 0, big, log) != 0) {
+    if (p.get_int_in(6, 0, big, "text switch iswtxt", log) != 0) {
         std::fputs("  Error. bh_cntl.iswtxt is not 0.\n", log);
         t_stop_at_line(p.line, log);
     }

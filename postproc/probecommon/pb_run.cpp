@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <exception>
 #include <new>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,12 +42,14 @@ void check_outputs(char** argv, std::initializer_list<int> inputs,
     t_exit_fatal();
 }
 
+// fmt takes the path and, where it has a second %s, the system's reason.
 FILE* open_log(const char* path, const char* fmt)
 {
     FILE* log = t_fopen_optional(path, "w");
     if (!log) {
+        const char* reason = std::strerror(errno);
         char text[4200];
-        std::snprintf(text, sizeof text, fmt, path);
+        std::snprintf(text, sizeof text, fmt, path, reason);
         std::fputs(text, stdout);
         t_exit_fatal(text);
     }
@@ -84,7 +87,8 @@ FILE* pb_open(const char* path, const char* mode, const char* label, FILE* log)
 {
     FILE* fp = t_fopen_file(path, mode);
     if (!fp) {
-        std::fprintf(log, "   Error. Can't open %s : %s.\n", label, path);
+        std::fprintf(log, "   Error. Can't open %s : %s (%s).\n", label, path,
+                     std::strerror(errno));
         std::fflush(log);
         throw PbStop();
     }
@@ -119,7 +123,7 @@ int pb_main(int argc, char** argv, const PbUsage& usage, const char* banner,
     t_check_args(argc, argv, {6}, usage.synopsis, usage.text, refused);
     check_outputs(argv, {1, 3, 4}, {2, 5}, usage, refused);
     PbRun run;
-    run.log = open_log(argv[5], "   Error. Can't open log : %s.\n");
+    run.log = open_log(argv[5], "   Error. Can't open log : %s (%s).\n");
     // An earlier run's field file must not outlive a run that fails.
     t_remove_stale(argv[2]);
     run.walk = std::string_view(argv[6]) == "1";

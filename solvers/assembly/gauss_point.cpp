@@ -62,9 +62,10 @@ void t_fail_jacobian(FILE* log, int noe, int type, const double coord[20][3])
                  "coincide or lie on a line";
         break;
     }
+    // "cause: " reads on after "noe = N" where the lines are joined into one.
     t_fail(log, "      Error. Jacobian is illegal.\n"
                 "             noe = %d \n"
-                "             element %d %s.\n", noe, noe, reason);
+                "             cause: element %d %s.\n", noe, noe, reason);
 }
 
 void t_belm_gpoints(int type, const double coord[20][3], t_lpoint pts[2])

@@ -161,10 +161,11 @@ struct ErrorCase {
     std::string log_tail;   // after the reading line
 };
 
-std::string over(const char* kind, int ip, const std::string& line)
+// "<name> <value> <bound>", the field outside its domain, at field ip.
+std::string outside(const std::string& what, int ip, const std::string& line)
 {
-    return std::string("      Error. ") + kind + " parameter over the limit. ip = " +
-           std::to_string(ip) + " \n             at line : " + line + "\n";
+    return "      Error. " + what + ". ip = " + std::to_string(ip) +
+           " \n             at line : " + line + "\n";
 }
 
 const std::string count_error = "      Error. no. of parameters is illegal.\n";
@@ -179,20 +180,30 @@ const ErrorCase error_cases[] = {
      "  Error. isw_kelo is illegal.\n             at line : 2 2 5\n"},
     {"isw_kelo -1 in a 3-D transient analysis", {{1, "1 2 -1"}},
      "  Error. isw_kelo is illegal.\n             at line : 1 2 -1\n"},
-    {"kind 3", {{1, "3"}}, over("integer", 1, "3")},
-    {"dimension 3", {{1, "0 3"}}, over("integer", 2, "0 3")},
+    {"kind 3", {{1, "3"}}, outside("analysis kind isw_analysis 3 above 2", 1, "3")},
+    {"dimension 3", {{1, "0 3"}}, outside("dimension isw_dim 3 above 2", 2, "0 3")},
     {"four values on line 1", {{1, "2 0 0 1"}}, count_error + "             at line : 2 0 0 1\n"},
-    {"maxnog 0", {{2, "0 10 0 0 5 3"}}, over("integer", 1, "0 10 0 0 5 3")},
-    {"maxprp 0", {{2, "10 10 0 0 0 3"}}, over("integer", 5, "10 10 0 0 0 3")},
-    {"Gauss-Seidel with option 2", {{6, "2 2"}}, over("integer", 2, "2 2")},
-    {"skyline with option 2", {{6, "0 2"}}, over("integer", 2, "0 2")},
-    {"lop1 4", {{8, "100 1e-8 1.1 4 2 0.5"}}, over("integer", 4, "100 1e-8 1.1 4 2 0.5")},
-    {"rto 0.9", {{8, "100 1e-8 1.1 1 2 0.9"}}, over("double", 6, "100 1e-8 1.1 1 2 0.9")},
-    {"negative delta_t", {{11, "3 -0.25 1 -2"}}, over("double", 2, "3 -0.25 1 -2")},
+    {"maxnog 0", {{2, "0 10 0 0 5 3"}}, outside("node limit maxnog 0 below 1", 1, "0 10 0 0 5 3")},
+    {"maxprp 0", {{2, "10 10 0 0 0 3"}},
+     outside("property limit maxprp 0 below 1", 5, "10 10 0 0 0 3")},
+    {"Gauss-Seidel with option 2", {{6, "2 2"}},
+     outside("solver option iopt_solv 2 above 1", 2, "2 2")},
+    {"skyline with option 2", {{6, "0 2"}},
+     outside("solver option iopt_solv 2 above 1", 2, "0 2")},
+    {"lop1 4", {{8, "100 1e-8 1.1 4 2 0.5"}},
+     outside("library setting lop1 4 above 3", 4, "100 1e-8 1.1 4 2 0.5")},
+    {"rto 0.9", {{8, "100 1e-8 1.1 1 2 0.9"}},
+     outside("library setting rto 0.9 above 0.8", 6, "100 1e-8 1.1 1 2 0.9")},
+    // A negative step where the steps run, and where none does (harmonic).
+    {"negative delta_t", {{1, "0 0"}, {11, "3 -0.25 1 -2"}},
+     outside("time step(cntl.delta_t) -0.25 not above 0", 2, "3 -0.25 1 -2")},
+    {"negative delta_t of a harmonic run", {{11, "3 -0.25 1 -2"}},
+     outside("time step(cntl.delta_t) -0.25 below 0", 2, "3 -0.25 1 -2")},
     {"two values on line 10", {{10, "5 1e-4"}}, count_error + "             at line : 5 1e-4\n"},
     {"five values on line 10", {{10, "5 1e-4 1 0.5 1"}},
      count_error + "             at line : 5 1e-4 1 0.5 1\n"},
-    {"a conversion switch 2", {{4, "0 0 0 2 0 0 0"}}, over("integer", 4, "0 0 0 2 0 0 0")},
+    {"a conversion switch 2", {{4, "0 0 0 2 0 0 0"}},
+     outside("conversion switch iswcnv_belm 2 above 1", 4, "0 0 0 2 0 0 0")},
     // Steps of no time would each solve the steady state.
     {"scalar time steps of 0", {{1, "0 0"}, {11, "3 0.0 0 0.0"}}, zero_step("3 0.0 0 0.0")},
     {"transient time steps of 0", {{1, "1 0"}, {11, "3 0 1 -2"}}, zero_step("3 0 1 -2")},
@@ -399,19 +410,19 @@ TEST(InpsplitCntl, ValuesTheSolversRejectLater)
 {
     const LaterReject cases[] = {
         {"maxndim 0", t_cntl_kind::harmonic, MasterCntl{}.set(3, "0 10 10 1"),
-         over("integer", 5, "10 10 0 5 0 10 10 ")},
+         outside("unknown limit maxndim 0 below 1", 5, "10 10 0 5 0 10 10 ")},
         {"maxnzero 0", t_cntl_kind::scalar, MasterCntl{}.set(1, "0 0").set(3, "100 0 10 1"),
-         over("integer", 6, "10 10 0 5 100 0 ")},
+         outside("row non-zero limit maxnzero 0 below 1", 6, "10 10 0 5 100 0 ")},
         {"maxedg 0", t_cntl_kind::transient, MasterCntl{}.set(1, "1 0").set(3, "100 10 0 1"),
-         over("integer", 7, "10 10 0 5 100 10 0 ")},
+         outside("edge limit maxedg 0 below 1", 7, "10 10 0 5 100 10 0 ")},
         {"library value lop1 0", t_cntl_kind::harmonic,
          MasterCntl{}.set(6, "3 1").set(8, "100 1e-8 1.1 0 2 0.5"),
-         over("integer", 1, "0 2 5.000000e-01 ")},
+         outside("library setting lop1 0 below 1", 1, "0 2 5.000000e-01 ")},
         {"library value lu0sw 0", t_cntl_kind::scalar,
          MasterCntl{}.set(1, "0 0").set(6, "3 0").set(8, "100 1e-8 1.1 1 0 0.5"),
-         over("integer", 2, "1 0 5.000000e-01 ")},
+         outside("library setting lu0sw 0 below 1", 2, "1 0 5.000000e-01 ")},
         {"a 3-D model", t_cntl_kind::transient, MasterCntl{}.set(1, "1 2 0"),
-         over("integer", 1, "2 ")},
+         "      Error. integer parameter over the limit. ip = 1 \n             at line : 2 \n"},
     };
     for (const LaterReject& lr : cases) {
         WorkFolder wf;

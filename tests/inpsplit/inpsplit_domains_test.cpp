@@ -3,6 +3,7 @@
 // is almost surely a slip gets a Note and the split goes on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,15 @@ namespace {
 struct Row {
     const char* field;
     int line;
-    std::string text;   // the line with the field outside its domain
+    std::string text;    // the line with the field outside its domain
+    std::string error;   // the field, its value and its domain
 };
 
 // Line `line` of the default master input with field `field` (1-based)
-// replaced by `value`.
-Row field_row(const char* name, int line, int field, const std::string& value)
+// replaced by `value`; `what` is the error's name and bound ("<name> below
+// <lo>"), the value goes between them.
+Row field_row(const char* name, int line, int field, const std::string& value,
+              const std::string& what)
 {
     std::string out;
     int k = 0;
@@ -31,57 +35,71 @@ Row field_row(const char* name, int line, int field, const std::string& value)
         ++k;
         out += (out.empty() ? "" : " ") + (k == field ? value : word);
     }
-    return {name, line, out};
+    // The value stands between the name and its bound.
+    const std::size_t bound = std::min(what.find(" below "), what.find(" above "));
+    const std::string error = bound == std::string::npos
+                                  ? what
+                                  : what.substr(0, bound) + " " + value + what.substr(bound);
+    return {name, line, out, "Error. " + error + ". ip = " + std::to_string(field)};
 }
 
 } // namespace
 
 TEST(InpsplitDomains, AFieldOutsideItsDomainStopsTheSplit)
 {
+    // what: the field's name and its bound, as the error states them.
     std::vector<Row> rows = {
-        {"isw_analysis", 1, "3 0"},
-        {"isw_dim", 1, "2 3"},
-        {"isw_kelo of a 3-D model", 1, "2 2 5"},
-        field_row("maxnog", 2, 1, "0"),
-        field_row("maxfelm", 2, 2, "0"),
-        field_row("maxbelm", 2, 3, "-1"),
-        field_row("maxcelm", 2, 4, "-1"),
-        field_row("maxprp", 2, 5, "0"),
-        field_row("maxtdat", 2, 6, "-1"),
-        field_row("maxndim", 3, 1, "-1"),
-        field_row("maxnzero", 3, 2, "-1"),
-        field_row("maxedg", 3, 3, "-1"),
-        field_row("iswnumb", 3, 4, "2"),
-        {"isw_solv", 6, "4 0"},
-        {"iopt_solv of the skyline solver", 6, "0 2"},
-        {"iopt_solv of the CG family", 6, "1 3"},
-        {"iopt_solv of Gauss-Seidel", 6, "2 2"},
-        {"iopt_solv of the library solvers", 6, "3 -1"},
-        field_row("iskylin", 7, 1, "-1"),
-        field_row("max_matdiv", 7, 2, "-1"),
-        field_row("itmax_solv", 8, 1, "-1"),
-        field_row("eps_solv", 8, 2, "-1e-8"),
-        field_row("eps_solv not a number", 8, 2, "nan"),
-        field_row("acc_solv", 8, 3, "-1.1"),
-        field_row("lop1", 8, 4, "4"),
-        field_row("lu0sw", 8, 5, "5"),
-        field_row("rto", 8, 6, "0.81"),
-        field_row("isw_zero", 9, 1, "2"),
-        field_row("val_zero", 9, 2, "-1e-10"),
-        field_row("itmax_bh", 10, 1, "-1"),
-        field_row("eps_bh", 10, 2, "-1e-4"),
-        field_row("iswconv_bh", 10, 3, "2"),
-        field_row("coef_bh", 10, 4, "-0.5"),
-        field_row("nsteps", 11, 1, "-1"),
-        field_row("delta_t", 11, 2, "-0.25"),
-        field_row("istep_restart", 11, 3, "-1"),
-        field_row("time_start", 11, 4, "inf"),
-        {"frequency", 12, "-50"},
+        {"isw_analysis", 1, "3 0", "Error. analysis kind isw_analysis 3 above 2. ip = 1"},
+        {"isw_dim", 1, "2 3", "Error. dimension isw_dim 3 above 2. ip = 2"},
+        {"isw_kelo of a 3-D model", 1, "2 2 5", "Error. isw_kelo is illegal."},
+        field_row("maxnog", 2, 1, "0", "node limit maxnog below 1"),
+        field_row("maxfelm", 2, 2, "0", "element limit maxfelm below 1"),
+        field_row("maxbelm", 2, 3, "-1", "boundary-element limit maxbelm below 0"),
+        field_row("maxcelm", 2, 4, "-1", "g-element limit maxcelm below 0"),
+        field_row("maxprp", 2, 5, "0", "property limit maxprp below 1"),
+        field_row("maxtdat", 2, 6, "-1", "table-point limit maxtdat below 0"),
+        field_row("maxndim", 3, 1, "-1", "unknown limit maxndim below 0"),
+        field_row("maxnzero", 3, 2, "-1", "row non-zero limit maxnzero below 0"),
+        field_row("maxedg", 3, 3, "-1", "edge limit maxedg below 0"),
+        field_row("iswnumb", 3, 4, "2", "numbering switch iswnumb above 1"),
+        {"isw_solv", 6, "4 0", "Error. solver isw_solv 4 above 3. ip = 1"},
+        {"iopt_solv of the skyline solver", 6, "0 2",
+         "Error. solver option iopt_solv 2 above 1. ip = 2"},
+        {"iopt_solv of the CG family", 6, "1 3",
+         "Error. solver option iopt_solv 3 above 2. ip = 2"},
+        {"iopt_solv of Gauss-Seidel", 6, "2 2", "Error. solver option iopt_solv 2 above 1. ip = 2"},
+        {"iopt_solv of the library solvers", 6, "3 -1",
+         "Error. solver option iopt_solv -1 below 0. ip = 2"},
+        field_row("iskylin", 7, 1, "-1", "skyline values per file iskylin below 0"),
+        field_row("max_matdiv", 7, 2, "-1", "skyline work files max_matdiv below 0"),
+        field_row("itmax_solv", 8, 1, "-1", "solver iteration limit itmax_solv below 0"),
+        field_row("eps_solv", 8, 2, "-1e-08", "solver tolerance eps_solv below 0"),
+        field_row("eps_solv not a number", 8, 2, "nan", "illegal double parameter"),
+        field_row("acc_solv", 8, 3, "-1.1", "solver acceleration acc_solv below 0"),
+        field_row("lop1", 8, 4, "4", "library setting lop1 above 3"),
+        field_row("lu0sw", 8, 5, "5", "library setting lu0sw above 4"),
+        field_row("rto", 8, 6, "0.81", "library setting rto above 0.8"),
+        field_row("isw_zero", 9, 1, "2", "zero tolerance switch isw_zero above 1"),
+        field_row("val_zero", 9, 2, "-1e-10", "zero tolerance val_zero below 0"),
+        field_row("itmax_bh", 10, 1, "-40", "B-H iteration limit itmax_bh below 0"),
+        field_row("eps_bh", 10, 2, "-0.0001", "B-H tolerance eps_bh below 0"),
+        field_row("iswconv_bh", 10, 3, "2", "B-H mismatch switch iswconv_bh above 1"),
+        field_row("coef_bh", 10, 4, "-0.5", "B-H scale coef_bh below 0"),
+        field_row("nsteps", 11, 1, "-1", "step count nsteps below 0"),
+        field_row("delta_t", 11, 2, "-0.25", "time step(cntl.delta_t) below 0"),
+        field_row("istep_restart", 11, 3, "-1", "restart step istep_restart below 0"),
+        field_row("time_start", 11, 4, "inf", "illegal double parameter"),
+        {"frequency", 12, "-50", "Error. frequency (Hz) -50 below 0. ip = 1"},
     };
     const char* names[7] = {"lcs", "node", "felm", "belm", "celm", "prop", "fixc"};
+    const char* switches[7] = {"isproptv",  "iswpropsg", "iswh0vect", "iswj0vect",
+                               "iswbelm",   "iswpropep", "iswpropcp"};
     for (int k = 1; k <= 7; ++k) {
-        rows.push_back(field_row(names[k - 1], 4, k, "2"));
-        rows.push_back(field_row("a file switch of line 5", 5, k, "2"));
+        rows.push_back(field_row(names[k - 1], 4, k, "2",
+                                 std::string("conversion switch iswcnv_") + names[k - 1] +
+                                     " above 1"));
+        rows.push_back(field_row("a file switch of line 5", 5, k, "2",
+                                 std::string("switch ") + switches[k - 1] + " above 1"));
     }
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.field) + ": " + r.text);
@@ -91,6 +109,7 @@ TEST(InpsplitDomains, AFieldOutsideItsDomainStopsTheSplit)
                                         ": " + r.text + " (log inpsplit.log)"),
                   std::string::npos)
             << wf.stderr_text();
+        EXPECT_NE(wf.stderr_text().find(r.error), std::string::npos) << wf.stderr_text();
         EXPECT_FALSE(wf.exists("t-kind-struct.tmp"));
         EXPECT_FALSE(wf.exists("as-cntl-data.txt"));
     }

@@ -140,7 +140,8 @@ TEST(Probeheat2, RefusedInputsEndWithTheirLine)
     };
     std::string good = "TEMP\n1\nNODE\n-1\n";
     const Case cases[] = {
-        {"missing post file", "", "0\n", "   Error. Can't open Temp.pst : post.pst.\n"},
+        {"missing post file", "", "0\n",
+         "   Error. Can't open Temp.pst : post.pst (No such file or directory).\n"},
         {"257 steps", "TEMP\n257\nNODE\n-1\n", "0\n",
          "   Error. in rd_pst ... no. of steps over the limit(256). \n"},
         {"node above N", "TEMP\n1\nNODE\n10\n5\n-1\n", "0\n",

@@ -33,16 +33,24 @@ TEST(SatmagInputs, AFieldOutsideItsDomainStopsTheRun)
         const char* field;
         std::string text;   // "bh-cntl-data.txt"
         int line;
+        const char* error;   // the field, its value and its domain
     } rows[] = {
-        {"isw_analysis", "3 20 1e-6 0 20 1\n1.0\n", 1},
-        {"itmax_bh", "2 -1 1e-6 0 20 1\n1.0\n", 1},
-        {"eps_bh", "2 20 -1e-6 0 20 1\n1.0\n", 1},
-        {"iswconv_bh", "2 20 1e-6 2 20 1\n1.0\n", 1},
-        {"maxtdat", "2 20 1e-6 0 -1 1\n1.0\n", 1},
-        {"iswtxt", "2 20 1e-6 0 20 2\n1.0\n", 1},
-        {"isw_nodal", "2 20 1e-6 0 20 1 2\n1.0\n", 1},
-        {"coef_bh", "2 20 1e-6 0 20 1\n-1.0\n", 2},
-        {"coef_bh not a number", "2 20 1e-6 0 20 1\nnan\n", 2},
+        {"isw_analysis", "3 20 1e-6 0 20 1\n1.0\n", 1,
+         "Error. analysis kind isw_analysis 3 above 2. ip = 1"},
+        {"itmax_bh", "2 -40 1e-6 0 20 1\n1.0\n", 1,
+         "Error. B-H iteration limit itmax_bh -40 below 0. ip = 2"},
+        {"eps_bh", "2 20 -1e-6 0 20 1\n1.0\n", 1,
+         "Error. B-H tolerance eps_bh -1e-06 below 0. ip = 3"},
+        {"iswconv_bh", "2 20 1e-6 2 20 1\n1.0\n", 1,
+         "Error. B-H mismatch switch iswconv_bh 2 above 1. ip = 4"},
+        {"maxtdat", "2 20 1e-6 0 -1 1\n1.0\n", 1,
+         "Error. table-point limit maxtdat -1 below 0. ip = 5"},
+        {"iswtxt", "2 20 1e-6 0 20 2\n1.0\n", 1, "Error. text switch iswtxt 2 above 1. ip = 6"},
+        {"isw_nodal", "2 20 1e-6 0 20 1 2\n1.0\n", 1,
+         "Error. nodal switch isw_nodal 2 above 1. ip = 7"},
+        {"coef_bh", "2 20 1e-6 0 20 1\n-1.0\n", 2, "Error. B-H scale coef_bh -1 below 0. ip = 1"},
+        {"coef_bh not a number", "2 20 1e-6 0 20 1\nnan\n", 2,
+         "Error. illegal double parameter. ip = 1"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.field);
@@ -52,6 +60,7 @@ TEST(SatmagInputs, AFieldOutsideItsDomainStopsTheRun)
         EXPECT_EQ(wf.run("satmag-n1"), 1);
         EXPECT_TRUE(has(wf.stderr_text(), "at bh-cntl-data.txt, line " + std::to_string(r.line)))
             << wf.stderr_text();
+        EXPECT_TRUE(has(wf.stderr_text(), r.error)) << wf.stderr_text();
         EXPECT_FALSE(wf.exists("bh-table-data.tmp"));
     }
 }
@@ -175,5 +184,36 @@ TEST(SatmagInputs, ATableInTheOtherUnitsIsNoted)
         wf.run("satmag-n1");
         EXPECT_TRUE(has(wf.stderr_text(), "satmag-n1: Note. " + r.note + "\n"))
             << wf.stderr_text();
+    }
+}
+
+// The kind's control file, as satmag reads it for its own values: a field
+// outside its domain is named as the solvers' reader names it.
+TEST(SatmagInputs, AKindControlFieldOutsideItsDomainIsNamed)
+{
+    const struct {
+        int line;
+        std::string text;
+        const char* error;
+    } rows[] = {
+        {1, "0 20 0 5 100 12 30", "Error. node limit maxnog 0 below 1. ip = 1"},
+        {3, "0 0 -50", "Error. frequency (Hz) -50 below 0. ip = 3"},
+        {4, "4 0", "Error. solver isw_solv 4 above 3. ip = 1"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.text);
+        WorkFolder wf;
+        write_strip(wf, harmonic());
+        std::string cntl = wf.read("as-cntl-data.txt");
+        std::size_t at = 0;
+        for (int k = 1; k < r.line; ++k)
+            at = cntl.find('\n', at) + 1;
+        cntl.replace(at, cntl.find('\n', at) - at, r.text);
+        wf.write("as-cntl-data.txt", cntl);
+        EXPECT_EQ(wf.run("satmag-n1"), 1);
+        EXPECT_TRUE(has(wf.stderr_text(), std::string(r.error) + " at as-cntl-data.txt, line " +
+                                              std::to_string(r.line)))
+            << wf.stderr_text();
+        EXPECT_FALSE(wf.exists("bh-table-data.tmp"));
     }
 }

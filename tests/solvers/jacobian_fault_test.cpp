@@ -36,16 +36,16 @@ TEST(JacobianFault, TheErrorSaysWhyTheElementFails)
     };
     const Row rows[] = {
         {"clockwise, scalar", &scalar, {2, 3, 6, 5}, 2.0,
-         "element 2 is drawn clockwise (its nodes in clockwise order): elmorient orients the "
+         "cause: element 2 is drawn clockwise (its nodes in clockwise order): elmorient orients the "
          "elements of t-felm-data.txt."},
         {"clockwise, harmonic", &harmonic, {2, 3, 6, 5}, 2.0,
-         "element 2 is drawn clockwise (its nodes in clockwise order)"},
+         "cause: element 2 is drawn clockwise (its nodes in clockwise order)"},
         {"clockwise, transient", &transient, {2, 3, 6, 5}, 2.0,
-         "element 2 is drawn clockwise (its nodes in clockwise order)"},
+         "cause: element 2 is drawn clockwise (its nodes in clockwise order)"},
         {"crossed corners", &scalar, {2, 5, 3, 6}, 2.0,
-         "element 2 folds over itself (its Jacobian changes sign)"},
+         "cause: element 2 folds over itself (its Jacobian changes sign)"},
         {"no area", &scalar, {2, 5, 6, 3}, 1.0,
-         "element 2 has no area (its Jacobian is 0 or below the zero tolerance)"},
+         "cause: element 2 has no area (its Jacobian is 0 or below the zero tolerance)"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -59,6 +59,10 @@ TEST(JacobianFault, TheErrorSaysWhyTheElementFails)
                   std::string::npos)
             << log;
         EXPECT_NE(err.find(r.reason), std::string::npos) << err;
+        // Standard error joins the lines: the cause reads on after the number.
+        EXPECT_NE(err.find("Error. Jacobian is illegal. noe = 2 " + std::string(r.reason)),
+                  std::string::npos)
+            << err;
         for (const std::string& f : result_files(r.kind->prefix))
             EXPECT_FALSE(wf.exists(f)) << f;
     }

@@ -344,7 +344,7 @@ TEST(HarmonicResults, ErrorsEndTheRunWithTheirLines)
              w.write("as-felm-struct.tmp", list_file(std::vector<as_felm>{f}));
          },
          "      Error. Jacobian is illegal.\n             noe = 9 \n"
-         "             element 9 is drawn clockwise (its nodes in clockwise order): elmorient "
+         "             cause: element 9 is drawn clockwise (its nodes in clockwise order): elmorient "
          "orients the elements of t-felm-data.txt.\n"},
         {"element list without its end", false,
          [](const WorkFolder& w, cntl& c) {

@@ -139,7 +139,7 @@ TEST(TimeFunction, ReaderErrors)
          "             There is no end-data(nop=0),\n"
          "             or, maxprp is too small.\n"},
         {"property over the limit", "5 0 0 0\n0 0 0 0\n0 0 0 0\n", limits(4, 5), false,
-         "      Error. integer parameter over the limit. ip = 1 \n"
+         "      Error. property no. nop 5 above 4. ip = 1 \n"
          "             at line : 5 0 0 0\n"},
         {"five header values", "1 0 0 0 0\n", limits(4, 5), false,
          "      Error. no. of parameters is illegal.\n"
@@ -167,6 +167,17 @@ TEST(TimeFunction, ReaderErrors)
          limits(4, 5), false,
          "      Error. time function of property no. 1 is given twice: lines 1 and 5 of "
          "at-tfunc-data.txt.\n"},
+        // With maxprp at its default of 2 the second header meets the limit:
+        // the duplicate is named all the same.
+        {"a property's function twice, maxprp 2",
+         "1 0 0 0\n1 0 1 0\n2 1 1 0\n3 2 1 0\n4 3 1 0\n5 4 1 0\n0 0 0 0\n1 0 0 0\n",
+         limits(2, 6), false,
+         "      Error. time function of property no. 1 is given twice: lines 1 and 8 of "
+         "at-tfunc-data.txt.\n"},
+        {"a branch's function twice, maxvlt 2", "1 0 0 0\n1 0 1\n2 1 1\n0 0 0\n1 0 0 0\n",
+         limits(4, 5, 2), true,
+         "      Error. voltage function of branch no. 1 is given twice: lines 1 and 5 of "
+         "at-vfunc-data.txt.\n"},
         {"a function without points, then again", "2 0 0 0\n0 0 0 0\n2 5 0 0\n",
          limits(4, 5), false,
          "      Error. time function of property no. 2 is given twice: lines 1 and 3 of "
@@ -176,8 +187,14 @@ TEST(TimeFunction, ReaderErrors)
          "      Error. voltage function of branch no. 1 is given twice: lines 1 and 5 of "
          "at-vfunc-data.txt.\n"},
         {"negative frequency", "1 -50 0 0\n", limits(4, 5), false,
-         "      Error. double parameter over the limit. ip = 2 \n"
+         "      Error. frequency f (Hz) -50 below 0. ip = 2 \n"
          "             at line : 1 -50 0 0\n"},
+        {"point number over maxtdat", "1 0 0 0\n6 0 1 0\n", limits(4, 5), false,
+         "      Error. point no. id 6 above 5. ip = 1 \n"
+         "             at line : 6 0 1 0\n"},
+        {"branch over maxvlt", "3 0 0 0\n", limits(4, 5, 2), true,
+         "      Error. branch no. novlt 3 above 2. ip = 1 \n"
+         "             at line : 3 0 0 0\n"},
         {"vfunc no end header", "1 0 0 0\n0 0 0\n2 0 0 0\n", limits(4, 5, 2), true,
          "      Error. in at-vfunc-data.txt(r).\n"
          "             There is no end-data(novlt=0),\n"

@@ -38,8 +38,11 @@ TEST(TimeloopErrors, PreparationStopsWithItsLines)
          [&](WorkFolder& wf) { wf.write("sc-cntl-data.txt", cntl_head + "0 1 0 0 0 0\n0 0.0\n" + road_test::iccg_lines); },
          "      Error. time step(cntl.delta_t) is zero.\n             at line : 0 0.0\n"},
         {"time steps back in time",
-         [&](WorkFolder& wf) { wf.write("sc-cntl-data.txt", cntl_head + "0 1 0 0 0 0\n1 -1.0\n" + road_test::iccg_lines); },
-         "      Error. time step(cntl.delta_t) is zero.\n             at line : 1 -1.0\n"},
+         [&](WorkFolder& wf) { wf.write("sc-cntl-data.txt", cntl_head + "0 1 0 0 0 0\n1 -5.0\n" + road_test::iccg_lines); },
+         "      Error. time step(cntl.delta_t) -5 not above 0. ip = 2 \n             at line : 1 -5.0\n"},
+        {"time steps back in time, no previous values",
+         [&](WorkFolder& wf) { wf.write("sc-cntl-data.txt", cntl_head + "0 1 0 0 0 0\n0 -5.0\n" + road_test::iccg_lines); },
+         "      Error. time step(cntl.delta_t) -5 not above 0. ip = 2 \n             at line : 0 -5.0\n"},
         {"nonlinear control of another kind",
          [](WorkFolder& wf) {
              wf.write("at-step-data.txt", "1 0 2 0 1\n0.0\n");

@@ -14,14 +14,15 @@ TEST(TimeloopInputs, AStepFieldOutsideItsDomainStopsTheRun)
         const char* field;
         std::string text;
         int line;
+        const char* error;   // the field, its value and its domain
     } rows[] = {
-        {"nonlinear", "2 0 2 0 1\n0.0\n", 1},
-        {"R", "0 -1 2 0 1\n0.0\n", 1},
-        {"nsteps", "0 0 0 0 1\n0.0\n", 1},
-        {"maxtdat", "0 0 2 -1 1\n0.0\n", 1},
-        {"convert", "0 0 2 0 2\n0.0\n", 1},
-        {"t0 not a number", "0 0 2 0 1\nnan\n", 2},
-        {"t0 with a unit", "0 0 2 0 1\n0.0s\n", 2},
+        {"nonlinear", "2 0 2 0 1\n0.0\n", 1, "Error. nonlinear switch 2 above 1. ip = 1"},
+        {"R", "0 -1 2 0 1\n0.0\n", 1, "Error. restart step R -1 below 0. ip = 2"},
+        {"nsteps", "0 0 0 0 1\n0.0\n", 1, "Error. step count 0 below 1. ip = 3"},
+        {"maxtdat", "0 0 2 -1 1\n0.0\n", 1, "Error. table-point limit maxtdat -1 below 0. ip = 4"},
+        {"convert", "0 0 2 0 2\n0.0\n", 1, "Error. conversion switch 2 above 1. ip = 5"},
+        {"t0 not a number", "0 0 2 0 1\nnan\n", 2, "Error. illegal double parameter. ip = 1"},
+        {"t0 with a unit", "0 0 2 0 1\n0.0s\n", 2, "Error. illegal double parameter. ip = 1"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.field);
@@ -32,6 +33,7 @@ TEST(TimeloopInputs, AStepFieldOutsideItsDomainStopsTheRun)
         EXPECT_NE(wf.stderr_text().find("at at-step-data.txt, line " + std::to_string(r.line)),
                   std::string::npos)
             << wf.stderr_text();
+        EXPECT_NE(wf.stderr_text().find(r.error), std::string::npos) << wf.stderr_text();
         EXPECT_FALSE(wf.exists("t-felms-struct.tmp"));
     }
 }
