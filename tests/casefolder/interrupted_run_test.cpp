@@ -153,18 +153,24 @@ std::string last_line(const std::string& text)
 }
 
 // The run with its standard output the write end of a pipe whose read end
-// is `reader`; SIGPIPE at its default, as a shell gives it, or ignored.
-Started start_piped(const fs::path& dir, const std::string& program, const fs::path& capture,
-                    int& reader, bool ignoring = false)
+// is `reader` (closed before the start when nullptr: the reader has gone);
+// SIGPIPE at its default, as a shell gives it, or ignored.
+Started start_piped(const fs::path& dir, std::vector<std::string> args, const fs::path& capture,
+                    int* reader, bool ignoring = false)
 {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe");
+    if (reader == nullptr)
+        ::close(ends[0]);
     Started s;
     s.out = capture / "out-piped";
     s.err = capture / "err-piped";
-    std::string path = (selka_test::bin_dir() / program).string();
-    char* argv[] = {path.data(), nullptr};
+    args[0] = (selka_test::bin_dir() / args[0]).string();
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attr;
     posix_spawn_file_actions_init(&actions);
@@ -185,17 +191,18 @@ Started start_piped(const fs::path& dir, const std::string& program, const fs::p
     sigemptyset(&ignore.sa_mask);
     if (ignoring)
         ::sigaction(SIGPIPE, &ignore, &before);
-    const int error = posix_spawn(&s.pid, argv[0], &actions, &attr, argv, environ);
+    const int error = posix_spawn(&s.pid, argv[0], &actions, &attr, argv.data(), environ);
     if (ignoring)
         ::sigaction(SIGPIPE, &before, nullptr);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     ::close(ends[1]);
-    if (error != 0) {
+    if (reader != nullptr && error != 0)
         ::close(ends[0]);
-        throw std::runtime_error("cannot start " + path);
-    }
-    reader = ends[0];
+    if (error != 0)
+        throw std::runtime_error("cannot start " + args[0]);
+    if (reader != nullptr)
+        *reader = ends[0];
     return s;
 }
 
@@ -264,7 +271,7 @@ TEST_P(InterruptedRun, EndsAsAFatalEndWithTheSignalsStatus)
         const CoresAllowed cores;
         if (r.piped) {
             int reader = -1;
-            run = start_piped(wf.path(), r.program, capture.path(), reader);
+            run = start_piped(wf.path(), {r.program}, capture.path(), &reader);
             const bool under_way = read_until(reader, r.marker);
             ::close(reader);
             ASSERT_TRUE(under_way) << "the run ended before it was under way: " << finish(run).err;
@@ -495,9 +502,7 @@ TEST(InterruptedRun, AGoneReaderWithSIGPIPEIgnoredFailsTheRun)
         s.itmax = 3;
         satmag_test::write_strip(wf, s);
         const WorkFolder capture;
-        int reader = -1;
-        const Started run = start_piped(wf.path(), program, capture.path(), reader, true);
-        ::close(reader);
+        const Started run = start_piped(wf.path(), {program}, capture.path(), nullptr, true);
         const Finished f = finish(run);
         const std::string line = "Error. Can't write standard output (Broken pipe).";
         EXPECT_EQ(f.status, 1) << f.err;
@@ -508,5 +513,34 @@ TEST(InterruptedRun, AGoneReaderWithSIGPIPEIgnoredFailsTheRun)
         for (const std::string& name : satmag_results)
             EXPECT_FALSE(wf.exists(name)) << name;
         EXPECT_TRUE(TestHold(wf.path()).held());
+    }
+}
+
+// A program that takes no folder (delmesh) with the reader of its output
+// gone before it writes there: at SIGPIPE's default it ends by the signal
+// with its line, ignoring it with status 1; its mesh and value texts,
+// written whole before its output is flushed, go either way.
+TEST(InterruptedRun, AGoneReaderEndsAProgramWithoutAFolder)
+{
+    for (const bool ignoring : {false, true}) {
+        SCOPED_TRACE(ignoring ? "SIGPIPE ignored" : "SIGPIPE at its default");
+        WorkFolder wf;
+        wf.write("in.txt", "square\n1 4\n4\n1 2 3 4\n4\n1 0 0\n2 10 0\n3 10 10\n4 0 10\n1.0\n");
+        const WorkFolder capture;
+        const Started run = start_piped(
+            wf.path(), {"delmesh", "log.txt", "in.txt", "mesh.txt", "val.txt"}, capture.path(),
+            nullptr, ignoring);
+        const Finished f = finish(run);
+        if (ignoring) {
+            const std::string line = "Error. Can't write standard output (Broken pipe).";
+            EXPECT_EQ(f.status, 1);
+            EXPECT_EQ(f.err, "delmesh: " + line + " (log log.txt)\n");
+            EXPECT_EQ(last_line(wf.read("log.txt")), "      " + line);
+        } else {
+            EXPECT_EQ(f.status, 128 + SIGPIPE);
+            EXPECT_EQ(f.err, "delmesh: " + stop_line(SIGPIPE) + "\n");
+        }
+        EXPECT_FALSE(wf.exists("mesh.txt"));
+        EXPECT_FALSE(wf.exists("val.txt"));
     }
 }
