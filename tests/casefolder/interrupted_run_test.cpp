@@ -26,6 +26,7 @@
 
 #include "../honest/chain_fixture.hpp"
 #include "../satmag/satmag_fixture.hpp"
+#include "fatal.hpp"
 #include "case_folder_fixture.hpp"
 #include "program_copy.hpp"
 #include "work_folder.hpp"
@@ -543,4 +544,29 @@ TEST(InterruptedRun, AGoneReaderEndsAProgramWithoutAFolder)
         EXPECT_FALSE(wf.exists("mesh.txt"));
         EXPECT_FALSE(wf.exists("val.txt"));
     }
+}
+
+// A signal that comes while a line of the log is half written (a solver's
+// convergence line) puts its error on a line of its own.
+TEST(InterruptedRun, TheErrorLineFollowsALineCutShortOnItsOwnLine)
+{
+    WorkFolder wf;
+    wf.write("cut.log", "      ICCG solver convergence iter = 1 deps = 4.9");
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (::chdir(wf.path().c_str()) != 0)
+            ::_exit(125);
+        ::close(2);
+        t_fatal_push_log("cut.log");
+        ::raise(SIGTERM);
+        ::_exit(124);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_EQ(wf.read("cut.log"), "      ICCG solver convergence iter = 1 deps = 4.9\n      " +
+                                      stop_line(SIGTERM) + "\n");
 }
