@@ -124,6 +124,16 @@ bool is_handler(const struct sigaction& a)
 
 fixed_text<128> stop_body, stop_text;
 
+// The innermost log, or when none is open the log closed last: an end that
+// comes as the program exits (its output flushed) tells the run's log.
+template <std::size_t N, std::size_t M>
+const char* log_in_last(const fixed_text<N>& body, fixed_text<M>& text)
+{
+    if (!open_logs().empty() || last_closed_log.n == 0)
+        return log_in_innermost(body, text);
+    return append_to_log(last_closed_log.s, nullptr, body.s, body.n) ? last_closed_log.s : "";
+}
+
 void end_here(int sig, siginfo_t* info, void* context)
 {
     const int k = index_of(sig);
@@ -149,7 +159,10 @@ void end_here(int sig, siginfo_t* info, void* context)
 
     const struct sigaction& next = next_action[k];
     const bool given = told(info);
-    const char* where = log_in_innermost(stop_body, stop_text);
+    // A library build's copy, whose host handles the signal after it,
+    // tells no log it closed.
+    const char* where = is_handler(next) ? log_in_innermost(stop_body, stop_text)
+                                         : log_in_last(stop_body, stop_text);
     // A library build with no log open yet leaves the line to its host.
     const bool tell = !given && (!open_logs().empty() || !is_handler(next));
     if (tell) {
@@ -267,14 +280,7 @@ void check_output_at_exit()
     output_body.add(output_text.s);
     output_body.add("\n");
     fatal_ending = true;
-    // The run's log, closed by now, tells the failure after its last line.
-    const char* where = "";
-    if (!open_logs().empty())
-        where = log_in_innermost(output_body, output_text);
-    else if (last_closed_log.n > 0 &&
-             append_to_log(last_closed_log.s, nullptr, output_body.s, output_body.n))
-        where = last_closed_log.s;
-    end_fatal_lines(output_text.s, where);
+    end_fatal_lines(output_text.s, log_in_last(output_body, output_text));
     ::_exit(1);
 }
 

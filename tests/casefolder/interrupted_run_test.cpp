@@ -520,7 +520,8 @@ TEST(InterruptedRun, AGoneReaderWithSIGPIPEIgnoredFailsTheRun)
 // A program that takes no folder (delmesh) with the reader of its output
 // gone before it writes there: at SIGPIPE's default it ends by the signal
 // with its line, ignoring it with status 1; its mesh and value texts,
-// written whole before its output is flushed, go either way.
+// written whole before its output is flushed, go either way, and its log,
+// closed by then, gets the line.
 TEST(InterruptedRun, AGoneReaderEndsAProgramWithoutAFolder)
 {
     for (const bool ignoring : {false, true}) {
@@ -539,7 +540,8 @@ TEST(InterruptedRun, AGoneReaderEndsAProgramWithoutAFolder)
             EXPECT_EQ(last_line(wf.read("log.txt")), "      " + line);
         } else {
             EXPECT_EQ(f.status, 128 + SIGPIPE);
-            EXPECT_EQ(f.err, "delmesh: " + stop_line(SIGPIPE) + "\n");
+            EXPECT_EQ(f.err, "delmesh: " + stop_line(SIGPIPE) + " (log log.txt)\n");
+            EXPECT_EQ(last_line(wf.read("log.txt")), "      " + stop_line(SIGPIPE));
         }
         EXPECT_FALSE(wf.exists("mesh.txt"));
         EXPECT_FALSE(wf.exists("val.txt"));
