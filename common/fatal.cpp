@@ -38,6 +38,7 @@ std::vector<void (*)()>& exit_hooks()
 }
 
 text_buffer fatal_text;
+fixed_text<4096> last_closed_log;
 bool fatal_ending = false;
 
 bool write_all(int fd, const char* p, std::size_t len)
@@ -218,8 +219,11 @@ void t_fatal_push_log(const char* name, FILE* log)
 void t_fatal_pop_log()
 {
     const t_fatal_list_change change;
-    if (!open_logs().empty())
-        open_logs().pop_back();
+    if (open_logs().empty())
+        return;
+    last_closed_log.clear();
+    last_closed_log.add(open_logs().back().name.c_str());
+    open_logs().pop_back();
 }
 
 const char* t_fatal_log_name()

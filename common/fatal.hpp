@@ -61,16 +61,18 @@ public:
     t_runtime_exit_scope& operator=(const t_runtime_exit_scope&) = delete;
 };
 
-// SIGINT, SIGTERM and SIGHUP end a run as a fatal end does: the program it
-// started (run_program) is ended and waited for, "      Error. Stopped by
-// signal SIGINT (interrupt)." goes into the innermost log and the line
-// naming the signal to standard error, the hooks run; then the process
-// dies by the signal itself (the shell's status 128 + n). A signal the
-// program was started with ignored stays ignored. SIGXFSZ is ignored, so
-// that a write past a file-size limit fails as on a full disk. The common
-// library installs this when a program starts; a library build's entry
-// scope (t_entry_fatal_scope) installs its copy's for the call, which then
-// hands the signal on to its host's.
+// SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGPIPE end a run as a fatal end
+// does: the program it started (run_program) is ended and waited for (sent
+// SIGTERM for the last two), "      Error. Stopped by signal SIGINT
+// (interrupt)." goes into the innermost log and the line naming the signal
+// to standard error, the hooks run; then the process dies by the signal
+// itself (the shell's status 128 + n; SIGQUIT dumps no core). A signal the
+// program was started with ignored stays ignored; with SIGPIPE ignored, an
+// exit whose standard output failed is a fatal end with status 1. SIGXFSZ
+// is ignored, so that a write past a file-size limit fails as on a full
+// disk. The common library installs this when a program starts; a library
+// build's entry scope (t_entry_fatal_scope) installs its copy's for the
+// call, which then hands the signal on to its host's.
 //
 // While one is held, such a signal waits: the lists its end reads (the
 // logs, the results, the hooks) are being changed. It ends the run as the

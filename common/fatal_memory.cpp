@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "fatal_state.hpp"
@@ -32,7 +33,17 @@ bool append_to_log(const char* name, FILE* fp, const char* body, std::size_t len
 {
     const int fd = fp != nullptr ? ::dup(fileno(fp))
                                  : ::open(name, O_WRONLY | O_APPEND | O_CLOEXEC);
-    bool took = fd >= 0 && write_all(fd, body, len);
+    // A line the end cut short (a signal while it was written) is ended
+    // first, so that the error stands on a line of its own.
+    bool cut = false;
+    if (const int in = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC); in >= 0) {
+        struct stat st {};
+        char last = '\n';
+        cut = ::fstat(in, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+              ::pread(in, &last, 1, st.st_size - 1) == 1 && last != '\n';
+        ::close(in);
+    }
+    bool took = fd >= 0 && (!cut || write_all(fd, "\n", 1)) && write_all(fd, body, len);
     if (fd >= 0 && ::close(fd) != 0)
         took = false;
     return took;

@@ -1,11 +1,15 @@
-// The end of a run stopped by SIGINT, SIGTERM or SIGHUP (Ctrl-C, kill, a
-// closed terminal): as a fatal end, the program it started ended first,
+// The end of a run stopped by SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGPIPE
+// (Ctrl-C, kill, a closed terminal, Ctrl-\, the reader of its output gone,
+// as `| head` does): as a fatal end, the program it started ended first,
 // "      Error. Stopped by signal <name> (<what>)." in the innermost log and
 // the line on standard error, the results it wrote or claimed removed; then
 // the signal's own death, so that the shell sees 128 + n and a script
-// that runs it stops as after a Ctrl-C of its own. SIGXFSZ is ignored: a
+// that runs it stops as after a Ctrl-C of its own; SIGQUIT without its
+// core dump, which would be left in the case folder. SIGXFSZ is ignored: a
 // write past a file-size limit fails with EFBIG and ends the run as on a
-// full disk, naming the file.
+// full disk, naming the file. With SIGPIPE ignored at start, a standard
+// output that lost what it was given ends an exit that no fatal end made
+// as one, with status 1.
 //
 // The handler runs on the thread that installed it (another thread hands
 // the signal on to it) and uses what a handler may: write, unlink, kill,
@@ -20,10 +24,14 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <dlfcn.h>
+#include <poll.h>
 #include <sys/auxv.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -42,6 +50,8 @@ struct stop_signal {
 constexpr stop_signal stops[] = {
     {SIGHUP, "SIGHUP (hangup)"},
     {SIGINT, "SIGINT (interrupt)"},
+    {SIGPIPE, "SIGPIPE (its output's reader ended)"},
+    {SIGQUIT, "SIGQUIT (quit)"},
     {SIGTERM, "SIGTERM (terminate)"},
 };
 constexpr int nstops = sizeof stops / sizeof stops[0];
@@ -92,6 +102,14 @@ bool is_handler(const struct sigaction& a)
 
 [[noreturn]] void die_by(int sig)
 {
+    if (sig == SIGQUIT) {
+        // The status without the core: a core file in the folder would be
+        // a leftover of the run (a core pipe ignores the limit, not the
+        // dumpable flag).
+        const struct rlimit none {0, 0};
+        ::setrlimit(RLIMIT_CORE, &none);
+        ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+    }
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
@@ -106,6 +124,16 @@ bool is_handler(const struct sigaction& a)
 
 fixed_text<128> stop_body, stop_text;
 
+// The innermost log, or when none is open the log closed last: an end that
+// comes as the program exits (its output flushed) tells the run's log.
+template <std::size_t N, std::size_t M>
+const char* log_in_last(const fixed_text<N>& body, fixed_text<M>& text)
+{
+    if (!open_logs().empty() || last_closed_log.n == 0)
+        return log_in_innermost(body, text);
+    return append_to_log(last_closed_log.s, nullptr, body.s, body.n) ? last_closed_log.s : "";
+}
+
 void end_here(int sig, siginfo_t* info, void* context)
 {
     const int k = index_of(sig);
@@ -115,7 +143,9 @@ void end_here(int sig, siginfo_t* info, void* context)
         die_by(sig);
     stopping = 1;
     fatal_ending = true;
-    end_started_program(sig);
+    // A started program is not told of a reader it may not share, nor
+    // asked for a core of its own.
+    end_started_program(sig == SIGPIPE || sig == SIGQUIT ? SIGTERM : sig);
     // The lines the logs were given go before the error's.
     std::fflush(nullptr);
     stop_body.clear();
@@ -129,7 +159,10 @@ void end_here(int sig, siginfo_t* info, void* context)
 
     const struct sigaction& next = next_action[k];
     const bool given = told(info);
-    const char* where = log_in_innermost(stop_body, stop_text);
+    // A library build's copy, whose host handles the signal after it,
+    // tells no log it closed.
+    const char* where = is_handler(next) ? log_in_innermost(stop_body, stop_text)
+                                         : log_in_last(stop_body, stop_text);
     // A library build with no log open yet leaves the line to its host.
     const bool tell = !given && (!open_logs().empty() || !is_handler(next));
     if (tell) {
@@ -216,6 +249,41 @@ void uninstall()
     installed = false;
 }
 
+fixed_text<256> output_body, output_text;
+
+// An exit no fatal end made while standard output lost what it was given
+// (its reader gone with SIGPIPE ignored, a full device) is a failure: the
+// line, the results removed, status 1.
+void check_output_at_exit()
+{
+    if (fatal_ending)
+        return;
+    const bool flushed = std::fflush(stdout) == 0;
+    const int error = errno;
+    if (flushed && std::ferror(stdout) == 0)
+        return;
+    pollfd out{STDOUT_FILENO, POLLOUT, 0};
+    const bool reader_gone = ::poll(&out, 1, 0) == 1 && (out.revents & POLLERR) != 0;
+    const char* reason = !flushed ? std::strerror(error)
+                         : reader_gone ? std::strerror(EPIPE)
+                                       : nullptr;
+    output_text.clear();
+    output_text.add("Error. Can't write standard output");
+    if (reason != nullptr) {
+        output_text.add(" (");
+        output_text.add(reason);
+        output_text.add(")");
+    }
+    output_text.add(".");
+    output_body.clear();
+    output_body.add("      ");
+    output_body.add(output_text.s);
+    output_body.add("\n");
+    fatal_ending = true;
+    end_fatal_lines(output_text.s, log_in_last(output_body, output_text));
+    ::_exit(1);
+}
+
 // Whether this copy of the library is the program's own, not a library
 // build's loaded into it.
 bool in_main_program()
@@ -234,8 +302,16 @@ namespace t_fatal {
 
 void install_stop_signals()
 {
-    if (!installed && in_main_program())
+    if (!installed && in_main_program()) {
         install();
+        std::atexit(check_output_at_exit);
+        // A starter of the suite (run_program) blocks SIGQUIT until the
+        // handler is in place: one that came meanwhile ends the run here.
+        sigset_t quit;
+        sigemptyset(&quit);
+        sigaddset(&quit, SIGQUIT);
+        ::sigprocmask(SIG_UNBLOCK, &quit, nullptr);
+    }
 }
 
 void entry_signals_begin()

@@ -52,6 +52,10 @@ using text_buffer = fixed_text<8192>;
 // The error text an end composes before its line on standard error.
 extern text_buffer fatal_text;
 
+// The log taken off the list last: an exit after its close may still
+// have an error for it.
+extern fixed_text<4096> last_closed_log;
+
 // Set once a fatal end writes its line: an exit during it is its own.
 extern bool fatal_ending;
 
@@ -92,7 +96,8 @@ const char* log_in_innermost(const fixed_text<N>& body, fixed_text<M>& text)
     return "";
 }
 
-// The handling of SIGINT, SIGTERM, SIGHUP and SIGXFSZ (fatal_signal.cpp):
+// The handling of SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE and SIGXFSZ
+// (fatal_signal.cpp):
 // installed as the program starts, in the program's own copy of the
 // library; a library build's copy has it while its entry runs.
 void install_stop_signals();

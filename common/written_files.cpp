@@ -99,7 +99,9 @@ FILE* t_open_output(const char* name, const char* mode, FILE* log)
 
 FILE* t_open_result(const char* name, const char* mode, FILE* log)
 {
-    t_remove_stale(name);
+    // Listed (claimed) before it is created: a signal that comes between
+    // the open and the list finds it there.
+    t_claim_result(name);
     FILE* fp = open_or_fail(name, mode, log);
     t_watch_result(fp, name);
     return fp;

@@ -19,7 +19,7 @@ volatile sig_atomic_t started_pid = 0;
 
 // The signals that stop a run, blocked while started_pid and the child
 // that it names disagree.
-constexpr int stop_signals[] = {SIGHUP, SIGINT, SIGTERM};
+constexpr int stop_signals[] = {SIGHUP, SIGINT, SIGPIPE, SIGQUIT, SIGTERM};
 
 sigset_t stop_set()
 {
@@ -147,7 +147,12 @@ int run_program(const std::string& command_line)
     pid_t pid = ::fork();
     if (pid == 0) {
         reset_stop_signals();
-        ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+        // SIGQUIT stays blocked through the exec, until the program's
+        // handler is in place: at its default it would dump a core into
+        // the folder.
+        sigset_t child_mask = old;
+        sigaddset(&child_mask, SIGQUIT);
+        ::pthread_sigmask(SIG_SETMASK, &child_mask, nullptr);
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }

@@ -11,8 +11,11 @@
 // current folder). All streams are flushed before the start.
 // Returns 0 only for a normal exit with status 0; otherwise the exit status,
 // 128 + the signal number, or 127 when the program cannot be found or started.
-// The program starts with SIGINT, SIGTERM and SIGHUP at their defaults
-// (those this process ignores stay ignored), SIGXFSZ as this process has it.
+// The program starts with SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGPIPE at
+// their defaults (those this process ignores stay ignored), SIGXFSZ as this
+// process has it; SIGQUIT blocked, which a program of the suite unblocks
+// once it handles it (a program outside the suite keeps it blocked: its
+// starter ends it by SIGTERM).
 int run_program(const std::string& command_line);
 
 // Ends the program run_program waits for, if any, when a signal stops this

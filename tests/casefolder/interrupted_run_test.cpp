@@ -1,9 +1,10 @@
-// A run stopped by SIGINT, SIGTERM or SIGHUP ends as a fatal end does: the
-// programs it started ended, "Error. Stopped by signal ..." in its log and
-// on standard error, no result of the unfinished iteration or step under
-// its final name, and the signal's own status 128 + n. The signal comes
-// once the run shows it is under way (a line of its log, a file its
-// started program wrote), never after a fixed sleep alone.
+// A run stopped by SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGPIPE ends as a
+// fatal end does: the programs it started ended, "Error. Stopped by signal
+// ..." in its log and on standard error, no result of the unfinished
+// iteration or step under its final name, no core file, and the signal's
+// own status 128 + n. The signal comes once the run shows it is under way
+// (a line of its log or of its standard output, a file its started program
+// wrote), never after a fixed sleep alone.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -16,12 +17,16 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "../honest/chain_fixture.hpp"
 #include "../satmag/satmag_fixture.hpp"
+#include "fatal.hpp"
 #include "case_folder_fixture.hpp"
 #include "program_copy.hpp"
 #include "work_folder.hpp"
@@ -60,6 +65,8 @@ std::string stop_line(int sig)
     switch (sig) {
     case SIGINT: return "Error. Stopped by signal SIGINT (interrupt).";
     case SIGTERM: return "Error. Stopped by signal SIGTERM (terminate).";
+    case SIGQUIT: return "Error. Stopped by signal SIGQUIT (quit).";
+    case SIGPIPE: return "Error. Stopped by signal SIGPIPE (its output's reader ended).";
     default: return "Error. Stopped by signal SIGHUP (hangup).";
     }
 }
@@ -75,6 +82,9 @@ struct Row {
     std::vector<std::string> absent;
     // The logs the line on standard error may name (the innermost open).
     std::vector<std::string> named;
+    // Its standard output a pipe that the test closes after the first line
+    // (`| head -1`), in place of a signal sent: the marker is that line's.
+    bool piped = false;
 };
 
 std::vector<Row> rows()
@@ -97,6 +107,17 @@ std::vector<Row> rows()
          false, timeloop_results, {"timeloop.log"}},
         {"timeloop_interrupt", "timeloop", long_stepping, "timeloop.log", "isteps = 3,", SIGINT,
          true, timeloop_results, {"timeloop.log"}},
+        // Ctrl-\ reaches the run's group; its end leaves no core.
+        {"satmag_n1_quit", "satmag-n1", long_iteration, "satmag.log", iteration, SIGQUIT, true,
+         satmag_results, {"satmag.log", "harmsolv.log"}},
+        {"satmag_quit", "satmag", long_iteration, "satmag.log", iteration, SIGQUIT, true,
+         satmag_results, {"satmag.log", "harmsolv.log"}},
+        {"timeloop_quit", "timeloop", long_stepping, "timeloop.log", "isteps = 3,", SIGQUIT,
+         true, timeloop_results, {"timeloop.log"}},
+        {"satmag_n1_piped", "satmag-n1", long_iteration, "satmag.log", "=== iteration no. 1 /",
+         SIGPIPE, false, satmag_results, {"satmag.log", "harmsolv.log"}, true},
+        {"satmag_piped", "satmag", long_iteration, "satmag.log", "=== iteration no. 1 /",
+         SIGPIPE, false, satmag_results, {"satmag.log"}, true},
     };
 }
 
@@ -132,6 +153,108 @@ std::string last_line(const std::string& text)
     return {};
 }
 
+// The run with its standard output the write end of a pipe whose read end
+// is `reader` (closed before the start when nullptr: the reader has gone);
+// SIGPIPE at its default, as a shell gives it, or ignored.
+Started start_piped(const fs::path& dir, std::vector<std::string> args, const fs::path& capture,
+                    int* reader, bool ignoring = false)
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe");
+    if (reader == nullptr)
+        ::close(ends[0]);
+    Started s;
+    s.out = capture / "out-piped";
+    s.err = capture / "err-piped";
+    args[0] = (selka_test::bin_dir() / args[0]).string();
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attr;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, s.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawnattr_init(&attr);
+    sigset_t pipe_set;
+    sigemptyset(&pipe_set);
+    sigaddset(&pipe_set, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attr, &pipe_set);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP |
+                                        (ignoring ? 0 : POSIX_SPAWN_SETSIGDEF));
+    posix_spawnattr_setpgroup(&attr, 0);
+    struct sigaction ignore {}, before {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    if (ignoring)
+        ::sigaction(SIGPIPE, &ignore, &before);
+    const int error = posix_spawn(&s.pid, argv[0], &actions, &attr, argv.data(), environ);
+    if (ignoring)
+        ::sigaction(SIGPIPE, &before, nullptr);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    ::close(ends[1]);
+    if (reader != nullptr && error != 0)
+        ::close(ends[0]);
+    if (error != 0)
+        throw std::runtime_error("cannot start " + args[0]);
+    if (reader != nullptr)
+        *reader = ends[0];
+    return s;
+}
+
+// Reads the pipe until a line holds `text`; false when it closed first or
+// a minute passed.
+bool read_until(int reader, const std::string& text)
+{
+    std::string got;
+    for (int k = 0; k < 600; ++k) {
+        pollfd p{reader, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0)
+            continue;
+        char buf[256];
+        const ssize_t n = ::read(reader, buf, sizeof buf);
+        if (n <= 0)
+            return false;
+        got.append(buf, static_cast<std::size_t>(n));
+        const std::size_t at = got.find(text);
+        if (at != std::string::npos && got.find('\n', at) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// Core files let through for the run, so that one it dumps is seen.
+class CoresAllowed {
+public:
+    CoresAllowed()
+    {
+        ::getrlimit(RLIMIT_CORE, &before_);
+        struct rlimit all = before_;
+        all.rlim_cur = all.rlim_max;
+        ::setrlimit(RLIMIT_CORE, &all);
+    }
+    ~CoresAllowed() { ::setrlimit(RLIMIT_CORE, &before_); }
+
+private:
+    struct rlimit before_ {};
+};
+
+std::vector<std::string> core_files(const WorkFolder& wf)
+{
+    std::vector<std::string> cores;
+    for (const auto& e : fs::directory_iterator(wf.path())) {
+        const std::string name = e.path().filename().string();
+        if (name == "core" || name.starts_with("core."))
+            cores.push_back(name);
+    }
+    return cores;
+}
+
 class InterruptedRun : public ::testing::TestWithParam<Row> {};
 
 std::string row_name(const ::testing::TestParamInfo<Row>& info) { return info.param.name; }
@@ -144,10 +267,24 @@ TEST_P(InterruptedRun, EndsAsAFatalEndWithTheSignalsStatus)
     WorkFolder wf;
     r.setup(wf);
     const WorkFolder capture;
-    const Started run = start_in(wf.path(), {r.program}, {}, capture.path());
-    ASSERT_TRUE(wait_for_text(wf, r.log, r.marker, run.pid))
-        << "the run ended before it was under way: " << finish(run).err;
-    ASSERT_EQ(::kill(r.group ? -run.pid : run.pid, r.sig), 0);
+    Started run;
+    {
+        const CoresAllowed cores;
+        if (r.piped) {
+            int reader = -1;
+            run = start_piped(wf.path(), {r.program}, capture.path(), &reader);
+            const bool under_way = read_until(reader, r.marker);
+            ::close(reader);
+            ASSERT_TRUE(under_way) << "the run ended before it was under way: " << finish(run).err;
+        } else {
+            run = start_in(wf.path(), {r.program}, {}, capture.path());
+            ASSERT_TRUE(wait_for_text(wf, r.log, r.marker, run.pid))
+                << "the run ended before it was under way: " << finish(run).err;
+        }
+    }
+    if (!r.piped) {
+        ASSERT_EQ(::kill(r.group ? -run.pid : run.pid, r.sig), 0);
+    }
     const Finished f = finish(run);
 
     EXPECT_EQ(f.status, 128 + r.sig) << f.err;
@@ -166,6 +303,7 @@ TEST_P(InterruptedRun, EndsAsAFatalEndWithTheSignalsStatus)
     EXPECT_EQ(last_line(wf.read(r.log)), "      " + line);
     for (const std::string& name : r.absent)
         EXPECT_FALSE(wf.exists(name)) << name << " is left under its final name";
+    EXPECT_EQ(core_files(wf), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, InterruptedRun, ::testing::ValuesIn(rows()), row_name);
@@ -349,4 +487,88 @@ TEST(InterruptedRun, ASignalIgnoredAtStartStaysIgnored)
     EXPECT_TRUE(f.err == own || f.err == child + " (log potsolv.log)\n" + own ||
                 f.err == child + "\n" + own)
         << f.err;
+}
+
+// A run started with SIGPIPE ignored keeps it ignored: its writes to the
+// pipe whose reader went fail, and the run that would have ended 0 or 2
+// ends 1 naming its standard output, its results removed.
+TEST(InterruptedRun, AGoneReaderWithSIGPIPEIgnoredFailsTheRun)
+{
+    for (const char* program : {"satmag-n1", "satmag"}) {
+        SCOPED_TRACE(program);
+        WorkFolder wf;
+        satmag_test::Strip s;
+        s.kind = 2;
+        s.field = 1.5;
+        s.itmax = 3;
+        satmag_test::write_strip(wf, s);
+        const WorkFolder capture;
+        const Started run = start_piped(wf.path(), {program}, capture.path(), nullptr, true);
+        const Finished f = finish(run);
+        const std::string line = "Error. Can't write standard output (Broken pipe).";
+        EXPECT_EQ(f.status, 1) << f.err;
+        EXPECT_NE(f.err.find(std::string(program) + ": " + line + " (log satmag.log)\n"),
+                  std::string::npos)
+            << f.err;
+        EXPECT_EQ(last_line(wf.read("satmag.log")), "      " + line);
+        for (const std::string& name : satmag_results)
+            EXPECT_FALSE(wf.exists(name)) << name;
+        EXPECT_TRUE(TestHold(wf.path()).held());
+    }
+}
+
+// A program that takes no folder (delmesh) with the reader of its output
+// gone before it writes there: at SIGPIPE's default it ends by the signal
+// with its line, ignoring it with status 1; its mesh and value texts,
+// written whole before its output is flushed, go either way, and its log,
+// closed by then, gets the line.
+TEST(InterruptedRun, AGoneReaderEndsAProgramWithoutAFolder)
+{
+    for (const bool ignoring : {false, true}) {
+        SCOPED_TRACE(ignoring ? "SIGPIPE ignored" : "SIGPIPE at its default");
+        WorkFolder wf;
+        wf.write("in.txt", "square\n1 4\n4\n1 2 3 4\n4\n1 0 0\n2 10 0\n3 10 10\n4 0 10\n1.0\n");
+        const WorkFolder capture;
+        const Started run = start_piped(
+            wf.path(), {"delmesh", "log.txt", "in.txt", "mesh.txt", "val.txt"}, capture.path(),
+            nullptr, ignoring);
+        const Finished f = finish(run);
+        if (ignoring) {
+            const std::string line = "Error. Can't write standard output (Broken pipe).";
+            EXPECT_EQ(f.status, 1);
+            EXPECT_EQ(f.err, "delmesh: " + line + " (log log.txt)\n");
+            EXPECT_EQ(last_line(wf.read("log.txt")), "      " + line);
+        } else {
+            EXPECT_EQ(f.status, 128 + SIGPIPE);
+            EXPECT_EQ(f.err, "delmesh: " + stop_line(SIGPIPE) + " (log log.txt)\n");
+            EXPECT_EQ(last_line(wf.read("log.txt")), "      " + stop_line(SIGPIPE));
+        }
+        EXPECT_FALSE(wf.exists("mesh.txt"));
+        EXPECT_FALSE(wf.exists("val.txt"));
+    }
+}
+
+// A signal that comes while a line of the log is half written (a solver's
+// convergence line) puts its error on a line of its own.
+TEST(InterruptedRun, TheErrorLineFollowsALineCutShortOnItsOwnLine)
+{
+    WorkFolder wf;
+    wf.write("cut.log", "      ICCG solver convergence iter = 1 deps = 4.9");
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (::chdir(wf.path().c_str()) != 0)
+            ::_exit(125);
+        ::close(2);
+        t_fatal_push_log("cut.log");
+        ::raise(SIGTERM);
+        ::_exit(124);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_EQ(wf.read("cut.log"), "      ICCG solver convergence iter = 1 deps = 4.9\n      " +
+                                      stop_line(SIGTERM) + "\n");
 }
