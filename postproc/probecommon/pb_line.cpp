@@ -4,6 +4,7 @@
 
 #include "byte_order_mark.hpp"
 #include "fatal.hpp"
+#include "visible_text.hpp"
 
 void pb_fail(FILE* log, const char* msg)
 {
@@ -12,74 +13,9 @@ void pb_fail(FILE* log, const char* msg)
     throw PbStop();
 }
 
-namespace {
-
-// The code point of the UTF-8 sequence at text[i] and its length; 0 for a
-// byte that begins no valid sequence.
-std::size_t utf8_at(const std::string& text, std::size_t i, char32_t& cp)
-{
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char b = byte(i);
-    const std::size_t len = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 0;
-    if (len == 0 || b >= 0xF5 || i + len > text.size())
-        return 0;
-    cp = b & (len == 2 ? 0x1Fu : len == 3 ? 0x0Fu : 0x07u);
-    for (std::size_t k = 1; k < len; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (byte(i + k) & 0x3Fu);
-    }
-    const char32_t least = len == 2 ? 0x80 : len == 3 ? 0x800 : 0x10000;
-    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return len;
-}
-
-// Characters a terminal shows as nothing or as a blank that separates no
-// field: C1 controls, no-break and other spaces, zero-width and direction
-// marks, the soft hyphen, the byte-order mark.
-bool invisible(char32_t cp)
-{
-    return (cp >= 0x80 && cp <= 0xA0) || cp == 0xAD || (cp >= 0x2000 && cp <= 0x200F) ||
-           (cp >= 0x2028 && cp <= 0x202F) || (cp >= 0x205F && cp <= 0x2064) || cp == 0x3000 ||
-           cp == 0xFEFF;
-}
-
-} // namespace
-
 std::string pb_visible(const std::string& text, bool* bom)
 {
-    std::string out;
-    char code[16];
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char b = static_cast<unsigned char>(text[i]);
-        if (b >= 0x20 && b < 0x7F) {
-            out += text[i++];
-            continue;
-        }
-        if (b == '\t') {
-            out += text[i++];   // a blank between fields
-            continue;
-        }
-        char32_t cp = 0;
-        const std::size_t len = b >= 0x80 ? utf8_at(text, i, cp) : 0;
-        if (len == 0) {
-            std::snprintf(code, sizeof code, "\\x%02X", b);
-            out += code;
-            ++i;
-            continue;
-        }
-        if (invisible(cp)) {
-            std::snprintf(code, sizeof code, "<U+%04X>", static_cast<unsigned>(cp));
-            out += code;
-            if (cp == 0xFEFF && bom != nullptr)
-                *bom = true;
-        } else {
-            out.append(text, i, len);
-        }
-        i += len;
-    }
-    return out;
+    return t_visible_text(text, true, bom);   // a tab is a blank between fields
 }
 
 void pb_put_visible(FILE* log, const std::string& text)

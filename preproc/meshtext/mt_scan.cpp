@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "byte_order_mark.hpp"
+#include "visible_text.hpp"
 
 namespace {
 
@@ -188,61 +189,9 @@ bool MtScan::skip_line()
     return true;
 }
 
-namespace {
-
-// The code point of the UTF-8 sequence at s[i] and its length; 0 for a
-// byte that begins no well-formed sequence.
-std::size_t utf8_at(const std::string& s, std::size_t i, char32_t& cp)
-{
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
-    const unsigned char c = b(0);
-    std::size_t n = c >= 0xF0 && c < 0xF5 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
-    if (n == 0 || c >= 0xF5 || i + n > s.size())
-        return 0;
-    cp = c & (0x7F >> n);
-    for (std::size_t k = 1; k < n; ++k) {
-        if ((b(k) & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (b(k) & 0x3F);
-    }
-    return n;
-}
-
-bool invisible(char32_t cp)
-{
-    return cp == 0xA0 || cp == 0xAD || (cp >= 0x200B && cp <= 0x200F) ||
-           (cp >= 0x2028 && cp <= 0x202F) || (cp >= 0x2060 && cp <= 0x2064) || cp == 0xFEFF;
-}
-
-} // namespace
-
 std::string mt_visible(const std::string& s)
 {
-    std::string out;
-    char buf[16];
-    for (std::size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c >= 0x20 && c < 0x7F) {
-            out += s[i++];
-            continue;
-        }
-        char32_t cp = 0;
-        const std::size_t n = c >= 0x80 ? utf8_at(s, i, cp) : 0;
-        if (n == 0) {
-            std::snprintf(buf, sizeof buf, "\\x%02X", c);
-            out += buf;
-            ++i;
-        } else {
-            if (invisible(cp)) {
-                std::snprintf(buf, sizeof buf, "<U+%04X>", static_cast<unsigned>(cp));
-                out += buf;
-            } else {
-                out.append(s, i, n);
-            }
-            i += n;
-        }
-    }
-    return out;
+    return t_visible_text(s);
 }
 
 std::string mt_bom_inside(const std::string& s)
