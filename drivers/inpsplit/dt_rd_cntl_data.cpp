@@ -1,5 +1,7 @@
 #include "dt_cntl.hpp"
 
+#include <cstdio>
+
 #include "cntl_read.hpp"
 #include "log_lines.hpp"
 #include "param_line.hpp"
@@ -153,6 +155,24 @@ void read_driver_lines(cntl& c, FILE* in, FILE* log)
     c.omega = p.get_dbl_in(1, 0.0, huge, "frequency (Hz)", log);
 }
 
+// A line after the twelfth (a line added or a block pasted twice) would
+// be dropped without a word; blank lines are only the file's end.
+void note_text_after(FILE* in, FILE* log)
+{
+    int line = 13;
+    for (int ch; (ch = std::getc(in)) != EOF;) {
+        if (ch == '\n') {
+            ++line;
+        } else if (ch != ' ' && ch != '\t' && ch != '\r') {
+            char taken[96];
+            std::snprintf(taken, sizeof taken,
+                          "the file has twelve lines, the lines from %d on are not read", line);
+            dr_note_at_line(log, "text after line 12", file, line, taken);
+            return;
+        }
+    }
+}
+
 } // namespace
 
 dt_cntl dt_rd_cntl_data(FILE* in, FILE* log)
@@ -171,6 +191,7 @@ dt_cntl dt_rd_cntl_data(FILE* in, FILE* log)
     read_switch_lines(c, in, log);
     read_solver_lines(d, in, log);
     read_driver_lines(c, in, log);
+    note_text_after(in, log);
 
     c.eps_zero = d.isw_zero == 1 ? d.val_zero : t_cntl_eps_zero_default;
     c.iswtrans = c.delta_t > c.eps_zero ? 1 : 0;
