@@ -1,6 +1,7 @@
 #include "coil_sums.hpp"
 
 #include <cmath>
+#include <string>
 
 #include "coil_readers.hpp"
 #include "fatal.hpp"
@@ -25,8 +26,72 @@ coil_params coil_params_of(const ff_line& line, ff_fault& fault)
     return p;
 }
 
+namespace {
+
+bool digits(const std::string& s, std::size_t from, std::size_t to)
+{
+    if (from >= to)
+        return false;
+    for (std::size_t k = from; k < to; ++k)
+        if (s[k] < '0' || s[k] > '9')
+            return false;
+    return true;
+}
+
+// Fields after the sixth are not read: a seventh is a value a count left
+// out or one field cut in two.
+void note_fields_after(const ff_line& line)
+{
+    const std::string text = ff_line_text(line);
+    const ff_spans sp = gettok(line);
+    for (int k = 6; k < sp.count; ++k)
+        if (sp.first[k] != 0) {
+            pw_note_at("fort.15", 1,
+                       "the line holds %d fields: field %d on (\"%s\") is not read, "
+                       "coilcalc takes six",
+                       sp.count, k + 1, text.substr(static_cast<std::size_t>(sp.first[k] - 1)).c_str());
+            return;
+        }
+}
+
+} // namespace
+
+// "50,5" in a line whose fields are blank-separated is fifty and a half
+// written with a decimal comma, which the comma rule reads as 50 and 5.
+// A line of commas alone between its fields is a list and stays one.
+void coil_refuse_decimal_comma(const ff_line& line, FILE* f15, FILE* log)
+{
+    const std::string text = ff_line_text(line);
+    const ff_spans sp = gettok(line);
+    if (text.find_first_of(" \t", text.find_first_not_of(" \t")) == std::string::npos)
+        return;
+    for (int k = 0; k + 1 < sp.count && k < 6; ++k) {
+        if (sp.first[k] == 0 || sp.first[k + 1] == 0 || sp.first[k + 1] != sp.last[k] + 2)
+            continue;
+        const std::size_t a = static_cast<std::size_t>(sp.first[k] - 1);
+        const std::size_t e = static_cast<std::size_t>(sp.last[k]);
+        const std::size_t b = static_cast<std::size_t>(sp.last[k + 1]);
+        if (text[e] != ',')
+            continue;
+        const std::size_t sign = text[a] == '+' || text[a] == '-' ? 1 : 0;
+        if (!digits(text, a + sign, e) || !digits(text, e + 1, b) ||
+            text.find_first_not_of('0', e + 1) >= b)
+            continue;
+        const std::string whole = text.substr(a, e - a);
+        const std::string frac = text.substr(e + 1, b - e - 1);
+        t_fatal_note_input(f15, false);
+        t_fail(log,
+               "      Error. field %d \"%s,%s\" has a decimal comma, which is read as %s: "
+               "fort.15 takes a decimal point (%s.%s), a comma separates fields.\n"
+               "             at line : %s\n",
+               k + 1, whole.c_str(), frac.c_str(), whole.c_str(), whole.c_str(), frac.c_str(),
+               text.c_str());
+    }
+}
+
 void coil_check_params(const coil_params& p, const ff_line& line, FILE* f15, FILE* log)
 {
+    note_fields_after(line);
     const auto refuse = [&](const char* what, double v) {
         t_fatal_note_input(f15, false);
         t_fail(log, "      Error. %s %g below 0 in fort.15 (0 or more).\n"

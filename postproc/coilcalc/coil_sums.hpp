@@ -23,6 +23,10 @@ struct coil_params {
 // within the 32-bit range).
 coil_params coil_params_of(const ff_line& line, ff_fault& fault);
 
+// A field written with a decimal comma ("50,5", read as 50 and 5) stops
+// the run before any value of the line is taken.
+void coil_refuse_decimal_comma(const ff_line& line, FILE* f15, FILE* log);
+
 // The domains of the six parameters, after coil_params_of found no fault:
 // a scale or a reactance factor below 0 (a negative length or angular
 // frequency) is refused, with the line echo after "             at line : "

@@ -42,6 +42,7 @@ int main(int argc, char** argv)
 
     ff_line line;
     if (ff_read_line(f15, line)) {
+        coil_refuse_decimal_comma(line, f15, log);
         ff_fault fault;
         const coil_params p = coil_params_of(line, fault);
         // A typo must not read as 0 or as another number.
