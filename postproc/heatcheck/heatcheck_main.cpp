@@ -106,6 +106,7 @@ int main(int argc, char** argv)
     FILE* cur = t_open_or_fail(cur_file, "rb", log);
     FILE* prev = t_open_or_fail(prev_file, "rb", log);
     FILE* inp = t_open_or_fail("heatcheck.inp", "r", log);
+    pw_stop_if_empty(inp, "heatcheck.inp", "the tolerance", log);
     t_param_line p;
     pw_read_fields(p, inp, log, 1, "heatcheck.inp");
     const double tolerance = p.get_dbl(1, -1e300, 1e300, log);

@@ -147,9 +147,14 @@ bool rd_block(FILE* in, hp_table& tab, int& nop, inp_lines& lines, FILE* log)
             mu_said = mu_note(tab.tabmu[i], lines.read);
     }
     // A look-up in an empty table would read a row never stored.
-    if (tab.n == 0)
-        t_fail(log, "      Error. in heatprop.inp.\n"
-                    "             property %d has no table row.\n", nop);
+    if (tab.n == 0) {
+        t_fatal_note_input(in, false);
+        t_fail(log,
+               "      Error. in heatprop.inp.\n"
+               "             property %d (block at line %ld) has no table row: line %ld "
+               "ends it.\n",
+               nop, lines.block_head, lines.read);
+    }
     return true;
 }
 
@@ -297,6 +302,7 @@ void hp_rd_blocks(const std::vector<double>& ndtemp, hp_elements& el, FILE* log)
     t_alloc_or_fail(tab.tabcc, hp_max_rows + 1, "tabcc", log);
     const char* const file = "heatprop.inp";
     FILE* in = t_open_or_fail(file, "r", log);
+    pw_stop_if_empty(in, file, "a property number", log);
     inp_lines lines;
     for (int block = 0; block < hp_max_blocks; ++block) {
         int nop = 0;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "fatal.hpp"
+#include "log_lines.hpp"
 #include "param_line.hpp"
 #include "warning.hpp"
 
@@ -110,4 +111,17 @@ inline long pw_text_after(FILE* in, long line)
             return at;
     }
     return 0;
+}
+
+// A text input with no byte at all: the line reader would stop at "EOF
+// found in data line" and echo a line of blanks, naming nothing.
+inline void pw_stop_if_empty(FILE* in, const char* file, const char* due, FILE* log)
+{
+    const int c = std::getc(in);
+    if (c != EOF) {
+        std::ungetc(c, in);
+        return;
+    }
+    t_fatal_note_input(in, true);
+    t_fail(log, "      Error. %s is empty: end of file where line 1 (%s) is due.\n", file, due);
 }
