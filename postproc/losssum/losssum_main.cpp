@@ -12,6 +12,7 @@
 #include "program_args.hpp"
 #include "pw_eresl_record.hpp"
 #include "pw_finite.hpp"
+#include "pw_input_domain.hpp"
 #include "struct_io.hpp"
 #include "written_files.hpp"
 
@@ -49,6 +50,19 @@ void check_read(const pw_eresl& rec, const char* file, std::int32_t record, FILE
         pw_fail_not_finite(log, "a value of", file, record, rec.noe);
 }
 
+// The second file ends, by its end record or its length, where the first
+// goes on: a run of another model, or of one with fewer elements.
+void fail_second_short(std::int32_t records, bool end_record, std::int32_t noe, FILE* log)
+{
+    t_fail(log,
+           "  Error. in pw-eresl1-struct.tmp(r). \n"
+           "         It ends early: record %d is %s, where pw-eresl-struct.tmp goes on "
+           "with element %d (pw-eresl1-struct.tmp holds %d element record%s): the two "
+           "files are not of one model. \n",
+           records + 1, end_record ? "its end record" : "past the file's end", noe, records,
+           records == 1 ? "" : "s");
+}
+
 // The second file ends where the first does: one more element of it would
 // be one the first file lacks.
 void check_second_end(FILE* in1, std::int32_t records, FILE* log)
@@ -83,9 +97,13 @@ int main(int argc, char** argv)
     FILE* out = t_open_result("pw-eresl2-struct.tmp", "wb", log);
     std::fputs("  Write open pw-eresl2-struct.tmp.\n", log);
     FILE* in1 = t_fopen_optional("pw-eresl1-struct.tmp", "rb");
-    if (in1 == nullptr)
+    if (in1 == nullptr) {
         std::fputs("  Not exist pw-eresl1-struct.tmp, So write eresl2=Null file .\n", log);
-    else
+        // Legal (no earlier run kept), but a sum of zeros is easily taken
+        // for the combined power.
+        pw_note("pw-eresl1-struct.tmp is missing: every pj of pw-eresl2-struct.tmp is 0 "
+                "(em, pm, pe and p0 are those of pw-eresl-struct.tmp)");
+    } else
         std::fputs("  Exist pw-eresl1-struct.tmp, So write eresl2=eresl+eresl1 file \n", log);
 
     bool ended = false;
@@ -107,8 +125,9 @@ int main(int argc, char** argv)
             pw_eresl2.pj = 0.0;
         } else {
             pw_eresl pw_eresl1;
-            if (!t_read_rec(in1, pw_eresl1))
-                t_fail(log, "  Error. in pw-eresl1-struct.tmp(r). \n");
+            const bool got = t_read_rec(in1, pw_eresl1);
+            if (!got || pw_eresl1.noe == 0)
+                fail_second_short(count, got, rec.noe, log);
             check_read(pw_eresl1, "pw-eresl1-struct.tmp", count + 1, log);
             const double a = rec.pj, b = pw_eresl1.pj;
             // A source region's pj can be negative; its root is no power. The

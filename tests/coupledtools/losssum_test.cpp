@@ -92,7 +92,16 @@ TEST(Losssum, ErrorsLeaveNoPartialOutput)
          {"  Not exist pw-eresl1-struct.tmp, So write eresl2=Null file .",
           "  Error. in pw-eresl-struct.tmp(r). "}},
         {"second file shorter", pw(1, 1.0) + pw(2, 1.0) + end_rec, pw(1, 1.0),
-         {exist, "  Error. in pw-eresl1-struct.tmp(r). "}},
+         {exist, "  Error. in pw-eresl1-struct.tmp(r). ",
+          "         It ends early: record 2 is past the file's end, where pw-eresl-struct.tmp "
+          "goes on with element 2 (pw-eresl1-struct.tmp holds 1 element record): the two "
+          "files are not of one model. "}},
+        {"second file ending early by its end record", pw(1, 1.0) + pw(2, 1.0) + end_rec,
+         pw(1, 1.0) + end_rec,
+         {exist, "  Error. in pw-eresl1-struct.tmp(r). ",
+          "         It ends early: record 2 is its end record, where pw-eresl-struct.tmp goes "
+          "on with element 2 (pw-eresl1-struct.tmp holds 1 element record): the two files "
+          "are not of one model. "}},
         // A record missing or twice pairs every later element with its
         // neighbour's power.
         {"element 2 missing in the first file", pw(1, 1.0) + pw(3, 1.0) + end_rec, "",
