@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -145,13 +146,33 @@ struct region_list {
     std::vector<long> line;
 };
 
+// Line 1 is the element section's end, "0 0 1" as modelprep writes it, and
+// is not read: a region's line there (the header left out) would scale
+// nothing without a word.
+void note_range_as_header(const std::string& header)
+{
+    std::istringstream in(header);
+    long v[3];
+    std::string more;
+    if (!(in >> v[0] >> v[1] >> v[2]) || (in >> more) || v[0] < 1 ||
+        (v[1] != 0 && v[1] != v[0]))
+        return;
+    pw_note_at("pw-setsum-data.txt", 1,
+               "line 1 (\"%s\") reads as the range of region %ld, but line 1 is the "
+               "header (\"0 0 1\") and is not read: region %ld is not scaled unless a later "
+               "line lists it",
+               header.c_str(), v[0], v[0]);
+}
+
 // The first values of the lines after the first, up to one that is 0.
 region_list rd_region_list()
 {
     FILE* fp = t_open_or_fail("pw-setsum-data.txt", "r", nullptr);
     MtScan scan(fp);
-    if (!scan.skip_line())
+    std::string header;
+    if (!scan.whole_line(header))
         fail("pw-setsum-data.txt is empty.");
+    note_range_as_header(header);
     region_list list;
     for (;;) {
         int v[3];
