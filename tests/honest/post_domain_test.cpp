@@ -129,7 +129,27 @@ std::vector<DomainRow> rows()
          {"Note. non-linear switch 3 (field 3) is taken as 2", "fort.15, line 1"}},
         {"coilcalc", "axisymmetry switch 2", "fort.15", "2.0 1.0 0 1 50.0 2\n", 0,
          {"Note. axisymmetry switch 2 (field 6) is taken as 0", "fort.15, line 1"}},
+        {"coilcalc", "frequency 50,5 (a decimal comma)", "fort.15", "2.0 1.0 0 1 50,5 0\n", 1,
+         {"field 5 \"50,5\" has a decimal comma, which is read as 50: fort.15 takes a decimal "
+          "point (50.5)",
+          "fort.15, line 1"}},
+        {"coilcalc", "frequency 50,5 as the last field", "fort.15", "2.0 1.0 0 1 50,5\n", 1,
+         {"field 5 \"50,5\" has a decimal comma", "fort.15, line 1"}},
+        {"coilcalc", "current 0,5 (a decimal comma, not a zero current)", "fort.15",
+         "0,5 1.0 0 1 50.0 0\n", 1,
+         {"field 1 \"0,5\" has a decimal comma, which is read as 0", "fort.15, line 1"}},
+        // Commas alone between the fields: a list, read as before.
+        {"coilcalc", "a line of commas alone", "fort.15", "2,1,0,1,50,0\n", 0, {}},
+        {"coilcalc", "a seventh field", "fort.15", "2.0 1.0 0 1 50.0 0 9\n", 0,
+         {"Note. the line holds 7 fields: field 7 on (\"9\") is not read, coilcalc takes six",
+          "fort.15, line 1"}},
         // heatprop.inp
+        {"heatprop", "a block without rows", "heatprop.inp", "1\n" + heat_end, 1,
+         {"property 1 (block at line 1) has no table row: line 2 ends it",
+          "heatprop.inp, line 2"}},
+        {"heatprop", "an empty file", "heatprop.inp", "", 1,
+         {"heatprop.inp is empty: end of file where line 1 (a property number) is due",
+          "heatprop.inp, line 1"}},
         {"heatprop", "temperature -300", "heatprop.inp", "1\n1 -300 1 2 3 4 0\n" + heat_end, 1,
          {"temperature -300 below absolute zero", "heatprop.inp, line 2"}},
         {"heatprop", "temperatures descending", "heatprop.inp",
@@ -165,6 +185,9 @@ std::vector<DomainRow> rows()
         {"heatcheck", "a second line", "heatcheck.inp", "1\n0.5\n", 0,
          {"Note. only line 1 is read (the tolerance 1): this line is not used",
           "heatcheck.inp, line 2"}},
+        {"heatcheck", "an empty file", "heatcheck.inp", "", 1,
+         {"heatcheck.inp is empty: end of file where line 1 (the tolerance) is due",
+          "heatcheck.inp, line 1"}},
         {"heatcheck", "tolerance -1", "heatcheck.inp", "-1\n", 1,
          {"tolerance -1 below 0", "heatcheck.inp, line 1"}},
         {"heatcheck", "tolerance 0", "heatcheck.inp", "0\n", 0,
@@ -191,6 +214,19 @@ std::vector<DomainRow> rows()
          "0 0 1\n7 7 1\n0 0 0\n", 0,
          {"Note. no element of Model.msh is of region 7: it scales nothing",
           "pw-setsum-data.txt, line 2"}},
+        {"powscale", "the header line left out", "pw-setsum-data.txt", "3 3 1\n0 0 0\n", 0,
+         {"Note. line 1 (\"3 3 1\") reads as the range of region 3, but line 1 is the header "
+          "(\"0 0 1\") and is not read",
+          "pw-setsum-data.txt, line 1"}},
+        {"powscale", "a header of another form, not a range", "pw-setsum-data.txt",
+         "0 0 0\n3 3 1\n0 0 0\n", 0, {}},
+        // pw-eresl1-struct.tmp of losssum: the first file has elements 1, 2.
+        {"losssum", "a second file that ends after element 1", "pw-eresl1-struct.tmp",
+         post_runs::pw(1, 9.0) + post_runs::pw_end, 1,
+         {"It ends early: record 2 is its end record, where pw-eresl-struct.tmp goes on with "
+          "element 2 (pw-eresl1-struct.tmp holds 1 element record)"}},
+        {"losssum", "a second file cut after element 1", "pw-eresl1-struct.tmp",
+         post_runs::pw(1, 9.0), 1, {"It ends early: record 2 is past the file's end"}},
         {"powscale", "region -3", "pw-setsum-data.txt", "0 0 1\n-3 0 0\n0 0 0\n", 1,
          {"region -3 below 1", "pw-setsum-data.txt, line 2"}},
         {"powscale", "range 3 to 5", "pw-setsum-data.txt", "0 0 1\n3 5 1\n0 0 0\n", 1,
@@ -218,6 +254,9 @@ TEST(PostDomain, EachFieldOutsideItsDomain)
         EXPECT_EQ(wf.run(r.program), r.status);
         for (const std::string& s : r.stderr_has)
             EXPECT_NE(wf.stderr_text().find(s), std::string::npos) << wf.stderr_text();
+        if (r.stderr_has.empty()) {
+            EXPECT_EQ(wf.stderr_text(), "");
+        }
         if (r.status == 1) {
             // Refused before any result was written: its logs alone, and
             // coilcalc's banner with an empty list.
@@ -315,4 +354,19 @@ TEST(PostDomain, AJouleTotalBelowZeroIsAWarning)
     EXPECT_NE(wf.stderr_text().find("e0 = j0/sigma"), std::string::npos);
     // The results are written whole all the same.
     EXPECT_TRUE(wf.exists("pw-eresl-struct.tmp"));
+}
+
+// losssum without the second file: legal (no earlier run kept), every pj
+// 0, said on standard error.
+TEST(PostDomain, LosssumWithoutTheSecondFileSaysSo)
+{
+    WorkFolder wf;
+    post_run("losssum").write(wf);
+    std::filesystem::remove(wf.file("pw-eresl1-struct.tmp"));
+    EXPECT_EQ(wf.run("losssum"), 0);
+    EXPECT_NE(wf.stderr_text().find("losssum: Note. pw-eresl1-struct.tmp is missing: every pj of "
+                                    "pw-eresl2-struct.tmp is 0"),
+              std::string::npos)
+        << wf.stderr_text();
+    EXPECT_EQ(wf.read("pw-eresl2-struct.tmp").size(), 2u * 56u);
 }
