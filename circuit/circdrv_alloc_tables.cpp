@@ -13,12 +13,15 @@ void circdrv_alloc_tables(circdrv_tables& t, FILE* log)
     t.ngrad_prp.clear();
     t.iswjh_prp.clear();
     t.nvect_prp.clear();
+    t.line_prp.clear();
     t_alloc_or_fail(t.const_vlt, t_size_prod(maxvlt, t_volt_nconst), "const_vlt", log);
     t_alloc_or_fail(t.iconnec_vlt, t_size_prod(maxvlt, 2), "iconnec_vlt", log);
     t_alloc_or_fail(t.iref_grd, maxvlt, "iref_grd", log);
     t_alloc_or_fail(t.iu_grd, maxvlt, "iu_grd", log);
     t_alloc_or_fail(t.iref_vlt, maxvlt, "iref_vlt", log);
     t_alloc_or_fail(t.idef_vlt, maxvlt, "idef_vlt", log);
+    t_alloc_or_fail(t.line_def_vlt, maxvlt, "line_def_vlt", log);
+    t_alloc_or_fail(t.line_ref_vlt, maxvlt, "line_ref_vlt", log);
     t_alloc_or_fail(t.iu_vlt, maxvlt, "iu_vlt", log);
     t_alloc_or_fail(t.nref_vltm, maxvlt, "nref_vltm", log);
     t_alloc_or_fail(t.iu_vltm, maxvlt, "iu_vltm", log);
@@ -57,6 +60,7 @@ void circdrv_grow_props(circdrv_tables& t, int nop, FILE* log)
     const std::int64_t pb = t_size_prod(nop, t.maxvlt);
     grow_or_fail(t.iswvlt_prp, nop, "iswvlt_prp", log);
     grow_or_fail(t.ngrad_prp, nop, "ngrad_prp", log);
+    grow_or_fail(t.line_prp, nop, "line_prp", log);
     grow_or_fail(t.iswjh_prp, pb, "iswjh_prp", log);
     grow_or_fail(t.nvect_prp, pb, "nvect_prp", log);
 }

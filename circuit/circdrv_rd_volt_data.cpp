@@ -19,10 +19,23 @@ void fail_in_volt_data(FILE* log)
     std::fprintf(log, "      Error. in t-volt-data.txt(r).\n");
 }
 
+// Every line is read through these, so that t.lines_read is its number.
+int rd(circdrv_tables& t, t_param_line& p, FILE* in, FILE* log)
+{
+    ++t.lines_read;
+    return p.read(in, log);
+}
+
+void rd_count(circdrv_tables& t, t_param_line& p, FILE* in, FILE* log, int count)
+{
+    if (rd(t, p, in, log) != count)
+        t_stop_param_count(p.line, log);
+}
+
 void rd_header(circdrv_tables& t, FILE* in, FILE* log)
 {
     t_param_line p;
-    int n = p.read(in, log);
+    int n = rd(t, p, in, log);
     if (n != 1 && n != 4)
         t_stop_param_count(p.line, log);
     t.maxvlt = p.get_int(1, 1, big, log);
@@ -38,13 +51,14 @@ void rd_header(circdrv_tables& t, FILE* in, FILE* log)
 bool rd_prop_branch(circdrv_tables& t, int nop, FILE* in, FILE* log)
 {
     t_param_line p;
-    p.read_count(in, log, 2);
+    rd_count(t, p, in, log, 2);
     int novlt = p.get_int(1, 0, t.maxvlt, log);
     if (novlt == 0)
         return false;
     int iswjh = p.get_int(2, 1, 2, log);
+    const int line_a = t.lines_read;
 
-    p.read_count(in, log, 5);
+    rd_count(t, p, in, log, 5);
     int lnon = p.get_int(1, 0, t.cc.maxprp, log);
     double nx = p.get_dbl(2, -huge, huge, log);
     double ny = p.get_dbl(3, -huge, huge, log);
@@ -61,9 +75,13 @@ bool rd_prop_branch(circdrv_tables& t, int nop, FILE* in, FILE* log)
     // The exact-zero tests keep a zero tolerance of 0 from letting a zero
     // vector through to the division below.
     double n2 = nx * nx + ny * ny + nz * nz;
-    if (std::fabs(w) < t.cc.eps_zero || n2 < t.cc.eps_zero || w == 0.0 || n2 == 0.0) {
+    const bool no_weight = std::fabs(w) < t.cc.eps_zero || w == 0.0;
+    if (no_weight || n2 < t.cc.eps_zero || n2 == 0.0) {
         std::fprintf(log, "      Error. norm of N vector is zero.\n");
-        t_fail(log, "             nop = %d   novlt = %d \n", nop, novlt);
+        std::fprintf(log, "             nop = %d   novlt = %d \n", nop, novlt);
+        std::fprintf(log, no_weight ? "             the weight w (turns/m^2) is 0 or within the zero tolerance.\n"
+                                    : "             the direction (nx, ny, nz) is 0 or within the zero tolerance.\n");
+        t_stop_at_line(p.line, log);
     }
     // Components near the top of their range overflow the sum of squares.
     double norm = std::isfinite(n2) ? std::sqrt(n2) : std::hypot(nx, ny, nz);
@@ -78,6 +96,8 @@ bool rd_prop_branch(circdrv_tables& t, int nop, FILE* in, FILE* log)
     t.iswjh_prp[k] = iswjh;
     t.nvect_prp[k] = {s * nx, s * ny, s * nz, lnon, 0};
     t.iref_vlt[circdrv_at(novlt)] = 1;
+    if (t.line_ref_vlt[circdrv_at(novlt)] == 0)
+        t.line_ref_vlt[circdrv_at(novlt)] = line_a;
     return true;
 }
 
@@ -85,7 +105,7 @@ void rd_props(circdrv_tables& t, FILE* in, FILE* log)
 {
     for (int line = 0; line < t.cc.maxprp; ++line) {
         t_param_line p;
-        p.read_count(in, log, 3);
+        rd_count(t, p, in, log, 3);
         int nop = p.get_int(1, 0, t.cc.maxprp, log);
         if (nop == 0)
             return;
@@ -94,6 +114,7 @@ void rd_props(circdrv_tables& t, FILE* in, FILE* log)
 
         circdrv_grow_props(t, nop, log);
         t.iswvlt_prp[circdrv_at(nop)] = iswvlt;
+        t.line_prp[circdrv_at(nop)] = t.lines_read;
         // A three-dimensional model has no grad-phi unknown of its own here.
         if (t.cc.isw_dim < 2 && iswvlt == -1) {
             if (ngrad == 0)
@@ -120,10 +141,21 @@ void rd_props(circdrv_tables& t, FILE* in, FILE* log)
 bool rd_branch(circdrv_tables& t, FILE* in, FILE* log)
 {
     t_param_line p;
-    p.read_count(in, log, 8);
+    rd_count(t, p, in, log, 8);
     int novlt = p.get_int(1, 0, t.maxvlt, log);
-    if (novlt == 0)
+    if (novlt == 0) {
+        t.branch_end_line = t.lines_read;
         return false;
+    }
+    // A second definition would count the node ends of the first one too.
+    if (t.idef_vlt[circdrv_at(novlt)] != 0) {
+        fail_in_volt_data(log);
+        std::fprintf(log, "             volt data defined twice. novlt = %d \n", novlt);
+        std::fprintf(log, "             branch %d has its record at line %d and again at line %d.\n",
+                     novlt, t.line_def_vlt[circdrv_at(novlt)], t.lines_read);
+        t_stop_at_line(p.line, log);
+    }
+    t.line_def_vlt[circdrv_at(novlt)] = t.lines_read;
     // R, L and C of a passive branch cannot be below 0, nor the coupling
     // factor (a length along z, or 2 pi; a winding's sense is its weight's
     // sign); the source, its phase and the charge take either sign.
@@ -136,7 +168,7 @@ bool rd_branch(circdrv_tables& t, FILE* in, FILE* log)
                                           : p.get_dbl(k + 2, -huge, huge, log);
     cv[1] *= deg_to_rad;
 
-    int n = p.read(in, log);
+    int n = rd(t, p, in, log);
     if (n != 2 && n != 4)
         t_stop_param_count(p.line, log);
     int node1 = p.get_int(1, 0, t.maxvlt, log);
@@ -152,14 +184,9 @@ bool rd_branch(circdrv_tables& t, FILE* in, FILE* log)
         }
     }
 
-    // A second definition would count the node ends of the first one too;
-    // a branch with both ends at one circuit node would make that node's
+    // A branch with both ends at one circuit node would make that node's
     // incidences cancel into a node row of its own (a loop without nodes is
     // written with nodes 0 0).
-    if (t.idef_vlt[circdrv_at(novlt)] != 0) {
-        fail_in_volt_data(log);
-        t_fail(log, "             volt data defined twice. novlt = %d \n", novlt);
-    }
     if (node1 > 0 && node1 == node2) {
         fail_in_volt_data(log);
         t_fail(log, "             both ends of the branch at one node. novlt = %d  node = %d \n",
@@ -195,6 +222,7 @@ bool rd_branch(circdrv_tables& t, FILE* in, FILE* log)
 
 void rd_branches(circdrv_tables& t, FILE* in, FILE* log)
 {
+    t.branch_first_line = t.lines_read + 1;
     for (int rec = 0; rec < t.maxvlt; ++rec)
         if (!rd_branch(t, in, log))
             return;
@@ -208,7 +236,7 @@ int rd_table_points(circdrv_tables& t, int nt, FILE* in, FILE* log)
     int count = 0;
     for (int line = 0; line < t.maxtdat_diod; ++line) {
         t_param_line p;
-        p.read_count(in, log, 3);
+        rd_count(t, p, in, log, 3);
         int id = p.get_int(1, 0, t.maxtdat_diod, log);
         double v = p.get_dbl(2, -huge, huge, log);
         double i = p.get_dbl(3, -huge, huge, log);
@@ -244,7 +272,7 @@ void rd_diode_tables(circdrv_tables& t, FILE* in, FILE* log)
 {
     for (int rec = 0; rec < t.maxvlt; ++rec) {
         t_param_line p;
-        p.read_count(in, log, 1);
+        rd_count(t, p, in, log, 1);
         int nt = p.get_int(1, 0, t.maxvlt, log);
         if (nt == 0)
             return;

@@ -21,6 +21,7 @@ int circdrv_run()
     FILE* in = t_open_or_fail("t-volt-data.txt", "r", log);
     circdrv_rd_volt_data(t, in, log);
     std::fclose(in);
+    circdrv_note_unused_props(t, log);
 
     t_volt2_counts n = circdrv_set_unknowns(t, log);
 

@@ -2,9 +2,38 @@
 // drive regions, then the other branches, then the circuit nodes; each kind
 // in ascending number order.
 #include <cstdint>
+#include <string>
 
 #include "circdrv_tables.hpp"
 #include "log_lines.hpp"
+
+namespace {
+
+// A listed branch without its record: where it was listed, where the
+// records are and which branches they define.
+[[noreturn]] void fail_not_defined(const circdrv_tables& t, int novlt, FILE* log)
+{
+    std::fprintf(log, "      Error. volt data not defined. novlt = %d \n", novlt);
+    std::fprintf(log, "             t-volt-data.txt line %d lists branch %d, ", t.line_ref_vlt[circdrv_at(novlt)],
+                 novlt);
+    std::string defined;
+    int count = 0;
+    for (int b = 1; b <= t.maxvlt; ++b) {
+        if (t.idef_vlt[circdrv_at(b)] == 0)
+            continue;
+        if (++count <= 20)
+            defined += " " + std::to_string(b);
+    }
+    if (count > 20)
+        defined += " ... (" + std::to_string(count) + " in all)";
+    if (count == 0)
+        t_fail(log, "but the branch records, due from line %d, define none.\n",
+               t.branch_first_line);
+    t_fail(log, "but the branch records of lines %d to %d define only%s.\n", t.branch_first_line,
+           t.branch_end_line - 1, defined.c_str());
+}
+
+} // namespace
 
 t_volt2_counts circdrv_set_unknowns(circdrv_tables& t, FILE* log)
 {
@@ -21,7 +50,7 @@ t_volt2_counts circdrv_set_unknowns(circdrv_tables& t, FILE* log)
         if (t.iref_vlt[circdrv_at(b)] != 1)
             continue;
         if (t.idef_vlt[circdrv_at(b)] == 0)
-            t_fail(log, "      Error. volt data not defined. novlt = %d \n", b);
+            fail_not_defined(t, b, log);
         t.iu_vlt[circdrv_at(b)] = ++count;
     }
     n.nvoltve = count;

@@ -25,12 +25,15 @@ struct circdrv_tables {
     std::vector<int> ngrad_prp;
     std::vector<int> iswjh_prp;             // 1 or 2; 0 = branch not listed
     std::vector<t_volt_nvect> nvect_prp;
+    std::vector<int> line_prp;              // its property line of t-volt-data.txt
 
     // per branch (maxvlt)
     std::vector<double> const_vlt;          // 7 per branch, phase in radians
     std::vector<int> iconnec_vlt;           // 2 per branch: first, second node
     std::vector<int> iref_vlt;              // 1 when some property lists it
     std::vector<int> idef_vlt;              // 1 when its data lines were read
+    std::vector<int> line_def_vlt;          // the line of its record, 0 none
+    std::vector<int> line_ref_vlt;          // the first line that lists it, 0 none
     std::vector<int> iu_vlt;
     std::vector<int> not_diod_vlt;          // only when maxtdat_diod > 0
     std::vector<int> isign_diod_vlt;        // only when maxtdat_diod > 0
@@ -46,6 +49,12 @@ struct circdrv_tables {
     // per diode table (maxvlt), only when maxtdat_diod > 0
     std::vector<t_volt_vi> table_diod;      // maxtdat_diod points per table
     std::vector<int> notable_diod;
+
+    // lines of "t-volt-data.txt" read so far, and the branch section's
+    // first and end lines, for the errors found after the file is read
+    int lines_read = 0;
+    int branch_first_line = 0;
+    int branch_end_line = 0;
 };
 
 // Allocates the branch tables for maxvlt and maxtdat_diod and empties the
@@ -67,6 +76,10 @@ inline int circdrv_nprp(const circdrv_tables& t)
 // the property section with the branch lists, the branch section and the
 // diode tables; checks everything and ends the run on the first error.
 void circdrv_rd_volt_data(circdrv_tables& t, FILE* in, FILE* log);
+
+// Notes each coupled property that no element of "t-felms-struct.tmp"
+// has, when that file is in the folder.
+void circdrv_note_unused_props(const circdrv_tables& t, FILE* log);
 
 // Numbers the unknowns (grad groups, coupled branches, other branches,
 // nodes) into iu_grd, iu_vlt and iu_vltm and returns the counts.

@@ -1,6 +1,7 @@
 #include "run_program.hpp"
 
 #include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -91,6 +93,53 @@ std::vector<std::string> split_blanks(const std::string& text)
     return words;
 }
 
+// How the last run_program call ended, for its starter's error line.
+struct last_start {
+    std::string command;
+    bool not_found = false;
+    int start_error = 0;   // errno of a start that failed
+    int signal = 0;        // the signal that ended it
+    int status = 0;        // run_program's result
+    timespec started{};
+};
+last_start last;
+
+// The errno the child's exec failed with, through a pipe that the exec
+// closes: 0 when the program started.
+int exec_error(int fd)
+{
+    int error = 0;
+    ssize_t got = 0;
+    while ((got = ::read(fd, &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    ::close(fd);
+    return got == static_cast<ssize_t>(sizeof error) ? error : 0;
+}
+
+int finish(int status)
+{
+    last.status = status;
+    return status;
+}
+
+std::string program_name(const std::string& command_line)
+{
+    std::vector<std::string> words = split_blanks(command_line);
+    return words.empty() ? std::string{} : words[0];
+}
+
+// The log the run wrote: there, and changed since the start.
+bool written_since(const std::string& name, const timespec* since)
+{
+    struct stat st {};
+    if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    if (since == nullptr)
+        return true;
+    return st.st_mtim.tv_sec > since->tv_sec ||
+           (st.st_mtim.tv_sec == since->tv_sec && st.st_mtim.tv_nsec >= since->tv_nsec);
+}
+
 } // namespace
 
 std::string find_program(const std::string& name_in)
@@ -127,12 +176,16 @@ std::string find_program(const std::string& name_in)
 
 int run_program(const std::string& command_line)
 {
+    last = last_start{};
+    last.command = command_line;
+    // The coarse clock is the one file times are taken from.
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &last.started);
     std::vector<std::string> words = split_blanks(command_line);
-    if (words.empty())
-        return 127;
-    std::string program = find_program(words[0]);
-    if (program.empty())
-        return 127;
+    std::string program = words.empty() ? std::string{} : find_program(words[0]);
+    if (program.empty()) {
+        last.not_found = true;
+        return finish(127);
+    }
 
     std::vector<char*> argv;
     argv.push_back(program.data());
@@ -140,6 +193,11 @@ int run_program(const std::string& command_line)
         argv.push_back(words[i].data());
     argv.push_back(nullptr);
 
+    int report[2] = {-1, -1};
+    if (::pipe2(report, O_CLOEXEC) != 0) {
+        last.start_error = errno;
+        return finish(127);
+    }
     std::fflush(nullptr);
     const sigset_t stops = stop_set();
     sigset_t old;
@@ -154,21 +212,71 @@ int run_program(const std::string& command_line)
         sigaddset(&child_mask, SIGQUIT);
         ::pthread_sigmask(SIG_SETMASK, &child_mask, nullptr);
         ::execv(program.c_str(), argv.data());
+        const int error = errno;
+        [[maybe_unused]] ssize_t n = ::write(report[1], &error, sizeof error);
         ::_exit(127);
     }
+    const int fork_error = errno;
     if (pid > 0)
         started_pid = pid;
     ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    if (pid < 0)
-        return 127;
+    ::close(report[1]);
+    if (pid < 0) {
+        ::close(report[0]);
+        last.start_error = fork_error;
+        return finish(127);
+    }
+    last.start_error = exec_error(report[0]);
     int status = 0;
     if (wait_for(pid, status) != 0)
-        return 127;
+        return finish(127);
+    if (last.start_error != 0)
+        return finish(127);
     if (WIFEXITED(status))
-        return WEXITSTATUS(status);
-    if (WIFSIGNALED(status))
-        return 128 + WTERMSIG(status);
-    return 127;
+        return finish(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) {
+        last.signal = WTERMSIG(status);
+        return finish(128 + last.signal);
+    }
+    return finish(127);
+}
+
+std::string started_program_end(const std::string& command_line, int status,
+                                const char* log_name)
+{
+    const bool ours = last.command == command_line && last.status == status;
+    const std::string name = program_name(command_line);
+    std::string line = "             " + name;
+    if (ours && last.not_found)
+        return line + " could not be started: no such program beside " +
+               program_invocation_short_name + " or in the folders of PATH";
+    if (ours && last.start_error != 0)
+        return line + " could not be started: " + std::strerror(last.start_error);
+    if (ours && last.signal != 0) {
+        const char* abbrev = ::sigabbrev_np(last.signal);
+        const char* what = ::strsignal(last.signal);
+        return line + " was ended by signal " + std::to_string(last.signal) + " (SIG" +
+               (abbrev != nullptr ? abbrev : "?") + ", " + (what != nullptr ? what : "") + ")";
+    }
+    line += " ended with status " + std::to_string(status);
+    std::string log;
+    if (log_name != nullptr) {
+        log = log_name;
+    } else {
+        log = name;
+        const std::string exe = ".exe";
+        if (log.size() > exe.size() && log.compare(log.size() - exe.size(), exe.size(), exe) == 0)
+            log.resize(log.size() - exe.size());
+        log += ".log";
+    }
+    if (written_since(log, ours ? &last.started : nullptr))
+        line += ": see " + log;
+    return line;
+}
+
+bool started_program_not_found(const std::string& command_line)
+{
+    return last.command == command_line && last.not_found;
 }
 
 void end_started_program(int sig)

@@ -18,6 +18,18 @@
 // starter ends it by SIGTERM).
 int run_program(const std::string& command_line);
 
+// The line a starter writes after its "  Error. Can't execute <program>."
+// for a program that ended with `status` (run_program's result, or a
+// library entry's): "             circdrv.exe ended with status 1: see
+// circdrv.log", "... could not be started: <reason>" or "... was ended by
+// signal 11 (SIGSEGV, Segmentation fault)", with the details of the last
+// run_program call of that command line. The log (`log_name`, by default
+// the program's name with ".log") is named only when the run wrote it.
+std::string started_program_end(const std::string& command_line, int status,
+                                const char* log_name = nullptr);
+// True when the last run_program call of command_line found no program.
+bool started_program_not_found(const std::string& command_line);
+
 // Ends the program run_program waits for, if any, when a signal stops this
 // run: sends it sig and waits for it, with SIGKILL after a grace of 5 s (a
 // program of the suite ends at once, its own results removed). Safe in a

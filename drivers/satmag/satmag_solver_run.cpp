@@ -46,7 +46,8 @@ void check_status(int status, const solver_start& s, int iter, FILE* log)
         t_warn_program_tolerance(log, "  ", s.program,
                                  ("in iteration " + std::to_string(iter)).c_str());
     else if (status != 0)
-        t_fail(log, "  Error. Can't execute %s.\n", s.program);
+        t_fail(log, "  Error. Can't execute %s.\n%s\n", s.program,
+               started_program_end(s.program, status).c_str());
 }
 
 } // namespace

@@ -32,8 +32,15 @@ void tl_start_program(const char* command, int isteps, FILE* log)
         const std::string when =
             isteps > 0 ? "in step " + std::to_string(isteps) : "before the first step";
         t_warn_program_tolerance(log, "      ", command, when.c_str());
-    } else if (status != 0)
-        t_fail(log, "  Error. Can't execute %s.\n", command);
+    } else if (status != 0) {
+        std::string end = started_program_end(command, status);
+        // The step's circuit matrix and vector come from the user's own programs.
+        const std::string name(command);
+        if (started_program_not_found(command) && (name == "circmatr.exe" || name == "circvecr.exe"))
+            end += "; " + name.substr(0, name.size() - 4) +
+                   " is a program outside the suite, which the user supplies";
+        t_fail(log, "  Error. Can't execute %s.\n%s\n", command, end.c_str());
+    }
 }
 
 bool tl_become(const std::string& x, const std::string& y, FILE* log)

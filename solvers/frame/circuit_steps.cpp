@@ -25,8 +25,13 @@ void run_circuit(const char* program, int (*entry)(), FILE* log)
         t_call_entry(entry);
         return;
     }
-    if (run_program(program) != 0)
-        t_fail(log, "  Error. Can't execute %s.\n", program);
+    const int status = run_program(program);
+    if (status != 0) {
+        // circvec keeps the log name of its transient namesake.
+        const char* own_log = std::string(program) == "circvec.exe" ? "circvecr.log" : nullptr;
+        t_fail(log, "  Error. Can't execute %s.\n%s\n", program,
+               started_program_end(program, status, own_log).c_str());
+    }
 }
 
 void check_exists(const char* name, FILE* log)

@@ -246,10 +246,12 @@ TEST(FullDisk, ALimitReachedPartWayEndsTheRunNamingTheFile)
          "satmag-n1: Error. in as-felm-struct.tmp(w). (log harmsolv.log)\n"},
         {"satmag", coil, 8192, as,
          "harmsolv: Error. in as-felm-struct.tmp(w). (log harmsolv.log)\n"
-         "satmag: Error. Can't execute harmsolv.exe. (log satmag.log)\n"},
+         "satmag: Error. Can't execute harmsolv.exe. harmsolv.exe ended with status 1: see "
+         "harmsolv.log (log satmag.log)\n"},
         {"timeloop", heating, 32768, sc,
          "potsolv: Error. in sc-felm-struct.tmp(w). (log potsolv.log)\n"
-         "timeloop: Error. Can't execute potsolv.exe. (log timeloop.log)\n"},
+         "timeloop: Error. Can't execute potsolv.exe. potsolv.exe ended with status 1: see "
+         "potsolv.log (log timeloop.log)\n"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.program);

@@ -228,7 +228,8 @@ TEST(CircuitPreparation, FailingConsoleCircdrvIsReported)
         t_road_prepare_circuit(nullptr, log);
     });
     EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.log, "    === execute circdrv.exe ===\n  Error. Can't execute circdrv.exe.\n");
+    EXPECT_EQ(o.log, "    === execute circdrv.exe ===\n  Error. Can't execute circdrv.exe.\n"
+                     "             circdrv.exe ended with status 1: see circdrv.log\n");
 }
 
 TEST(CircuitPreparation, WithoutTheTextTheOldFilesStay)

@@ -336,7 +336,10 @@ TEST(SatmagSolverRun, CommandLinesAndRemovedFiles)
         // The solvers outside the suite are not here to start.
         EXPECT_EQ(out.status, 1);
         EXPECT_EQ(out.log, std::string("      === execute ") + t.program + " ===\n" +
-                               "  Error. Can't execute " + t.program + ".\n");
+                               "  Error. Can't execute " + t.program + ".\n" + "             " +
+                               t.program +
+                               " could not be started: no such program beside test_satmag or in "
+                               "the folders of PATH\n");
         EXPECT_EQ(wf.files(), std::set<std::string>{"kept.tmp"});
     }
 }

@@ -90,7 +90,9 @@ TEST(SatmagSolverStatus, AStandInThatEndsWithAStatusOnce)
             EXPECT_EQ(wf.read("sc-eresl-struct.tmp"), plain.read("sc-eresl-struct.tmp"));
             EXPECT_EQ(wf.read("sc-proptv-struct.tmp"), plain.read("sc-proptv-struct.tmp"));
         } else {
-            EXPECT_TRUE(log.ends_with(execute + "  Error. Can't execute potsolv.exe.\n")) << log;
+            EXPECT_TRUE(log.ends_with(execute + "  Error. Can't execute potsolv.exe.\n" +
+                                      "             potsolv.exe ended with status " +
+                                      std::to_string(t.status) + ": see potsolv.log\n")) << log;
             EXPECT_EQ(log.find("Warning."), std::string::npos) << log;
             EXPECT_EQ(log.find("      === func. bh_set_mater ===\n"), std::string::npos);
         }
@@ -108,8 +110,12 @@ TEST(SatmagSolverStatus, WhatTheLibraryEntryReturns)
     const Case cases[] = {
         {[] { return 0; }, 0, execute},
         {[] { return 2; }, 2, execute + missed_line("harmsolv.exe", 4)},
-        {[] { return 1; }, 1, execute + "  Error. Can't execute harmsolv.exe.\n"},
-        {[] { return 3; }, 1, execute + "  Error. Can't execute harmsolv.exe.\n"},
+        {[] { return 1; }, 1,
+         execute + "  Error. Can't execute harmsolv.exe.\n"
+                   "             harmsolv.exe ended with status 1\n"},
+        {[] { return 3; }, 1,
+         execute + "  Error. Can't execute harmsolv.exe.\n"
+                   "             harmsolv.exe ended with status 3\n"},
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(t.log_end);
@@ -196,7 +202,9 @@ TEST(SatmagSolverStatus, AKilledSolverLeavesNoFieldOfTheRun)
         EXPECT_EQ(programs.run(wf), 1) << wf.read("satmag.log");
         const std::string log = wf.read("satmag.log");
         EXPECT_EQ(count_of(log, "      === execute harmsolv.exe ===\n"), t.at) << log;
-        EXPECT_TRUE(log.ends_with("  Error. Can't execute harmsolv.exe.\n")) << log;
+        EXPECT_TRUE(log.ends_with("  Error. Can't execute harmsolv.exe.\n"
+                                  "             harmsolv.exe was ended by signal 9 (SIGKILL, "
+                                  "Killed)\n")) << log;
         for (const char* f : {"as-node-resl.txt", "as-nresl-struct.tmp", "as-felm-resl.txt",
                               "as-eresl-struct.tmp", "as-proptv-struct.tmp"})
             EXPECT_FALSE(wf.exists(f)) << f;

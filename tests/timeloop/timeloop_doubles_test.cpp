@@ -53,7 +53,8 @@ TEST(TimeloopDoubles, FailingSolverStopsTheLoopAndKeepsEarlierSteps)
     EXPECT_EQ(p.run(wf), 1);
     const std::string log = wf.read("timeloop.log");
     EXPECT_TRUE(log.ends_with("      === execute potsolv.exe ===\n"
-                               "  Error. Can't execute potsolv.exe.\n"))
+                               "  Error. Can't execute potsolv.exe.\n"
+                               "             potsolv.exe ended with status 3\n"))
         << log;
     for (int k = 1; k <= 2; ++k)
         for (const char* pattern : {"sc-nresl-struct-%05d.tmp", "potsolv-%05d.log",

@@ -474,7 +474,8 @@ TEST(TimeloopRerun, ToleranceMissedInAStepWarnsAndGoesOn)
          "      Warning. potsolv.exe ended with status 2 (a tolerance missed) in step 2; its "
          "results are used.\n"},
         {"potsolv", "\"$REAL/potsolv\" || exit 1\n[ $n -eq 2 ] && exit 1\nexit 0\n", 1,
-         "  Error. Can't execute potsolv.exe.\n"},
+         "  Error. Can't execute potsolv.exe.\n"
+         "             potsolv.exe ended with status 1: see potsolv.log\n"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.tail);
