@@ -159,8 +159,10 @@ t_prop_mhj t_rd_prop_mhj(const cntl& c, int iswtv, FILE* in, FILE* log, bool pha
     v.h = t_rd_prop_vec(in, log, c.maxprp, phased);
     const long j_at = std::ftell(in);
     v.j = t_rd_prop_vec(in, log, c.maxprp, phased);
-    // The scalar kind reads the J0 line and leaves it unused.
-    const bool along_z = v.j.dir[0] == 0.0 && v.j.dir[1] == 0.0 && v.j.dir[2] > 0.0;
+    // The scalar kind reads the J0 line and leaves it unused. No direction
+    // (what modelprep writes) is the rule's +z.
+    const double* d = v.j.dir;
+    const bool along_z = d[0] == 0.0 && d[1] == 0.0 && d[2] >= 0.0;
     if ((c.isw_dim == 0 || c.isw_dim == 1) && c.isw_analysis != 0 && v.j.amp != 0.0 &&
         !along_z && !j0_note_said) {
         j0_note_said = true;

@@ -74,7 +74,8 @@ void t_prop_vec_unit_for_table(const cntl& c, int iswtv, t_prop_vec& v);
 // The M, H0 and J0 lines of an eddy-current block, with the two rules above
 // applied (J0 along z in a two-dimensional model, M of a table material).
 // An eddy-current kind's (c.isw_analysis 1 or 2) two-dimensional J0 with
-// an amplitude and a direction other than +z gets a Note, once a text.
+// an amplitude and a direction other than +z (and not 0, modelprep's) gets
+// a Note, once a text.
 struct t_prop_mhj {
     t_prop_vec m;
     t_prop_vec h;

@@ -141,7 +141,7 @@ TEST(PropsDomain, AZeroPermeabilityOfAnEddyCurrentKindStopsAtItsLine)
 // Legal values that are almost surely slips run on with a Note naming the
 // file and the line: mu0 typed without its e-6, and a two-dimensional J0
 // along another direction than +z (taken as +z: only the amplitude's sign
-// tells the sense), said once a text.
+// tells the sense), said once a text; a J0 of no direction is +z.
 TEST(PropsDomain, ALikelySlipGetsANoteAtItsLine)
 {
     const std::string j0_note =
@@ -165,9 +165,12 @@ TEST(PropsDomain, ALikelySlipGetsANoteAtItsLine)
         {"J0 along x, axisymmetric", &as_id, 1,
          "1 0 0 0 0 0\n1e-6 0 0 0\n" + mh + "0 1 0 0 1e6 0\n" + as_end,
          j0_note + "as-prop-data.txt, line 5.\n"},
-        {"J0 of no direction, transient", &at_id, 0,
-         "1 0 0 0\n1e-6 0\n0 0 0 1 1\n0 0 0 1 1\n0 0 0 0 5\n0 0 0 0\n",
+        {"J0 along -y, transient", &at_id, 0,
+         "1 0 0 0\n1e-6 0\n0 0 0 1 1\n0 0 0 1 1\n0 0 -1 0 5\n0 0 0 0\n",
          j0_note + "at-prop-data.txt, line 5.\n"},
+        // What modelprep writes: no direction, the amplitude alone.
+        {"J0 of no direction", &as_id, 0,
+         "1 0 0 0 0 0\n1e-6 0 0 0\n" + mh + "0 0 0 0 1e6 0\n" + as_end, ""},
         {"two blocks along -z: said once, at the first", &as_id, 0,
          "1 0 0 0 0 0\n1e-6 0 0 0\n" + mh + "0 0 0 -1 1e6 0\n" + "2 0 0 0 0 0\n1e-6 0 0 0\n" +
              mh + "0 0 0 -2 1e6 0\n" + as_end,
