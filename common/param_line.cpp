@@ -282,5 +282,14 @@ void t_stop_at_line(const char* line, FILE* log)
 void t_stop_param_count(const char* line, FILE* log)
 {
     std::fprintf(log, "      Error. no. of parameters is illegal.\n");
+    // The echo's tab looks like a blank, and standard error joins blanks:
+    // the line would look right.
+    for (int n = 0; n < t_param_line_len && line[n] != '\n'; ++n) {
+        if (line[n] == '\t') {
+            std::fprintf(log, "             fields are separated by blanks: a tab is no "
+                              "separator.\n");
+            break;
+        }
+    }
     t_stop_at_line(line, log);
 }

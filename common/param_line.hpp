@@ -45,7 +45,8 @@ int t_get_param_int_in(const char* line, const int* is, const int* ie, int ip, i
 // Echoes the line after "             at line : " and ends the run.
 [[noreturn]] void t_stop_at_line(const char* line, FILE* log);
 
-// "      Error. no. of parameters is illegal." and the line echo.
+// "      Error. no. of parameters is illegal." and the line echo; a line that
+// holds a tab says that a tab is no separator.
 [[noreturn]] void t_stop_param_count(const char* line, FILE* log);
 
 // One line with its field table, for readers that keep them together.

@@ -1,5 +1,7 @@
 #include "elemlib/elem_types.hpp"
 
+#include <cmath>
+
 #include "elemlib/gauss_rules.hpp"
 #include "elemlib/jacobian.hpp"
 #include "elemlib/shape_2d.hpp"
@@ -136,5 +138,32 @@ t_jacobian_fault t_elem_jacobian_fault(int itype, const double coord[][3])
     }
     if (negative == np)
         return t_jacobian_fault::clockwise;
-    return negative > 0 ? t_jacobian_fault::folded : t_jacobian_fault::degenerate;
+    if (negative > 0)
+        return t_jacobian_fault::folded;
+    if (itype == 204 && t_quad_reflex_corner(coord) != 0)
+        return t_jacobian_fault::not_convex;
+    return t_jacobian_fault::degenerate;
+}
+
+int t_quad_reflex_corner(const double coord[][3])
+{
+    double turn[4];
+    double area2 = 0.0;   // twice the signed area: the element's own sense
+    for (int k = 0; k < 4; ++k) {
+        const double* a = coord[(k + 3) % 4];
+        const double* b = coord[k];
+        const double* c = coord[(k + 1) % 4];
+        const double ux = b[0] - a[0], uy = b[1] - a[1];
+        const double vx = c[0] - b[0], vy = c[1] - b[1];
+        // Relative to the edges' lengths, so that rounding at a straight
+        // corner is no turn.
+        const double scale = std::hypot(ux, uy) * std::hypot(vx, vy);
+        const double cross = ux * vy - uy * vx;
+        turn[k] = std::fabs(cross) <= 1e-10 * scale ? 0.0 : cross;
+        area2 += b[0] * c[1] - c[0] * b[1];
+    }
+    for (int k = 0; k < 4; ++k)
+        if (area2 > 0.0 ? turn[k] < 0.0 : turn[k] > 0.0)
+            return k + 1;
+    return 0;
 }

@@ -46,6 +46,14 @@ enum class t_jacobian_fault {
     clockwise,    // below 0 at every point: the nodes run clockwise
     folded,       // below 0 at some points only: the element folds over itself
     degenerate,   // below 0 nowhere: 0, below the threshold, or not a number
+    not_convex,   // a 4-node quadrilateral whose corner turns the other way
 };
 // coord: input, the type's node rows (x, y, z). itype: 203, 204, 206, 208.
 t_jacobian_fault t_elem_jacobian_fault(int itype, const double coord[][3]);
+
+// The corner (1 to 4) at which a 4-node quadrilateral turns against the
+// others (its Jacobian there below 0: a concave element, which the Gauss
+// points may not see), or 0 where none does. A straight corner (a node on
+// the edge of its neighbours) and a clockwise element turn no corner against
+// the others. coord: input, the 4 node rows (x, y, z).
+int t_quad_reflex_corner(const double coord[][3]);

@@ -1,5 +1,7 @@
 #include "model/felm_read.hpp"
 
+#include <cstdio>
+
 #include "log_lines.hpp"
 #include "model/felms_record.hpp"
 #include "model/number_lines.hpp"
@@ -36,11 +38,18 @@ void t_rd_felm_data(cntl c, FILE* felm_txt, FILE* felms_struct, FILE* log,
         numbers.add(noe, line);
 
         int nodes = t_felm_node_count_for_dim(type, c.isw_dim, set);
-        if (nodes == 0)
-            t_fail(log,
-                   "      Error. finite element type no. is illegal.\n"
-                   "             noe = %d .\n",
-                   noe);
+        if (nodes == 0) {
+            std::fprintf(log,
+                         "      Error. finite element type no. is illegal.\n"
+                         "             noe = %d .\n",
+                         noe);
+            t_stop_at_line(p.line, log);
+        }
+        // Property 0 names no material: the element structures would stop
+        // on it without the line.
+        if (nop == 0)
+            t_stop_param_domain(p.line, 3, "property no. nop of an element", 0.0,
+                                "not above 0", log);
 
         rec.noe = noe;
         rec.type = type;
@@ -49,8 +58,21 @@ void t_rd_felm_data(cntl c, FILE* felm_txt, FILE* felms_struct, FILE* log,
         for (int count_on_line : t_felm_node_lines(nodes)) {
             p.read_count(felm_txt, log, count_on_line);
             ++line;
-            for (int ip = 1; ip <= count_on_line; ++ip)
-                rec.node[slot++] = p.get_int(ip, 1, c.maxnog, log);
+            for (int ip = 1; ip <= count_on_line; ++ip) {
+                const int node = p.get_int(ip, 1, c.maxnog, log);
+                // A corner given twice collapses the element: it still
+                // integrates, to a wrong value.
+                for (int k = 0; k < slot; ++k) {
+                    if (rec.node[k] == node) {
+                        std::fprintf(log,
+                                     "      Error. node no. %d is given twice in element %d. "
+                                     "ip = %d \n",
+                                     node, noe, ip);
+                        t_stop_at_line(p.line, log);
+                    }
+                }
+                rec.node[slot++] = node;
+            }
         }
         if (!t_write_felms(felms_struct, rec))
             t_fail_struct_io(log, "t-felms-struct.tmp", "w");

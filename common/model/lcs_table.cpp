@@ -27,10 +27,16 @@ void t_rd_lcs_struct(std::span<t_lcs> lcs_data, cntl c, FILE* lcs_struct, FILE* 
     t_fail_no_end_data(log, "t-lcs-struct.tmp", "lno", "maxprp");
 }
 
-void t_get_lcs_data(std::span<const t_lcs> lcs_data, t_lcs& lcs, int lno, FILE* log)
+const t_lcs* t_find_lcs_data(std::span<const t_lcs> lcs_data, int lno)
 {
     const t_lcs* entry = t_numbered_entry(lcs_data, lno);
-    if (entry == nullptr || entry->lno != lno)
+    return entry != nullptr && entry->lno == lno ? entry : nullptr;
+}
+
+void t_get_lcs_data(std::span<const t_lcs> lcs_data, t_lcs& lcs, int lno, FILE* log)
+{
+    const t_lcs* entry = t_find_lcs_data(lcs_data, lno);
+    if (entry == nullptr)
         t_fail(log, "      Error. lcs_data not defined. lno = %d \n", lno);
     lcs = *entry;
 }

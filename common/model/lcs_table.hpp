@@ -22,6 +22,10 @@ void t_alloc_lcs_data(t_table<t_lcs>& lcs_data, cntl c, FILE* log);
 //   lcs_data: input/output, c.maxprp entries (zero-filled by the caller)
 void t_rd_lcs_struct(std::span<t_lcs> lcs_data, cntl c, FILE* lcs_struct, FILE* log);
 
+// The record of system `lno`, or nullptr when it is undefined or outside
+// the table.
+const t_lcs* t_find_lcs_data(std::span<const t_lcs> lcs_data, int lno);
+
 // Copies the record of system `lno` into `lcs`; a number that is undefined
 // or outside the table logs "lcs_data not defined. lno = ..." and ends the run.
 void t_get_lcs_data(std::span<const t_lcs> lcs_data, t_lcs& lcs, int lno, FILE* log);

@@ -1,5 +1,6 @@
 #include "model/node_read.hpp"
 
+#include <cstdio>
 #include <vector>
 
 #include "log_lines.hpp"
@@ -41,9 +42,12 @@ void t_rd_node_data(cntl c, FILE* lcs_struct, FILE* node_txt, FILE* nodes_struct
             xyz[k] = p.get_dbl(k + 3, -coord_limit, coord_limit, log);
 
         if (nog >= 1 && lno >= 1) {
-            t_lcs lcs{};
-            t_get_lcs_data(lcs_data, lcs, lno, log);
-            t_trans_lcs_point(xyz, degree, lcs);
+            const t_lcs* lcs = t_find_lcs_data(lcs_data, lno);
+            if (lcs == nullptr) {
+                std::fprintf(log, "      Error. lcs_data not defined. lno = %d \n", lno);
+                t_stop_at_line(p.line, log);
+            }
+            t_trans_lcs_point(xyz, degree, *lcs);
         }
         // The numbering stops on it later without the line.
         if (nog != 0 && c.isw_dim == 1 && xyz[0] < 0.0)

@@ -31,6 +31,7 @@ as_prop as_prop_of_block(const cntl& c, const t_prop_head& h, const double* v,
 //   out: output, "as-prop-struct.tmp", 216-byte records and the end record
 void as_rd_prop_data(cntl c, FILE* in, FILE* out, FILE* log)
 {
+    c.isw_analysis = 2;   // the kind this text holds, for its notes
     const t_prop_names names{"as_rd_prop_data", "as-prop-data.txt", "as-prop-struct.tmp"};
     t_rd_prop_blocks<as_prop>(c, names, 6, as_write_prop, in, out, log,
                               [&](const t_prop_head& h) {

@@ -27,6 +27,7 @@ at_prop at_prop_of_block(const cntl& c, const t_prop_head& h, const double* v,
 //   out: output, "at-prop-struct.tmp", 120-byte records and the end record
 void at_rd_prop_data(cntl c, FILE* in, FILE* out, FILE* log)
 {
+    c.isw_analysis = 1;   // the kind this text holds, for its notes
     const t_prop_names names{"at_rd_prop_data", "at-prop-data.txt", "at-prop-struct.tmp"};
     t_rd_prop_blocks<at_prop>(c, names, 4, at_write_prop, in, out, log,
                               [&](const t_prop_head& h) {

@@ -1,6 +1,10 @@
 #include "props/prop_block.hpp"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdarg>
+#include <cstring>
+#include <string>
 
 #include "param_line.hpp"
 
@@ -8,7 +12,67 @@ namespace {
 
 constexpr double huge = 1e300;
 
+// The property text being read, for the notes, and whether its J0 note
+// was said.
+const char* prop_text = "the property text";
+bool j0_note_said = false;
+// The block's permeability is its B-H table's (the tensor file's): the
+// value line's may stay 0.
+bool mu_from_table = false;
+
+// "      Note. <what> at <text>, line <n>." in the log and on standard error;
+// `at` is the byte offset of the line. The stream is put back where it was.
+void prop_note(FILE* in, long at, FILE* log, const char* fmt, ...)
+    __attribute__((format(printf, 4, 5)));
+void prop_note(FILE* in, long at, FILE* log, const char* fmt, ...)
+{
+    char what[256];
+    va_list ap;
+    va_start(ap, fmt);
+    std::vsnprintf(what, sizeof what, fmt, ap);
+    va_end(ap);
+    const long pos = std::ftell(in);
+    const long line = pos < 0 ? 0 : t_line_at(in, at);
+    if (pos >= 0)
+        std::fseek(in, pos, SEEK_SET);
+    std::fprintf(log, "      Note. %s at %s, line %ld.\n", what, prop_text, line);
+    std::fprintf(stderr, "%s: Note. %s at %s, line %ld.\n", program_invocation_short_name,
+                 what, prop_text, line);
+}
+
+// mu0 (H/m): the permeability is absolute; mu0 itself times 1e6 or more
+// is mu0 typed without its e-6 (mu0 times 1e3 is an iron's).
+constexpr double mu0 = 1.2566370614e-6;
+
+void note_permeability(FILE* in, long at, FILE* log, double mu)
+{
+    if (!(mu > 0.0))
+        return;
+    const double decades = std::round(std::log10(mu / mu0));
+    if (decades >= 6.0 && std::fabs(mu / (mu0 * std::pow(10.0, decades)) - 1.0) < 1e-3)
+        prop_note(in, at, log,
+                  "the permeability %g H/m is mu0 (1.2566e-6 H/m) times 1e%.0f: mu is "
+                  "absolute, in H/m",
+                  mu, decades);
+}
+
+bool is_permeability(const char* name)
+{
+    return std::strncmp(name, "permeability", 12) == 0;
+}
+
 } // namespace
+
+void t_prop_text_begin(const char* text)
+{
+    prop_text = text;
+    j0_note_said = false;
+}
+
+void t_prop_block_begin(const cntl& c, const t_prop_head& h)
+{
+    mu_from_table = c.isproptv == 1 && h.iswtv >= 1;
+}
 
 t_prop_head t_rd_prop_head(FILE* in, FILE* log, int maxprp, int count)
 {
@@ -41,11 +105,18 @@ void t_rd_prop_values(FILE* in, FILE* log, int count, double* v,
                       t_prop_value_names nonnegative)
 {
     t_param_line p;
+    const long at = std::ftell(in);
     p.read_count(in, log, count);
     for (int k = 1; k <= count; ++k) {
         const char* name = nonnegative != nullptr ? nonnegative[k - 1] : nullptr;
         v[k - 1] = name != nullptr ? p.get_dbl_in(k, 0.0, huge, name, log)
                                    : p.get_dbl(k, -huge, huge, log);
+        // No eddy-current material has none: the tensor would be 1/0.
+        if (name == nullptr || !is_permeability(name) || mu_from_table)
+            continue;
+        if (v[k - 1] == 0.0)
+            t_stop_param_domain(p.line, k, name, 0.0, "not above 0", log);
+        note_permeability(in, at, log, v[k - 1]);
     }
 }
 
@@ -86,7 +157,19 @@ t_prop_mhj t_rd_prop_mhj(const cntl& c, int iswtv, FILE* in, FILE* log, bool pha
     t_prop_mhj v;
     v.m = t_rd_prop_vec(in, log, c.maxprp, phased);
     v.h = t_rd_prop_vec(in, log, c.maxprp, phased);
+    const long j_at = std::ftell(in);
     v.j = t_rd_prop_vec(in, log, c.maxprp, phased);
+    // The scalar kind reads the J0 line and leaves it unused. No direction
+    // (what modelprep writes) is the rule's +z.
+    const double* d = v.j.dir;
+    const bool along_z = d[0] == 0.0 && d[1] == 0.0 && d[2] >= 0.0;
+    if ((c.isw_dim == 0 || c.isw_dim == 1) && c.isw_analysis != 0 && v.j.amp != 0.0 &&
+        !along_z && !j0_note_said) {
+        j0_note_said = true;
+        prop_note(in, j_at, log,
+                  "the direction is taken as +z in a two-dimensional model: the sign of "
+                  "the amplitude gives the current's sense");
+    }
     t_prop_vec_along_z(c, v.j);
     t_prop_vec_unit_for_table(c, iswtv, v.m);
     return v;

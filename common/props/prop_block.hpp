@@ -41,9 +41,20 @@ t_prop_head t_rd_prop_head(FILE* in, FILE* log, int maxprp, int count);
 // conductivity, a heat capacity), or nullptr for a value of either sign.
 using t_prop_value_names = const char* const*;
 
+// Starts the reading of the property text `text`: the notes of the readers
+// below name it, and its J0 note is said once in it.
+void t_prop_text_begin(const char* text);
+
+// Starts a block of header h: a block whose permeability its B-H table
+// gives (isproptv 1, iswtv 1 or more) may leave the value line's at 0.
+void t_prop_block_begin(const cntl& c, const t_prop_head& h);
+
 // Reads a line of exactly `count` doubles into v (output, size count).
 // nonnegative: nullptr, or `count` names: a value below 0 of a named field
 // stops the run with "      Error. <name> <value> below 0." and the line.
+// A field named "permeability ..." (an eddy-current kind's) must be above
+// 0 ("... 0 not above 0.") unless the block's table gives it; mu0 times
+// 1e6 or more, mu0 typed without its e-6, gets a Note.
 void t_rd_prop_values(FILE* in, FILE* log, int count, double* v,
                       t_prop_value_names nonnegative = nullptr);
 
@@ -62,6 +73,9 @@ void t_prop_vec_unit_for_table(const cntl& c, int iswtv, t_prop_vec& v);
 
 // The M, H0 and J0 lines of an eddy-current block, with the two rules above
 // applied (J0 along z in a two-dimensional model, M of a table material).
+// An eddy-current kind's (c.isw_analysis 1 or 2) two-dimensional J0 with
+// an amplitude and a direction other than +z (and not 0, modelprep's) gets
+// a Note, once a text.
 struct t_prop_mhj {
     t_prop_vec m;
     t_prop_vec h;
@@ -104,6 +118,7 @@ void t_rd_prop_blocks(const cntl& c, const t_prop_names& names, int head_count,
 {
     t_log_in_func(log, names.func);
     t_log_reading(log, names.text);
+    t_prop_text_begin(names.text);
     t_number_lines numbers;   // by the byte offset of each header line
     for (int n = 0; n < c.maxprp; ++n) {
         const long at = std::ftell(in);
@@ -111,6 +126,7 @@ void t_rd_prop_blocks(const cntl& c, const t_prop_names& names, int head_count,
         Rec rec{};
         if (head.nop != 0) {
             numbers.add(head.nop, at);
+            t_prop_block_begin(c, head);
             rec = body(head);
         }
         if (!write(out, rec))

@@ -29,6 +29,10 @@ int t_felm_rule(int type, double rule[4][3])
 bool t_felm_gpoint(int type, const double coord[20][3], const double g[3], double eps_zero,
                    t_gpoint& p)
 {
+    // A concave quadrilateral may pass at every Gauss point and still map
+    // a part of itself twice.
+    if (type == 204 && t_quad_reflex_corner(coord) != 0)
+        return false;
     double dshape[20][3];
     double gd[20][3];
     const int n = t_elem_shape(type, g[1], g[2], p.N);
@@ -56,6 +60,10 @@ void t_fail_jacobian(FILE* log, int noe, int type, const double coord[20][3])
         break;
     case t_jacobian_fault::folded:
         reason = "folds over itself (its Jacobian changes sign): its nodes are out of order";
+        break;
+    case t_jacobian_fault::not_convex:
+        reason = "is not convex: a corner turns against the others, where its Jacobian is "
+                 "below 0 (a node misplaced or out of order)";
         break;
     case t_jacobian_fault::degenerate:
         reason = "has no area (its Jacobian is 0 or below the zero tolerance): its nodes "

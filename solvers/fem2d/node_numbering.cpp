@@ -130,7 +130,10 @@ void t_rd_numb_felms(t_numb_work<V>& w, const cntl& c, FILE* felms, FILE* log)
 {
     t_rd_felms_checked(c, felms, log, [&](const t_felms& e, int n) {
         for (int j = 0; j < n; ++j) {
-            w.ireffe[e.node[j] - 1] = 1;
+            // The first element that uses the node, for the error of an
+            // undefined one.
+            if (w.ireffe[e.node[j] - 1] == 0)
+                w.ireffe[e.node[j] - 1] = e.noe;
             w.top = std::max(w.top, e.node[j]);
         }
     });
@@ -157,8 +160,12 @@ template <class V>
 void t_check_node_refs(const t_numb_work<V>& w, const cntl& c, FILE* log)
 {
     for (int k = 1; k <= w.top; ++k) {
-        if (w.ireffe[k - 1] == 1 && w.idefng[k - 1] == 0)
-            t_fail(log, "      Error. node no. %d not defined.\n", k);
+        if (w.ireffe[k - 1] != 0 && w.idefng[k - 1] == 0)
+            t_fail(log,
+                   "      Error. node no. %d not defined.\n"
+                   "             element %d of t-felm-data.txt names it; t-node-data.txt has "
+                   "no node %d.\n",
+                   k, w.ireffe[k - 1], k);
         if (c.iswbelm == 1 && w.irefbe[k - 1] == 1 && w.ireffe[k - 1] == 0)
             t_fail(log,
                    "      Error. node no. %d is illegal.\n"

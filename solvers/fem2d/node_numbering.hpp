@@ -39,7 +39,7 @@ struct t_numb_work {
     t_table<double> acoef;               // coefficient of the unknown
     t_table<std::int32_t> idefng;        // 1: defined in the node file
     t_table<std::int32_t> nufai;         // unknown, -1 fixed, 0 unused
-    t_table<std::int32_t> ireffe;        // 1: used by a finite element
+    t_table<std::int32_t> ireffe;        // the first finite element using it, 0 = none
     t_table<std::int32_t> irefbe;        // 1: used by a boundary element
     t_table<std::int32_t> ifixc;         // 1: named in the fixed conditions
     t_table<std::int32_t> noind;         // independent node, 0 = none

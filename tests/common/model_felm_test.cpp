@@ -70,14 +70,14 @@ TEST(FelmData, TwoDimensionalElementsInModelprepLayout)
 {
     WorkFolder wf;
     std::string text = "       7 203     1\n       1       2       3\n"
-                       "       2 204     0\n       4       3       2       1\n"
+                       "       2 204     4\n       4       3       2       1\n"
                        "       9 206     5\n1 2 3 4 5 6\n"
                        "       3 208     2\n" + node_lines({8}) + end_line;
     Outcome o = convert(wf, text, 1);
     ASSERT_EQ(o.status, 0) << o.log;
     Bytes b;
     felm(b, 7, 203, 1, {1, 2, 3});
-    felm(b, 2, 204, 0, {4, 3, 2, 1});   // property 0 is accepted here
+    felm(b, 2, 204, 4, {4, 3, 2, 1});
     felm(b, 9, 206, 5, {1, 2, 3, 4, 5, 6});
     felm(b, 3, 208, 2, {1, 2, 3, 4, 5, 6, 7, 8}).zeros(92);
     EXPECT_EQ(wf.read("t-felms-struct.tmp"), b.s);
@@ -132,7 +132,8 @@ TEST(FelmData, TypesAllowedByDimensionAndBuild)
             EXPECT_EQ(o.status, 1) << what;
             EXPECT_EQ(after(o.log, opening),
                       "      Error. finite element type no. is illegal.\n"
-                      "             noe = 4 .\n")
+                      "             noe = 4 .\n"
+                      "             at line : 4 " + std::to_string(k.type) + " 1\n")
                 << what;
             EXPECT_EQ(wf.read("t-felms-struct.tmp").size(), 0u) << what;
         }

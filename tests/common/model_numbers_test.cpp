@@ -1,6 +1,7 @@
 // A node or element number that two records of a text carry is refused,
-// naming both lines; a node of an axisymmetric model at r below 0 at its
-// line.
+// naming both lines; a node of an axisymmetric model at r below 0, a node
+// twice in one element, an element of property 0 or of an undefined type
+// and a node of an undefined local system at its line.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -94,6 +95,25 @@ TEST(ModelNumbers, OneNumberTwiceOrANegativeRadiusIsRefused)
          "      Error. radius r (m) of an axisymmetric model -0.001 below 0. ip = 3 \n"
          "             at line : 2 0 -1e-3 0 0\n"},
         {"planar node at x < 0", true, 0, "1 0 0 0 0\n2 0 -1e-3 0 0\n0 0 0 0 0\n", ""},
+        // A corner given twice collapses the quadrilateral into a triangle
+        // that still integrates, to a wrong value.
+        {"node twice in an element", false, 0, "4 203 1\n1 2 3\n5 204 1\n1 2 2 12\n0 0 0\n",
+         "      Error. node no. 2 is given twice in element 5. ip = 3 \n"
+         "             at line : 1 2 2 12\n"},
+        {"node twice, first and last corner", false, 0, "7 203 2\n3 1 3\n0 0 0\n",
+         "      Error. node no. 3 is given twice in element 7. ip = 3 \n"
+         "             at line : 3 1 3\n"},
+        // Property 0 names no material.
+        {"element of property 0", false, 0, "4 203 1\n1 2 3\n5 204 0\n1 2 4 3\n0 0 0\n",
+         "      Error. property no. nop of an element 0 not above 0. ip = 3 \n"
+         "             at line : 5 204 0\n"},
+        {"an undefined type names its line", false, 0, "4 203 1\n1 2 3\n5 205 1\n1 2 4 3\n0 0 0\n",
+         "      Error. finite element type no. is illegal.\n"
+         "             noe = 5 .\n"
+         "             at line : 5 205 1\n"},
+        {"a node of an undefined local system", true, 0, "1 0 0 0 0\n2 1 1 0 0\n0 0 0 0 0\n",
+         "      Error. lcs_data not defined. lno = 1 \n"
+         "             at line : 2 1 1 0 0\n"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);

@@ -206,3 +206,34 @@ TEST(ParamLine, WrongCountMessage)
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.log, "      Error. no. of parameters is illegal.\n" + echo("1 2\n"));
 }
+
+// A tab is no separator: the count fails, and since the echo's tab looks
+// like a blank, a line says so; a line without a tab keeps the error alone.
+TEST(ParamLine, WrongCountOfATabbedLineSaysATabIsNoSeparator)
+{
+    struct Row {
+        const char* text;
+        int count;
+        bool tab_line;
+    };
+    const Row rows[] = {
+        {"1.5\t0\t0 0\n", 4, true},
+        {"1 204\t1\n", 3, true},
+        {"1 204 1 7\n", 3, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        WorkFolder wf;
+        wf.write("in.txt", r.text);
+        Outcome o = run_captured(wf.path(), [&](FILE* log) {
+            FILE* in = std::fopen("in.txt", "rb");
+            t_param_line p;
+            p.read_count(in, log, r.count);
+        });
+        EXPECT_EQ(o.status, 1);
+        const std::string tab = r.tab_line ? "             fields are separated by blanks: a tab "
+                                             "is no separator.\n"
+                                           : "";
+        EXPECT_EQ(o.log, "      Error. no. of parameters is illegal.\n" + tab + echo(r.text));
+    }
+}

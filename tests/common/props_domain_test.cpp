@@ -12,13 +12,15 @@ const StepId as_id{"as_rd_prop_data", as_rd_prop_data, "as-prop-data.txt", "as-p
 const StepId at_id{"at_rd_prop_data", at_rd_prop_data, "at-prop-data.txt", "at-prop-struct.tmp"};
 const StepId sc_id{"sc_rd_prop_data", sc_rd_prop_data, "sc-prop-data.txt", "sc-prop-struct.tmp"};
 
+// The lines after a block's values, J0 along +z, and the end header.
+const std::string as_vectors = "0 0 0 1 1 0\n0 0 0 1 1 0\n0 0 0 1 1 0\n0 0 0 0 0 0\n";
+const std::string at_vectors = "0 0 0 1 1\n0 0 0 1 1\n0 0 0 1 1\n0 0 0 0\n";
+const std::string sc_vectors = "0 0 0 1 1\n0 0 0 1 1\n0 0\n";
+
 } // namespace
 
 TEST(PropsDomain, ANegativeMaterialValueStopsAtItsLine)
 {
-    const std::string as_vectors = "0 0 0 1 1 0\n0 0 0 1 1 0\n0 0 0 1 1 0\n0 0 0 0 0 0\n";
-    const std::string at_vectors = "0 0 0 1 1\n0 0 0 1 1\n0 0 0 1 1\n0 0 0 0\n";
-    const std::string sc_vectors = "0 0 0 1 1\n0 0 0 1 1\n0 0\n";
     struct Row {
         const StepId* id;
         std::string head, values, vectors;
@@ -97,4 +99,104 @@ TEST(PropsDomain, ANodeFixedTwiceIsRefusedNamingBothLines)
     EXPECT_EQ(run_step(sc_rd_fixc_data, base_cntl(), "1 5.0 0 1\n2 0.0 0 1\n0 0 0 0\n")
                   .outcome.status,
               0);
+}
+
+// The eddy-current kinds' permeability gives the tensor 1/mu: 0 is no
+// material unless the block's B-H table gives it; the scalar kind's
+// coefficient keeps 0.
+TEST(PropsDomain, AZeroPermeabilityOfAnEddyCurrentKindStopsAtItsLine)
+{
+    struct Row {
+        const char* name;
+        const StepId* id;
+        int isproptv;
+        std::string head, values, vectors;
+        std::string error;   // the stop's first line; empty: the run ends 0
+    };
+    const Row rows[] = {
+        {"harmonic mu' 0", &as_id, 0, "1 0 0 0 0 0\n", "0 5e7 0 0\n", as_vectors,
+         "      Error. permeability mu' (H/m) 0 not above 0. ip = 1 \n"},
+        {"transient mu 0", &at_id, 0, "1 0 0 0\n", "0.0 2\n", at_vectors,
+         "      Error. permeability mu (H/m) 0 not above 0. ip = 1 \n"},
+        {"harmonic mu' 0 of a linear material with tensors on", &as_id, 1, "1 0 0 0 0 0\n",
+         "0 5e7 0 0\n", as_vectors, "      Error. permeability mu' (H/m) 0 not above 0. ip = 1 \n"},
+        // What modelprep writes: the table gives the tensor.
+        {"harmonic mu' 0 of a table material", &as_id, 1, "1 2 0 0 0 0\n", "0 5e7 0 0\n",
+         as_vectors, ""},
+        {"transient mu 0 of a table material", &at_id, 1, "1 3 0 0\n", "0 2\n", at_vectors, ""},
+        {"scalar coefficient 0", &sc_id, 0, "1 0\n", "0 0 0\n", sc_vectors, ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        cntl c = base_cntl();
+        c.isproptv = r.isproptv;
+        const StepRun run = run_step(r.id->step, c, r.head + r.values + r.vectors);
+        EXPECT_EQ(run.outcome.status, r.error.empty() ? 0 : 1);
+        const std::string stop =
+            r.error.empty() ? "" : stop_log(r.error, r.values.substr(0, r.values.size() - 1));
+        EXPECT_EQ(run.outcome.log, head_log(r.id->func, r.id->text_name) + stop);
+    }
+}
+
+// Legal values that are almost surely slips run on with a Note naming the
+// file and the line: mu0 typed without its e-6, and a two-dimensional J0
+// along another direction than +z (taken as +z: only the amplitude's sign
+// tells the sense), said once a text; a J0 of no direction is +z.
+TEST(PropsDomain, ALikelySlipGetsANoteAtItsLine)
+{
+    const std::string j0_note =
+        "      Note. the direction is taken as +z in a two-dimensional model: the sign of the "
+        "amplitude gives the current's sense at ";
+    const std::string mu_note =
+        "      Note. the permeability 1.25664 H/m is mu0 (1.2566e-6 H/m) times 1e6: mu is "
+        "absolute, in H/m at ";
+    const std::string mh = "0 0 0 1 1 0\n0 0 0 1 1 0\n";
+    const std::string as_end = "0 0 0 0 0 0\n";
+    struct Row {
+        const char* name;
+        const StepId* id;
+        int isw_dim;
+        std::string text;
+        std::string notes;   // the log after its head
+    };
+    const Row rows[] = {
+        {"J0 along -z", &as_id, 0, "1 0 0 0 0 0\n1e-6 0 0 0\n" + mh + "0 0 0 -1 1e6 0\n" + as_end,
+         j0_note + "as-prop-data.txt, line 5.\n"},
+        {"J0 along x, axisymmetric", &as_id, 1,
+         "1 0 0 0 0 0\n1e-6 0 0 0\n" + mh + "0 1 0 0 1e6 0\n" + as_end,
+         j0_note + "as-prop-data.txt, line 5.\n"},
+        {"J0 along -y, transient", &at_id, 0,
+         "1 0 0 0\n1e-6 0\n0 0 0 1 1\n0 0 0 1 1\n0 0 -1 0 5\n0 0 0 0\n",
+         j0_note + "at-prop-data.txt, line 5.\n"},
+        // What modelprep writes: no direction, the amplitude alone.
+        {"J0 of no direction", &as_id, 0,
+         "1 0 0 0 0 0\n1e-6 0 0 0\n" + mh + "0 0 0 0 1e6 0\n" + as_end, ""},
+        {"two blocks along -z: said once, at the first", &as_id, 0,
+         "1 0 0 0 0 0\n1e-6 0 0 0\n" + mh + "0 0 0 -1 1e6 0\n" + "2 0 0 0 0 0\n1e-6 0 0 0\n" +
+             mh + "0 0 0 -2 1e6 0\n" + as_end,
+         j0_note + "as-prop-data.txt, line 5.\n"},
+        {"J0 along +z", &as_id, 0, "1 0 0 0 0 0\n1e-6 0 0 0\n" + mh + "0 0 0 3 -1e6 0\n" + as_end,
+         ""},
+        {"J0 along x without amplitude", &as_id, 0,
+         "1 0 0 0 0 0\n1e-6 0 0 0\n" + mh + "0 1 0 0 0 0\n" + as_end, ""},
+        {"J0 along x in three dimensions", &as_id, 2,
+         "1 0 0 0 0 0\n1e-6 0 0 0\n" + mh + "0 1 0 0 1e6 0\n" + as_end, ""},
+        {"mu0 without its e-6, second block", &as_id, 0,
+         "2 0 0 0 0 0\n1e-6 0 0 0\n" + mh + "0 0 0 1 0 0\n" + "1 0 0 0 0 0\n1.25663706 0 0 0\n" +
+             mh + "0 0 0 1 0 0\n" + as_end,
+         mu_note + "as-prop-data.txt, line 7.\n"},
+        {"mu0 without its e-6, transient", &at_id, 0,
+         "1 0 0 0\n1.2566371 0\n0 0 0 1 1\n0 0 0 1 1\n0 0 0 1 1\n0 0 0 0\n",
+         mu_note + "at-prop-data.txt, line 2.\n"},
+        {"an iron's 1000 mu0", &at_id, 0,
+         "1 0 0 0\n1.2566e-3 0\n0 0 0 1 1\n0 0 0 1 1\n0 0 0 1 1\n0 0 0 0\n", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        cntl c = base_cntl();
+        c.isw_dim = r.isw_dim;
+        const StepRun run = run_step(r.id->step, c, r.text);
+        EXPECT_EQ(run.outcome.status, 0) << run.outcome.log;
+        EXPECT_EQ(run.outcome.log, head_log(r.id->func, r.id->text_name) + r.notes);
+    }
 }

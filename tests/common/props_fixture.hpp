@@ -129,6 +129,7 @@ struct ExactCase {
     const StepId* id;
     std::string text;
     std::string bytes;
+    std::string notes = "";   // the log's Note lines after its head
 };
 
 inline void expect_exact(std::span<const ExactCase> cases)
@@ -136,7 +137,8 @@ inline void expect_exact(std::span<const ExactCase> cases)
     for (const ExactCase& ec : cases) {
         StepRun r = run_step(ec.id->step, base_cntl(), ec.text);
         EXPECT_EQ(r.outcome.status, 0) << ec.what << "\n" << r.outcome.log;
-        EXPECT_EQ(r.outcome.log, head_log(ec.id->func, ec.id->text_name)) << ec.what;
+        EXPECT_EQ(r.outcome.log, head_log(ec.id->func, ec.id->text_name) + ec.notes)
+            << ec.what;
         EXPECT_EQ(r.out, ec.bytes) << ec.what;
     }
 }

@@ -28,6 +28,14 @@ const Kind sc_kind{{"sc_rd_prop_data", sc_rd_prop_data, "sc-prop-data.txt", "sc-
 
 namespace {
 
+// The note of a planar J0 given along another direction than +z: line 5.
+std::string j0_note(const char* text)
+{
+    return std::string("      Note. the direction is taken as +z in a two-dimensional model: "
+                       "the sign of the amplitude gives the current's sense at ") +
+           text + ", line 5.\n";
+}
+
 std::string as_bytes_fixture()
 {
     Bytes b;
@@ -57,7 +65,7 @@ const ExactCase exact_cases[] = {
      "1 0 0 0 0 0\n"
      "0 0 0 1 8 0\n"
      "0 0 0 0 0 0\n",
-     as_bytes_fixture()},
+     as_bytes_fixture(), j0_note("as-prop-data.txt")},
     {"transient", &at_kind.id,
      "1 2 1 0\n"
      "0.5 3.0\n"
@@ -67,7 +75,8 @@ const ExactCase exact_cases[] = {
      "0 0 0 0\n",
      Bytes{}.i32(1).i32(2).i32(1).i32(0).f64(0.5)
          .f64(0).f64(0).f64(2.5).f64(0).f64(3).f64(0).f64(0).f64(0).f64(5)
-         .f64(3.0).i32(1).i32(2).i32(0).i32(0).zeros(120).s},
+         .f64(3.0).i32(1).i32(2).i32(0).i32(0).zeros(120).s,
+     j0_note("at-prop-data.txt")},
     {"scalar", &sc_kind.id,
      "2 0\n"
      "1.25 6.0 7.0\n"

@@ -156,7 +156,8 @@ TEST(InpsplitDomains, ALikelySlipIsNoted)
 }
 
 // "t-prop-data.txt" line 2: a permeability, a conductivity or a heat
-// capacity below 0 is no material; the values without a bound of their
+// capacity below 0 is no material, nor an eddy-current kind's permeability
+// of 0; the values without a bound of their
 // own (a heat source, which may be a sink, and the carried ones) pass.
 TEST(InpsplitDomains, AMaterialValueBelowZeroStopsTheConversion)
 {
@@ -177,7 +178,11 @@ TEST(InpsplitDomains, AMaterialValueBelowZeroStopsTheConversion)
         {0, "45 0 -3.6e6 0", "heat capacity c -3600000 below 0. ip = 3 "},
         {0, "45 -1000 3.6e6 -1", ""},
         {2, "1.2566e-06 5.8e7 -3 -1e-7", ""},
-        {2, "0 0 0 0", ""},
+        // An eddy-current kind's permeability gives 1/mu; the scalar
+        // kind's coefficient may be 0.
+        {2, "0 0 0 0", "permeability mu' (H/m) 0 not above 0. ip = 1 "},
+        {1, "0 0 0 0", "permeability mu (H/m) 0 not above 0. ip = 1 "},
+        {0, "0 0 0 0", ""},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(std::to_string(r.kind) + ": " + r.values);
@@ -200,7 +205,7 @@ TEST(InpsplitDomains, AMaterialValueBelowZeroStopsTheConversion)
 // A block copied to edit it, its number left: the copy would replace it.
 TEST(InpsplitDomains, APropertyGivenTwiceIsRefused)
 {
-    const std::string block = "0 0 0 0\n0 0 0 1 0 0\n0 0 0 1 0 0\n0 0 0 1 0 0\n";
+    const std::string block = "1e-6 0 0 0\n0 0 0 1 0 0\n0 0 0 1 0 0\n0 0 0 1 0 0\n";
     cntl c = reader_cntl();
     c.isw_analysis = 2;
     const ReaderRun run = run_reader(

@@ -42,3 +42,52 @@ TEST(InputDomain, TheStopNamesTheFieldTheValueTheFileAndTheLine)
             EXPECT_FALSE(wf.exists(f)) << f;
     }
 }
+
+// The model and property texts as a solver reads them: a slip the solver
+// would otherwise take to a wrong result, or stop on without a line, is
+// named at its file and line (or by its element and both texts); a likely
+// slip of a legal value runs on with a Note.
+TEST(InputDomain, AModelSlipIsNamedAtItsTextAndLine)
+{
+    using Change = void (*)(Model&);
+    struct Row {
+        const char* name;
+        const Kind* kind;
+        Change change;
+        int status;
+        const char* text;   // on standard error
+    };
+    const Row rows[] = {
+        {"a corner twice in a quadrilateral", &harmonic,
+         [](Model& m) { m.elems[0].nodes[2] = m.elems[0].nodes[1]; }, 1,
+         "Error. node no. 2 is given twice in element 1. ip = 3 at t-felm-data.txt, line 2"},
+        {"an element of property 0", &transient, [](Model& m) { m.elems[1].nop = 0; }, 1,
+         "Error. property no. nop of an element 0 not above 0. ip = 3 at t-felm-data.txt, line 3"},
+        {"a harmonic permeability of 0", &harmonic, [](Model& m) { m.props[0].mu = 0.0; }, 1,
+         "Error. permeability mu' (H/m) 0 not above 0. ip = 1 at as-prop-data.txt, line 2"},
+        {"a transient permeability of 0", &transient, [](Model& m) { m.props[0].mu = 0.0; }, 1,
+         "Error. permeability mu (H/m) 0 not above 0. ip = 1 at at-prop-data.txt, line 2"},
+        {"a node the node text lacks", &harmonic,
+         [](Model& m) { m.nodes.erase(m.nodes.begin() + 2); }, 1,
+         "Error. node no. 3 not defined. element 2 of t-felm-data.txt names it; t-node-data.txt "
+         "has no node 3."},
+        {"mu0 typed without its e-6", &harmonic, [](Model& m) { m.props[0].mu = 1.25663706; },
+         0,
+         "Note. the permeability 1.25664 H/m is mu0 (1.2566e-6 H/m) times 1e6: mu is absolute, "
+         "in H/m at as-prop-data.txt, line 2."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        WorkFolder wf;
+        Model m = fixed_strip(4, 0.1, 1.0, 0.0);
+        r.change(m);
+        write_case(wf, *r.kind, m, plain_solver);
+        std::string err;
+        EXPECT_EQ(run_keeping_stderr(wf, r.kind->program, err), r.status);
+        EXPECT_NE(err.find(r.text), std::string::npos) << err;
+        if (r.status != 0) {
+            for (const std::string& f : result_files(r.kind->prefix))
+                EXPECT_FALSE(wf.exists(f)) << f;
+        }
+    }
+}

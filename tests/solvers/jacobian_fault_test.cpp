@@ -67,3 +67,31 @@ TEST(JacobianFault, TheErrorSaysWhyTheElementFails)
             EXPECT_FALSE(wf.exists(f)) << f;
     }
 }
+
+// A concave quadrilateral can keep its Jacobian above 0 at every Gauss
+// point and give a result off without a word: its corner is refused.
+TEST(JacobianFault, AConcaveQuadrilateralIsRefused)
+{
+    const char* reason = "cause: element 2 is not convex: a corner turns against the others";
+    for (const Kind* kind : {&scalar, &harmonic, &transient}) {
+        SCOPED_TRACE(kind->program);
+        WorkFolder wf;
+        Model m = two_squares({2, 5, 6, 3}, 2.0);
+        m.nodes[5] = {6, 1.3, 0.6};   // inside the diagonal from node 5 to node 3
+        write_case(wf, *kind, m, plain_solver);
+        std::string err;
+        EXPECT_EQ(run_keeping_stderr(wf, kind->program, err), 1);
+        EXPECT_NE(err.find("Error. Jacobian is illegal. noe = 2 " + std::string(reason)),
+                  std::string::npos)
+            << err;
+        for (const std::string& f : result_files(kind->prefix))
+            EXPECT_FALSE(wf.exists(f)) << f;
+    }
+    // Beyond the diagonal the element is convex and runs.
+    WorkFolder wf;
+    Model m = two_squares({2, 5, 6, 3}, 2.0);
+    m.nodes[5] = {6, 1.6, 0.6};
+    write_case(wf, scalar, m, plain_solver);
+    std::string err;
+    EXPECT_EQ(run_keeping_stderr(wf, scalar.program, err), 0) << err;
+}

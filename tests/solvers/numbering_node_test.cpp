@@ -278,7 +278,9 @@ TEST(Numbering, ReferenceAndRangeErrors)
     const Case cases[] = {
         {"element node not in the node file",
          [](Model& m, cntl&) { m.elems[1].nodes[2] = 9; },
-         "      Error. node no. 9 not defined.\n", true},
+         "      Error. node no. 9 not defined.\n"
+         "             element 2 of t-felm-data.txt names it; t-node-data.txt has no node 9.\n",
+         true},
         {"element node above maxnog",
          [](Model& m, cntl&) { m.elems[1].nodes[2] = 11; },
          "      Error. fem-connection node no. over the limit.\n"

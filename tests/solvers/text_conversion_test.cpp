@@ -55,7 +55,7 @@ const std::string lcs_text = "1 1 0\n0 0 0\n1 0 0\n0 1 0\n"
 // modelprep's layouts, and two nodes in the local systems.
 const std::string node_text = "       1 0  0.0000000E+00  0.0000000E+00  0.0000000E+00\n"
                               "       2 0  3.0000000E+00  0.0000000E+00  0.0000000E+00\n"
-                              "       3 0  0.0000000E+00  3.0000000E+00  0.0000000E+00\n"
+                              "       3 0  0.0000000E+00  1.5000000E+00  0.0000000E+00\n"
                               "4 2 1 1 0\n"
                               "5 1 2 0 5\n"
                               "0 0 0 0 0\n";
@@ -107,9 +107,10 @@ struct Node {
     double x, y, z;
 };
 
-// Node 4: system 2's origin plus (1, 1, 0); node 5: radius 2, angle 0,
+// Node 4: system 2's origin plus (1, 1, 0), outside the diagonal from node
+// 2 to node 3, so that element 2 is convex; node 5: radius 2, angle 0,
 // axial 5 about the x axis gives 5 along x and 2 along y.
-const Node nodes[] = {{1, 0, 0, 0}, {2, 3, 0, 0}, {3, 0, 3, 0},
+const Node nodes[] = {{1, 0, 0, 0}, {2, 3, 0, 0}, {3, 0, 1.5, 0},
                       {4, 0.001 * 100 + 1.0, 0.001 * 200 + 1.0, 0}, {5, 5, 2, 0}};
 
 std::string nodes_bytes()
