@@ -17,9 +17,22 @@ void t_number_lines::check_unique(const char* what, const char* file, FILE* log,
     if (twice != seen_.end()) {
         const long a = line_of ? line_of(twice->second) : twice->second;
         const long b = line_of ? line_of((twice + 1)->second) : (twice + 1)->second;
-        t_fail(log, "      Error. %s no. %d is given twice: lines %ld and %ld of %s.\n", what,
-               twice->first, a, b, file);
+        t_fail_given_twice(what, twice->first, a, b, file, log);
     }
     seen_.clear();
     seen_.shrink_to_fit();
+}
+
+void t_number_once::take(int number, long line, const char* what, const char* file, FILE* log)
+{
+    const auto [at, fresh] = first_line_.emplace(number, line);
+    if (!fresh)
+        t_fail_given_twice(what, number, at->second, line, file, log);
+}
+
+void t_fail_given_twice(const char* what, int number, long a, long b, const char* file,
+                        FILE* log)
+{
+    t_fail(log, "      Error. %s no. %d is given twice: lines %ld and %ld of %s.\n", what, number,
+           a, b, file);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -23,3 +24,21 @@ public:
 private:
     std::vector<std::pair<int, long>> seen_;
 };
+
+// The same check made as each number is read, for a list whose count may run
+// out before its end (a block copied to edit it is named whatever the
+// limit).
+class t_number_once {
+public:
+    // Number `number` stands on line `line` of `file`; a number taken
+    // before ends the run with the message of check_unique.
+    void take(int number, long line, const char* what, const char* file, FILE* log);
+
+private:
+    // As many entries as blocks read: a limit of 10^9 costs nothing.
+    std::map<int, long> first_line_;
+};
+
+// "      Error. <what> no. <n> is given twice: lines <a> and <b> of <file>."
+[[noreturn]] void t_fail_given_twice(const char* what, int number, long a, long b,
+                                     const char* file, FILE* log);

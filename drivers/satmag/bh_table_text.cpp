@@ -9,7 +9,7 @@
 #include "log_lines.hpp"
 #include "param_line.hpp"
 #include "../driver_notes.hpp"
-#include "../numbered_once.hpp"
+#include "model/number_lines.hpp"
 #include "struct_io.hpp"
 
 namespace {
@@ -192,7 +192,7 @@ void bh_rd_table_data(cntl c, FILE* txt, FILE* tmp, FILE* log)
     t_alloc_or_fail(dbdh_tmp, c.maxtdat, "dbdh_tmp", log);
     t_log_reading(log, txt_file);
 
-    dr_numbered_once tables;
+    t_number_once tables;
     long line = 0;   // of the text, the last one read
     for (int n = 0; n < c.maxprp; ++n) {
         bh_table_head h = rd_head(txt, c.maxprp, log);

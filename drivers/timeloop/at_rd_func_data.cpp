@@ -6,7 +6,7 @@
 #include "at_tfunc.hpp"
 #include "log_lines.hpp"
 #include "param_line.hpp"
-#include "../numbered_once.hpp"
+#include "model/number_lines.hpp"
 #include "struct_io.hpp"
 
 namespace {
@@ -88,7 +88,7 @@ void rd_func_data(const func_kind& k, int maxtdat, FILE* in, FILE* out, FILE* lo
     }
     t_log_reading(log, k.text);
 
-    dr_numbered_once functions;
+    t_number_once functions;
     long line = 0;   // of the text, the last one read
     t_param_line p;
     for (int header = 1;; ++header) {
