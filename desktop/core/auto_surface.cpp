@@ -1,12 +1,15 @@
 // Surfaces made from the drawn lines: from each line, a trace takes the
 // sharpest turn at every point until it comes back to the line, and the
 // face it closes becomes a surface when the boundary, duplicate and
-// overlap checks accept it. Line work fields 2 and 3 hold the corridor
-// mark and the use count while the command runs.
+// overlap checks accept it; the surfaces made are then ordered so that
+// each shares a line with one before it. Line work fields 2 and 3 hold the
+// corridor mark and the use count while the command runs.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "dialog_lists.hpp"
 #include "journal_frame.hpp"
@@ -52,6 +55,62 @@ void ClearMarks(ViewModel& v)
         v.m_Lines.at_pos(pos).work2 = 0;
         v.m_Lines.at_pos(pos).work3 = 0;
     }
+}
+
+// Puts the surfaces from position `first` on into an order the save
+// takes: each shares a line with a surface before it, wherever the model
+// is connected. The traces close faces in the order the lines were drawn,
+// which may put a body before the face that joins it to the rest. Of the
+// surfaces that join, the one made first goes next, so an order that the
+// save takes stays as it is; numbers stay ascending with the position.
+// Without memory for the marks the order stays as made, and the save
+// refuses it by name.
+void OrderBySharedLines(ViewModel& v, int first)
+{
+    int n = v.m_Surfaces.size();
+    if (n - first < 2)
+        return;
+    int highest = 0;
+    for (int pos = 0; pos < v.m_Lines.size(); ++pos)
+        highest = std::max(highest, v.m_Lines.at_pos(pos).number);
+    std::vector<char> placed_line;
+    std::vector<int> numbers;
+    try {
+        if (v.AllocFails())
+            throw std::bad_alloc();
+        placed_line.assign(static_cast<std::size_t>(highest) + 1, 0);
+        numbers.reserve(static_cast<std::size_t>(n - first));
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    auto mark = [&](const SurfaceRecord& s) {
+        for (int k = 0; k < s.boundary_count; ++k)
+            if (s.lines[k] >= 0 && s.lines[k] <= highest)
+                placed_line[static_cast<std::size_t>(s.lines[k])] = 1;
+    };
+    auto joins = [&](const SurfaceRecord& s) {
+        for (int k = 0; k < s.boundary_count; ++k)
+            if (s.lines[k] >= 0 && s.lines[k] <= highest &&
+                placed_line[static_cast<std::size_t>(s.lines[k])])
+                return true;
+        return false;
+    };
+    for (int pos = 0; pos < first; ++pos)
+        mark(v.m_Surfaces.at_pos(pos));
+    for (int pos = first; pos < n; ++pos)
+        numbers.push_back(v.m_Surfaces.at_pos(pos).number);
+    for (int k = first; k < n; ++k) {
+        int take = k;
+        while (take < n && !joins(v.m_Surfaces.at_pos(take)))
+            ++take;
+        if (take == n)
+            take = k;    // a piece apart from all before it
+        for (int pos = take; pos > k; --pos)
+            std::swap(v.m_Surfaces.at_pos(pos), v.m_Surfaces.at_pos(pos - 1));
+        mark(v.m_Surfaces.at_pos(k));
+    }
+    for (int pos = first; pos < n; ++pos)
+        v.m_Surfaces.at_pos(pos).number = numbers[static_cast<std::size_t>(pos - first)];
 }
 
 }  // namespace
@@ -195,6 +254,7 @@ int ViewModel::AutoSurfaceEdit()
 
     PickList& trace = m_SurfaceCreateList;
     PickListEmpty(trace);
+    const int surfaces_before = m_Surfaces.size();
     int made = 0;
     bool error = false;
     for (int pos = 0; pos < m_Lines.size() && !error; ++pos) {
@@ -235,6 +295,7 @@ int ViewModel::AutoSurfaceEdit()
         }
     }
     ClearMarks(*this);
+    OrderBySharedLines(*this, surfaces_before);
 
     char text[160];
     if (error)

@@ -292,7 +292,8 @@ TEST(FullDisk, AReadOnlyFolderGivesTheSystemsReason)
         r.setup(wf);
         const Outcome out = run_read_only(wf, r.program, r.args);
         if (out.status == 125)
-            GTEST_SKIP() << "no read-only mount of the folder here";
+            GTEST_SKIP() << "no read-only mount of the folder here: it needs root with the "
+                            "right to mount, which a chroot or a container may withhold";
         EXPECT_EQ(out.status, 1);
         EXPECT_EQ(out.err, r.err);
     }

@@ -13,51 +13,14 @@
 
 #include "../deskfiles/files_model.hpp"
 #include "dxf_read.hpp"
+#include "dxf_text.hpp"
 #include "work_folder.hpp"
 
 namespace {
 
 using selka_test::WorkFolder;
 
-using Groups = std::initializer_list<std::pair<int, std::string>>;
-
-// Group pairs as DXF writers put them: codes right-aligned in three.
-std::string pairs(Groups groups)
-{
-    std::string out;
-    for (const auto& [code, value] : groups) {
-        std::string c = std::to_string(code);
-        out += std::string(c.size() < 3 ? 3 - c.size() : 0, ' ') + c + "\n" + value + "\n";
-    }
-    return out;
-}
-
-std::string num(double v)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.12g", v);
-    return text;
-}
-
-std::string drawing(const std::string& entities)
-{
-    return pairs({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"}, {0, "ENDSEC"},
-                  {0, "SECTION"}, {2, "ENTITIES"}}) +
-           entities + pairs({{0, "ENDSEC"}, {0, "EOF"}});
-}
-
-std::string line(double x1, double y1, double x2, double y2)
-{
-    return pairs({{0, "LINE"}, {8, "0"}, {10, num(x1)}, {20, num(y1)},
-                  {30, "0.0"}, {11, num(x2)}, {21, num(y2)}, {31, "0.0"}});
-}
-
-std::string arc(double cx, double cy, double r, const std::string& s, const std::string& e)
-{
-    return pairs({{0, "ARC"}, {5, "2A"}, {330, "1F"}, {100, "AcDbEntity"}, {8, "0"},
-                  {100, "AcDbCircle"}, {10, num(cx)}, {20, num(cy)},
-                  {30, "0.0"}, {40, num(r)}, {100, "AcDbArc"}, {50, s}, {51, e}});
-}
+using namespace dxf_text;
 
 struct Import {
     FilesModel view;

@@ -517,7 +517,7 @@ TEST(RenderGL, RedrawKindsRebuildTheirGroupAndANewContextEverything)
 TEST(RenderScreen, UnderXvfb)
 {
     if (inner())
-        GTEST_SKIP();
+        GTEST_SKIP() << "the inner run";
     const char* xvfb = "/usr/bin/xvfb-run";
     ASSERT_TRUE(fs::exists(xvfb)) << "xvfb-run is missing: run scripts/deps.sh";
     selka_test::WorkFolder wf;

@@ -488,7 +488,9 @@ TEST(ModelprepDomain, AnOutputThatCannotBeCreatedNamesTheReason)
         wf.run("/usr/bin/unshare", {"-m", "sh", "-c", script, "sh", wf.path().string(),
                                     (selka_test::bin_dir() / "modelprep").string()});
     if (wf.stderr_text().find("modelprep:") == std::string::npos)
-        GTEST_SKIP() << "no read-only mount here: " << status << " " << wf.stderr_text();
+        GTEST_SKIP() << "no read-only mount of the folder here: it needs root with the right "
+                        "to mount, which a chroot or a container may withhold (status "
+                     << status << ") " << wf.stderr_text();
     EXPECT_EQ(status, 1);
     EXPECT_EQ(wf.stderr_text(),
               "modelprep: Error. Can't open t-dimension-data.txt (Read-only file system).\n");

@@ -444,7 +444,8 @@ TEST_P(NoMem, AFailedRerunLeavesNoEarlierResult)
     const NoMemCase& c = GetParam();
     const CleanRun clean = clean_run(c);
     if (clean.hold_at < 0)
-        GTEST_SKIP() << c.program << " takes no folder";
+        GTEST_SKIP() << c.program << " takes no folder for its run (it writes only the paths "
+                                    "on its command line): no hold to fail after";
     constexpr long first_allocations = 32;
     std::vector<std::string> faults;
     long runs = 0;

@@ -78,7 +78,8 @@ TEST(ProbeOpenReason, ALogOrOutputThatCannotBeCreatedSaysWhy)
         write_inputs(wf, *t);
         const int status = run_read_only(wf, *t);
         if (status == 125 || (status == 1 && wf.stderr_text().starts_with("unshare")))
-            GTEST_SKIP() << "no read-only mount of the folder here";
+            GTEST_SKIP() << "no read-only mount of the folder here: it needs root with the "
+                            "right to mount, which a chroot or a container may withhold";
         EXPECT_EQ(status, 1);
         EXPECT_EQ(wf.stderr_text(),
                   std::string(t->program) +
