@@ -36,6 +36,9 @@ public:
     long line() const { return line_; }
     // "<name>, line N: ..." for the last failed read.
     const std::string& error() const { return error_; }
+    // The last value's text as it stood (a refused one too); empty at the
+    // end of the text.
+    const std::string& token() const { return tok_; }
 
 private:
     bool next_line();
@@ -49,4 +52,5 @@ private:
     bool open_ = false;
     long line_ = 0;
     std::string error_;
+    std::string tok_;
 };
