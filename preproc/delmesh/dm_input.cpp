@@ -95,7 +95,7 @@ private:
     bool read(FreeList::Status status, const std::string& field, bool integer)
     {
         if (status == FreeList::Status::ok)
-            return true;
+            return one_value(field, integer);
         if (status == FreeList::Status::end)
             return missing(field);
         const std::string& t = fl.token();
@@ -106,8 +106,56 @@ private:
             return refuse(field, t, "is out of the real range", fl.line());
         return refuse(field, t, no_number(t, integer), fl.line());
     }
-    static std::string no_number(const std::string& t, bool integer)
+    // A number typed with a decimal comma ("0,5") or a thousands separator
+    // in a line whose values are parted by blanks: the comma parts it into
+    // two values here, so the blank-parted word it stands in is refused.
+    bool one_value(const std::string& field, bool integer)
     {
+        const std::string& line = fl.current_line();
+        const std::size_t at = fl.token_at(), end = at + fl.token().size();
+        if (!(end < line.size() && line[end] == ',') && !(at > 0 && line[at - 1] == ','))
+            return true;
+        if (blanks_line_ != fl.line()) {
+            blanks_line_ = fl.line();
+            const std::size_t first = line.find_first_not_of(" \t,");
+            const std::size_t last = line.find_last_not_of(" \t,");
+            blanks_ = first != std::string::npos &&
+                      line.find_first_of(" \t", first) < last;
+        }
+        if (!blanks_)
+            return true;
+        std::size_t begin = line.find_last_of(" \t", at);
+        begin = begin == std::string::npos ? 0 : begin + 1;
+        const std::string word = line.substr(begin, line.find_first_of(" \t", at) - begin);
+        const std::string_view cause = t_number_text_cause(word, integer);
+        if (!cause.starts_with("a decimal comma") && !cause.starts_with("a thousands separator"))
+            return true;
+        return refuse(field, word, t_why_no_number(word, integer), fl.line());
+    }
+    // A unit of length, as a coordinate's may be typed after it.
+    static bool length_unit(const std::string& t)
+    {
+        for (const char* u : {"mm", "cm", "dm", "m", "km", "um", "\xC2\xB5m", "\xCE\xBCm", "nm",
+                              "in", "inch", "ft", "mil"})
+            if (t == u)
+                return true;
+        return false;
+    }
+    std::string no_number(const std::string& t, bool integer) const
+    {
+        // "10 mm": the unit is the next value read.
+        const std::string& line = fl.current_line();
+        const std::size_t at = fl.token_at();
+        if (*t_number_text_cause(t, integer) == '\0' && length_unit(t) && at > 0) {
+            const std::size_t last = line.find_last_not_of(" \t", at - 1);
+            if (last != std::string::npos && last + 1 < at) {
+                const std::size_t space = line.find_last_of(" \t,", last);
+                const std::size_t start = space == std::string::npos ? 0 : space + 1;
+                const std::string typed = line.substr(start, at - start) + t;
+                if (std::string_view(t_number_text_cause(typed, integer)).starts_with("a unit"))
+                    return t_why_no_number(typed, integer);
+            }
+        }
         std::string why = t_why_no_number(t, integer);
         // Quoted, it is made visible; said, it is found.
         if (*t_number_text_cause(t, integer) == '\0' && t.find("\xEF\xBB\xBF") != std::string::npos)
@@ -117,6 +165,8 @@ private:
 
     const std::string& name_;
     std::string& message_;
+    long blanks_line_ = -1;     // the line blanks_ tells of
+    bool blanks_ = false;       // its values are parted by blanks
 };
 
 // A Note in the one form, with what follows from it: "  Note. node total

@@ -98,6 +98,7 @@ FreeList::Status FreeList::next_token(std::string& tok)
     while (pos_ < buf_.size() && !is_sep(buf_[pos_]))
         ++pos_;
     tok.assign(buf_, start, pos_ - start);
+    tok_at_ = start;
     return Status::ok;
 }
 

@@ -39,6 +39,10 @@ public:
     // The last value's text as it stood (a refused one too); empty at the
     // end of the text.
     const std::string& token() const { return tok_; }
+    // The line of the last value, without its line end, and where the
+    // value starts in it.
+    const std::string& current_line() const { return buf_; }
+    std::size_t token_at() const { return tok_at_; }
 
 private:
     bool next_line();
@@ -53,4 +57,5 @@ private:
     long line_ = 0;
     std::string error_;
     std::string tok_;
+    std::size_t tok_at_ = 0;
 };

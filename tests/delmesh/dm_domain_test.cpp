@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
+#include <map>
 
 #include "dm_fixture.hpp"
 #include "work_folder.hpp"
@@ -216,4 +219,140 @@ TEST(DelmeshDomain, LikelySlipsGetANoteAndMesh)
         EXPECT_NE(wf.read("dm.log").find(r.note), std::string::npos);
         EXPECT_TRUE(wf.exists("mesh.txt"));
     }
+}
+
+// Each domain of the README's input table, held against the reader: the
+// values just outside are refused in the one form, those at the bounds are
+// not (the run may stop later for another cause).
+TEST(DelmeshDomain, ReadmeTableHoldsTheReadersDomains)
+{
+    std::ifstream readme(std::string(SELKA_SOURCE_DIR) + "/preproc/delmesh/README.md");
+    std::map<std::string, std::string> domain;   // item -> its domain cell
+    for (std::string line; std::getline(readme, line);) {
+        std::vector<std::string> cells;
+        for (std::size_t at = 0, bar; (bar = line.find('|', at)) != std::string::npos; at = bar + 1)
+            cells.push_back(line.substr(at, bar - at));
+        if (line.starts_with("| ") && cells.size() >= 5)
+            domain.emplace(cells[1].substr(1, cells[1].size() - 2), cells[3]);
+    }
+    const std::string sq = square(1, 1, 20, false).text();
+    auto at_line = [&](const std::string& from, const char* to_before, const char* to_after) {
+        return [=](const std::string& v) { return replaced(sq, from, to_before + v + to_after); };
+    };
+    using Make = std::function<std::string(const std::string&)>;
+    const struct {
+        const char* item;
+        const char* cell;     // as the README's domain cell has it
+        const char* field;    // as the messages name it
+        std::vector<std::pair<std::string, std::string>> refused;   // value, why
+        std::vector<std::string> taken;
+        Make input;
+    } rows[] = {
+        {"2", "`nex` 0 to 1000", "loop count", {{"-1", "outside 0 to 1000"}, {"1001", "outside 0 to 1000"}},
+         {"0", "1000"}, at_line("\n1 20\n", "\n", " 20\n")},
+        {"2", "`ntotal` 0 to 50010", "node total",
+         {{"-1", "outside 0 to 50010"}, {"50011", "outside 0 to 50010"}}, {"0", "50010"},
+         at_line("\n1 20\n", "\n1 ", "\n")},
+        {"3", "each 1 to 50010", "length of loop 1",
+         {{"0", "outside 1 to 50010"}, {"50011", "outside 1 to 50010"}}, {"1", "50010"},
+         at_line("\n4 \n", "\n", " \n")},
+        {"4", "each 1 to 50010", "node number of loop 1",
+         {{"0", "outside 1 to 50010"}, {"50011", "outside 1 to 50010"}}, {"1", "50010"},
+         at_line("\n1,2,3,4,\n", "\n1,2,3,", ",\n")},
+        {"5", "0 or more", "point count", {{"-1", "below 0"}}, {"0"}, at_line("\n4\n1 0 0\n", "\n", "\n1 0 0\n")},
+        {"6", "point number 1 to 50010", "point number",
+         {{"0", "outside 1 to 50010"}, {"50011", "outside 1 to 50010"}}, {"1", "50010"},
+         at_line("\n4 0 1\n", "\n", " 0 1\n")},
+        {"6", "x, y finite reals", "y of point 4", {{"1e400", "is out of the real range"}, {"x", "is no number"}},
+         {"-1e300", "1e300"}, at_line("\n4 0 1\n", "\n4 0 ", "\n")},
+        {"7", "any real", "size factor of loop 1", {{"x", "is no number"}}, {"-1e300", "0", "1e300"},
+         at_line("\n1 \n", "\n", " \n")},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string("item ") + r.item + ", " + r.field);
+        ASSERT_TRUE(domain.count(r.item)) << "no row for the item";
+        EXPECT_NE(domain[r.item].find(r.cell), std::string::npos) << domain[r.item];
+        for (const auto& [value, why] : r.refused) {
+            WorkFolder wf;
+            wf.write("in.txt", r.input(value));
+            EXPECT_EQ(run_timed(wf), 1) << value;
+            EXPECT_NE(wf.stderr_text().find(std::string("delmesh: Error. ") + r.field + " \"" + value +
+                                            "\" " + why + " at in.txt, line "),
+                      std::string::npos)
+                << wf.stderr_text();
+        }
+        for (const std::string& value : r.taken) {
+            WorkFolder wf;
+            wf.write("in.txt", r.input(value));
+            run_timed(wf);
+            EXPECT_EQ(wf.stderr_text().find(std::string("Error. ") + r.field + " \"" + value + "\""),
+                      std::string::npos)
+                << wf.stderr_text();
+        }
+    }
+}
+
+// A number typed as a spreadsheet or a habit writes it is named by what it
+// shows, and a file saved in an encoding no reader takes by its encoding.
+TEST(DelmeshDomain, NumberSlipsAndEncodingsAreNamed)
+{
+    const std::string sq = square(1, 1, 20, false).text();
+    auto utf16 = [](const std::string& s, bool mark, bool big) {
+        std::string out = mark ? (big ? "\xFE\xFF" : "\xFF\xFE") : "";
+        for (char c : s)
+            out += big ? std::string{'\0', c} : std::string{c, '\0'};
+        return out;
+    };
+    const struct {
+        const char* what;
+        std::string input;
+        std::string message;
+    } rows[] = {
+        {"a decimal comma in a line parted by blanks", replaced(sq, "\n4 0 1\n", "\n4 0,5 1\n"),
+         "x of point 4 \"0,5\" is no number: a decimal comma (the decimal mark is a point) at "
+         "in.txt, line 9"},
+        {"a thousands separator of commas", replaced(sq, "\n1 20\n", "\n1 1,000,000\n"),
+         "node total \"1,000,000\" is no integer: a thousands separator (write the number without "
+         "one) at in.txt, line 2"},
+        {"a thousands separator of points", replaced(sq, "\n1 20\n", "\n1 1.000.000\n"),
+         "node total \"1.000.000\" is no integer: a thousands separator (write the number without "
+         "one) at in.txt, line 2"},
+        {"semicolons as separators", replaced(sq, "\n4 0 1\n", "\n4;0;1\n"),
+         "point number \"4;0;1\" is no integer: a semicolon, which separates no fields at in.txt, "
+         "line 9"},
+        {"a unit typed after the number", replaced(sq, "\n4 0 1\n", "\n4 0 1mm\n"),
+         "y of point 4 \"1mm\" is no number: a unit typed in the cell (the number alone is read) "
+         "at in.txt, line 9"},
+        {"a unit after a blank, read as the next value", replaced(sq, "\n3 1 1\n", "\n3 1 mm\n"),
+         "y of point 3 \"mm\" is no number: a unit typed in the cell (the number alone is read) at "
+         "in.txt, line 8"},
+        {"quotes", replaced(sq, "\n4 0 1\n", "\n4 \"0\" 1\n"),
+         "x of point 4 \"\"0\"\" is no number: quotes around the number (no field is quoted) at "
+         "in.txt, line 9"},
+        {"UTF-16 with its mark", utf16(sq, true, false),
+         "in.txt is saved as UTF-16 (a byte-order mark FF FE): save it as UTF-8 (a spreadsheet's "
+         "\"CSV UTF-8\"; the byte-order mark is allowed)"},
+        {"UTF-16 big-endian", utf16(sq, true, true),
+         "in.txt is saved as UTF-16 (a byte-order mark FE FF): save it as UTF-8 (a spreadsheet's "
+         "\"CSV UTF-8\"; the byte-order mark is allowed)"},
+        {"UTF-32", std::string("\xFF\xFE\0\0", 4) + utf16(utf16(sq, false, false), false, false),
+         "in.txt is saved as UTF-32 (a byte-order mark FF FE 00 00): save it as UTF-8 (a "
+         "spreadsheet's \"CSV UTF-8\"; the byte-order mark is allowed)"},
+        {"UTF-16 without a mark", utf16(sq, false, false),
+         "in.txt is saved as UTF-16 or UTF-32 without a byte-order mark (NUL bytes): save it as "
+         "UTF-8 (a spreadsheet's \"CSV UTF-8\"; the byte-order mark is allowed)"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        WorkFolder wf;
+        wf.write("in.txt", r.input);
+        EXPECT_EQ(run_timed(wf), 1);
+        EXPECT_EQ(wf.stderr_text(), "delmesh: Error. " + r.message + " (log dm.log)\n");
+        EXPECT_NE(wf.read("dm.log").find("  Error. " + r.message + "\n"), std::string::npos);
+        EXPECT_FALSE(wf.exists("mesh.txt"));
+    }
+    // Commas alone, or with blanks after them, part values as ever.
+    WorkFolder wf;
+    wf.write("in.txt", replaced(replaced(sq, "\n4 0 1\n", "\n4,0,1\n"), "\n3 1 1\n", "\n3, 1, 1\n"));
+    EXPECT_EQ(run_timed(wf), 0) << wf.stderr_text();
 }
