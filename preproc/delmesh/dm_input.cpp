@@ -5,6 +5,7 @@
 #include "freelist.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <utility>
@@ -338,8 +339,9 @@ bool read_items(Reader& r, Notes& notes, DmMesh& d, Items& it, std::string& mess
 std::string ints(const std::vector<int>& v)
 {
     std::string s;
+    char buf[16] = {' '};
     for (int n : v)
-        s += " " + std::to_string(n);
+        s.append(buf, std::to_chars(buf + 1, buf + sizeof buf, n).ptr);
     return s;
 }
 

@@ -141,7 +141,8 @@ std::string t_junction(const DmMesh& d);
 // points (a spike); empty otherwise.
 std::string dm_spike(const DmMesh& d, int loop);
 // The cause line when two edges of loop `loop` cross; empty otherwise.
-std::string dm_self_crossing(const DmMesh& d, int loop);
+// sweep: a short loop is swept as a long one is, not tried pair by pair.
+std::string dm_self_crossing(const DmMesh& d, int loop, bool sweep = false);
 // The cause line when loop `loop` and one of the loops before it lie one
 // inside the other; empty otherwise.
 std::string dm_nested_loops(const DmMesh& d, int loop);

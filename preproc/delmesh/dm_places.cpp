@@ -16,8 +16,14 @@ DmCellTable::DmCellTable(std::size_t count)
 
 std::size_t DmCellTable::slot(std::uint64_t a, std::uint64_t b) const
 {
-    std::uint64_t h = a * 0x9E3779B97F4A7C15u ^ (b + 0x632BE59BD9B4E019u) * 0xC2B2AE3D27D4EB4Fu;
-    h ^= h >> 29;
+    // The bits of a place's coordinates vary at the top (a whole number
+    // has no low bits), a cell's at the bottom: both are mixed through.
+    std::uint64_t h = a ^ (b * 0x9E3779B97F4A7C15u + (b >> 32));
+    h ^= h >> 30;
+    h *= 0xBF58476D1CE4E5B9u;
+    h ^= h >> 27;
+    h *= 0x94D049BB133111EBu;
+    h ^= h >> 31;
     return static_cast<std::size_t>(h) & mask_;
 }
 
@@ -52,7 +58,12 @@ std::string short_number(double v)
 
 std::string place(double x, double y)
 {
-    return "(" + number(x) + ", " + number(y) + ")";
+    std::string s = "(";
+    s += number(x);
+    s += ", ";
+    s += number(y);
+    s += ')';
+    return s;
 }
 
 // "points 1 and 5 of loop 1" or "point 2 of loop 1 and point 5 of loop 2".

@@ -60,14 +60,17 @@ std::string t_junction(const DmMesh& d)
             const int a = w[k], b = w[(k + 1) % w.size()];
             const bool along_x = std::fabs(d.x[a] - d.x[b]) <= std::fabs(d.y[a] - d.y[b]);
             const std::vector<double>& c = along_x ? d.x : d.y;
+            const std::vector<double>& o = along_x ? d.y : d.x;
             const std::vector<int>& sorted = along_x ? by_x : by_y;
             const double lo = std::min(c[a], c[b]) - on_edge;
             const double hi = std::max(c[a], c[b]) + on_edge;
+            const double o_lo = std::min(o[a], o[b]) - on_edge;
+            const double o_hi = std::max(o[a], o[b]) + on_edge;
             auto it = std::lower_bound(sorted.begin(), sorted.end(), lo,
                                        [&](int p, double v) { return c[p] < v; });
             for (; it != sorted.end() && c[*it] <= hi; ++it) {
                 const int q = *it;
-                if (in_loop[q] == l || !inside_edge(d, a, b, q))
+                if (o[q] < o_lo || o[q] > o_hi || in_loop[q] == l || !inside_edge(d, a, b, q))
                     continue;
                 char line[256];
                 std::snprintf(line, sizeof line,

@@ -8,7 +8,9 @@
 
 #include "mt_fields.hpp"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -40,31 +42,25 @@ double written_slow(double v)
 double dm_written(double v)
 {
     const double a = std::fabs(v);
-    if (!(a >= 1e-16 && a < 1e28))
+    if (!(a >= 1e-15 && a < 1e28))
         return a == 0 ? v : written_slow(v);
-    int e = static_cast<int>(std::floor((std::ilogb(a) + 1) * 0.30102999566398120)) - 1;
-    double p = 0;
-    for (int tries = 0;; ++tries) {
-        if (tries == 3 || 6 - e < -22 || 6 - e > 22)
-            return written_slow(v);
-        p = times_pow10(a, 6 - e);
-        if (p >= 1e7)
-            ++e;
-        else if (p < 1e6)
-            --e;
-        else
-            break;
-    }
-    const double whole = std::floor(p);
-    if (std::fabs(p - whole - 0.5) < 1e-7)
+    // floor(log10 a) is e or e + 1, from the binary exponent.
+    const int e2 = static_cast<int>((std::bit_cast<std::uint64_t>(a) >> 52) & 0x7FF) - 1023;
+    int e = (e2 * 1233) >> 12;
+    double p = times_pow10(a, 6 - e);
+    if (p >= 1e7)
+        p = times_pow10(a, 6 - ++e);
+    if (!(p >= 1e6 && p < 1e7))
         return written_slow(v);
-    double digits = p - whole > 0.5 ? whole + 1 : whole;
+    const double whole = static_cast<double>(static_cast<std::int64_t>(p));
+    const double frac = p - whole;
+    if (std::fabs(frac - 0.5) < 1e-7)
+        return written_slow(v);
+    double digits = frac > 0.5 ? whole + 1 : whole;
     if (digits == 1e7) {
         digits = 1e6;
         ++e;
     }
-    if (e - 6 < -22 || e - 6 > 22)
-        return written_slow(v);
     const double w = times_pow10(digits, e - 6);
     return v < 0 ? -w : w;
 }
