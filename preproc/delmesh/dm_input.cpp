@@ -27,6 +27,7 @@ struct Items {
     std::vector<Point> pts;
     std::vector<double> sf;              // size factors as read
     std::vector<long> sf_line;
+    int top = 0;                         // the largest node or point number
 };
 
 std::string number(double v)
@@ -201,7 +202,7 @@ private:
 // for "1 4 3 2"): meshed, the loop would lose a point and the region part of
 // its area. Only the first number may come again, as the last entry that
 // closes the loop. lines: the input line of each entry. `seen`: all zero,
-// one per node number, left so.
+// one per node number up to the loop's largest, left so.
 bool once_in_loop(Reader& r, const std::vector<int>& w, const std::vector<long>& lines, int loop,
                   std::vector<int>& seen)
 {
@@ -220,14 +221,25 @@ bool once_in_loop(Reader& r, const std::vector<int>& w, const std::vector<long>&
         seen[w[k]] = 0;
     if (twice == m)
         return true;
-    return r.refuse("node number of loop " + std::to_string(loop), std::to_string(w[twice]),
-                    "stands twice in the loop (its entries " + std::to_string(first) + " and " +
-                        std::to_string(twice + 1) + ")",
-                    lines[twice]);
+    r.refuse("node number of loop " + std::to_string(loop), std::to_string(w[twice]),
+             "stands twice in the loop (its entries " + std::to_string(first) + " and " +
+                 std::to_string(twice + 1) + ")",
+             lines[twice]);
+    return false;
 }
 
-// Items 1 to 7 and whatever follows them.
-bool read_items(Reader& r, Notes& notes, DmMesh& d, Items& it, std::string& message)
+// Values after an item's last on its line are dropped by the free-list
+// form, but there they are most likely a count typed too small.
+void rest_ignored(Reader& r, Notes& notes, const std::string& item)
+{
+    if (r.fl.value_on_line())
+        notes.note_line(r.fl.line(), "holds values after " + item,
+                        "they are ignored (is a count too small?)");
+}
+
+// Items 1 and 2: the title, nex and ntotal (logged before their domains
+// are checked, as the log always had them).
+bool read_counts(Reader& r, DmMesh& d, Items& it)
 {
     FreeList& fl = r.fl;
     std::string title;
@@ -246,16 +258,14 @@ bool read_items(Reader& r, Notes& notes, DmMesh& d, Items& it, std::string& mess
     it.count_line = fl.line();
     fl.end_item();
     std::fprintf(d.log, "nex,ntotal =  %d %d\n", it.nex, it.ntotal);
-    if (!r.within("loop count", nex_text, it.nex, 0, dm_max_loops, it.count_line) ||
-        !r.within("node total", ntotal_text, it.ntotal, 0, dm_max_nodes, it.count_line))
-        return false;
-    // Values after an item's last on its line are dropped by the free-list
-    // form, but there they are most likely a count typed too small.
-    auto rest_ignored = [&](const std::string& item) {
-        if (fl.value_on_line())
-            notes.note_line(fl.line(), "holds values after " + item,
-                            "they are ignored (is a count too small?)");
-    };
+    return r.within("loop count", nex_text, it.nex, 0, dm_max_loops, it.count_line) &&
+           r.within("node total", ntotal_text, it.ntotal, 0, dm_max_nodes, it.count_line);
+}
+
+// Items 3 and 4: the loop lengths and each loop's node numbers.
+bool read_loops(Reader& r, Notes& notes, Items& it, std::string& message)
+{
+    FreeList& fl = r.fl;
     const int nex = it.nex;
     it.ibno.resize(static_cast<std::size_t>(nex));
     if (nex > 0) {
@@ -264,12 +274,12 @@ bool read_items(Reader& r, Notes& notes, DmMesh& d, Items& it, std::string& mess
         for (int i = 0; i < nex; ++i)
             if (!r.integer("length of loop " + std::to_string(i + 1), 1, dm_max_nodes, it.ibno[i]))
                 return false;
-        rest_ignored("the " + std::to_string(nex) + " loop lengths");
+        rest_ignored(r, notes, "the " + std::to_string(nex) + " loop lengths");
         fl.end_item();
     }
     it.loops.resize(static_cast<std::size_t>(nex));
     std::vector<long> entry_line;
-    std::vector<int> seen(dm_max_nodes + 1, 0);
+    std::vector<int> seen;
     for (int i = 0; i < nex; ++i) {
         const std::string field = "node number of loop " + std::to_string(i + 1);
         if (!fl.begin_item())
@@ -281,15 +291,26 @@ bool read_items(Reader& r, Notes& notes, DmMesh& d, Items& it, std::string& mess
             if (!r.integer(field, 1, dm_max_nodes, n))
                 return false;
             entry_line.push_back(fl.line());
+            it.top = std::max(it.top, n);
         }
+        if (seen.size() <= static_cast<std::size_t>(it.top))
+            seen.resize(static_cast<std::size_t>(it.top) + 1, 0);
         if (!once_in_loop(r, w, entry_line, i + 1, seen)) {
             message += ": a loop lists each of its points once, only its first may close it again "
                        "as its last entry";
             return false;
         }
-        rest_ignored("the " + std::to_string(it.ibno[i]) + " nodes of loop " + std::to_string(i + 1));
+        rest_ignored(r, notes, "the " + std::to_string(it.ibno[i]) + " nodes of loop " +
+                                   std::to_string(i + 1));
         fl.end_item();
     }
+    return true;
+}
+
+// Items 5 and 6: the point count and the points.
+bool read_points(Reader& r, Notes& notes, Items& it)
+{
+    FreeList& fl = r.fl;
     int npt = 0;
     if (!fl.begin_item())
         return r.missing("point count");
@@ -308,10 +329,19 @@ bool read_items(Reader& r, Notes& notes, DmMesh& d, Items& it, std::string& mess
             return false;
         p.line = fl.line();
         it.pts.push_back(p);
+        it.top = std::max(it.top, p.num);
     }
     if (npt > 0)
-        rest_ignored("the " + std::to_string(npt) + " points");
+        rest_ignored(r, notes, "the " + std::to_string(npt) + " points");
     fl.end_item();
+    return true;
+}
+
+// Item 7, the size factors, and whatever follows them.
+bool read_factors(Reader& r, Notes& notes, Items& it)
+{
+    FreeList& fl = r.fl;
+    const int nex = it.nex;
     // With no loop the (empty) size line may be missing.
     if (!fl.begin_item() && nex > 0)
         return r.missing("size factor of loop 1");
@@ -323,7 +353,7 @@ bool read_items(Reader& r, Notes& notes, DmMesh& d, Items& it, std::string& mess
         it.sf_line[i] = fl.line();
     }
     if (nex > 0)
-        rest_ignored("the " + std::to_string(nex) + " size factors");
+        rest_ignored(r, notes, "the " + std::to_string(nex) + " size factors");
     fl.end_item();
     // Nothing follows the size factors: a line there is a point or a loop
     // that a count left out.
@@ -392,8 +422,8 @@ void echo_inner(FILE* log, const DmMesh& d, const Items& it)
 void renumber(DmMesh& d, Items& it, std::vector<int>& renum, std::vector<int>& loop_of,
               std::vector<long>& line_of, std::vector<DmUnplaced>& unplaced, Notes& notes)
 {
-    renum.assign(dm_max_nodes + 1, 0);
-    std::vector<bool> placed(dm_max_nodes + 1, false);
+    renum.assign(static_cast<std::size_t>(it.top) + 1, 0);
+    std::vector<bool> placed(renum.size(), false);
     for (const Point& p : it.pts)
         placed[p.num] = true;
     int nob = 0;
@@ -410,7 +440,7 @@ void renumber(DmMesh& d, Items& it, std::vector<int>& renum, std::vector<int>& l
         }
     dm_alloc(d, std::max(nob, it.ntotal));
     d.point.assign(static_cast<std::size_t>(nob) + 1, 0);
-    for (int n = 1; n <= dm_max_nodes; ++n)
+    for (int n = 1; n <= it.top; ++n)
         if (renum[n] != 0)
             d.point[renum[n]] = n;
     line_of.assign(static_cast<std::size_t>(nob) + 1, 0);
@@ -487,7 +517,8 @@ DmRead dm_input(DmMesh& d, FILE* in, std::string_view text, const std::string& n
     Reader r(in, name, message);
     Notes note(notes, name, text);
     Items it;
-    if (!read_items(r, note, d, it, message))
+    if (!read_counts(r, d, it) || !read_loops(r, note, it, message) ||
+        !read_points(r, note, it) || !read_factors(r, note, it))
         return DmRead::failed;
     echo_input(d.log, it);
     std::vector<int> renum, loop_of;

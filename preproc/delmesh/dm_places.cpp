@@ -7,8 +7,9 @@
 
 DmCellTable::DmCellTable(std::size_t count)
 {
+    // At most three quarters full.
     std::size_t size = 16;
-    while (size < 2 * count)
+    while (3 * size < 4 * count)
         size *= 2;
     entry_.assign(size, {});
     mask_ = size - 1;
