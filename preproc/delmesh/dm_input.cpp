@@ -37,24 +37,6 @@ std::string number(double v)
     return buf;
 }
 
-// Line `line` (from 1) of the text, without its line end.
-std::string line_text(std::string_view text, long line)
-{
-    std::size_t at = 0;
-    for (long k = 1; k < line; ++k) {
-        at = text.find('\n', at);
-        if (at == std::string_view::npos)
-            return {};
-        ++at;
-    }
-    std::string_view s = text.substr(at, text.find('\n', at) - at);
-    if (line == 1 && s.starts_with("\xEF\xBB\xBF"))
-        s.remove_prefix(3);
-    if (s.ends_with('\r'))
-        s.remove_suffix(1);
-    return std::string(s);
-}
-
 // The fields of the input read one by one, each refused in the one form of
 // domain_text.hpp: "loop count "1001" outside 0 to 1000 at in.txt, line 2".
 class Reader {
@@ -176,26 +158,22 @@ private:
 // added." line 0: the file as a whole.
 class Notes {
 public:
-    Notes(std::vector<std::string>& notes, const std::string& name, std::string_view text)
-        : notes_(notes), name_(name), text_(text)
-    {
-    }
+    Notes(std::vector<std::string>& notes, const std::string& name) : notes_(notes), name_(name) {}
     void note_at(long line, const std::string& field, std::string_view value,
                  std::string_view why, std::string_view then)
     {
         notes_.push_back("  Note. " + t_domain_text({field.c_str()}, value, why, name_.c_str(), line) +
                          ": " + std::string(then) + ".");
     }
-    // A Note on line `line` as a whole.
-    void note_line(long line, std::string_view why, std::string_view then)
+    // A Note on line `line` (its text) as a whole.
+    void note_line(long line, std::string_view text, std::string_view why, std::string_view then)
     {
-        note_at(line, "line", line_text(text_, line), why, then);
+        note_at(line, "line", text, why, then);
     }
 
 private:
     std::vector<std::string>& notes_;
     const std::string& name_;
-    std::string_view text_;
 };
 
 // A node number standing twice in loop `loop` (a typo such as "1 4 4 2"
@@ -233,7 +211,7 @@ bool once_in_loop(Reader& r, const std::vector<int>& w, const std::vector<long>&
 void rest_ignored(Reader& r, Notes& notes, const std::string& item)
 {
     if (r.fl.value_on_line())
-        notes.note_line(r.fl.line(), "holds values after " + item,
+        notes.note_line(r.fl.line(), r.fl.current_line(), "holds values after " + item,
                         "they are ignored (is a count too small?)");
 }
 
@@ -359,7 +337,7 @@ bool read_factors(Reader& r, Notes& notes, Items& it)
     // that a count left out.
     for (std::string rest; fl.whole_line(rest);)
         if (rest.find_first_not_of(" \t\r,") != std::string::npos) {
-            notes.note_line(fl.line(), "follows the size factors",
+            notes.note_line(fl.line(), rest, "follows the size factors",
                             "it and the lines after it are not read (is a count too small?)");
             break;
         }
@@ -377,8 +355,8 @@ std::string ints(const std::vector<int>& v)
 
 void log_point(FILE* log, const char* label, int n, double x, double y)
 {
-    char buf[80];
-    char* at = buf + std::snprintf(buf, 32, "%s =  %d ", label, n);
+    char buf[112];   // the label and number, then two numbers of up to 32
+    char* at = buf + std::snprintf(buf, 40, "%s =  %d ", label, n);
     at = dm_g9(at, x);
     *at++ = ' ';
     at = dm_g9(at, y);
@@ -510,12 +488,11 @@ void slips(const DmMesh& d, Items& it, const std::vector<int>& renum,
 
 } // namespace
 
-DmRead dm_input(DmMesh& d, FILE* in, std::string_view text, const std::string& name,
-                std::string& message, std::vector<DmUnplaced>& unplaced,
-                std::vector<std::string>& notes)
+DmRead dm_input(DmMesh& d, FILE* in, const std::string& name, std::string& message,
+                std::vector<DmUnplaced>& unplaced, std::vector<std::string>& notes)
 {
     Reader r(in, name, message);
-    Notes note(notes, name, text);
+    Notes note(notes, name);
     Items it;
     if (!read_counts(r, d, it) || !read_loops(r, note, it, message) ||
         !read_points(r, note, it) || !read_factors(r, note, it))

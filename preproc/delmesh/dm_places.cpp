@@ -11,7 +11,7 @@ DmCellTable::DmCellTable(std::size_t count)
     std::size_t size = 16;
     while (3 * size < 4 * count)
         size *= 2;
-    entry_.assign(size, {});
+    id_.assign(size, -1);
     mask_ = size - 1;
 }
 
@@ -31,9 +31,9 @@ std::size_t DmCellTable::slot(std::uint64_t a, std::uint64_t b) const
 void DmCellTable::add(std::uint64_t a, std::uint64_t b, int id)
 {
     std::size_t s = slot(a, b);
-    while (entry_[s].id >= 0)
+    while (id_[s] >= 0)
         s = (s + 1) & mask_;
-    entry_[s] = {a, b, id};
+    id_[s] = id;
 }
 
 std::uint64_t dm_place_key(double v)
@@ -97,7 +97,7 @@ std::string dm_check_places(const DmMesh& d, const std::string& file,
         wx[n] = dm_written(d.x[n]);
         wy[n] = dm_written(d.y[n]);
         const std::uint64_t a = dm_place_key(wx[n]), b = dm_place_key(wy[n]);
-        const int m = written.find(a, b, [](int) { return true; });
+        const int m = written.find(a, b, [&](int k) { return wx[k] == wx[n] && wy[k] == wy[n]; });
         if (m >= 0) {
             const std::string who = both(d, loop_of, m, n);
             if (d.x[m] == d.x[n] && d.y[m] == d.y[n])

@@ -8,34 +8,32 @@
 #include <string>
 #include <vector>
 
-// Ids under a key of two words (a place's coordinates as bits, or a cell of
-// a grid), open addressing; a key may hold several ids.
+// Ids by a key of two words (a place's coordinates as bits, or a cell of a
+// grid), open addressing; only the ids are held, so the caller tells
+// whether an id found on the way is one it looks for.
 class DmCellTable {
 public:
     // Room for `count` ids.
     explicit DmCellTable(std::size_t count);
     void add(std::uint64_t a, std::uint64_t b, int id);
-    // Calls f(id) for every id added under (a, b); stops at the first call
-    // that returns true and returns its id, else -1.
+    // Calls f(id) for the ids on the way from the slot of (a, b), those
+    // added under (a, b) among them; returns the first for which f is
+    // true, else -1.
     template <class F>
     int find(std::uint64_t a, std::uint64_t b, F f) const
     {
         for (std::size_t s = slot(a, b);; s = (s + 1) & mask_) {
-            const Entry& e = entry_[s];
-            if (e.id < 0)
+            const int id = id_[s];
+            if (id < 0)
                 return -1;
-            if (e.a == a && e.b == b && f(e.id))
-                return e.id;
+            if (f(id))
+                return id;
         }
     }
 
 private:
-    struct Entry {
-        std::uint64_t a = 0, b = 0;
-        int id = -1;
-    };
     std::size_t slot(std::uint64_t a, std::uint64_t b) const;
-    std::vector<Entry> entry_;
+    std::vector<int> id_;
     std::size_t mask_ = 0;
 };
 

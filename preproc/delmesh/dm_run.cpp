@@ -80,7 +80,7 @@ int delmesh_run(int argc, char** argv)
     std::string message;
     std::vector<DmUnplaced> unplaced;
     std::vector<std::string> notes;
-    if (dm_input(d, in, text, in_name, message, unplaced, notes) != DmRead::ok)
+    if (dm_input(d, in, in_name, message, unplaced, notes) != DmRead::ok)
         t_fail(log, "  Error. %s\n", message.c_str());
     std::fclose(in);
     for (const std::string& note : notes) {

@@ -99,7 +99,7 @@ void dm_check_written(const DmMesh& d)
     DmCellTable at(static_cast<std::size_t>(d.nnode));
     for (int n = 1; n <= d.nnode; ++n) {
         const std::uint64_t kx = dm_place_key(x[n]), ky = dm_place_key(y[n]);
-        const int m = at.find(kx, ky, [](int) { return true; });
+        const int m = at.find(kx, ky, [&](int k) { return x[k] == x[n] && y[k] == y[n]; });
         if (m < 0) {
             at.add(kx, ky, n);
             continue;
