@@ -88,6 +88,7 @@ struct Run {
     bool ok = false;
     double seconds = 0;
     double peak_mb = 0;
+    double spread = 0;   // of the repeats: slowest less fastest, over the median
 };
 
 // One run of `program` on in.txt of `folder`, its output to /dev/null.
@@ -123,7 +124,10 @@ Run median(std::vector<Run> runs)
     std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
         return a.ok != b.ok ? a.ok > b.ok : a.seconds < b.seconds;
     });
-    return runs[runs.size() / 2];
+    Run m = runs[runs.size() / 2];
+    if (m.ok && runs.back().ok)
+        m.spread = (runs.back().seconds - runs.front().seconds) / m.seconds;
+    return m;
 }
 
 void row(const Case& c, const char* program, const Run& r, double ref_seconds)
@@ -132,8 +136,9 @@ void row(const Case& c, const char* program, const Run& r, double ref_seconds)
         std::printf("%-9s %-7s %-26s failed\n", c.name.c_str(), program, c.what.c_str());
         return;
     }
-    std::printf("%-9s %-7s %-26s %6d %9.4f %8.2f %8.1f %7.3f %6.2f\n", c.name.c_str(), program,
-                c.what.c_str(), c.nodes, r.seconds, 1e6 * r.seconds / c.nodes, r.peak_mb,
+    std::printf("%-9s %-7s %-26s %6d %9.4f %7.1f%% %8.2f %8.1f %7.3f %6.2f\n", c.name.c_str(),
+                program, c.what.c_str(), c.nodes, r.seconds, 100 * r.spread,
+                1e6 * r.seconds / c.nodes, r.peak_mb,
                 ref_seconds > 0 ? r.seconds / ref_seconds : 0.0, t_bench_load_average());
     std::fflush(stdout);
 }
@@ -147,11 +152,12 @@ void bm_program_rows(const std::string& program_path, const std::string& against
     const std::string against =
         against_path.empty() ? "" : std::filesystem::absolute(against_path).string();
     std::printf("\nthe delmesh program on its largest inputs (reading, checks, meshing, writing):\n"
-                "seconds of the run (median of %d), microseconds per node of the mesh, peak MB of\n"
-                "the process%s; load: one-minute load average after the row\n",
+                "seconds of the run (median of %d) and the spread of the runs (slowest less\n"
+                "fastest, over the median), microseconds per node of the mesh, peak MB of the\n"
+                "process%s; load: one-minute load average after the row\n",
                 repeats, against.empty() ? "" : "; ratio: seconds over the first program's");
-    std::printf("%-9s %-7s %-26s %6s %9s %8s %8s %7s %6s\n", "input", "program", "", "nodes",
-                "seconds", "us/node", "peak_MB", "ratio", "load");
+    std::printf("%-9s %-7s %-26s %6s %9s %8s %8s %8s %7s %6s\n", "input", "program", "", "nodes",
+                "seconds", "spread", "us/node", "peak_MB", "ratio", "load");
     char dir_template[] = "/tmp/bench-delmesh-XXXXXX";
     const char* dir = mkdtemp(dir_template);
     if (dir == nullptr) {
