@@ -42,3 +42,8 @@ bool bm_gmsh(const BmShape& s, double size, BmRun& r);
 // The rows of the self-crossing check of a comb and a circle loop of each
 // size m (edges), each the median of `repeats` runs.
 void bm_crossing_rows(const std::vector<int>& sizes, int repeats);
+
+// The rows of the delmesh program (its path) run whole on its largest
+// inputs, each the median of `repeats` runs; with `against` (another
+// build's program, or empty) run in turn on the same inputs.
+void bm_program_rows(const std::string& program, const std::string& against, int repeats);

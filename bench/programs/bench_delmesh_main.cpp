@@ -5,8 +5,11 @@
 // the load average at the time beside it: on a loaded machine the ratios
 // of one run mean more than the seconds.
 // Then the self-crossing check of a comb and a circle loop (--crossing: those
-// rows alone).
+// rows alone), and with --program=PATH the program run whole on its largest
+// inputs (--program-rows: those rows alone), beside another build's
+// program with --against=PATH.
 // Usage: selka_bench_delmesh [--smoke] [--crossing] [--sizes=5000,20000,50010] [--repeats=3]
+//        [--program=PATH [--against=PATH] [--program-rows]]
 #include "bench_child.hpp"
 #include "bench_delmesh.hpp"
 #include "bench_load.hpp"
@@ -75,8 +78,11 @@ std::string cores_allowed()
         return "?";
     std::string out;
     for (int c = 0; c < CPU_SETSIZE; ++c)
-        if (CPU_ISSET(c, &set))
-            out += (out.empty() ? "" : ",") + std::to_string(c);
+        if (CPU_ISSET(c, &set)) {
+            if (!out.empty())
+                out += ',';
+            out += std::to_string(c);
+        }
     return out;
 }
 
@@ -99,13 +105,20 @@ int main(int argc, char** argv)
 {
     std::vector<int> sizes{5000, 20000, 50010};
     std::vector<int> loop_sizes{5000, 50000};
-    bool crossing_only = false;
+    bool crossing_only = false, program_only = false;
+    std::string program, against;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--smoke") == 0) {
             sizes = {1000};
             loop_sizes = {1000};
         } else if (std::strcmp(argv[i], "--crossing") == 0) {
             crossing_only = true;
+        } else if (std::strcmp(argv[i], "--program-rows") == 0) {
+            program_only = true;
+        } else if (std::strncmp(argv[i], "--program=", 10) == 0) {
+            program = argv[i] + 10;
+        } else if (std::strncmp(argv[i], "--against=", 10) == 0) {
+            against = argv[i] + 10;
         } else if (std::strncmp(argv[i], "--repeats=", 10) == 0) {
             repeats = std::max(1, std::atoi(argv[i] + 10));
         } else if (std::strncmp(argv[i], "--sizes=", 8) == 0) {
@@ -119,13 +132,19 @@ int main(int argc, char** argv)
             }
         } else {
             std::fprintf(stderr,
-                         "usage: selka_bench_delmesh [--smoke] [--crossing] [--sizes=n,...] [--repeats=n]\n");
+                         "usage: selka_bench_delmesh [--smoke] [--crossing] [--sizes=n,...] [--repeats=n]\n"
+                         "       [--program=PATH [--against=PATH] [--program-rows]]\n");
             return 2;
         }
     }
     if (crossing_only) {
         bm_crossing_rows(loop_sizes, repeats);
         return 0;
+    }
+    if (program_only) {
+        if (!program.empty())
+            bm_program_rows(program, against, repeats);
+        return program.empty() ? 2 : 0;
     }
     std::printf("Triangle: no Debian package here; CGAL's 2-D mesher is the first baseline.\n");
 #ifndef BM_HAVE_CGAL
@@ -163,5 +182,7 @@ int main(int argc, char** argv)
         }
     }
     bm_crossing_rows(loop_sizes, repeats);
+    if (!program.empty())
+        bm_program_rows(program, against, repeats);
     return 0;
 }

@@ -1,77 +1,34 @@
 #include "dm_input.hpp"
 
+#include "dm_places.hpp"
+#include "domain_text.hpp"
 #include "freelist.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstdio>
-#include <map>
 #include <utility>
 
 namespace {
 
-std::string ints(const std::vector<int>& v)
-{
-    std::string s;
-    for (int n : v)
-        s += " " + std::to_string(n);
-    return s;
-}
-
-std::string reals(double a, double b)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, " %.9g %.9g", a, b);
-    return buf;
-}
-
-std::string limit_error(const std::string& name, long line, const std::string& what)
-{
-    return name + ", line " + std::to_string(line) + ": " + what;
-}
-
-// An integer field and its domain lo..hi, said "outside lo to hi", or, for
-// a count whose limit is the only bound, "negative" and "above the limit".
-struct IntField {
-    const char* what;
-    int lo, hi;
-    bool limit;
+struct Point {
+    int num;
+    double x, y;
+    long line;
 };
-constexpr IntField loop_count{"loop count", 0, dm_max_loops, false};
-constexpr IntField node_total{"node total", 0, dm_max_nodes, true};
-constexpr IntField loop_length{"loop length", 1, dm_max_nodes, false};
-constexpr IntField node_number{"node number", 1, dm_max_nodes, false};
-constexpr IntField point_count{"point count", 0, INT_MAX, true};
-constexpr IntField point_number{"point number", 1, dm_max_nodes, false};
 
-// Whether v lies in the field's domain; `message` says why not, naming the
-// file and the line of the value just read.
-bool in_domain(const FreeList& fl, const IntField& f, int v, const std::string& name,
-               std::string& message)
-{
-    if (v >= f.lo && v <= f.hi)
-        return true;
-    std::string why = std::string("the ") + f.what + " " + std::to_string(v);
-    if (!f.limit)
-        why += " is outside " + std::to_string(f.lo) + " to " + std::to_string(f.hi);
-    else if (v < f.lo)
-        why += " is negative";
-    else
-        why += " is above the limit " + std::to_string(f.hi);
-    message = limit_error(name, fl.line(), why);
-    return false;
-}
-
-// Reads the next integer of the item into v and checks its domain.
-bool int_field(FreeList& fl, const IntField& f, int& v, const std::string& name,
-               std::string& message)
-{
-    if (fl.int_value(v) != FreeList::Status::ok) {
-        message = fl.error();
-        return false;
-    }
-    return in_domain(fl, f, v, name, message);
-}
+// The input's items as read, before renumbering.
+struct Items {
+    int nex = 0, ntotal = 0;
+    long count_line = 0;                 // the line of nex and ntotal
+    std::vector<int> ibno;               // loop lengths
+    std::vector<std::vector<int>> loops; // node numbers as read
+    std::vector<Point> pts;
+    std::vector<double> sf;              // size factors as read
+    std::vector<long> sf_line;
+    int top = 0;                         // the largest node or point number
+};
 
 std::string number(double v)
 {
@@ -80,75 +37,405 @@ std::string number(double v)
     return buf;
 }
 
-std::string place(double x, double y)
-{
-    return "(" + number(x) + ", " + number(y) + ")";
-}
-
-// The first two placed boundary nodes (in the renumbered order) that lie at
-// one place, as read or as the mesh text's seven digits write them; an
-// empty message when none. loop_of[n]: the first loop (from 1) of node n;
-// line_of[n]: the input line of its coordinates, 0 for an unplaced node.
-std::string one_place(const DmMesh& d, const std::string& name, const std::vector<int>& loop_of,
-                      const std::vector<long>& line_of)
-{
-    std::map<std::pair<double, double>, int> seen;
-    for (int n = 1; n <= d.nob; ++n) {
-        // An unplaced node has its own warning.
-        if (line_of[n] == 0)
-            continue;
-        const auto [it, fresh] = seen.emplace(std::pair{dm_written(d.x[n]), dm_written(d.y[n])}, n);
-        if (fresh)
-            continue;
-        const int m = it->second;
-        const int pm = d.point[m], pn = d.point[n];
-        std::string who = loop_of[m] == loop_of[n]
-                              ? "points " + std::to_string(std::min(pm, pn)) + " and " +
-                                    std::to_string(std::max(pm, pn)) + " of loop " +
-                                    std::to_string(loop_of[n])
-                              : "point " + std::to_string(pm) + " of loop " +
-                                    std::to_string(loop_of[m]) + " and point " +
-                                    std::to_string(pn) + " of loop " + std::to_string(loop_of[n]);
-        std::string why;
-        if (d.x[m] == d.x[n] && d.y[m] == d.y[n])
-            why = who + " lie at one place " + place(d.x[n], d.y[n]) +
-                  (loop_of[m] == loop_of[n]
-                       ? ": a place is one point, listed once in its loop (the last point "
-                         "joins the first without a repeat)"
-                       : ": a place is one point, and the loops that meet there list its "
-                         "number");
-        else
-            why = who + " lie at " + place(d.x[m], d.y[m]) + " and " + place(d.x[n], d.y[n]) +
-                  ", one place in the seven digits of the mesh text: move the model nearer "
-                  "the origin or the points apart";
-        return limit_error(name, std::max(line_of[m], line_of[n]), why);
+// The fields of the input read one by one, each refused in the one form of
+// domain_text.hpp: "loop count "1001" outside 0 to 1000 at in.txt, line 2".
+class Reader {
+public:
+    Reader(FILE* in, const std::string& name, std::string& message)
+        : fl(in, name), name_(name), message_(message)
+    {
     }
-    return {};
-}
+
+    FreeList fl;
+
+    bool refuse(const std::string& field, std::string_view text, std::string_view why, long line)
+    {
+        message_ = t_domain_text({field.c_str()}, text, why, name_.c_str(), line);
+        return false;
+    }
+    // A field the file ends before.
+    bool missing(const std::string& field)
+    {
+        return refuse(field, "", "missing: the file ends", fl.line() + 1);
+    }
+    // Whether v lies in lo..hi (hi INT_MAX: no bound above).
+    bool within(const std::string& field, std::string_view text, long v, int lo, int hi,
+                long line)
+    {
+        if (v >= lo && v <= hi)
+            return true;
+        return refuse(field, text, hi == INT_MAX ? t_why_below(lo) : t_why_outside(lo, hi), line);
+    }
+    // The next integer of the item, without its domain.
+    bool integer(const std::string& field, int& v) { return read(fl.int_value(v), field, true); }
+    // The next integer of the item, in lo..hi.
+    bool integer(const std::string& field, int lo, int hi, int& v)
+    {
+        return integer(field, v) && within(field, fl.token(), v, lo, hi, fl.line());
+    }
+    bool real(const std::string& field, double& v) { return read(fl.real_value(v), field, false); }
+
+private:
+    bool read(FreeList::Status status, const std::string& field, bool integer)
+    {
+        if (status == FreeList::Status::ok)
+            return one_value(field, integer);
+        if (status == FreeList::Status::end)
+            return missing(field);
+        const std::string& t = fl.token();
+        // Digits beyond an int are outside any domain of the input.
+        if (integer && t.find_first_not_of("+-0123456789") == std::string::npos)
+            return refuse(field, t, "is out of the integer range", fl.line());
+        if (!integer && fl.error().ends_with("is out of the real range"))
+            return refuse(field, t, "is out of the real range", fl.line());
+        return refuse(field, t, no_number(t, integer), fl.line());
+    }
+    // A number typed with a decimal comma ("0,5") or a thousands separator
+    // in a line whose values are parted by blanks: the comma parts it into
+    // two values here, so the blank-parted word it stands in is refused.
+    bool one_value(const std::string& field, bool integer)
+    {
+        const std::string& line = fl.current_line();
+        const std::size_t at = fl.token_at(), end = at + fl.token().size();
+        if (!(end < line.size() && line[end] == ',') && !(at > 0 && line[at - 1] == ','))
+            return true;
+        if (blanks_line_ != fl.line()) {
+            blanks_line_ = fl.line();
+            const std::size_t first = line.find_first_not_of(" \t,");
+            const std::size_t last = line.find_last_not_of(" \t,");
+            blanks_ = first != std::string::npos &&
+                      line.find_first_of(" \t", first) < last;
+        }
+        if (!blanks_)
+            return true;
+        std::size_t begin = line.find_last_of(" \t", at);
+        begin = begin == std::string::npos ? 0 : begin + 1;
+        const std::string word = line.substr(begin, line.find_first_of(" \t", at) - begin);
+        const std::string_view cause = t_number_text_cause(word, integer);
+        if (!cause.starts_with("a decimal comma") && !cause.starts_with("a thousands separator"))
+            return true;
+        return refuse(field, word, t_why_no_number(word, integer), fl.line());
+    }
+    // A unit of length, as a coordinate's may be typed after it.
+    static bool length_unit(const std::string& t)
+    {
+        for (const char* u : {"mm", "cm", "dm", "m", "km", "um", "\xC2\xB5m", "\xCE\xBCm", "nm",
+                              "in", "inch", "ft", "mil"})
+            if (t == u)
+                return true;
+        return false;
+    }
+    std::string no_number(const std::string& t, bool integer) const
+    {
+        // "10 mm": the unit is the next value read.
+        const std::string& line = fl.current_line();
+        const std::size_t at = fl.token_at();
+        if (*t_number_text_cause(t, integer) == '\0' && length_unit(t) && at > 0) {
+            const std::size_t last = line.find_last_not_of(" \t", at - 1);
+            if (last != std::string::npos && last + 1 < at) {
+                const std::size_t space = line.find_last_of(" \t,", last);
+                const std::size_t start = space == std::string::npos ? 0 : space + 1;
+                const std::string typed = line.substr(start, at - start) + t;
+                if (std::string_view(t_number_text_cause(typed, integer)).starts_with("a unit"))
+                    return t_why_no_number(typed, integer);
+            }
+        }
+        std::string why = t_why_no_number(t, integer);
+        // Quoted, it is made visible; said, it is found.
+        if (*t_number_text_cause(t, integer) == '\0' && t.find("\xEF\xBB\xBF") != std::string::npos)
+            why += ": a byte-order mark stands inside the file";
+        return why;
+    }
+
+    const std::string& name_;
+    std::string& message_;
+    long blanks_line_ = -1;     // the line blanks_ tells of
+    bool blanks_ = false;       // its values are parted by blanks
+};
+
+// A Note in the one form, with what follows from it: "  Note. node total
+// "10" below the 16 boundary nodes at in.txt, line 2: no interior node is
+// added." line 0: the file as a whole.
+class Notes {
+public:
+    Notes(std::vector<std::string>& notes, const std::string& name) : notes_(notes), name_(name) {}
+    void note_at(long line, const std::string& field, std::string_view value,
+                 std::string_view why, std::string_view then)
+    {
+        notes_.push_back("  Note. " + t_domain_text({field.c_str()}, value, why, name_.c_str(), line) +
+                         ": " + std::string(then) + ".");
+    }
+    // A Note on line `line` (its text) as a whole.
+    void note_line(long line, std::string_view text, std::string_view why, std::string_view then)
+    {
+        note_at(line, "line", text, why, then);
+    }
+
+private:
+    std::vector<std::string>& notes_;
+    const std::string& name_;
+};
 
 // A node number standing twice in loop `loop` (a typo such as "1 4 4 2"
 // for "1 4 3 2"): meshed, the loop would lose a point and the region part of
 // its area. Only the first number may come again, as the last entry that
-// closes the loop. lines: the input line of each entry.
-std::string twice_in_loop(const std::vector<int>& w, const std::vector<long>& lines, int loop,
-                          const std::string& name)
+// closes the loop. lines: the input line of each entry. `seen`: all zero,
+// one per node number up to the loop's largest, left so.
+bool once_in_loop(Reader& r, const std::vector<int>& w, const std::vector<long>& lines, int loop,
+                  std::vector<int>& seen)
 {
     std::size_t m = w.size();
     if (m > 1 && w[m - 1] == w[0])
         --m;
-    std::map<int, std::size_t> first;
-    for (std::size_t k = 0; k < m; ++k) {
-        const auto [it, fresh] = first.emplace(w[k], k);
-        if (fresh)
-            continue;
-        return limit_error(name, lines[k],
-                           "the node number " + std::to_string(w[k]) + " stands twice in loop " +
-                               std::to_string(loop) + " (its entries " +
-                               std::to_string(it->second + 1) + " and " + std::to_string(k + 1) +
-                               "): a loop lists each of its points once, only its first may "
-                               "close it again as its last entry");
+    std::size_t twice = m;
+    for (std::size_t k = 0; k < m && twice == m; ++k) {
+        if (seen[w[k]] != 0)
+            twice = k;
+        else
+            seen[w[k]] = static_cast<int>(k) + 1;
     }
-    return {};
+    const int first = twice < m ? seen[w[twice]] : 0;
+    for (std::size_t k = 0; k < std::min(twice, m); ++k)
+        seen[w[k]] = 0;
+    if (twice == m)
+        return true;
+    r.refuse("node number of loop " + std::to_string(loop), std::to_string(w[twice]),
+             "stands twice in the loop (its entries " + std::to_string(first) + " and " +
+                 std::to_string(twice + 1) + ")",
+             lines[twice]);
+    return false;
+}
+
+// Values after an item's last on its line are dropped by the free-list
+// form, but there they are most likely a count typed too small.
+void rest_ignored(Reader& r, Notes& notes, const std::string& item)
+{
+    if (r.fl.value_on_line())
+        notes.note_line(r.fl.line(), r.fl.current_line(), "holds values after " + item,
+                        "they are ignored (is a count too small?)");
+}
+
+// Items 1 and 2: the title, nex and ntotal (logged before their domains
+// are checked, as the log always had them).
+bool read_counts(Reader& r, DmMesh& d, Items& it)
+{
+    FreeList& fl = r.fl;
+    std::string title;
+    if (!fl.whole_line(title))
+        return r.missing("title");
+    d.title = title.substr(0, 80);
+    d.title.resize(80, ' ');
+    if (!fl.begin_item())
+        return r.missing("loop count");
+    if (!r.integer("loop count", it.nex))
+        return false;
+    const std::string nex_text = fl.token();
+    if (!r.integer("node total", it.ntotal))
+        return false;
+    const std::string ntotal_text = fl.token();
+    it.count_line = fl.line();
+    fl.end_item();
+    std::fprintf(d.log, "nex,ntotal =  %d %d\n", it.nex, it.ntotal);
+    return r.within("loop count", nex_text, it.nex, 0, dm_max_loops, it.count_line) &&
+           r.within("node total", ntotal_text, it.ntotal, 0, dm_max_nodes, it.count_line);
+}
+
+// Items 3 and 4: the loop lengths and each loop's node numbers.
+bool read_loops(Reader& r, Notes& notes, Items& it, std::string& message)
+{
+    FreeList& fl = r.fl;
+    const int nex = it.nex;
+    it.ibno.resize(static_cast<std::size_t>(nex));
+    if (nex > 0) {
+        if (!fl.begin_item())
+            return r.missing("length of loop 1");
+        for (int i = 0; i < nex; ++i)
+            if (!r.integer("length of loop " + std::to_string(i + 1), 1, dm_max_nodes, it.ibno[i]))
+                return false;
+        rest_ignored(r, notes, "the " + std::to_string(nex) + " loop lengths");
+        fl.end_item();
+    }
+    it.loops.resize(static_cast<std::size_t>(nex));
+    std::vector<long> entry_line;
+    std::vector<int> seen;
+    for (int i = 0; i < nex; ++i) {
+        const std::string field = "node number of loop " + std::to_string(i + 1);
+        if (!fl.begin_item())
+            return r.missing(field);
+        std::vector<int>& w = it.loops[i];
+        w.resize(static_cast<std::size_t>(it.ibno[i]));
+        entry_line.clear();
+        for (int& n : w) {
+            if (!r.integer(field, 1, dm_max_nodes, n))
+                return false;
+            entry_line.push_back(fl.line());
+            it.top = std::max(it.top, n);
+        }
+        if (seen.size() <= static_cast<std::size_t>(it.top))
+            seen.resize(static_cast<std::size_t>(it.top) + 1, 0);
+        if (!once_in_loop(r, w, entry_line, i + 1, seen)) {
+            message += ": a loop lists each of its points once, only its first may close it again "
+                       "as its last entry";
+            return false;
+        }
+        rest_ignored(r, notes, "the " + std::to_string(it.ibno[i]) + " nodes of loop " +
+                                   std::to_string(i + 1));
+        fl.end_item();
+    }
+    return true;
+}
+
+// Items 5 and 6: the point count and the points.
+bool read_points(Reader& r, Notes& notes, Items& it)
+{
+    FreeList& fl = r.fl;
+    int npt = 0;
+    if (!fl.begin_item())
+        return r.missing("point count");
+    if (!r.integer("point count", 0, INT_MAX, npt))
+        return false;
+    fl.end_item();
+    if (npt > 0 && !fl.begin_item())
+        return r.missing("point number");
+    it.pts.reserve(static_cast<std::size_t>(std::min(npt, dm_max_nodes)));
+    for (int k = 0; k < npt; ++k) {
+        Point p{};
+        if (!r.integer("point number", 1, dm_max_nodes, p.num))
+            return false;
+        const std::string of = " of point " + std::to_string(p.num);
+        if (!r.real("x" + of, p.x) || !r.real("y" + of, p.y))
+            return false;
+        p.line = fl.line();
+        it.pts.push_back(p);
+        it.top = std::max(it.top, p.num);
+    }
+    if (npt > 0)
+        rest_ignored(r, notes, "the " + std::to_string(npt) + " points");
+    fl.end_item();
+    return true;
+}
+
+// Item 7, the size factors, and whatever follows them.
+bool read_factors(Reader& r, Notes& notes, Items& it)
+{
+    FreeList& fl = r.fl;
+    const int nex = it.nex;
+    // With no loop the (empty) size line may be missing.
+    if (!fl.begin_item() && nex > 0)
+        return r.missing("size factor of loop 1");
+    it.sf.resize(static_cast<std::size_t>(nex));
+    it.sf_line.resize(it.sf.size());
+    for (int i = 0; i < nex; ++i) {
+        if (!r.real("size factor of loop " + std::to_string(i + 1), it.sf[i]))
+            return false;
+        it.sf_line[i] = fl.line();
+    }
+    if (nex > 0)
+        rest_ignored(r, notes, "the " + std::to_string(nex) + " size factors");
+    fl.end_item();
+    // Nothing follows the size factors: a line there is a point or a loop
+    // that a count left out.
+    for (std::string rest; fl.whole_line(rest);)
+        if (rest.find_first_not_of(" \t\r,") != std::string::npos) {
+            notes.note_line(fl.line(), rest, "follows the size factors",
+                            "it and the lines after it are not read (is a count too small?)");
+            break;
+        }
+    return true;
+}
+
+std::string ints(const std::vector<int>& v)
+{
+    std::string s;
+    char buf[16] = {' '};
+    for (int n : v)
+        s.append(buf, std::to_chars(buf + 1, buf + sizeof buf, n).ptr);
+    return s;
+}
+
+void log_point(FILE* log, const char* label, int n, double x, double y)
+{
+    char buf[112];   // the label and number, then two numbers of up to 32
+    char* at = buf + std::snprintf(buf, 40, "%s =  %d ", label, n);
+    at = dm_g9(at, x);
+    *at++ = ' ';
+    at = dm_g9(at, y);
+    *at++ = '\n';
+    std::fwrite(buf, 1, static_cast<std::size_t>(at - buf), log);
+}
+
+// The log's echo of the input as read.
+void echo_input(FILE* log, const Items& it)
+{
+    std::fprintf(log, "== input data\n");
+    std::fprintf(log, "nex,nin,ntotal =  %d 0 %d\n", it.nex, it.ntotal);
+    std::fprintf(log, "ibex = %s\n", ints(it.ibno).c_str());
+    std::fprintf(log, "ibin = \n");
+    for (int i = 0; i < it.nex; ++i)
+        std::fprintf(log, "jbno = %d )%s\n", i + 1, ints(it.loops[i]).c_str());
+    std::fprintf(log, "nob,nib =  %d 0\n", static_cast<int>(it.pts.size()));
+    for (const Point& p : it.pts)
+        log_point(log, "i,ppx,ppy", p.num, p.x, p.y);
+}
+
+// And after renumbering.
+void echo_inner(FILE* log, const DmMesh& d, const Items& it)
+{
+    std::fprintf(log, "== inner data\n");
+    std::fprintf(log, "nex,nin,ntotal =  %d 0 %d\n", d.nex, d.ntotal);
+    std::fprintf(log, "ibex = %s\n", ints(it.ibno).c_str());
+    std::fprintf(log, "ibin = \n");
+    for (int i = 0; i < d.nex; ++i)
+        std::fprintf(log, "ibno = %d )%s\n", i + 1, ints(d.loops[i]).c_str());
+    std::fprintf(log, "nob,nib =  %d 0\n", d.nob);
+    for (int i = 1; i <= d.nob; ++i)
+        log_point(log, "i,px,py", i, d.x[i], d.y[i]);
+}
+
+// New numbers in the order the loops meet their nodes; the tables of d
+// sized and the coordinates set (the later of two points of one number
+// wins). renum: the new number of each input number, 0 for none;
+// loop_of[n]: the first loop of node n; line_of[n]: the line of its point,
+// 0 for none.
+void renumber(DmMesh& d, Items& it, std::vector<int>& renum, std::vector<int>& loop_of,
+              std::vector<long>& line_of, std::vector<DmUnplaced>& unplaced, Notes& notes)
+{
+    renum.assign(static_cast<std::size_t>(it.top) + 1, 0);
+    std::vector<bool> placed(renum.size(), false);
+    for (const Point& p : it.pts)
+        placed[p.num] = true;
+    int nob = 0;
+    loop_of.assign(1, 0);
+    for (int i = 0; i < it.nex; ++i)
+        for (int& n : it.loops[i]) {
+            if (renum[n] == 0) {
+                renum[n] = ++nob;
+                loop_of.push_back(i + 1);
+                if (!placed[n])
+                    unplaced.push_back({n, i + 1});
+            }
+            n = renum[n];
+        }
+    dm_alloc(d, std::max(nob, it.ntotal));
+    d.point.assign(static_cast<std::size_t>(nob) + 1, 0);
+    for (int n = 1; n <= it.top; ++n)
+        if (renum[n] != 0)
+            d.point[renum[n]] = n;
+    line_of.assign(static_cast<std::size_t>(nob) + 1, 0);
+    for (const Point& p : it.pts)
+        if (const int n = renum[p.num]; n != 0) {
+            // A second place for a number is likely a slip.
+            if (line_of[n] != 0 && (d.x[n] != p.x || d.y[n] != p.y))
+                notes.note_at(p.line, "point " + std::to_string(p.num),
+                              number(p.x) + " " + number(p.y),
+                              "given again (line " + std::to_string(line_of[n]) + " gave " +
+                                  number(d.x[n]) + " " + number(d.y[n]) + ")",
+                              "the later is taken");
+            d.x[n] = p.x;
+            d.y[n] = p.y;
+            line_of[n] = p.line;
+        }
+    d.nob = nob;
 }
 
 // The larger side of the box around the placed boundary nodes (their
@@ -172,202 +459,55 @@ double placed_span(const DmMesh& d, const std::vector<long>& line_of)
 // A whole model below a tenth of a millimetre is most likely drawn in metres.
 constexpr double tiny_span = 0.1;
 
+// The Notes of legal values that are likely slips, after renumbering.
+void slips(const DmMesh& d, Items& it, const std::vector<int>& renum,
+           const std::vector<long>& line_of, Notes& notes)
+{
+    if (it.nex == 0)
+        notes.note_at(it.count_line, "loop count", "0", "gives an empty mesh",
+                      "no node and no element is written");
+    for (const Point& p : it.pts)
+        if (it.nex > 0 && renum[p.num] == 0)
+            notes.note_at(p.line, "point number", std::to_string(p.num), "in no loop",
+                          "the point is not meshed");
+    if (const double span = placed_span(d, line_of); span > 0 && span < tiny_span)
+        notes.note_at(0, "span of the boundary points", number(span), "below 0.1",
+                      "the mesh file is in millimetres, so a drawing in metres comes out 1000 "
+                      "times too small");
+    if (it.ntotal > 0 && it.ntotal < d.nob)
+        notes.note_at(it.count_line, "node total", std::to_string(it.ntotal),
+                      "below the " + std::to_string(d.nob) + " boundary nodes",
+                      "no interior node is added");
+    for (std::size_t i = 0; i < it.sf.size(); ++i)
+        if (it.sf[i] <= 0) {
+            notes.note_at(it.sf_line[i], "size factor of loop " + std::to_string(i + 1),
+                          number(it.sf[i]), t_why_not_above(0), "it counts as 1.0");
+            it.sf[i] = 1.0;
+        }
+}
+
 } // namespace
 
 DmRead dm_input(DmMesh& d, FILE* in, const std::string& name, std::string& message,
                 std::vector<DmUnplaced>& unplaced, std::vector<std::string>& notes)
 {
-    FreeList fl(in, name);
-    auto failed = [&]() {
-        message = fl.error();
+    Reader r(in, name, message);
+    Notes note(notes, name);
+    Items it;
+    if (!read_counts(r, d, it) || !read_loops(r, note, it, message) ||
+        !read_points(r, note, it) || !read_factors(r, note, it))
         return DmRead::failed;
-    };
-    std::string title;
-    if (!fl.whole_line(title))
-        return failed();
-    d.title = title.substr(0, 80);
-    d.title.resize(80, ' ');
-    int nex = 0, ntotal = 0;
-    if (!fl.begin_item() || fl.int_value(nex) != FreeList::Status::ok ||
-        fl.int_value(ntotal) != FreeList::Status::ok)
-        return failed();
-    fl.end_item();
-    std::fprintf(d.log, "nex,ntotal =  %d %d\n", nex, ntotal);
-    const long count_line = fl.line();
-    // Values after an item's last on its line are dropped by the free-list
-    // form, but there they are most likely a count typed too small.
-    auto rest_ignored = [&](const std::string& item) {
-        if (fl.value_on_line())
-            notes.push_back("  Note. " + name + ", line " + std::to_string(fl.line()) +
-                            ": the values after " + item +
-                            " on the line are ignored (is a count too small?).");
-    };
-    if (!in_domain(fl, loop_count, nex, name, message) ||
-        !in_domain(fl, node_total, ntotal, name, message))
+    echo_input(d.log, it);
+    std::vector<int> renum, loop_of;
+    std::vector<long> line_of;
+    renumber(d, it, renum, loop_of, line_of, unplaced, note);
+    if (message = dm_check_places(d, name, loop_of, line_of); !message.empty())
         return DmRead::failed;
-    std::vector<int> ibno(static_cast<std::size_t>(nex));
-    if (nex > 0) {
-        fl.begin_item();
-        for (int& n : ibno)
-            if (!int_field(fl, loop_length, n, name, message))
-                return DmRead::failed;
-        rest_ignored("the " + std::to_string(nex) + " loop lengths");
-        fl.end_item();
-    }
-    std::vector<std::vector<int>> jbno(static_cast<std::size_t>(nex));
-    std::vector<long> entry_line;
-    for (int i = 0; i < nex; ++i) {
-        fl.begin_item();
-        jbno[i].resize(static_cast<std::size_t>(ibno[i]));
-        entry_line.clear();
-        for (int& n : jbno[i]) {
-            if (!int_field(fl, node_number, n, name, message))
-                return DmRead::failed;
-            entry_line.push_back(fl.line());
-        }
-        if (message = twice_in_loop(jbno[i], entry_line, i + 1, name); !message.empty())
-            return DmRead::failed;
-        rest_ignored("the " + std::to_string(ibno[i]) + " nodes of loop " + std::to_string(i + 1));
-        fl.end_item();
-    }
-    int npt = 0;
-    if (!fl.begin_item())
-        return failed();
-    if (!int_field(fl, point_count, npt, name, message))
-        return DmRead::failed;
-    fl.end_item();
-    struct Point {
-        int num;
-        double x, y;
-        long line;
-    };
-    std::vector<Point> pts;
-    if (npt > 0)
-        fl.begin_item();
-    for (int k = 0; k < npt; ++k) {
-        Point p{};
-        if (!int_field(fl, point_number, p.num, name, message))
-            return DmRead::failed;
-        if (fl.real_value(p.x) != FreeList::Status::ok || fl.real_value(p.y) != FreeList::Status::ok)
-            return failed();
-        p.line = fl.line();
-        pts.push_back(p);
-    }
-    if (npt > 0)
-        rest_ignored("the " + std::to_string(npt) + " points");
-    fl.end_item();
-    std::vector<double> sf(static_cast<std::size_t>(nex));
-    // With no loop the (empty) size line may be missing.
-    if (!fl.begin_item() && nex > 0)
-        return failed();
-    std::vector<long> sf_line(sf.size());
-    for (std::size_t i = 0; i < sf.size(); ++i) {
-        if (fl.real_value(sf[i]) != FreeList::Status::ok)
-            return failed();
-        sf_line[i] = fl.line();
-    }
-    if (nex > 0)
-        rest_ignored("the " + std::to_string(nex) + " size factors");
-    fl.end_item();
-    // Nothing follows the size factors: a line there is a point or a loop
-    // that a count left out.
-    for (std::string rest; fl.whole_line(rest);)
-        if (rest.find_first_not_of(" \t\r,") != std::string::npos) {
-            notes.push_back("  Note. " + name + ", line " + std::to_string(fl.line()) +
-                            ": the lines from here on follow the size factors and are not read "
-                            "(is a count too small?).");
-            break;
-        }
-
-    std::fprintf(d.log, "== input data\n");
-    std::fprintf(d.log, "nex,nin,ntotal =  %d 0 %d\n", nex, ntotal);
-    std::fprintf(d.log, "ibex = %s\n", ints(ibno).c_str());
-    std::fprintf(d.log, "ibin = \n");
-    for (int i = 0; i < nex; ++i)
-        std::fprintf(d.log, "jbno = %d )%s\n", i + 1, ints(jbno[i]).c_str());
-    std::fprintf(d.log, "nob,nib =  %d 0\n", npt);
-    for (const Point& p : pts)
-        std::fprintf(d.log, "i,ppx,ppy =  %d%s\n", p.num, reals(p.x, p.y).c_str());
-
-    // New numbers in the order the loops meet their nodes.
-    std::vector<int> renum(dm_max_nodes + 1, 0);
-    std::vector<bool> placed(dm_max_nodes + 1, false);
-    for (const Point& p : pts)
-        placed[p.num] = true;
-    int nob = 0;
-    std::vector<int> loop_of(1, 0);
-    for (int i = 0; i < nex; ++i)
-        for (int& n : jbno[i]) {
-            if (renum[n] == 0) {
-                renum[n] = ++nob;
-                loop_of.push_back(i + 1);
-                if (!placed[n])
-                    unplaced.push_back({n, i + 1});
-            }
-            n = renum[n];
-        }
-    int cap = std::max(nob, ntotal);
-    dm_alloc(d, cap);
-    d.point.assign(static_cast<std::size_t>(nob) + 1, 0);
-    for (int n = 1; n <= dm_max_nodes; ++n)
-        if (renum[n] != 0)
-            d.point[renum[n]] = n;
-    // The later of two points of one number wins; a second place for it is
-    // likely a slip.
-    std::vector<long> line_of(static_cast<std::size_t>(nob) + 1, 0);
-    for (const Point& p : pts)
-        if (const int n = renum[p.num]; n != 0) {
-            if (line_of[n] != 0 && (d.x[n] != p.x || d.y[n] != p.y))
-                notes.push_back("  Note. point " + std::to_string(p.num) + " is given twice in " +
-                                name + ", lines " + std::to_string(line_of[n]) + " and " +
-                                std::to_string(p.line) + ": the later " + place(p.x, p.y) +
-                                " is taken.");
-            d.x[n] = p.x;
-            d.y[n] = p.y;
-            line_of[n] = p.line;
-        }
-    d.nob = nob;
-    if (message = one_place(d, name, loop_of, line_of); !message.empty())
-        return DmRead::failed;
-    if (nex == 0)
-        notes.push_back("  Note. the loop count 0 at " + name + ", line " +
-                        std::to_string(count_line) +
-                        " gives an empty mesh: no node and no element is written.");
-    for (const Point& p : pts)
-        if (nex > 0 && renum[p.num] == 0)
-            notes.push_back("  Note. point " + std::to_string(p.num) + " at " + name + ", line " +
-                            std::to_string(p.line) + " is in no loop: it is not meshed.");
-    if (const double span = placed_span(d, line_of); span > 0 && span < tiny_span)
-        notes.push_back("  Note. the boundary points of " + name + " span only " + number(span) +
-                        ": the mesh file is in millimetres, so a drawing in metres comes out "
-                        "1000 times too small.");
-    if (ntotal > 0 && ntotal < nob)
-        notes.push_back("  Note. the node total " + std::to_string(ntotal) + " at " + name +
-                        ", line " + std::to_string(count_line) + " is below the " +
-                        std::to_string(nob) + " boundary nodes: no interior node is added.");
-    for (std::size_t i = 0; i < sf.size(); ++i) {
-        if (sf[i] <= 0)
-            notes.push_back("  Note. the size factor " + number(sf[i]) + " of loop " +
-                            std::to_string(i + 1) + " at " + name + ", line " +
-                            std::to_string(sf_line[i]) + (sf[i] < 0 ? " is negative" : " is 0") +
-                            ": it counts as 1.0.");
-        if (sf[i] <= 0)
-            sf[i] = 1.0;
-    }
-    d.nex = nex;
-    d.ntotal = ntotal;
-    d.nob = nob;
-    d.loops = std::move(jbno);
-    d.sf = std::move(sf);
-
-    std::fprintf(d.log, "== inner data\n");
-    std::fprintf(d.log, "nex,nin,ntotal =  %d 0 %d\n", nex, ntotal);
-    std::fprintf(d.log, "ibex = %s\n", ints(ibno).c_str());
-    std::fprintf(d.log, "ibin = \n");
-    for (int i = 0; i < nex; ++i)
-        std::fprintf(d.log, "ibno = %d )%s\n", i + 1, ints(d.loops[i]).c_str());
-    std::fprintf(d.log, "nob,nib =  %d 0\n", nob);
-    for (int i = 1; i <= nob; ++i)
-        std::fprintf(d.log, "i,px,py =  %d%s\n", i, reals(d.x[i], d.y[i]).c_str());
+    slips(d, it, renum, line_of, note);
+    d.nex = it.nex;
+    d.ntotal = it.ntotal;
+    d.loops = std::move(it.loops);
+    d.sf = std::move(it.sf);
+    echo_inner(d.log, d, it);
     return DmRead::ok;
 }

@@ -18,11 +18,12 @@ struct DmUnplaced {
 
 // Reads the input from `in` (named `name` in messages) into d: title,
 // loops renumbered in the order they meet their nodes, coordinates (the
-// last point of a number wins), size factors. `failed`: `message` says why,
-// with the file and line ("in.txt, line 7: end of file"): a value outside
-// its field's domain, two boundary nodes at one place (as read, or in the
-// mesh text's seven digits). unplaced: output, the loop nodes without a
-// point, each once, in the order the loops meet them. notes: output, the
-// "  Note. " lines of legal values that are likely slips.
+// last point of a number wins), size factors. `failed`: `message` says why, in the one form of a refused
+// field (domain_text.hpp: the field, its text as it stood, why, the file
+// and the line), or naming two boundary points at one place (as read, or in
+// the mesh text's seven digits) or closer than the meshing tells apart.
+// unplaced: output, the loop nodes without a point, each once, in the order
+// the loops meet them. notes: output, the "  Note. " lines of legal values
+// that are likely slips, in the same form.
 DmRead dm_input(DmMesh& d, FILE* in, const std::string& name, std::string& message,
                 std::vector<DmUnplaced>& unplaced, std::vector<std::string>& notes);

@@ -18,6 +18,8 @@ constexpr double on_edge = dm_on_edge;
 // A turn this small is taken as straight: a vertex on an edge of its own
 // loop is no crossing.
 constexpr double straight = 1e-15;
+// Loops of at most this many edges are tried pair by pair.
+constexpr int few_edges = 24;
 
 // Whether edges a-b and c-d cross at one point inside both.
 bool cross(const DmMesh& d, int a, int b, int c, int e)
@@ -145,11 +147,19 @@ std::pair<int, int> any_crossing(const DmMesh& d, const Edges& edge, int count)
 // least k: the loop's points are in order up to edge l, which is the first
 // to cross an earlier one; (-1, -1) when no two edges cross. The least l
 // is found by halving over the sweeps of the first edges.
-std::pair<int, int> first_crossing(const DmMesh& d, const std::vector<int>& w)
+std::pair<int, int> first_crossing(const DmMesh& d, const std::vector<int>& w, bool sweep)
 {
     const int m = static_cast<int>(w.size());
     if (m < 4)
         return {-1, -1};
+    // A short loop is quicker to try pair by pair than to sweep.
+    if (m <= few_edges && !sweep) {
+        for (int l = 2; l < m; ++l)
+            for (int k = 0; k < l - 1; ++k)
+                if (cross(d, w[k], w[k + 1], w[l], w[(l + 1) % m]))
+                    return {k, l};
+        return {-1, -1};
+    }
     const Edges edges = loop_edges(w);
     const std::pair<int, int> found = any_crossing(d, edges, m);
     if (found.first < 0)
@@ -244,10 +254,10 @@ std::string overlap(const DmMesh& d, int a, int b)
 
 } // namespace
 
-std::string dm_self_crossing(const DmMesh& d, int loop)
+std::string dm_self_crossing(const DmMesh& d, int loop, bool sweep)
 {
     const std::vector<int>& w = d.loops[loop - 1];
-    const auto [k, l] = first_crossing(d, w);
+    const auto [k, l] = first_crossing(d, w, sweep);
     if (k < 0)
         return {};
     const std::size_t m = w.size();

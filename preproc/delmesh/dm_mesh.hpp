@@ -133,11 +133,16 @@ void split(DmMesh& d, int e, int k, int f, int j, int p);
 void laplas(DmMesh& d);
 void remove(DmMesh& d);
 void check(const DmMesh& d);
-// A stop's cause line when a point of loops 1..loop lies inside an edge of
-// one of them that lacks it (a T-junction); empty otherwise.
-std::string t_junction(const DmMesh& d, int loop);
+// The cause line when a point of one loop lies inside an edge of another
+// that lacks it (a T-junction), the first such edge in the loops' order;
+// empty otherwise. The loops as the input lists them.
+std::string t_junction(const DmMesh& d);
+// The cause line when loop `loop` runs back along an edge at one of its
+// points (a spike); empty otherwise.
+std::string dm_spike(const DmMesh& d, int loop);
 // The cause line when two edges of loop `loop` cross; empty otherwise.
-std::string dm_self_crossing(const DmMesh& d, int loop);
+// sweep: a short loop is swept as a long one is, not tried pair by pair.
+std::string dm_self_crossing(const DmMesh& d, int loop, bool sweep = false);
 // The cause line when loop `loop` and one of the loops before it lie one
 // inside the other; empty otherwise.
 std::string dm_nested_loops(const DmMesh& d, int loop);
@@ -146,5 +151,6 @@ void model(DmMesh& d);
 // v as the mesh text holds it, to seven digits.
 double dm_written(double v);
 // Stops when an element of the mesh, its coordinates rounded to the seven
-// digits of the mesh text, has an area that is not above 0.
+// digits of the mesh text, has an area that is not above 0, or when two
+// nodes are written at one place.
 void dm_check_written(const DmMesh& d);

@@ -39,6 +39,10 @@ static int mark_loop(DmMesh& d, int region, double& marked_area)
 
 void rough(DmMesh& d)
 {
+    // Before any loop is inserted, so that every drawing order stops alike.
+    if (std::string cause = t_junction(d); !cause.empty())
+        dm_stop(" ***error in subroutine rough***", " ***point on an edge that lacks it***",
+                std::move(cause));
     for (int i = 1; i <= d.nex; ++i) {
         char line[64];
         std::snprintf(line, sizeof line, " Start exterior boundary number = %5d", i);
@@ -57,6 +61,9 @@ void rough(DmMesh& d)
         if (!crossing.empty())
             dm_stop(" ***error in subroutine rough***", " ***loop crosses itself***",
                     std::move(crossing));
+        if (std::string spike = dm_spike(d, i); !spike.empty())
+            dm_stop(" ***error in subroutine rough***", " ***loop folds back on itself***",
+                    std::move(spike));
         if (a2 > 0)
             std::reverse(w.begin(), w.end());
         try {
@@ -76,9 +83,7 @@ void rough(DmMesh& d)
                 dm_stop(" ***error in subroutine rough***",
                         " ***marked elements do not fill the loop***");
         } catch (DmStop& stop) {
-            stop.cause = t_junction(d, i);
-            if (stop.cause.empty())
-                stop.cause = dm_nested_loops(d, i);
+            stop.cause = dm_nested_loops(d, i);
             throw;
         }
     }

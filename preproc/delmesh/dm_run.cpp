@@ -2,15 +2,16 @@
 
 #include "dm_input.hpp"
 #include "dm_mesh.hpp"
+#include "domain_text.hpp"
 #include "fatal.hpp"
 #include "log_lines.hpp"
 #include "mt_data.hpp"
-#include "mt_scan.hpp"
 #include "program_args.hpp"
 #include "warning.hpp"
 #include "written_files.hpp"
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -64,6 +65,11 @@ int delmesh_run(int argc, char** argv)
         std::fprintf(log, "%s\n", line);
     std::fprintf(log, "\n");
 
+    // A file saved as UTF-16 reads as NUL bytes between the digits.
+    const auto* head = reinterpret_cast<const unsigned char*>(text.data());
+    if (const char* encoding = t_text_encoding(head, std::min<std::size_t>(text.size(), 64)))
+        t_fail(log, "  Error. %s\n", t_encoding_text(in_name, encoding).c_str());
+
     DmMesh d;
     d.log = log;
     FILE* in = fmemopen(text.data(), text.size(), "r");
@@ -74,11 +80,8 @@ int delmesh_run(int argc, char** argv)
     std::string message;
     std::vector<DmUnplaced> unplaced;
     std::vector<std::string> notes;
-    // A quoted value may hold bytes a terminal does not show (a mark
-    // pasted inside the file reads as a valid "1").
     if (dm_input(d, in, in_name, message, unplaced, notes) != DmRead::ok)
-        t_fail(log, "  Error. %s%s\n", mt_visible(message).c_str(),
-               mt_bom_inside(message).c_str());
+        t_fail(log, "  Error. %s\n", message.c_str());
     std::fclose(in);
     for (const std::string& note : notes) {
         std::fprintf(log, "%s\n", note.c_str());

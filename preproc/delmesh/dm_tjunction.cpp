@@ -1,7 +1,12 @@
-// The likely cause of a stop while the loops are inserted: a point of one
-// loop inside an edge of another loop that lacks it (a T-junction). The
-// mesh then holds a node where that loop wants a single edge, so the
-// insertion of the node or the enforcement of the edge cannot go on.
+// A point of one loop inside an edge of another loop that lacks it (a
+// T-junction), and a loop that folds back on its next edge (a spike). The
+// mesh would hold a node where the loop wants a single edge: the insertion
+// stops in whichever routine the drawing order leads to, or, when the loop
+// with the edge comes first, the later loop's node lands on the marked
+// edge and the regions are meshed unjoined along it without a word. A
+// spike bounds no area: the meshing stops, or leaves its tip a node of no
+// element, or a node twice at one place. Both are looked for before a loop
+// is inserted.
 #include "dm_mesh.hpp"
 
 #include <algorithm>
@@ -29,40 +34,43 @@ bool inside_edge(const DmMesh& d, int a, int b, int q)
 
 } // namespace
 
-std::string t_junction(const DmMesh& d, int loop)
+std::string t_junction(const DmMesh& d)
 {
-    // Nodes are numbered in the order the loops meet them, so those of
-    // loops 1..loop are 1..n.
-    int n = 0;
-    std::vector<int> owner;   // the first loop that lists the node
-    for (int i = 1; i <= loop; ++i)
-        for (int v : d.loops[i - 1]) {
-            n = std::max(n, v);
-            if (owner.size() <= static_cast<std::size_t>(v))
-                owner.resize(static_cast<std::size_t>(v) + 1, 0);
-            if (owner[v] == 0)
-                owner[v] = i;
-        }
-    std::vector<int> by_x(static_cast<std::size_t>(n));
+    // A point of a loop on an edge of its own is a spike or a loop that
+    // touches itself: with one loop there is no junction.
+    if (d.nex < 2)
+        return {};
+    std::vector<int> owner(static_cast<std::size_t>(d.nob) + 1, 0);   // its first loop
+    for (int i = d.nex; i >= 1; --i)
+        for (int v : d.loops[i - 1])
+            owner[v] = i;
+    // Each edge looks among the nodes whose coordinate along its shorter
+    // side lies within it: a node list sorted each way.
+    std::vector<int> by_x(static_cast<std::size_t>(d.nob)), by_y(by_x.size());
     std::iota(by_x.begin(), by_x.end(), 1);
+    by_y = by_x;
     std::sort(by_x.begin(), by_x.end(), [&](int p, int q) { return d.x[p] < d.x[q]; });
-
-    // The stopped loop's edges first: the junction is most likely its own.
-    std::vector<int> order{loop};
-    for (int i = 1; i < loop; ++i)
-        order.push_back(i);
-    for (int l : order) {
+    std::sort(by_y.begin(), by_y.end(), [&](int p, int q) { return d.y[p] < d.y[q]; });
+    std::vector<int> in_loop(static_cast<std::size_t>(d.nob) + 1, 0);
+    for (int l = 1; l <= d.nex; ++l) {
         const std::vector<int>& w = d.loops[l - 1];
+        for (int v : w)
+            in_loop[v] = l;
         for (std::size_t k = 0; k < w.size(); ++k) {
             const int a = w[k], b = w[(k + 1) % w.size()];
-            const double lo = std::min(d.x[a], d.x[b]) - on_edge;
-            const double hi = std::max(d.x[a], d.x[b]) + on_edge;
-            auto it = std::lower_bound(by_x.begin(), by_x.end(), lo,
-                                       [&](int p, double v) { return d.x[p] < v; });
-            for (; it != by_x.end() && d.x[*it] <= hi; ++it) {
+            const bool along_x = std::fabs(d.x[a] - d.x[b]) <= std::fabs(d.y[a] - d.y[b]);
+            const std::vector<double>& c = along_x ? d.x : d.y;
+            const std::vector<double>& o = along_x ? d.y : d.x;
+            const std::vector<int>& sorted = along_x ? by_x : by_y;
+            const double lo = std::min(c[a], c[b]) - on_edge;
+            const double hi = std::max(c[a], c[b]) + on_edge;
+            const double o_lo = std::min(o[a], o[b]) - on_edge;
+            const double o_hi = std::max(o[a], o[b]) + on_edge;
+            auto it = std::lower_bound(sorted.begin(), sorted.end(), lo,
+                                       [&](int p, double v) { return c[p] < v; });
+            for (; it != sorted.end() && c[*it] <= hi; ++it) {
                 const int q = *it;
-                if (q == a || q == b || !inside_edge(d, a, b, q) ||
-                    std::find(w.begin(), w.end(), q) != w.end())
+                if (o[q] < o_lo || o[q] > o_hi || in_loop[q] == l || !inside_edge(d, a, b, q))
                     continue;
                 char line[256];
                 std::snprintf(line, sizeof line,
@@ -72,6 +80,35 @@ std::string t_junction(const DmMesh& d, int loop)
                 return line;
             }
         }
+    }
+    return {};
+}
+
+std::string dm_spike(const DmMesh& d, int loop)
+{
+    const std::vector<int>& w = d.loops[loop - 1];
+    const std::size_t m = w.size();
+    if (m < 3)
+        return {};
+    for (std::size_t k = 0; k < m; ++k) {
+        const int p = w[(k + m - 1) % m], t = w[k], q = w[(k + 1) % m];
+        // The nearer of p and q lies on the line from the tip through the
+        // farther, on the tip's side: the loop runs back along its edge.
+        const double ux = d.x[p] - d.x[t], uy = d.y[p] - d.y[t];
+        const double vx = d.x[q] - d.x[t], vy = d.y[q] - d.y[t];
+        const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+        if (!(lu > 0 && lv > 0) || ux * vx + uy * vy <= 0)
+            continue;
+        if (std::fabs(ux * vy - uy * vx) / std::max(lu, lv) > on_edge)
+            continue;
+        char line[320];
+        std::snprintf(line, sizeof line,
+                      " ***loop %d folds back at point %d: its edge %d-%d runs back along its "
+                      "edge %d-%d, a spike of no area that no element fills; take point %d out "
+                      "of the loop***",
+                      loop, d.point[t], d.point[t], d.point[q], d.point[p], d.point[t],
+                      d.point[t]);
+        return line;
     }
     return {};
 }

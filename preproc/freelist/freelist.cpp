@@ -80,6 +80,7 @@ bool FreeList::value_on_line() const
 
 FreeList::Status FreeList::next_token(std::string& tok)
 {
+    tok_.clear();
     if (!open_ && !begin_item())
         return Status::end;
     for (;;) {
@@ -96,7 +97,8 @@ FreeList::Status FreeList::next_token(std::string& tok)
     std::size_t start = pos_;
     while (pos_ < buf_.size() && !is_sep(buf_[pos_]))
         ++pos_;
-    tok = buf_.substr(start, pos_ - start);
+    tok.assign(buf_, start, pos_ - start);
+    tok_at_ = start;
     return Status::ok;
 }
 
@@ -113,8 +115,8 @@ static std::size_t scan_digits(const std::string& t, std::size_t i, bool& any)
 
 FreeList::Status FreeList::int_value(int& v)
 {
-    std::string tok;
-    Status st = next_token(tok);
+    const std::string& tok = tok_;
+    Status st = next_token(tok_);
     if (st != Status::ok)
         return st;
     std::size_t i = (tok[0] == '+' || tok[0] == '-') ? 1 : 0;
@@ -131,8 +133,8 @@ FreeList::Status FreeList::int_value(int& v)
 
 FreeList::Status FreeList::real_value(double& v)
 {
-    std::string tok;
-    Status st = next_token(tok);
+    const std::string& tok = tok_;
+    Status st = next_token(tok_);
     if (st != Status::ok)
         return st;
     std::string t = tok;

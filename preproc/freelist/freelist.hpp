@@ -36,6 +36,13 @@ public:
     long line() const { return line_; }
     // "<name>, line N: ..." for the last failed read.
     const std::string& error() const { return error_; }
+    // The last value's text as it stood (a refused one too); empty at the
+    // end of the text.
+    const std::string& token() const { return tok_; }
+    // The line of the last value, without its line end, and where the
+    // value starts in it.
+    const std::string& current_line() const { return buf_; }
+    std::size_t token_at() const { return tok_at_; }
 
 private:
     bool next_line();
@@ -49,4 +56,6 @@ private:
     bool open_ = false;
     long line_ = 0;
     std::string error_;
+    std::string tok_;
+    std::size_t tok_at_ = 0;
 };

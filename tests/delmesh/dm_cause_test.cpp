@@ -167,12 +167,13 @@ TEST(DelmeshCause, StopKeepsItsLinesAndNamesTheCause)
         std::string stop;    // the stop's two lines
         std::string cause;   // the line after them; empty: none
     } rows[] = {
+        // Found before any loop is inserted; the edge as the loop lists it.
         {"the first loop has the point, the second lacks it", squares({{1, 5, 4, 3, 2}, {1, 6, 7, 3}}),
-         stop("triang", "no ear found"), cause(2, 1, "1-3", 2)},
+         stop("rough", "point on an edge that lacks it"), cause(2, 1, "3-1", 2)},
         {"the second loop has the point, the first lacks it", squares({{1, 5, 4, 3}, {1, 6, 7, 3, 2}}),
-         stop("delaun", "new point exists outside"), cause(2, 2, "3-1", 1)},
+         stop("rough", "point on an edge that lacks it"), cause(2, 2, "3-1", 1)},
         {"the upper loop has the point, the lower drawn after it lacks it", rects,
-         stop("search", "istack is empty"), cause(7, 1, "4-3", 2)},
+         stop("rough", "point on an edge that lacks it"), cause(7, 1, "3-4", 2)},
         {"a square inside a square listed before it", nested,
          stop("delaun", "new point exists outside"), inside(2, 1)},
         {"a square inside a square listed after it", square_in_square(false),
@@ -202,19 +203,7 @@ TEST(DelmeshCause, StopKeepsItsLinesAndNamesTheCause)
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
-        WorkFolder wf;
-        wf.write("in.txt", r.in.text());
-        ASSERT_EQ(run_timed(wf), 1);
-        const std::string lines = r.stop + r.cause;
-        const std::string log = wf.read("dm.log");
-        EXPECT_TRUE(log.ends_with(lines)) << log.substr(log.size() > 400 ? log.size() - 400 : 0);
-        EXPECT_TRUE(wf.stdout_text().ends_with(lines));
-        // Standard error: the same on one line, then the log's name.
-        std::string one = lines;
-        std::erase(one, '\n');
-        EXPECT_EQ(wf.stderr_text(), "delmesh:" + one + " (log dm.log)\n");
-        EXPECT_FALSE(wf.exists("mesh.txt"));
-        EXPECT_FALSE(wf.exists("val.txt"));
+        expect_stop(r.in, r.stop + r.cause);
     }
 }
 

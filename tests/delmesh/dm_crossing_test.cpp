@@ -107,6 +107,7 @@ TEST(DelmeshCrossing, SweepFindsWhatEveryPairFinds)
         const DmMesh d = loop_mesh(pts);
         const std::string want = every_pair(d);
         EXPECT_EQ(dm_self_crossing(d, 1), want);
+        EXPECT_EQ(dm_self_crossing(d, 1, true), want);
         ++(want.empty() ? clean : crossing);
     }
     // Both answers are tried often.
@@ -129,6 +130,8 @@ TEST(DelmeshCrossing, LatticeLoopsOfTouchesAndOverlaps)
         const DmMesh d = loop_mesh(pts);
         const std::string want = every_pair(d);
         ASSERT_EQ(dm_self_crossing(d, 1), want) << "trial " << trial;
+        // Loops this short are tried pair by pair; the sweep must agree.
+        ASSERT_EQ(dm_self_crossing(d, 1, true), want) << "trial " << trial;
         clean += want.empty();
     }
     EXPECT_GT(clean, 400);

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
+#include <map>
 
 #include "dm_fixture.hpp"
 #include "work_folder.hpp"
@@ -57,6 +60,11 @@ TEST(DelmeshDomain, RefusedWithFileAndLineBeforeAnythingIsWritten)
     const std::string twice_rule =
         ": a loop lists each of its points once, only its first may close it again as its "
         "last entry";
+    auto twice = [&](const char* number, const char* entries) {
+        return std::string("node number of loop 1 \"") + number +
+               "\" stands twice in the loop (its entries " + entries + ") at in.txt, line 4" +
+               twice_rule;
+    };
     const std::string sq = square(1, 1, 20, false).text();
     const struct {
         const char* what;
@@ -64,54 +72,54 @@ TEST(DelmeshDomain, RefusedWithFileAndLineBeforeAnythingIsWritten)
         std::string message;  // in the log and on standard error
     } rows[] = {
         {"a square closed by a fifth point at the first's place", closed_square({0, 0}).text(),
-         "in.txt, line 10: points 1 and 5 of loop 1 lie at one place (0, 0): a place is one "
+         "points 1 and 5 of loop 1 lie at one place (0, 0) at in.txt, line 10: a place is one "
          "point, listed once in its loop (the last point joins the first without a repeat)"},
         {"a fifth point at the fourth's place", closed_square({0, 1}).text(),
-         "in.txt, line 10: points 4 and 5 of loop 1 lie at one place (0, 1): a place is one "
+         "points 4 and 5 of loop 1 lie at one place (0, 1) at in.txt, line 10: a place is one "
          "point, listed once in its loop (the last point joins the first without a repeat)"},
         {"a point of another loop at a loop point's place", squares_apart().text(),
-         "in.txt, line 11: point 2 of loop 1 and point 5 of loop 2 lie at one place (1, 0): a "
+         "point 2 of loop 1 and point 5 of loop 2 lie at one place (1, 0) at in.txt, line 11: a "
          "place is one point, and the loops that meet there list its number"},
         {"a square so far from the origin that seven digits join its corners",
          shifted(square(1, 1, 4, false), 1e7, 4).text(),
-         "in.txt, line 7: points 1 and 2 of loop 1 lie at (10000000, 0) and (10000001, 0), one "
-         "place in the seven digits of the mesh text: move the model nearer the origin or the "
-         "points apart"},
+         "points 1 and 2 of loop 1 lie at (10000000, 0) and (10000001, 0), one place in the "
+         "seven digits of the mesh text, at in.txt, line 7: move the model nearer the origin or "
+         "the points apart"},
         {"a negative loop count", replaced(sq, "\n1 20\n", "\n-1 20\n"),
-         "in.txt, line 2: the loop count -1 is outside 0 to 1000"},
+         "loop count \"-1\" outside 0 to 1000 at in.txt, line 2"},
         {"a negative node total", replaced(sq, "\n1 20\n", "\n1 -20\n"),
-         "in.txt, line 2: the node total -20 is negative"},
+         "node total \"-20\" outside 0 to 50010 at in.txt, line 2"},
         {"a loop of no node", replaced(sq, "\n4 \n", "\n0 \n"),
-         "in.txt, line 3: the loop length 0 is outside 1 to 50010"},
+         "length of loop 1 \"0\" outside 1 to 50010 at in.txt, line 3"},
         {"a node number 0", replaced(sq, "1,2,3,4,", "1,2,3,0,"),
-         "in.txt, line 4: the node number 0 is outside 1 to 50010"},
+         "node number of loop 1 \"0\" outside 1 to 50010 at in.txt, line 4"},
         {"a negative point count", replaced(sq, "\n4\n1 0 0", "\n-4\n1 0 0"),
-         "in.txt, line 5: the point count -4 is negative"},
+         "point count \"-4\" below 0 at in.txt, line 5"},
         {"a point number 0", replaced(sq, "\n4 0 1\n", "\n0 0 1\n"),
-         "in.txt, line 9: the point number 0 is outside 1 to 50010"},
+         "point number \"0\" outside 1 to 50010 at in.txt, line 9"},
         {"a point number above the limit", replaced(sq, "\n4 0 1\n", "\n50011 0 1\n"),
-         "in.txt, line 9: the point number 50011 is outside 1 to 50010"},
+         "point number \"50011\" outside 1 to 50010 at in.txt, line 9"},
         {"a coordinate beyond the reals", replaced(sq, "\n4 0 1\n", "\n4 0 1e400\n"),
-         "in.txt, line 9: \"1e400\" is out of the real range"},
+         "y of point 4 \"1e400\" is out of the real range at in.txt, line 9"},
         // A typed "1 2 2 4" for "1 2 3 4" meshed a triangle of half the area.
         {"a node number repeated next to itself", replaced(sq, "1,2,3,4,", "1,2,2,4,"),
-         "in.txt, line 4: the node number 2 stands twice in loop 1 (its entries 2 and 3)" + twice_rule},
+         twice("2", "2 and 3")},
         {"the first number again inside the loop",
          replaced(replaced(sq, "\n4 \n", "\n5 \n"), "1,2,3,4,", "1,2,3,1,4,"),
-         "in.txt, line 4: the node number 1 stands twice in loop 1 (its entries 1 and 4)" + twice_rule},
+         twice("1", "1 and 4")},
         {"a number again two places on", replaced(sq, "1,2,3,4,", "1,2,4,2,"),
-         "in.txt, line 4: the node number 2 stands twice in loop 1 (its entries 2 and 4)" + twice_rule},
+         twice("2", "2 and 4")},
         {"a loop of one number three times",
          replaced(replaced(sq, "\n4 \n", "\n3 \n"), "1,2,3,4,", "1,1,1,"),
-         "in.txt, line 4: the node number 1 stands twice in loop 1 (its entries 1 and 2)" + twice_rule},
+         twice("1", "1 and 2")},
         // Quoted as read, the mark would show a valid "4".
         {"a byte-order mark inside the file", replaced(sq, "\n4 0 1\n", "\n\xEF\xBB\xBF" "4 0 1\n"),
-         "in.txt, line 9: \"<U+FEFF>4\" is not an integer: a byte-order mark stands inside the "
-         "file"},
+         "point number \"<U+FEFF>4\" is no integer: a byte-order mark stands inside the file "
+         "at in.txt, line 9"},
         {"a control byte in a number", replaced(sq, "\n4 0 1\n", "\n4 0 1\x01\n"),
-         "in.txt, line 9: \"1\\x01\" is not a number"},
+         "y of point 4 \"1\\x01\" is no number at in.txt, line 9"},
         {"a zero-width space in a number", replaced(sq, "\n4 0 1\n", "\n4 0 \xE2\x80\x8B" "1\n"),
-         "in.txt, line 9: \"<U+200B>1\" is not a number"},
+         "y of point 4 \"<U+200B>1\" is no number at in.txt, line 9"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
@@ -146,19 +154,6 @@ TEST(DelmeshDomain, NoTriangleWithoutAreaInTheWrittenDigits)
     EXPECT_FALSE(far.exists("mesh.txt"));
     EXPECT_FALSE(far.exists("val.txt"));
 
-    // The loop's edge 3-7 runs through its own point 1, typed as node 7
-    // without its point (at the origin): the mesh had a flat triangle.
-    WorkFolder flat;
-    flat.write("in.txt", "typo\n2 6\n4 4\n1 2 3 7\n2 5 6 3\n6\n1 10 10\n2 20 10\n3 20 20\n"
-                         "4 10 20\n5 30 10\n6 30 20\n1.0 1.0\n");
-    EXPECT_EQ(run_timed(flat), 1);
-    EXPECT_TRUE(flat.read("dm.log").ends_with(
-        " ***error in subroutine data***\n ***element 2 has no area in the seven digits of the "
-        "mesh text***\n ***its nodes 1, 3, 4 at (10, 10), (20, 20), (0, 0) lie on one line: an "
-        "edge of a loop runs through another point of the model***\n"))
-        << flat.read("dm.log");
-    EXPECT_FALSE(flat.exists("mesh.txt"));
-
     WorkFolder near;
     const Input in = shifted(square(1, 1, 40, false), 10, 40);
     near.write("in.txt", in.text());
@@ -181,37 +176,38 @@ TEST(DelmeshDomain, LikelySlipsGetANoteAndMesh)
         std::string note;
     } rows[] = {
         {"a point given twice at two places", twice_text,
-         "  Note. point 3 is given twice in in.txt, lines 6 and 9: the later (1, 1) is taken.\n"},
+         "  Note. point 3 \"1 1\" given again (line 6 gave 7 7) at in.txt, line 9: the later is "
+         "taken.\n"},
         {"a node total below the boundary nodes", square(1, 4, 10, false).text(),
-         "  Note. the node total 10 at in.txt, line 2 is below the 16 boundary nodes: no "
-         "interior node is added.\n"},
+         "  Note. node total \"10\" below the 16 boundary nodes at in.txt, line 2: no interior "
+         "node is added.\n"},
         {"a loop line longer than its loop", replaced(square(1, 1, 20, false).text(), "1,2,3,4,",
                                                        "1,2,3,4,5"),
-         "  Note. in.txt, line 4: the values after the 4 nodes of loop 1 on the line are ignored "
-         "(is a count too small?).\n"},
+         "  Note. line \"1,2,3,4,5\" holds values after the 4 nodes of loop 1 at in.txt, line 4: "
+         "they are ignored (is a count too small?).\n"},
         {"a point more than the point count", replaced(square(1, 1, 20, false).text(), "\n1 \n",
                                                         "\n5 2 2\n1 \n"),
-         "  Note. in.txt, line 10: the values after the 1 size factors on the line are ignored "
-         "(is a count too small?).\n  Note. in.txt, line 11: the lines from here on follow the "
-         "size factors and are not read (is a count too small?).\n"},
+         "  Note. line \"5 2 2\" holds values after the 1 size factors at in.txt, line 10: they "
+         "are ignored (is a count too small?).\n  Note. line \"1 \" follows the size factors at "
+         "in.txt, line 11: it and the lines after it are not read (is a count too small?).\n"},
         {"a line after the size factors", sq + "5 2 2\n",
-         "  Note. in.txt, line 11: the lines from here on follow the size factors and are not "
-         "read (is a count too small?).\n"},
+         "  Note. line \"5 2 2\" follows the size factors at in.txt, line 11: it and the lines "
+         "after it are not read (is a count too small?).\n"},
         {"blank lines after the size factors", sq + "\n \r\n", ""},
         {"a loop closed by its first number again",
          replaced(replaced(sq, "\n4 \n", "\n5 \n"), "1,2,3,4,", "1,2,3,4,1,"), ""},
         {"a size factor 0", zero.text(),
-         "  Note. the size factor 0 of loop 1 at in.txt, line 10 is 0: it counts as 1.0.\n"},
+         "  Note. size factor of loop 1 \"0\" not above 0 at in.txt, line 10: it counts as 1.0.\n"},
         {"a point that no loop uses", replaced(sq, "\n4\n1 0 0\n", "\n5\n1 0 0\n7 5 5\n"),
-         "  Note. point 7 at in.txt, line 7 is in no loop: it is not meshed.\n"},
+         "  Note. point number \"7\" in no loop at in.txt, line 7: the point is not meshed.\n"},
         {"a model drawn in metres", square(0.05, 1, 20, false).text(),
-         "  Note. the boundary points of in.txt span only 0.05: the mesh file is in "
+         "  Note. span of the boundary points \"0.05\" below 0.1 in in.txt: the mesh file is in "
          "millimetres, so a drawing in metres comes out 1000 times too small.\n"},
         {"no loop", "empty\n0 10\n0\n\n",
-         "  Note. the loop count 0 at in.txt, line 2 gives an empty mesh: no node and no "
-         "element is written.\n"},
+         "  Note. loop count \"0\" gives an empty mesh at in.txt, line 2: no node and no element "
+         "is written.\n"},
         {"a negative size factor", negative.text(),
-         "  Note. the size factor -2 of loop 1 at in.txt, line 10 is negative: it counts as "
+         "  Note. size factor of loop 1 \"-2\" not above 0 at in.txt, line 10: it counts as "
          "1.0.\n"},
     };
     for (const auto& r : rows) {
@@ -223,4 +219,140 @@ TEST(DelmeshDomain, LikelySlipsGetANoteAndMesh)
         EXPECT_NE(wf.read("dm.log").find(r.note), std::string::npos);
         EXPECT_TRUE(wf.exists("mesh.txt"));
     }
+}
+
+// Each domain of the README's input table, held against the reader: the
+// values just outside are refused in the one form, those at the bounds are
+// not (the run may stop later for another cause).
+TEST(DelmeshDomain, ReadmeTableHoldsTheReadersDomains)
+{
+    std::ifstream readme(std::string(SELKA_SOURCE_DIR) + "/preproc/delmesh/README.md");
+    std::map<std::string, std::string> domain;   // item -> its domain cell
+    for (std::string line; std::getline(readme, line);) {
+        std::vector<std::string> cells;
+        for (std::size_t at = 0, bar; (bar = line.find('|', at)) != std::string::npos; at = bar + 1)
+            cells.push_back(line.substr(at, bar - at));
+        if (line.starts_with("| ") && cells.size() >= 5)
+            domain.emplace(cells[1].substr(1, cells[1].size() - 2), cells[3]);
+    }
+    const std::string sq = square(1, 1, 20, false).text();
+    auto at_line = [&](const std::string& from, const char* to_before, const char* to_after) {
+        return [=](const std::string& v) { return replaced(sq, from, to_before + v + to_after); };
+    };
+    using Make = std::function<std::string(const std::string&)>;
+    const struct {
+        const char* item;
+        const char* cell;     // as the README's domain cell has it
+        const char* field;    // as the messages name it
+        std::vector<std::pair<std::string, std::string>> refused;   // value, why
+        std::vector<std::string> taken;
+        Make input;
+    } rows[] = {
+        {"2", "`nex` 0 to 1000", "loop count", {{"-1", "outside 0 to 1000"}, {"1001", "outside 0 to 1000"}},
+         {"0", "1000"}, at_line("\n1 20\n", "\n", " 20\n")},
+        {"2", "`ntotal` 0 to 50010", "node total",
+         {{"-1", "outside 0 to 50010"}, {"50011", "outside 0 to 50010"}}, {"0", "50010"},
+         at_line("\n1 20\n", "\n1 ", "\n")},
+        {"3", "each 1 to 50010", "length of loop 1",
+         {{"0", "outside 1 to 50010"}, {"50011", "outside 1 to 50010"}}, {"1", "50010"},
+         at_line("\n4 \n", "\n", " \n")},
+        {"4", "each 1 to 50010", "node number of loop 1",
+         {{"0", "outside 1 to 50010"}, {"50011", "outside 1 to 50010"}}, {"1", "50010"},
+         at_line("\n1,2,3,4,\n", "\n1,2,3,", ",\n")},
+        {"5", "0 or more", "point count", {{"-1", "below 0"}}, {"0"}, at_line("\n4\n1 0 0\n", "\n", "\n1 0 0\n")},
+        {"6", "point number 1 to 50010", "point number",
+         {{"0", "outside 1 to 50010"}, {"50011", "outside 1 to 50010"}}, {"1", "50010"},
+         at_line("\n4 0 1\n", "\n", " 0 1\n")},
+        {"6", "x, y finite reals", "y of point 4", {{"1e400", "is out of the real range"}, {"x", "is no number"}},
+         {"-1e300", "1e300"}, at_line("\n4 0 1\n", "\n4 0 ", "\n")},
+        {"7", "any real", "size factor of loop 1", {{"x", "is no number"}}, {"-1e300", "0", "1e300"},
+         at_line("\n1 \n", "\n", " \n")},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string("item ") + r.item + ", " + r.field);
+        ASSERT_TRUE(domain.count(r.item)) << "no row for the item";
+        EXPECT_NE(domain[r.item].find(r.cell), std::string::npos) << domain[r.item];
+        for (const auto& [value, why] : r.refused) {
+            WorkFolder wf;
+            wf.write("in.txt", r.input(value));
+            EXPECT_EQ(run_timed(wf), 1) << value;
+            EXPECT_NE(wf.stderr_text().find(std::string("delmesh: Error. ") + r.field + " \"" + value +
+                                            "\" " + why + " at in.txt, line "),
+                      std::string::npos)
+                << wf.stderr_text();
+        }
+        for (const std::string& value : r.taken) {
+            WorkFolder wf;
+            wf.write("in.txt", r.input(value));
+            run_timed(wf);
+            EXPECT_EQ(wf.stderr_text().find(std::string("Error. ") + r.field + " \"" + value + "\""),
+                      std::string::npos)
+                << wf.stderr_text();
+        }
+    }
+}
+
+// A number typed as a spreadsheet or a habit writes it is named by what it
+// shows, and a file saved in an encoding no reader takes by its encoding.
+TEST(DelmeshDomain, NumberSlipsAndEncodingsAreNamed)
+{
+    const std::string sq = square(1, 1, 20, false).text();
+    auto utf16 = [](const std::string& s, bool mark, bool big) {
+        std::string out = mark ? (big ? "\xFE\xFF" : "\xFF\xFE") : "";
+        for (char c : s)
+            out += big ? std::string{'\0', c} : std::string{c, '\0'};
+        return out;
+    };
+    const struct {
+        const char* what;
+        std::string input;
+        std::string message;
+    } rows[] = {
+        {"a decimal comma in a line parted by blanks", replaced(sq, "\n4 0 1\n", "\n4 0,5 1\n"),
+         "x of point 4 \"0,5\" is no number: a decimal comma (the decimal mark is a point) at "
+         "in.txt, line 9"},
+        {"a thousands separator of commas", replaced(sq, "\n1 20\n", "\n1 1,000,000\n"),
+         "node total \"1,000,000\" is no integer: a thousands separator (write the number without "
+         "one) at in.txt, line 2"},
+        {"a thousands separator of points", replaced(sq, "\n1 20\n", "\n1 1.000.000\n"),
+         "node total \"1.000.000\" is no integer: a thousands separator (write the number without "
+         "one) at in.txt, line 2"},
+        {"semicolons as separators", replaced(sq, "\n4 0 1\n", "\n4;0;1\n"),
+         "point number \"4;0;1\" is no integer: a semicolon, which separates no fields at in.txt, "
+         "line 9"},
+        {"a unit typed after the number", replaced(sq, "\n4 0 1\n", "\n4 0 1mm\n"),
+         "y of point 4 \"1mm\" is no number: a unit typed in the cell (the number alone is read) "
+         "at in.txt, line 9"},
+        {"a unit after a blank, read as the next value", replaced(sq, "\n3 1 1\n", "\n3 1 mm\n"),
+         "y of point 3 \"mm\" is no number: a unit typed in the cell (the number alone is read) at "
+         "in.txt, line 8"},
+        {"quotes", replaced(sq, "\n4 0 1\n", "\n4 \"0\" 1\n"),
+         "x of point 4 \"\"0\"\" is no number: quotes around the number (no field is quoted) at "
+         "in.txt, line 9"},
+        {"UTF-16 with its mark", utf16(sq, true, false),
+         "in.txt is saved as UTF-16 (a byte-order mark FF FE): save it as UTF-8 (a spreadsheet's "
+         "\"CSV UTF-8\"; the byte-order mark is allowed)"},
+        {"UTF-16 big-endian", utf16(sq, true, true),
+         "in.txt is saved as UTF-16 (a byte-order mark FE FF): save it as UTF-8 (a spreadsheet's "
+         "\"CSV UTF-8\"; the byte-order mark is allowed)"},
+        {"UTF-32", std::string("\xFF\xFE\0\0", 4) + utf16(utf16(sq, false, false), false, false),
+         "in.txt is saved as UTF-32 (a byte-order mark FF FE 00 00): save it as UTF-8 (a "
+         "spreadsheet's \"CSV UTF-8\"; the byte-order mark is allowed)"},
+        {"UTF-16 without a mark", utf16(sq, false, false),
+         "in.txt is saved as UTF-16 or UTF-32 without a byte-order mark (NUL bytes): save it as "
+         "UTF-8 (a spreadsheet's \"CSV UTF-8\"; the byte-order mark is allowed)"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        WorkFolder wf;
+        wf.write("in.txt", r.input);
+        EXPECT_EQ(run_timed(wf), 1);
+        EXPECT_EQ(wf.stderr_text(), "delmesh: Error. " + r.message + " (log dm.log)\n");
+        EXPECT_NE(wf.read("dm.log").find("  Error. " + r.message + "\n"), std::string::npos);
+        EXPECT_FALSE(wf.exists("mesh.txt"));
+    }
+    // Commas alone, or with blanks after them, part values as ever.
+    WorkFolder wf;
+    wf.write("in.txt", replaced(replaced(sq, "\n4 0 1\n", "\n4,0,1\n"), "\n3 1 1\n", "\n3, 1, 1\n"));
+    EXPECT_EQ(run_timed(wf), 0) << wf.stderr_text();
 }

@@ -307,4 +307,20 @@ Input parse_input(const std::string& text)
     return in;
 }
 
+void expect_stop(const Input& in, const std::string& lines)
+{
+    selka_test::WorkFolder wf;
+    wf.write("in.txt", in.text());
+    ASSERT_EQ(run_timed(wf), 1);
+    const std::string log = wf.read("dm.log");
+    EXPECT_TRUE(log.ends_with(lines)) << log.substr(log.size() > 400 ? log.size() - 400 : 0);
+    EXPECT_TRUE(wf.stdout_text().ends_with(lines));
+    // Standard error: the same on one line, then the log's name.
+    std::string one = lines;
+    std::erase(one, '\n');
+    EXPECT_EQ(wf.stderr_text(), "delmesh:" + one + " (log dm.log)\n");
+    EXPECT_FALSE(wf.exists("mesh.txt"));
+    EXPECT_FALSE(wf.exists("val.txt"));
+}
+
 } // namespace dm_test

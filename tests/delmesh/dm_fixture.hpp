@@ -67,5 +67,9 @@ namespace dm_test {
 int run_timed(selka_test::WorkFolder& wf, int seconds = 30);
 // The input text as the fixtures write it, read back.
 Input parse_input(const std::string& text);
+// Runs the input; expects exit status 1, `lines` (a stop's) at the end of
+// the log and of standard output and as one line on standard error, and
+// no mesh or value text.
+void expect_stop(const Input& in, const std::string& lines);
 
 } // namespace dm_test

@@ -46,12 +46,12 @@ TEST(DelmeshRefuse, EachEndsWithItsMessageAndNoMesh)
     nested.sf = {1, 1};
 
     const Case cases[] = {
-        {"too many loops", "t\n1001 10\n", "the loop count 1001 is outside 0 to 1000"},
-        {"node total", "t\n1 50011\n", "the node total 50011 is above the limit 50010"},
-        {"node number", "t\n1 4\n3\n1 2 50011\n", "the node number 50011 is outside 1 to 50010"},
-        {"loop length", "t\n1 4\n50011\n", "the loop length 50011 is outside 1 to 50010"},
-        {"bad number", "t\n1 4\n3\n1 2 3\n3\n1 0 0\n2 1 0 3 x 1\n1\n", "\"x\" is not a number"},
-        {"end of file", "t\n1 4\n3\n1 2 3\n3\n1 0 0\n", "line 7: end of file"},
+        {"too many loops", "t\n1001 10\n", "loop count \"1001\" outside 0 to 1000 at in.txt, line 2"},
+        {"node total", "t\n1 50011\n", "node total \"50011\" outside 0 to 50010 at in.txt, line 2"},
+        {"node number", "t\n1 4\n3\n1 2 50011\n", "node number of loop 1 \"50011\" outside 1 to 50010 at in.txt, line 4"},
+        {"loop length", "t\n1 4\n50011\n", "length of loop 1 \"50011\" outside 1 to 50010 at in.txt, line 3"},
+        {"bad number", "t\n1 4\n3\n1 2 3\n3\n1 0 0\n2 1 0 3 x 1\n1\n", "x of point 3 \"x\" is no number at in.txt, line 7"},
+        {"end of file", "t\n1 4\n3\n1 2 3\n3\n1 0 0\n", "point number \"\" missing: the file ends at in.txt, line 7"},
         {"collinear loop", with(loop_of({{0, 0}, {1, 1}, {2, 2}})), " ***loop encloses no area***"},
         {"two-node loop", with(loop_of({{0, 0}, {1, 0}})), " ***loop encloses no area***"},
         // Distinct points at one place are refused as read (dm_domain_test).
@@ -110,8 +110,9 @@ TEST(DelmeshRefuse, FilesAndCommandLine)
     EXPECT_EQ(wf.run("delmesh", {"dm.log", "in.txt", "mesh.txt", "val.txt"}), 1);
     const auto log = selka_test::lines_of(wf.read("dm.log"));
     ASSERT_EQ(log.size(), 5u);
-    EXPECT_EQ(log[4], "  Error. in.txt, line 2: end of file");
-    EXPECT_EQ(wf.stderr_text(), "delmesh: Error. in.txt, line 2: end of file (log dm.log)\n");
+    EXPECT_EQ(log[4], "  Error. loop count \"\" missing: the file ends at in.txt, line 2");
+    EXPECT_EQ(wf.stderr_text(),
+              "delmesh: Error. loop count \"\" missing: the file ends at in.txt, line 2 (log dm.log)\n");
     EXPECT_FALSE(wf.exists("mesh.txt"));
 }
 

@@ -180,12 +180,12 @@ TEST(DelmeshRun, LoopNodeWithoutItsPointIsMeshedAtTheOriginWithAWarning)
         const char* warning;
     } cases[] = {
         {"one node of one loop", "typo\n1 4\n4\n1 2 3 9\n4\n1 10 10\n2 20 10\n3 20 25\n4 10 20\n1.0\n",
-         "  Note. point 4 at in.txt, line 9 is in no loop: it is not meshed.\n"
+         "  Note. point number \"4\" in no loop at in.txt, line 9: the point is not meshed.\n"
          "  Warning. node 9 of loop 1 has no point in in.txt: it is meshed at (0, 0).\n"},
         {"a node of the first of two loops",
          "typo\n2 6\n4 4\n1 2 3 7\n2 5 6 3\n6\n1 10 10\n2 20 10\n3 20 25\n4 10 20\n5 30 10\n"
          "6 30 20\n1.0 1.0\n",
-         "  Note. point 4 at in.txt, line 10 is in no loop: it is not meshed.\n"
+         "  Note. point number \"4\" in no loop at in.txt, line 10: the point is not meshed.\n"
          "  Warning. node 7 of loop 1 has no point in in.txt: it is meshed at (0, 0).\n"},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,186 @@
+// The delmesh program run whole on its largest inputs: reading, the checks
+// of the drawing, meshing and writing, as a user's run costs. Each run is a
+// child process of its own (its peak is its own), its output in a scratch
+// folder; a second program (an earlier build) runs the same inputs in turn
+// with it, so that both meet the same drift of the machine's load.
+#include "bench_child.hpp"
+#include "bench_delmesh.hpp"
+#include "bench_load.hpp"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Case {
+    std::string name;
+    std::string what;
+    int nodes;        // of the mesh
+    std::string text;
+};
+
+std::string text_of(const std::vector<std::vector<int>>& loops,
+                    const std::vector<std::array<double, 2>>& points, int ntotal)
+{
+    std::string s = "bench\n" + std::to_string(loops.size()) + " " + std::to_string(ntotal) + "\n";
+    for (const auto& l : loops)
+        s += std::to_string(l.size()) + " ";
+    s += "\n";
+    for (const auto& l : loops) {
+        for (int n : l)
+            s += std::to_string(n) + " ";
+        s += "\n";
+    }
+    s += std::to_string(points.size()) + "\n";
+    char line[96];
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        std::snprintf(line, sizeof line, "%zu %.10g %.10g\n", i + 1, points[i][0], points[i][1]);
+        s += line;
+    }
+    for (std::size_t i = 0; i < loops.size(); ++i)
+        s += "1 ";
+    return s + "\n";
+}
+
+// The square of the meshing rows at the node limit, 100 mm a side.
+Case square(int ntotal)
+{
+    const BmShape s = bm_square(50010);
+    std::vector<std::array<double, 2>> p;
+    std::vector<int> loop;
+    for (const auto& b : s.boundary) {
+        p.push_back({100 * b[0], 100 * b[1]});
+        loop.push_back(static_cast<int>(p.size()));
+    }
+    const int nodes = std::max(ntotal, static_cast<int>(p.size()));
+    return {ntotal ? "square" : "square-b", "one loop of " + std::to_string(p.size()) + " points",
+            nodes, text_of({loop}, p, ntotal)};
+}
+
+// The loop limit: 40 x 25 squares of 10 mm, each its own loop.
+Case grid(int ntotal)
+{
+    const int nx = 40, ny = 25;
+    std::vector<std::array<double, 2>> p;
+    for (int j = 0; j <= ny; ++j)
+        for (int i = 0; i <= nx; ++i)
+            p.push_back({10.0 * i, 10.0 * j});
+    auto at = [&](int i, int j) { return j * (nx + 1) + i + 1; };
+    std::vector<std::vector<int>> loops;
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i)
+            loops.push_back({at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)});
+    const int nodes = std::max(ntotal, static_cast<int>(p.size()));
+    return {ntotal ? "grid" : "grid-b", "1000 loops of 4 points", nodes, text_of(loops, p, ntotal)};
+}
+
+struct Run {
+    bool ok = false;
+    double seconds = 0;
+    double peak_mb = 0;
+    double spread = 0;   // of the repeats: slowest less fastest, over the median
+};
+
+// One run of `program` on in.txt of `folder`, its output to /dev/null.
+Run run_once(const std::string& program, const std::string& folder)
+{
+    Run r;
+    const double t0 = t_bench_now();
+    const pid_t pid = fork();
+    if (pid < 0)
+        return r;
+    if (pid == 0) {
+        if (chdir(folder.c_str()) != 0)
+            _exit(127);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        execl(program.c_str(), program.c_str(), "dm.log", "in.txt", "mesh.txt", "val.txt",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage use{};
+    if (wait4(pid, &status, 0, &use) != pid)
+        return r;
+    r.seconds = t_bench_now() - t0;
+    r.peak_mb = use.ru_maxrss / 1024.0;
+    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return r;
+}
+
+Run median(std::vector<Run> runs)
+{
+    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
+        return a.ok != b.ok ? a.ok > b.ok : a.seconds < b.seconds;
+    });
+    Run m = runs[runs.size() / 2];
+    if (m.ok && runs.back().ok)
+        m.spread = (runs.back().seconds - runs.front().seconds) / m.seconds;
+    return m;
+}
+
+void row(const Case& c, const char* program, const Run& r, double ref_seconds)
+{
+    if (!r.ok) {
+        std::printf("%-9s %-7s %-26s failed\n", c.name.c_str(), program, c.what.c_str());
+        return;
+    }
+    std::printf("%-9s %-7s %-26s %6d %9.4f %7.1f%% %8.2f %8.1f %7.3f %6.2f\n", c.name.c_str(),
+                program, c.what.c_str(), c.nodes, r.seconds, 100 * r.spread,
+                1e6 * r.seconds / c.nodes, r.peak_mb,
+                ref_seconds > 0 ? r.seconds / ref_seconds : 0.0, t_bench_load_average());
+    std::fflush(stdout);
+}
+
+} // namespace
+
+void bm_program_rows(const std::string& program_path, const std::string& against_path, int repeats)
+{
+    // Each run starts in the scratch folder.
+    const std::string program = std::filesystem::absolute(program_path).string();
+    const std::string against =
+        against_path.empty() ? "" : std::filesystem::absolute(against_path).string();
+    std::printf("\nthe delmesh program on its largest inputs (reading, checks, meshing, writing):\n"
+                "seconds of the run (median of %d) and the spread of the runs (slowest less\n"
+                "fastest, over the median), microseconds per node of the mesh, peak MB of the\n"
+                "process%s; load: one-minute load average after the row\n",
+                repeats, against.empty() ? "" : "; ratio: seconds over the first program's");
+    std::printf("%-9s %-7s %-26s %6s %9s %8s %8s %8s %7s %6s\n", "input", "program", "", "nodes",
+                "seconds", "spread", "us/node", "peak_MB", "ratio", "load");
+    char dir_template[] = "/tmp/bench-delmesh-XXXXXX";
+    const char* dir = mkdtemp(dir_template);
+    if (dir == nullptr) {
+        std::printf("no scratch folder: the program rows are skipped\n");
+        return;
+    }
+    const std::string folder = dir;
+    for (const Case& c : {square(50010), square(0), grid(50010), grid(0)}) {
+        if (FILE* fp = std::fopen((folder + "/in.txt").c_str(), "w")) {
+            std::fwrite(c.text.data(), 1, c.text.size(), fp);
+            std::fclose(fp);
+        }
+        std::vector<Run> mine, theirs;
+        // In turn, so that both meet the same load.
+        for (int k = 0; k < repeats; ++k) {
+            mine.push_back(run_once(program, folder));
+            if (!against.empty())
+                theirs.push_back(run_once(against, folder));
+        }
+        const Run m = median(mine);
+        row(c, "this", m, against.empty() ? 0 : m.seconds);
+        if (!against.empty())
+            row(c, "other", median(theirs), m.ok ? m.seconds : 0);
+    }
+    std::filesystem::remove_all(folder);
+}

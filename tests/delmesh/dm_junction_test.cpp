@@ -1,0 +1,247 @@
+// Drawings the meshing cannot join are refused in every order they come in:
+// a point on another loop's edge that lacks it (a T-junction), a loop that
+// folds back on its next edge (a spike), points closer than the meshing
+// tells apart; and no mesh is written with two nodes at one place.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <set>
+
+#include "dm_fixture.hpp"
+#include "dm_mesh.hpp"
+#include "mt_fields.hpp"
+#include "work_folder.hpp"
+
+using namespace dm_test;
+using selka_test::WorkFolder;
+
+namespace {
+
+// A box of 20 x 10 (loop `4 6 10 7`) over two squares of 10 x 10 (`1 2 3
+// 4` and `2 5 6 3`): their shared corner 3 lies on the box's bottom edge
+// 4-6, which lacks it. The box as `4 3 6 10 7` is the mended drawing.
+const std::map<int, Pt> box_points = {{1, {0, 0}},  {2, {10, 0}},  {3, {10, 10}}, {4, {0, 10}},
+                                      {5, {20, 0}}, {6, {20, 10}}, {7, {0, 20}},  {10, {20, 20}}};
+const std::vector<int> box = {4, 6, 10, 7};
+const std::vector<int> left_square = {1, 2, 3, 4};
+const std::vector<int> right_square = {2, 5, 6, 3};
+
+Input box_over_squares(std::vector<std::vector<int>> loops)
+{
+    Input in;
+    in.ntotal = 600;
+    in.points = box_points;
+    in.loops = std::move(loops);
+    in.sf.assign(in.loops.size(), 1.0);
+    return in;
+}
+
+std::string rough_stop(const char* fault, const std::string& cause)
+{
+    return std::string(" ***error in subroutine rough***\n ***") + fault + "***\n" + cause + "\n";
+}
+
+} // namespace
+
+// Drawn with the box first the regions were meshed unjoined along the
+// squares' top, with exit 0 (600 nodes at 585 places); in 32 of the 48
+// orders and directions the insertion stopped. Every one is refused alike
+// before any loop is inserted, naming the point and the edge as drawn.
+TEST(DelmeshJunction, TJunctionRefusedInEveryOrderAndDirection)
+{
+    const std::vector<int> loops[] = {box, left_square, right_square};
+    int rows = 0;
+    std::vector<int> order = {0, 1, 2};
+    do {
+        for (int flips = 0; flips < 8; ++flips) {
+            std::vector<std::vector<int>> drawn;
+            int box_at = 0, first_square = 0;
+            for (int k = 0; k < 3; ++k) {
+                std::vector<int> l = loops[order[k]];
+                if (flips & (1 << k))
+                    std::reverse(l.begin(), l.end());
+                drawn.push_back(l);
+                if (order[k] == 0)
+                    box_at = k + 1;
+                else if (first_square == 0)
+                    first_square = k + 1;
+            }
+            const bool box_reversed = (flips & (1 << (box_at - 1))) != 0;
+            SCOPED_TRACE("order " + std::to_string(order[0]) + std::to_string(order[1]) +
+                         std::to_string(order[2]) + ", reversed " + std::to_string(flips));
+            expect_stop(box_over_squares(drawn),
+                        rough_stop("point on an edge that lacks it",
+                                   " ***point 3 of loop " + std::to_string(first_square) +
+                                       " lies on the edge " + (box_reversed ? "6-4" : "4-6") +
+                                       " of loop " + std::to_string(box_at) +
+                                       ", which lacks it: a point on a shared edge must be in "
+                                       "both loops***"));
+            ++rows;
+        }
+    } while (std::next_permutation(order.begin(), order.end()));
+    EXPECT_EQ(rows, 48);
+
+    // The mended drawing meshes, its regions joined: every loop edge is
+    // made of mesh edges and each region has its area.
+    const Input mended = box_over_squares({{4, 3, 6, 10, 7}, left_square, right_square});
+    WorkFolder wf;
+    wf.write("in.txt", mended.text());
+    ASSERT_EQ(run_timed(wf), 0) << wf.read("dm.log");
+    const Mesh m = read_mesh(wf.read("mesh.txt"));
+    EXPECT_EQ(m.node.size(), 600u);
+    expect_valid(mended, m, 1e-9);
+}
+
+TEST(DelmeshJunction, SpikeRefused)
+{
+    Input inward = square(10, 1, 40, false);   // 1 (0, 0), 2 (10, 0), 3 (10, 10), 4 (0, 10)
+    inward.points[5] = {5, 5};
+    inward.points[6] = {7.5, 7.5};
+    inward.loops = {{1, 2, 3, 5, 6, 4}};
+    Input outward = square(10, 1, 40, false);
+    outward.points[5] = {15, 0};
+    outward.loops = {{1, 5, 2, 3, 4}};
+    const struct {
+        const char* what;
+        Input in;
+        const char* cause;
+    } rows[] = {
+        // Meshed with exit 0 before, with two nodes at one place.
+        {"a spike into the region from a corner", inward,
+         " ***loop 1 folds back at point 5: its edge 5-6 runs back along its edge 3-5, a spike of "
+         "no area that no element fills; take point 5 out of the loop***"},
+        {"a spike out of a side", outward,
+         " ***loop 1 folds back at point 5: its edge 5-2 runs back along its edge 1-5, a spike of "
+         "no area that no element fills; take point 5 out of the loop***"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        expect_stop(r.in, rough_stop("loop folds back on itself", r.cause));
+    }
+    // A loop node typed without its point lies at the origin, on the line
+    // of its neighbours (10, 10) and (20, 20): the loop folds back there.
+    WorkFolder wf;
+    wf.write("in.txt", "typo\n2 6\n4 4\n1 2 3 7\n2 5 6 3\n6\n1 10 10\n2 20 10\n3 20 20\n"
+                       "4 10 20\n5 30 10\n6 30 20\n1.0 1.0\n");
+    EXPECT_EQ(run_timed(wf), 1);
+    EXPECT_TRUE(wf.read("dm.log").ends_with(rough_stop(
+        "loop folds back on itself",
+        " ***loop 1 folds back at point 7: its edge 7-1 runs back along its edge 3-7, a spike of "
+        "no area that no element fills; take point 7 out of the loop***")))
+        << wf.read("dm.log");
+    EXPECT_FALSE(wf.exists("mesh.txt"));
+}
+
+// The box over the squares mended, its corner 3 at the origin, and the
+// right square's corner typed as a point 11 of its own beside 3: the
+// insertion stopped with "no ear found" and named nothing.
+TEST(DelmeshJunction, PointsCloserThanTheMeshingTellsApartAreNamed)
+{
+    for (const char* apart : {"1e-09", "1e-08", "1e-07"}) {
+        SCOPED_TRACE(apart);
+        Input in = box_over_squares({left_square, {2, 5, 6, 11}, {4, 3, 6, 10, 7}});
+        for (auto& [n, p] : in.points)
+            p = {p.x - 10, p.y - 10};
+        in.points[11] = {std::strtod(apart, nullptr), 0};
+        WorkFolder wf;
+        wf.write("in.txt", in.text());
+        EXPECT_EQ(run_timed(wf), 1);
+        const std::string message =
+            std::string("point 3 of loop 1 and point 11 of loop 2 lie ") + apart +
+            " apart, closer than the meshing tells points apart (2e-06, 1e-07 of the model's "
+            "extent 20), at in.txt, line 16: make them one point, listed by every loop that "
+            "meets there, or move them apart";
+        EXPECT_NE(wf.read("dm.log").find("  Error. " + message + "\n"), std::string::npos)
+            << wf.read("dm.log");
+        EXPECT_EQ(wf.stderr_text(), "delmesh: Error. " + message + " (log dm.log)\n");
+        EXPECT_EQ(wf.read("dm.log").find("===start rough routine"), std::string::npos);
+        EXPECT_FALSE(wf.exists("mesh.txt"));
+    }
+}
+
+namespace {
+
+// A mesh of two triangles over the square (0, 0)-(1, 1) offset by (x0, 0),
+// and a third node at `extra`, in no element.
+DmMesh two_triangles(double x0, Pt extra)
+{
+    DmMesh d;
+    dm_alloc(d, 5);
+    const Pt p[] = {{x0, 0}, {x0 + 1, 0}, {x0 + 1, 1}, {x0, 1}, extra};
+    for (int i = 1; i <= 5; ++i) {
+        d.x[i] = p[i - 1].x;
+        d.y[i] = p[i - 1].y;
+    }
+    d.nnode = 5;
+    d.nelem = 2;
+    d.v[1] = {1, 2, 3};
+    d.v[2] = {1, 3, 4};
+    return d;
+}
+
+} // namespace
+
+// The last check before the mesh is written: whatever let them through,
+// two nodes at one place in the written digits stop the run, naming both.
+TEST(DelmeshJunction, NoTwoNodesAtOnePlaceAreWritten)
+{
+    const struct {
+        const char* what;
+        DmMesh d;
+        const char* second;   // nullptr: passes
+        const char* cause;
+    } rows[] = {
+        {"a node at a corner's place", two_triangles(0, {1, 1}),
+         " ***nodes 3 and 5 lie at one place in the seven digits of the mesh text***",
+         " ***both are written (1, 1): no element joins them, so the regions that meet there "
+         "would not be joined***"},
+        {"a node a hundred-millionth off a corner far out", two_triangles(1000, {1001.00001, 1}),
+         " ***nodes 3 and 5 lie at one place in the seven digits of the mesh text***",
+         " ***both are written (1001, 1): no element joins them, so the regions that meet there "
+         "would not be joined***"},
+        {"a node a ten-thousandth off a corner far out", two_triangles(1000, {1001.1, 1}), nullptr,
+         nullptr},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        try {
+            dm_check_written(r.d);
+            EXPECT_EQ(r.second, nullptr);
+        } catch (const DmStop& stop) {
+            ASSERT_NE(r.second, nullptr) << stop.second;
+            EXPECT_EQ(stop.first, " ***error in subroutine data***");
+            EXPECT_EQ(stop.second, r.second);
+            EXPECT_EQ(stop.cause, r.cause);
+        }
+    }
+}
+
+// The written digits are taken without formatting and reading back each
+// coordinate: the same double as the mesh text's field read by strtod, at
+// the roundings' edges and over the magnitudes a model has.
+TEST(DelmeshJunction, WrittenDigitsAsTheMeshTextReadsBack)
+{
+    std::vector<double> values = {0.0,        -0.0,       1.0,        10.0,       0.15,
+                                  1.0000005,  1.0000015,  9.9999995,  9.99999949, 99999995,
+                                  999999.95,  1234567.5,  1234568.5,  0.12345675, 1e-16,
+                                  9.9999e-17, 1e28,       9.99e27,    -2.5e-7,    1e300,
+                                  1e-300,     5e-324,     1e22,       1e-22,      4503599627370497.0};
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-18, 30);
+    for (int k = 0; k < 200000; ++k)
+        values.push_back((k % 2 ? -1 : 1) * mantissa(rng) * std::pow(10.0, exponent(rng)));
+    // Values on a half of the seventh digit, as a drawing's coordinates often are.
+    for (int k = 0; k < 20000; ++k)
+        values.push_back((1000000 + 2 * k + 1) * 0.5e-4);
+    int wrong = 0;
+    for (double v : values) {
+        const double want = std::strtod(mt_real_field(v).c_str(), nullptr);
+        if (dm_written(v) != want && ++wrong <= 5)
+            ADD_FAILURE() << v << ": " << dm_written(v) << " against " << want;
+    }
+    EXPECT_EQ(wrong, 0);
+}
