@@ -32,16 +32,12 @@ MtScan::MtScan(FILE* fp) : fp_(fp), buf_(1 << 16)
     field_at_ = line_at_ = base_;
 }
 
-int MtScan::peek()
+int MtScan::refill()
 {
-    if (pos_ == len_) {
-        base_ += static_cast<long long>(len_);
-        len_ = std::fread(buf_.data(), 1, buf_.size(), fp_);
-        pos_ = 0;
-        if (len_ == 0)
-            return EOF;
-    }
-    return static_cast<unsigned char>(buf_[pos_]);
+    base_ += static_cast<long long>(len_);
+    len_ = std::fread(buf_.data(), 1, buf_.size(), fp_);
+    pos_ = 0;
+    return len_ == 0 ? EOF : static_cast<unsigned char>(buf_[0]);
 }
 
 int MtScan::peek_at(std::size_t k)
@@ -69,19 +65,6 @@ bool MtScan::at_byte_order_mark()
     return true;
 }
 
-int MtScan::get()
-{
-    int c = peek();
-    if (c != EOF) {
-        ++pos_;
-        if (c == '\n') {
-            ++line_;
-            line_at_ = offset();
-        }
-    }
-    return c;
-}
-
 void MtScan::skip_blanks()
 {
     while (is_blank(peek()))
@@ -100,14 +83,20 @@ bool MtScan::int_value(int& v)
 {
     skip_blanks();
     field_at_ = offset();
-    std::string text;
-    if (peek() == '+' || peek() == '-')
-        text += static_cast<char>(get());
-    if (!digits(text))
+    int c = peek();
+    const bool minus = c == '-';
+    if (c == '+' || c == '-')
+        c = (get(), peek());
+    if (!is_digit(c))
         return false;
-    errno = 0;
-    long long n = std::strtoll(text.c_str(), nullptr, 10);
-    if (errno == ERANGE || n < INT_MIN || n > INT_MAX)
+    // Every digit is read; a number beyond the int range fails.
+    long long n = 0;
+    for (; is_digit(c); c = (get(), peek()))
+        if (n <= INT_MAX)
+            n = n * 10 + (c - '0');
+    if (minus)
+        n = -n;
+    if (n < INT_MIN || n > INT_MAX)
         return false;
     v = static_cast<int>(n);
     return true;
@@ -208,11 +197,9 @@ void MtScan::field_text(std::string& s)
         s.pop_back();
 }
 
-bool MtScan::at_field_end()
+bool MtScan::blanks_to_line_end()
 {
     int c = peek();
-    if (c == ',' || c == '\n' || c == '\r' || c == EOF)
-        return true;
     for (std::size_t k = 0; c == ' ' || c == '\t'; c = peek_at(++k)) {
     }
     return c == '\n' || c == '\r' || c == EOF;

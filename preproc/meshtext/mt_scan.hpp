@@ -43,7 +43,11 @@ public:
 
     // Whether the field read last ends where the reader stands: a comma, the
     // line end or the end of the text follows, or blanks before the line end.
-    bool at_field_end();
+    bool at_field_end()
+    {
+        const int c = peek();
+        return c == ',' || c == '\n' || c == '\r' || c == EOF || blanks_to_line_end();
+    }
     // After a row's last field: passes blanks and the empty fields a
     // spreadsheet adds to a short row (",,,"), and tells whether the line
     // ends there. Other text stays unread.
@@ -75,12 +79,29 @@ public:
     bool at_byte_order_mark();
 
 private:
-    int peek();
+    // The reads of every character are inline: a mesh text is read a
+    // character at a time.
+    int peek() { return pos_ < len_ ? static_cast<unsigned char>(buf_[pos_]) : refill(); }
+    int get()
+    {
+        const int c = peek();
+        if (c != EOF) {
+            ++pos_;
+            if (c == '\n') {
+                ++line_;
+                line_at_ = offset();
+            }
+        }
+        return c;
+    }
+    // The buffer read on from the file: the next byte, or EOF.
+    int refill();
     // The byte k places ahead without reading it (0: peek()).
     int peek_at(std::size_t k);
-    int get();
     void skip_blanks();
     bool digits(std::string& out);
+    // Blanks and then the line's end (or the text's) come next.
+    bool blanks_to_line_end();
 
     FILE* fp_;
     std::vector<char> buf_;

@@ -224,38 +224,6 @@ void MpText::row(const char* name, int fields)
     row_read_ = 0;
 }
 
-void MpText::take(t_field_name f, bool real)
-{
-    field_ = {f, in.field_offset(), in.line()};
-    if (row_read_ == 0) {
-        row_at_ = in.line_offset();
-        row_line_ = in.line();
-    }
-    slots_[std::min<std::size_t>(static_cast<std::size_t>(row_read_), slots_.size() - 1)] = {
-        f, real};
-    ++row_read_;
-}
-
-int MpText::i(t_field_name f)
-{
-    int v = 0;
-    const bool read = in.int_value(v);
-    take(f, false);
-    if (!read || !in.at_field_end())
-        fail_number(true, read);
-    return v;
-}
-
-double MpText::r(t_field_name f)
-{
-    double v = 0.0;
-    const bool read = in.real_value(v, bare_exponent_);
-    take(f, true);
-    if (!read || !in.at_field_end())
-        fail_number(false, read);
-    return v;
-}
-
 std::string MpText::text(t_field_name f)
 {
     std::string s;
@@ -271,7 +239,8 @@ std::string MpText::text_of(const MpField& f)
 
 void MpText::fail_number(bool integer, bool read)
 {
-    const std::string raw = in.text_at(field_.at, true);
+    const MpField f = last();
+    const std::string raw = in.text_at(f.at, true);
     const std::string_view text = trimmed(raw);
     const char* cause = t_number_text_cause(text, integer);
     std::string why;
@@ -288,7 +257,7 @@ void MpText::fail_number(bool integer, bool read)
               "only)";
     else
         why = t_why_no_number(text, integer);
-    fail_field(field_, why, save_advice(file, cause));
+    fail_field(f, why, save_advice(file, cause));
 }
 
 void MpText::fail_field(const MpField& f, const std::string& why, const char* then)
@@ -309,7 +278,7 @@ void MpText::fail_if_wide()
         return;
     // A decimal comma splits a number into two fields and shifts the rest.
     for (int k = 0; k + 1 < n && k < row_read_; ++k) {
-        const Slot& s = slots_[std::min<std::size_t>(static_cast<std::size_t>(k), slots_.size() - 1)];
+        const Slot& s = slots_[std::min(static_cast<std::size_t>(k), slots_.size() - 1)];
         const std::string joined = fields[k] + "," + fields[k + 1];
         if (s.real && std::string_view(t_number_text_cause(joined, false)).starts_with("a decimal comma")) {
             const std::string what = t_domain_text(s.name, joined, t_why_no_number(joined, false));

@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "domain_text.hpp"
-
-class MtScan;
+#include "mt_scan.hpp"
 
 // "Error. <message> in <file>." (file nullptr: the command line).
 [[noreturn]] void mp_fail(const char* file, const char* fmt, ...)
@@ -82,8 +81,25 @@ public:
     // A row of `fields` fields named `name` (its fields come next).
     void row(const char* name, int fields);
     void set_row_fields(int fields) { row_due_ = fields; }
-    int i(t_field_name f);
-    double r(t_field_name f);
+    // The reads of every value are inline; their failures are not.
+    int i(t_field_name f)
+    {
+        int v = 0;
+        const bool read = in.int_value(v);
+        take(f, false);
+        if (!read || !in.at_field_end())
+            fail_number(true, read);
+        return v;
+    }
+    double r(t_field_name f)
+    {
+        double v = 0.0;
+        const bool read = in.real_value(v, bare_exponent_);
+        take(f, true);
+        if (!read || !in.at_field_end())
+            fail_number(false, read);
+        return v;
+    }
     // A text field: the characters up to its comma or the line end.
     std::string text(t_field_name f);
     // The comma between two fields of the row; the line's end there is a
@@ -98,7 +114,8 @@ public:
     void above(double v, double lo, const char* where = nullptr);
     void within(long long v, long long lo, long long hi, const char* where = nullptr);
 
-    const MpField& last() const { return field_; }
+    // The field read last, while the reader stands after it.
+    MpField last() const { return {field_, in.field_offset(), in.line()}; }
     // The field's text as it stood, for a message.
     std::string text_of(const MpField& f);
     // "<field> (<unit>) "<text>" <why> at <file>, line <line>." A row that
@@ -106,7 +123,7 @@ public:
     // is then no cause of its own.
     [[noreturn]] void fail_field(const MpField& f, const std::string& why,
                                  const char* then = nullptr);
-    [[noreturn]] void fail_field(const std::string& why) { fail_field(field_, why); }
+    [[noreturn]] void fail_field(const std::string& why) { fail_field(last(), why); }
     // "<what> at <file>, line <line>." at the reader's line.
     [[noreturn]] void fail(const char* what, const char* then = nullptr)
     {
@@ -118,7 +135,17 @@ private:
         t_field_name name;
         bool real;
     };
-    void take(t_field_name f, bool real);
+    void take(t_field_name f, bool real)
+    {
+        field_ = f;
+        if (row_read_ == 0) {
+            row_at_ = in.line_offset();
+            row_line_ = in.line();
+        }
+        if (row_read_ < static_cast<int>(slots_.size()))
+            slots_[static_cast<std::size_t>(row_read_)] = {f, real};
+        ++row_read_;
+    }
     [[noreturn]] void fail_number(bool integer, bool read);
     // A row of more fields than its own: a decimal comma that split a
     // number, or fields beyond it. Returns when the row holds no more.
@@ -126,13 +153,13 @@ private:
     [[noreturn]] void fail_row(const std::string& why);
 
     bool bare_exponent_;
-    MpField field_;
+    t_field_name field_{};
     const char* row_name_ = "line";
     int row_due_ = 0;
     int row_read_ = 0;
     long long row_at_ = 0;
     long row_line_ = 0;
-    // The fields of the row as read (the last slot stands for the rest: a
+    // The fields of the row as read; the last slot stands for the rest (a
     // B-H line's B values beyond it).
     std::array<Slot, 8> slots_{};
 };
