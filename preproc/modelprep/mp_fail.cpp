@@ -276,14 +276,26 @@ void MpText::fail_if_wide()
     const int n = static_cast<int>(fields.size());
     if (n <= row_due_)
         return;
-    // A decimal comma splits a number into two fields and shifts the rest.
+    // A decimal comma splits a number into two fields, a thousands
+    // separator into more (the row's surplus and one), and the rest shift.
+    const int surplus = n - row_due_;
     for (int k = 0; k + 1 < n && k < row_read_; ++k) {
         const Slot& s = slots_[std::min(static_cast<std::size_t>(k), slots_.size() - 1)];
-        const std::string joined = fields[k] + "," + fields[k + 1];
-        if (s.real && std::string_view(t_number_text_cause(joined, false)).starts_with("a decimal comma")) {
-            const std::string what = t_domain_text(s.name, joined, t_why_no_number(joined, false));
-            mp_fail_at_line(file, row_line_, what.c_str(),
-                            save_advice(file, t_number_text_cause(joined, false)));
+        if (!s.real)
+            continue;
+        for (int parts : {surplus + 1, 2}) {
+            if (k + parts > n)
+                continue;
+            std::string joined = fields[k];
+            for (int j = 1; j < parts; ++j)
+                joined += "," + fields[k + j];
+            const char* cause = t_number_text_cause(joined, false);
+            if (std::string_view(cause).starts_with("a decimal comma") ||
+                std::string_view(cause).starts_with("a thousands separator")) {
+                const std::string what =
+                    t_domain_text(s.name, joined, t_why_no_number(joined, false));
+                mp_fail_at_line(file, row_line_, what.c_str(), save_advice(file, cause));
+            }
         }
     }
     fail_row("holds " + std::to_string(n) + " fields where " + std::to_string(row_due_) +
