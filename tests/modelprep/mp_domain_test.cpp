@@ -288,7 +288,7 @@ TEST(ModelprepDomain, AValueOutsideItsDomainEndsTheRunAtItsLine)
          "the section end \"-1\" after 2 element lines: the element count 3 of line 4 is not "
          "their number at Model.msh, line 15.\n"},
         {"an element count below the element lines", {{"Model.msh", "    2,    5,", "    1,    5,"}},
-         "\"-1\" expected after the 1 element lines: the element count 1 of line 4 is not "
+         "\"-1\" expected after the 1 element line: the element count 1 of line 4 is not "
          "their number at Model.msh, line 14.\n"},
         // Every reader numbers by position: the line would be read as another
         // node or element than the user wrote.
