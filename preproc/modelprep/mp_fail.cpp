@@ -139,14 +139,18 @@ std::string_view trimmed(std::string_view t)
 }
 
 // The line after an error that names a decimal comma or a semicolon (the
-// cause of t_number_text_cause), nullptr after another.
-const char* save_advice(const char* file, std::string_view cause)
+// cause of t_number_text_cause), nullptr after another. Semicolons are the
+// file's separators where its line holds no fewer of them than commas; one
+// typed among the commas is a slip of that line alone.
+const char* save_advice(const char* file, std::string_view cause, std::string_view line = {})
 {
+    const bool separators = std::count(line.begin(), line.end(), ';') >=
+                            std::count(line.begin(), line.end(), ',');
     const char* what = cause.starts_with("a decimal comma") ? "a decimal comma, as a spreadsheet "
                                                               "writes it"
-                       : cause.starts_with("a semicolon")   ? "semicolons between its fields, as "
-                                                              "a spreadsheet writes them"
-                                                            : nullptr;
+                       : cause.starts_with("a semicolon") && separators
+                           ? "semicolons between its fields, as a spreadsheet writes them"
+                           : nullptr;
     if (what == nullptr)
         return nullptr;
     static char text[320];
@@ -257,7 +261,7 @@ void MpText::fail_number(bool integer, bool read)
               "only)";
     else
         why = t_why_no_number(text, integer);
-    fail_field(f, why, save_advice(file, cause));
+    fail_field(f, why, save_advice(file, cause, in.text_at(in.line_offset(), false)));
 }
 
 void MpText::fail_field(const MpField& f, const std::string& why, const char* then)

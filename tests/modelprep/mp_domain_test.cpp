@@ -62,14 +62,6 @@ const std::string coil_rule = ": one coil line follows the coil header for each 
 const std::string time_step_rule =
     " not above 1e-60 in a segment with steps (the solvers take a shorter step for none and "
     "solve the steady state)";
-// The line after an error that names semicolons between the fields.
-std::string save_as(const std::string& file)
-{
-    return "modelprep: " + file +
-           " holds semicolons between its fields, as a spreadsheet writes them where the "
-           "language's decimal mark is a comma: save it with commas as separators and a point as "
-           "the decimal mark.\n";
-}
 const std::string no_title =
     "modelprep: the title line is missing: line 1 of Ana.csv is the analysis title and line 2 the "
     "model kind, but line 1 holds a model kind and line 2 a count.\n";
@@ -140,7 +132,7 @@ TEST(ModelprepDomain, AValueOutsideItsDomainEndsTheRunAtItsLine)
          {"0", "-1"}},
         {"a coil line that is no number", {{"Ana.csv", "2,2,4.0,70.0\n", "2;2,4.0,70.0\n"}},
          "coil line's first integer \"2;2\" is no integer: a semicolon, which separates no "
-         "fields at Ana.csv, line 9.\n" + save_as("Ana.csv")},
+         "fields at Ana.csv, line 9.\n"},
         {"a text after the frequency", {{"Ana.csv", "\n50.0\n", "\n50.0,Hz\n"}},
          "frequency line \"50.0,Hz\" holds 2 fields where 1 is due (empty fields after the last "
          "are taken) at Ana.csv, line 10.\n"},

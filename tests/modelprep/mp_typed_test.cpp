@@ -147,6 +147,10 @@ TEST(ModelprepTyped, WhatWasTypedIsNamed)
          swap("1,20.0,5.0e7,400.0,3.4e6", "1;20,0;5,8e7;400,0;3,4e6"),
          "column index \"1;20\" is no integer: a semicolon, which separates no fields at "
          "Prop.csv, line 5.\n" + advice("Prop.csv", semicolons.c_str())},
+        // One typed among the commas is that line's slip: no file to save anew.
+        {"a semicolon among commas", "Ana.csv", swap("2,BILL,2,1,0,1", "2,BILL,2;1,0,1"),
+         "material number \"2;1\" is no integer: a semicolon, which separates no fields at "
+         "Ana.csv, line 5.\n"},
         // Prop.csv's last line: read no further, its extra fields once went unseen.
         {"a decimal comma on the last B-H line", "Prop.csv",
          swap("2,500.0,5000.0,4500.0,4000.0", "2,500,0,5000,0,4500,0,4000,0"),
