@@ -1,9 +1,11 @@
 // selka_bench_msh: writes the front-end files of modelprep for a square
 // planar mesh of about <elements> triangles into the current folder:
 // "Ana.csv" (a coil region on the left half, a thermal billet on the
-// right), "Prop.csv" (two materials of three temperature columns),
-// "Model.msh" and a power file "pw-eresl-struct.tmp" for every element.
-//   selka_bench_msh <elements>
+// right), "Prop.csv" (two materials of <columns> temperature columns, 3 by
+// default, and as many B-H rows, at most 100 each: B-H curves from the
+// origin in oersted and gauss), "Model.msh" and a power file
+// "pw-eresl-struct.tmp" for every element.
+//   selka_bench_msh <elements> [columns]
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -14,9 +16,10 @@
 
 int main(int argc, char** argv)
 {
-    double want = argc == 2 ? std::atof(argv[1]) : 0.0;
-    if (want < 2.0 || want > 2.0e7) {
-        std::fprintf(stderr, "usage: selka_bench_msh <elements>\n");
+    double want = argc == 2 || argc == 3 ? std::atof(argv[1]) : 0.0;
+    const int ncol = argc == 3 ? std::atoi(argv[2]) : 3;
+    if (want < 2.0 || want > 2.0e7 || ncol < 1 || ncol > 100) {
+        std::fprintf(stderr, "usage: selka_bench_msh <elements> [columns]\n");
         return 2;
     }
     int n = static_cast<int>(std::sqrt(want / 2.0) + 0.5);
@@ -29,13 +32,17 @@ int main(int argc, char** argv)
     fp = bench_open_out("Prop.csv", "w");
     std::fprintf(fp, "2\n");
     for (int m = 1; m <= 2; ++m) {
-        std::fprintf(fp, "%d,M%d,3,3,x\n", m, m);
-        for (int c = 0; c < 3; ++c)
-            std::fprintf(fp, "%d,%d.0,%g,%g,%g\n", c + 1, 20 + 100 * c, 5e7 / (m + c), 50.0 - c,
-                         3.8e6 + 1e5 * c);
-        for (int i = 0; i < 3; ++i)
-            std::fprintf(fp, "%d,%d.0,%g,%g,%g\n", i + 1, 100 * (i + 1), 0.5 * (i + 1),
-                         0.45 * (i + 1), 0.4 * (i + 1));
+        std::fprintf(fp, "%d,M%d,%d,%d,x\n", m, m, ncol, ncol);
+        for (int c = 0; c < ncol; ++c)
+            std::fprintf(fp, "%d,%d.0,%g,%g,%g\n", c + 1, 20 + 100 * c, 5e7 / (m + c),
+                         50.0 - 0.1 * c, 3.8e6 + 1e5 * c);
+        // B = mu_r H from the origin, mu_r from 20 down to 10.1 across the columns.
+        for (int i = 0; i < ncol; ++i) {
+            std::fprintf(fp, "%d,%d.0", i + 1, 100 * i);
+            for (int c = 0; c < ncol; ++c)
+                std::fprintf(fp, ",%g", (20.0 - 0.1 * c) * 100 * i);
+            std::fputc('\n', fp);
+        }
     }
     bench_close_out(fp, "selka_bench_msh", "Prop.csv");
 

@@ -6,18 +6,26 @@ std::string mt_number_off(const char* kind, long long number, long long position
            std::to_string(position) + " in the list: number the lines 1, 2, 3, ... in order";
 }
 
+namespace {
+
+// "1 node line", "2 node lines".
+std::string lines_of(const char* kind, long long n)
+{
+    return std::to_string(n) + " " + kind + (n == 1 ? " line" : " lines");
+}
+
+} // namespace
+
 std::string mt_count_above(const char* kind, long long count, long long lines)
 {
-    return "the section end \"-1\" after " + std::to_string(lines) + " " + kind +
-           " lines: the " + kind + " count " + std::to_string(count) +
-           " of line 4 is not their number";
+    return "the section end \"-1\" after " + lines_of(kind, lines) + ": the " + kind +
+           " count " + std::to_string(count) + " of line 4 is not their number";
 }
 
 std::string mt_count_below(const char* kind, long long count)
 {
-    return std::string("\"-1\" expected after the ") + std::to_string(count) + " " + kind +
-           " lines: the " + kind + " count " + std::to_string(count) +
-           " of line 4 is not their number";
+    return "\"-1\" expected after the " + lines_of(kind, count) + ": the " + kind + " count " +
+           std::to_string(count) + " of line 4 is not their number";
 }
 
 bool mt_is_section_end(const std::string& line)

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "byte_order_mark.hpp"
+#include "domain_text.hpp"
 #include "visible_text.hpp"
 
 namespace {
@@ -27,17 +28,16 @@ bool is_digit(int c)
 MtScan::MtScan(FILE* fp) : fp_(fp), buf_(1 << 16)
 {
     t_skip_bom(fp_);
+    base_ = std::max(0L, std::ftell(fp_));
+    field_at_ = line_at_ = base_;
 }
 
-int MtScan::peek()
+int MtScan::refill()
 {
-    if (pos_ == len_) {
-        len_ = std::fread(buf_.data(), 1, buf_.size(), fp_);
-        pos_ = 0;
-        if (len_ == 0)
-            return EOF;
-    }
-    return static_cast<unsigned char>(buf_[pos_]);
+    base_ += static_cast<long long>(len_);
+    len_ = std::fread(buf_.data(), 1, buf_.size(), fp_);
+    pos_ = 0;
+    return len_ == 0 ? EOF : static_cast<unsigned char>(buf_[0]);
 }
 
 int MtScan::peek_at(std::size_t k)
@@ -47,6 +47,7 @@ int MtScan::peek_at(std::size_t k)
         std::copy(buf_.begin() + static_cast<long>(pos_), buf_.begin() + static_cast<long>(len_),
                   buf_.begin());
         len_ -= pos_;
+        base_ += static_cast<long long>(pos_);
         pos_ = 0;
         len_ += std::fread(buf_.data() + len_, 1, buf_.size() - len_, fp_);
         if (k >= len_)
@@ -62,17 +63,6 @@ bool MtScan::at_byte_order_mark()
         if (peek_at(k) != static_cast<unsigned char>(t_bom[k]))
             return false;
     return true;
-}
-
-int MtScan::get()
-{
-    int c = peek();
-    if (c != EOF) {
-        ++pos_;
-        if (c == '\n')
-            ++line_;
-    }
-    return c;
 }
 
 void MtScan::skip_blanks()
@@ -92,14 +82,21 @@ bool MtScan::digits(std::string& out)
 bool MtScan::int_value(int& v)
 {
     skip_blanks();
-    std::string text;
-    if (peek() == '+' || peek() == '-')
-        text += static_cast<char>(get());
-    if (!digits(text))
+    field_at_ = offset();
+    int c = peek();
+    const bool minus = c == '-';
+    if (c == '+' || c == '-')
+        c = (get(), peek());
+    if (!is_digit(c))
         return false;
-    errno = 0;
-    long long n = std::strtoll(text.c_str(), nullptr, 10);
-    if (errno == ERANGE || n < INT_MIN || n > INT_MAX)
+    // Every digit is read; a number beyond the int range fails.
+    long long n = 0;
+    for (; is_digit(c); c = (get(), peek()))
+        if (n <= INT_MAX)
+            n = n * 10 + (c - '0');
+    if (minus)
+        n = -n;
+    if (n < INT_MIN || n > INT_MAX)
         return false;
     v = static_cast<int>(n);
     return true;
@@ -108,6 +105,7 @@ bool MtScan::int_value(int& v)
 bool MtScan::real_value(double& v, bool bare_exponent)
 {
     skip_blanks();
+    field_at_ = offset();
     std::string text;
     if (peek() == '+' || peek() == '-')
         text += static_cast<char>(get());
@@ -187,6 +185,74 @@ bool MtScan::skip_line()
     for (int c = get(); c != EOF && c != '\n'; c = get()) {
     }
     return true;
+}
+
+void MtScan::field_text(std::string& s)
+{
+    s.clear();
+    field_at_ = offset();
+    for (int c = peek(); c != EOF && c != ',' && c != '\n'; c = peek())
+        s += static_cast<char>(get());
+    if (!s.empty() && s.back() == '\r')
+        s.pop_back();
+}
+
+bool MtScan::blanks_to_line_end()
+{
+    int c = peek();
+    for (std::size_t k = 0; c == ' ' || c == '\t'; c = peek_at(++k)) {
+    }
+    return c == '\n' || c == '\r' || c == EOF;
+}
+
+bool MtScan::at_row_end()
+{
+    for (;;) {
+        int c = peek();
+        while (c == ' ' || c == '\t') {
+            get();
+            c = peek();
+        }
+        if (c != ',')
+            return c == '\n' || c == '\r' || c == EOF;
+        get();
+    }
+}
+
+bool MtScan::at_text_end()
+{
+    skip_blanks();
+    return peek() == EOF;
+}
+
+std::string MtScan::line_ahead()
+{
+    skip_blanks();
+    return text_at(line_at_, false);
+}
+
+std::string MtScan::text_at(long long at, bool to_comma)
+{
+    std::string s;
+    const long back = std::ftell(fp_);
+    if (back < 0 || std::fseek(fp_, static_cast<long>(at), SEEK_SET) != 0)
+        return s;
+    for (int c = std::getc(fp_); c != EOF && c != '\n' && !(to_comma && c == ',');
+         c = std::getc(fp_))
+        s += static_cast<char>(c);
+    std::fseek(fp_, back, SEEK_SET);
+    if (!s.empty() && s.back() == '\r')
+        s.pop_back();
+    return s;
+}
+
+const char* MtScan::encoding()
+{
+    unsigned char head[64];
+    std::size_t n = 0;
+    for (int c; n < sizeof head && (c = peek_at(n)) != EOF; ++n)
+        head[n] = static_cast<unsigned char>(c);
+    return t_text_encoding(head, n);
 }
 
 std::string mt_visible(const std::string& s)

@@ -5,6 +5,10 @@
 // lines may end with CR LF, and a byte-order mark before the file's first
 // line is skipped. Every read returns false when the text does not
 // fit its form; line() tells the 1-based line the reader stands on.
+//
+// For the messages, the reader keeps where the last field and the current
+// line begin in the file, and reads that text again only when asked
+// (text_at): nothing is kept per value.
 #pragma once
 
 #include <cstdio>
@@ -33,25 +37,80 @@ public:
     // The rest of the current line, its line end included.
     bool skip_line();
 
+    // A field's text up to the next comma or the line end, not consumed
+    // beyond it: a name or a text of the form.
+    void field_text(std::string& s);
+
+    // Whether the field read last ends where the reader stands: a comma, the
+    // line end or the end of the text follows, or blanks before the line end.
+    bool at_field_end()
+    {
+        const int c = peek();
+        return c == ',' || c == '\n' || c == '\r' || c == EOF || blanks_to_line_end();
+    }
+    // After a row's last field: passes blanks and the empty fields a
+    // spreadsheet adds to a short row (",,,"), and tells whether the line
+    // ends there. Other text stays unread.
+    bool at_row_end();
+
+    // Whether only blanks and line ends are left (passed).
+    bool at_text_end();
+    // The line of the next field (blanks and line ends before it passed),
+    // read again from the file; nothing of it is consumed.
+    std::string line_ahead();
+
     long line() const { return line_; }
+    // File offsets of the next byte, of the first byte of the field read
+    // last (after the blanks before it) and of the current line.
+    long long offset() const { return base_ + static_cast<long long>(pos_); }
+    long long field_offset() const { return field_at_; }
+    long long line_offset() const { return line_at_; }
+    // The text at file offset `at` up to the next comma (to_comma) or the
+    // line end (a CR before it dropped), read again from the file for a
+    // message; "" where the file cannot be read there.
+    std::string text_at(long long at, bool to_comma);
+    // The encoding of the text's first bytes when it is none the readers
+    // take (UTF-16, UTF-32 or NUL bytes: t_text_encoding), else nullptr.
+    // Asked before the first read.
+    const char* encoding();
     // Whether a byte-order mark comes next after blanks (which are passed):
     // inside the file it is three characters no form reads, and invisible
     // where a message quotes them.
     bool at_byte_order_mark();
 
 private:
-    int peek();
+    // The reads of every character are inline: a mesh text is read a
+    // character at a time.
+    int peek() { return pos_ < len_ ? static_cast<unsigned char>(buf_[pos_]) : refill(); }
+    int get()
+    {
+        const int c = peek();
+        if (c != EOF) {
+            ++pos_;
+            if (c == '\n') {
+                ++line_;
+                line_at_ = offset();
+            }
+        }
+        return c;
+    }
+    // The buffer read on from the file: the next byte, or EOF.
+    int refill();
     // The byte k places ahead without reading it (0: peek()).
     int peek_at(std::size_t k);
-    int get();
     void skip_blanks();
     bool digits(std::string& out);
+    // Blanks and then the line's end (or the text's) come next.
+    bool blanks_to_line_end();
 
     FILE* fp_;
     std::vector<char> buf_;
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
     long line_ = 1;
+    long long base_ = 0;       // file offset of buf_[0]
+    long long field_at_ = 0;
+    long long line_at_ = 0;
 };
 
 // s with the bytes a terminal does not show made visible: a byte-order mark

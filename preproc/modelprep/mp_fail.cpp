@@ -1,12 +1,16 @@
 #include "mp_fail.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "byte_order_mark.hpp"
 #include "fatal.hpp"
 #include "log_lines.hpp"
 #include "mp_model.hpp"
@@ -124,65 +128,241 @@ FILE* mp_open_output(const char* file, const char* mode)
     return fp;
 }
 
-int MpText::i(const char* what)
-{
-    int v = 0;
-    if (!in.int_value(v))
-        fail((std::string(what) + ": an integer expected").c_str());
-    return v;
-}
-
-double MpText::r(const char* what)
-{
-    double v = 0.0;
-    if (!in.real_value(v, bare_exponent))
-        fail((std::string(what) + ": a finite decimal number expected").c_str());
-    return v;
-}
-
 namespace {
 
-// "<what> <v> <relation> <bound>" at the reader's line.
-[[noreturn]] void fail_domain(MpText& t, const char* what, double v, const char* relation,
-                              double bound, const char* where = nullptr)
+// t without the blanks around it (and a CR at its end).
+std::string_view trimmed(std::string_view t)
 {
-    char text[512];
-    std::snprintf(text, sizeof text, "%s %.10g %s %.10g%s%s", what, v, relation, bound,
-                  where != nullptr ? " " : "", where != nullptr ? where : "");
-    t.fail(text);
+    const std::size_t a = t.find_first_not_of(" \t\r");
+    return a == std::string_view::npos ? std::string_view()
+                                       : t.substr(a, t.find_last_not_of(" \t\r") + 1 - a);
+}
+
+// The line after an error that names a decimal comma or a semicolon (the
+// cause of t_number_text_cause), nullptr after another. Semicolons are the
+// file's separators where its line holds no fewer of them than commas; one
+// typed among the commas is a slip of that line alone.
+const char* save_advice(const char* file, std::string_view cause, std::string_view line = {})
+{
+    const bool separators = std::count(line.begin(), line.end(), ';') >=
+                            std::count(line.begin(), line.end(), ',');
+    const char* what = cause.starts_with("a decimal comma") ? "a decimal comma, as a spreadsheet "
+                                                              "writes it"
+                       : cause.starts_with("a semicolon") && separators
+                           ? "semicolons between its fields, as a spreadsheet writes them"
+                           : nullptr;
+    if (what == nullptr)
+        return nullptr;
+    static char text[320];
+    std::snprintf(text, sizeof text,
+                  "%s holds %s where the language's decimal mark is a comma: save it with "
+                  "commas as separators and a point as the decimal mark",
+                  file, what);
+    return text;
+}
+
+// A line quoted whole, cut where it would fill the terminal.
+std::string quoted_row(std::string line)
+{
+    constexpr std::size_t most = 120;
+    if (line.size() > most)
+        line = line.substr(0, most) + "...";
+    return line;
 }
 
 } // namespace
 
-void MpText::at_least(const char* what, double v, double lo)
+bool mp_decimal_text(std::string_view t, bool integer)
+{
+    std::size_t k = t.starts_with('+') || t.starts_with('-') ? 1 : 0;
+    const auto digits = [&] {
+        const std::size_t from = k;
+        while (k < t.size() && t[k] >= '0' && t[k] <= '9')
+            ++k;
+        return k - from;
+    };
+    std::size_t n = digits();
+    if (!integer && k < t.size() && t[k] == '.') {
+        ++k;
+        n += digits();
+    }
+    if (n == 0)
+        return false;
+    if (!integer && k < t.size() && (t[k] == 'e' || t[k] == 'E')) {
+        ++k;
+        if (k < t.size() && (t[k] == '+' || t[k] == '-'))
+            ++k;
+        if (digits() == 0)
+            return false;
+    }
+    return k == t.size();
+}
+
+std::vector<std::string> mp_row_fields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    for (std::size_t from = 0;;) {
+        const std::size_t comma = line.find(',', from);
+        fields.emplace_back(trimmed(std::string_view(line).substr(
+            from, comma == std::string::npos ? std::string::npos : comma - from)));
+        if (comma == std::string::npos)
+            break;
+        from = comma + 1;
+    }
+    while (fields.size() > 1 && fields.back().empty())
+        fields.pop_back();
+    return fields;
+}
+
+MpText::MpText(MtScan& scan, const char* name, bool bare_exponent)
+    : in(scan), file(name), bare_exponent_(bare_exponent)
+{
+    if (const char* encoding = in.encoding())
+        mp_fail(nullptr, "%s", t_encoding_text(file, encoding).c_str());
+}
+
+void MpText::row(const char* name, int fields)
+{
+    row_name_ = name;
+    row_due_ = fields;
+    row_read_ = 0;
+}
+
+std::string MpText::text(t_field_name f)
+{
+    std::string s;
+    in.field_text(s);
+    take(f, false);
+    return s;
+}
+
+std::string MpText::text_of(const MpField& f)
+{
+    return std::string(trimmed(in.text_at(f.at, true)));
+}
+
+void MpText::fail_number(bool integer, bool read)
+{
+    const MpField f = last();
+    const std::string raw = in.text_at(f.at, true);
+    const std::string_view text = trimmed(raw);
+    const char* cause = t_number_text_cause(text, integer);
+    std::string why;
+    if (*cause == '\0' && mp_decimal_text(text, integer))
+        // A number of the form, yet refused: a blank stands between it and
+        // its comma, or it is beyond the range of its kind.
+        why = read      ? "is followed by a blank: a comma follows its number at once"
+              : integer ? (text.starts_with('-') ? "is no integer: below -2147483648"
+                                                 : "is no integer: above 2147483647")
+                        : "is no finite number: beyond 1.8e308 in size";
+    else if (*cause == '\0' && text.find(t_bom) != std::string_view::npos)
+        why = std::string(integer ? "is no integer" : "is no number") +
+              ": a byte-order mark stands inside the file (one is taken before the first line "
+              "only)";
+    else
+        why = t_why_no_number(text, integer);
+    fail_field(f, why, save_advice(file, cause, in.text_at(in.line_offset(), false)));
+}
+
+void MpText::fail_field(const MpField& f, const std::string& why, const char* then)
+{
+    fail_if_wide();
+    const std::string what = t_domain_text(f.name, text_of(f), why);
+    mp_fail_at_line(file, f.line, what.c_str(), then ? then : hint);
+}
+
+void MpText::fail_if_wide()
+{
+    if (row_read_ == 0 || row_line_ != in.line())
+        return;
+    const std::string line = in.text_at(row_at_, false);
+    const std::vector<std::string> fields = mp_row_fields(line);
+    const int n = static_cast<int>(fields.size());
+    if (n <= row_due_)
+        return;
+    // A decimal comma splits a number into two fields, a thousands
+    // separator into more (the row's surplus and one), and the rest shift.
+    const int surplus = n - row_due_;
+    for (int k = 0; k + 1 < n && k < row_read_; ++k) {
+        const Slot& s = slots_[std::min(static_cast<std::size_t>(k), slots_.size() - 1)];
+        if (!s.real)
+            continue;
+        for (int parts : {surplus + 1, 2}) {
+            if (k + parts > n)
+                continue;
+            std::string joined = fields[k];
+            for (int j = 1; j < parts; ++j)
+                joined += "," + fields[k + j];
+            const char* cause = t_number_text_cause(joined, false);
+            if (std::string_view(cause).starts_with("a decimal comma") ||
+                std::string_view(cause).starts_with("a thousands separator")) {
+                const std::string what =
+                    t_domain_text(s.name, joined, t_why_no_number(joined, false));
+                mp_fail_at_line(file, row_line_, what.c_str(), save_advice(file, cause));
+            }
+        }
+    }
+    fail_row("holds " + std::to_string(n) + " fields where " + std::to_string(row_due_) +
+             (row_due_ == 1 ? " is" : " are") + " due (empty fields after the last are taken)");
+}
+
+void MpText::fail_row(const std::string& why)
+{
+    const std::string what =
+        t_domain_text({row_name_}, quoted_row(in.text_at(row_at_, false)), why);
+    mp_fail_at_line(file, row_line_, what.c_str(), hint);
+}
+
+void MpText::comma()
+{
+    if (in.literal(','))
+        return;
+    fail_if_wide();
+    fail_row("holds " + std::to_string(row_read_) + (row_read_ == 1 ? " field" : " fields") +
+             " where " + std::to_string(row_due_) + " are due");
+}
+
+void MpText::end_row()
+{
+    if (in.at_row_end())
+        return;
+    fail_if_wide();
+    fail_row("holds text after its last field");
+}
+
+namespace {
+
+std::string with_where(std::string why, const char* where)
+{
+    if (where != nullptr) {
+        why += ' ';
+        why += where;
+    }
+    return why;
+}
+
+} // namespace
+
+void MpText::at_least(double v, double lo, const char* where)
 {
     if (!(v >= lo))
-        fail_domain(*this, what, v, "below", lo);
+        fail_field(with_where(t_why_below(lo), where));
 }
 
-void MpText::at_most(const char* what, double v, double hi)
+void MpText::at_most(double v, double hi, const char* where)
 {
     if (!(v <= hi))
-        fail_domain(*this, what, v, "above", hi);
+        fail_field(with_where(t_why_above(hi), where));
 }
 
-void MpText::above(const char* what, double v, double lo, const char* where)
+void MpText::above(double v, double lo, const char* where)
 {
     if (!(v > lo))
-        fail_domain(*this, what, v, "not above", lo, where);
+        fail_field(with_where(t_why_not_above(lo), where));
 }
 
-void MpText::within(const char* what, long long v, long long lo, long long hi)
+void MpText::within(long long v, long long lo, long long hi, const char* where)
 {
-    if (v < lo || v > hi) {
-        char text[512];
-        std::snprintf(text, sizeof text, "%s %lld outside %lld to %lld", what, v, lo, hi);
-        fail(text);
-    }
-}
-
-void MpText::comma(const char* what)
-{
-    if (!in.literal(','))
-        fail((std::string(what) + ": a comma expected").c_str());
+    if (v < lo || v > hi)
+        fail_field(with_where(t_why_outside(static_cast<double>(lo), static_cast<double>(hi)), where));
 }

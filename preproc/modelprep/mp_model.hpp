@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "cntl.hpp"
+
 // Bounds of the tables; input beyond them ends the run.
 constexpr int mp_max_regions = 100;
 constexpr int mp_max_materials = 100;
@@ -19,6 +21,11 @@ constexpr std::size_t mp_max_name = 4;
 constexpr double mp_net_current_rounding = 1e-4;
 // Absolute zero in degrees Celsius: no temperature lies below it.
 constexpr double mp_absolute_zero = -273.15;
+// The solvers take a time step up to their zero tolerance for none (the
+// steady state in its place); "t-cntl-data.txt" asks for its default.
+constexpr double mp_least_time_step = t_cntl_eps_zero_default;
+// A mesh that spans less than this (mm) was most likely written in metres.
+constexpr double mp_tiny_span = 0.1;
 // Sizes beyond any material's that a slip of unit or digits gives (a note):
 // silver conducts 6.3e7 S/m; no boundary layer passes 1e6 W/(m2 K).
 constexpr double mp_sigma_note = 1e9;
@@ -36,6 +43,7 @@ struct mp_region {
     int mat_idx = 0;      // index of `mat` in the material list
     int number = 0;       // as written (not used: the position is the region)
     long line = 0;        // its line of "Ana.csv"
+    std::string mat_text, mat2_text;   // the material fields as typed, for the messages
     bool has_elems = false;   // an element of "Model.msh" carries it
 };
 

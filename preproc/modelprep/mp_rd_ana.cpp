@@ -3,8 +3,11 @@
 // against its domain where it is read (preproc/modelprep/README.md).
 #include <algorithm>
 #include <cctype>
+#include <string_view>
+#include <vector>
 
 #include "byte_order_mark.hpp"
+#include "domain_text.hpp"
 #include "mp_fail.hpp"
 #include "mp_steps.hpp"
 #include "mt_scan.hpp"
@@ -38,12 +41,58 @@ std::string kind_as_written(const std::string& bare)
     return mt_visible(bare.substr(0, bare.find(',')));
 }
 
+// The characters of s (UTF-8; a byte of no character counts as one), the
+// first `most` of them.
+std::vector<std::string_view> characters(std::string_view s, std::size_t most)
+{
+    std::vector<std::string_view> out;
+    for (std::size_t i = 0; i < s.size() && out.size() < most;) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        std::size_t n = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        n = std::min(n, s.size() - i);
+        out.push_back(s.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+// Whether a start of k lies within one edit of "2DIM" (a character put in,
+// left out or put for another): "2DIN", "2DM", "+2DIM", a full-width "2".
+bool one_edit_of_planar(std::string_view k)
+{
+    static constexpr std::string_view want[] = {"2", "D", "I", "M"};
+    const std::vector<std::string_view> c = characters(k, 6);
+    // Edit distances of "2DIM"'s first i characters to c's first j.
+    std::vector<std::size_t> prev(c.size() + 1), cur(c.size() + 1);
+    for (std::size_t j = 0; j <= c.size(); ++j)
+        prev[j] = j;
+    for (std::size_t i = 1; i <= 4; ++i) {
+        cur[0] = i;
+        for (std::size_t j = 1; j <= c.size(); ++j)
+            cur[j] = std::min({prev[j] + 1, cur[j - 1] + 1,
+                               prev[j - 1] + (c[j - 1] == want[i - 1] ? 0 : 1)});
+        std::swap(prev, cur);
+    }
+    return *std::min_element(prev.begin(), prev.end()) <= 1;
+}
+
+// Words a kind may begin with that say planar; "2DIM" alone is read so.
+bool planar_word(const std::string& k)
+{
+    for (const char* w : {"PLANE", "PLANAR", "FLAT", "XY", "CARTESIAN"})
+        if (k.starts_with(w))
+            return true;
+    return false;
+}
+
 // Line 2: "2DIM" as its first four characters is a planar model, any other
-// kind axisymmetric. "2DIM" in another case, with blanks or a hyphen in it,
-// in quotes (as the READMEs write it, or a spreadsheet's export), after a
-// spreadsheet's text apostrophe or after a byte-order mark is a planar
-// model mistyped: taken as axisymmetric it would give a field of another
-// geometry and no error.
+// kind axisymmetric. A kind that reads as planar is refused: "2DIM" in
+// another case, with blanks or a hyphen in it, in quotes (as the READMEs
+// write it, or a spreadsheet's export), after a spreadsheet's text
+// apostrophe or a byte-order mark, one character off, a "2D" kind or a word
+// for planar. Taken as axisymmetric it would give a field of another
+// geometry and no error. A kind that names the axis ("2D axisymmetric")
+// keeps its note.
 void take_kind(mp_model& m, const std::string& line)
 {
     m.ana.kind = line.substr(0, 4);
@@ -57,16 +106,28 @@ void take_kind(mp_model& m, const std::string& line)
     for (char c : quoted ? bare.substr(1) : bare)
         if (c != ' ' && c != '\t' && c != '-' && c != '_')
             squeezed += c;
-    if (upper(squeezed).starts_with("2DIM")) {
-        const char* why = mark                        ? "a UTF-8 byte-order mark before it"
-                          : lead == '"'               ? "in double quotes"
-                          : bare.find('\'', 1) != std::string::npos ? "in single quotes"
-                          : quoted                    ? "after an apostrophe"
+    squeezed = upper(squeezed);
+    const char* why = nullptr;
+    const char* reads_as = "a mistyped \"2DIM\"";
+    if (squeezed.starts_with("2DIM"))
+        why = mark                                    ? "a UTF-8 byte-order mark before it"
+              : lead == '"'                           ? "in double quotes"
+              : bare.find('\'', 1) != std::string::npos ? "in single quotes"
+              : quoted                                ? "after an apostrophe"
                                                       : "another case, a blank or a hyphen";
-        const std::string what =
-            "model kind \"" + kind_as_written(bare) + "\" reads as a mistyped \"2DIM\" (" + why +
-            "): only \"2DIM\" as the line's first four characters is planar, any other kind "
-            "axisymmetric";
+    else if (squeezed.find("AXI") != std::string::npos)
+        why = nullptr;
+    else if (one_edit_of_planar(squeezed))
+        why = "one character off";
+    else if (squeezed.starts_with("2D"))
+        why = "it begins with \"2D\"", reads_as = "a planar model";
+    else if (planar_word(squeezed))
+        why = "a word for planar", reads_as = "a planar model";
+    if (why != nullptr) {
+        const std::string text = std::string("reads as ") + reads_as + " (" + why +
+                                 "): only \"2DIM\" as the line's first four characters is "
+                                 "planar, any other kind axisymmetric";
+        const std::string what = t_domain_text({"model kind"}, bare.substr(0, bare.find(',')), text);
         mp_fail_at_line(ana_file, 2, what.c_str());
     }
     if (m.ana.kind != "AXIS")
@@ -106,41 +167,45 @@ void rd_region(mp_model& m, MpText& t)
 {
     mp_region r;
     const std::size_t position = m.ana.regions.size() + 1;
-    r.number = t.i("region number");
+    t.row("region line", 6);
+    r.number = t.i({"region number"});
     r.line = t.in.line();
     // The number is not used, but two lines of one number are a line copied
     // to be edited, or a region typed twice.
     for (const mp_region& o : m.ana.regions)
-        if (o.number == r.number) {
-            const std::string what = "a second region line of number " +
-                                     std::to_string(r.number) + " (the first at line " +
-                                     std::to_string(o.line) + ")";
-            t.fail(what.c_str());
-        }
+        if (o.number == r.number)
+            t.fail_field("given twice (the first at line " + std::to_string(o.line) + ")");
     if (r.number != static_cast<int>(position))
         mp_note(m,
                 "the region line %ld of Ana.csv is numbered %d: Model.msh names it region %zu "
                 "(the line's position)",
                 r.line, r.number, position);
-    t.comma("region line");
-    if (!t.in.chars_to(',', r.name, mp_max_name))
-        t.fail("region name of more than 4 characters or no comma after it");
+    t.comma();
+    r.name = t.text({"region name"});
+    if (r.name.size() > mp_max_name)
+        t.fail_field(r.name.starts_with('"') ? "in quotes, more than 4 characters (no field is "
+                                               "quoted, and a name has at most 4)"
+                                             : "of more than 4 characters");
     if (r.name != "COIL" && upper(r.name) == "COIL")
         mp_note(m,
                 "region %zu \"%s\" of Ana.csv (line %ld) is no coil region: only the name "
                 "\"COIL\" in capitals carries a coil current",
                 position, r.name.c_str(), r.line);
-    r.mat = t.i("material number");
-    t.at_least("material number", r.mat, 1);
-    t.comma("region line");
-    r.mat2 = t.i("second material number");
-    t.at_least("second material number", r.mat2, 0);
-    t.comma("region line");
-    r.volt = t.i("voltage flag");
+    t.comma();
+    r.mat = t.i({"material number"});
+    r.mat_text = t.text_of(t.last());
+    t.at_least(r.mat, 1);
+    t.comma();
+    r.mat2 = t.i({"second material number"});
+    r.mat2_text = t.text_of(t.last());
+    t.at_least(r.mat2, 0);
+    t.comma();
+    r.volt = t.i({"voltage flag"});
     note_flag(m, t, "voltage flag", r.volt, position, "puts the region in the circuit list");
-    t.comma("region line");
-    r.thermal = t.i("thermal flag");
+    t.comma();
+    r.thermal = t.i({"thermal flag"});
     note_flag(m, t, "thermal flag", r.thermal, position, "makes the region thermal");
+    t.end_row();
     list_material(m, r.mat);
     // 0: no second material.
     if (r.mat2 != 0)
@@ -180,89 +245,80 @@ std::string coil_regions(const mp_analysis& a)
     mp_fail_at_line(ana_file, line, text.c_str());
 }
 
-// The rest of the line after a number, without the blanks around it.
-std::string rest_of_line(MpText& t, long& line)
-{
-    std::string rest;
-    line = t.in.line();
-    t.in.whole_line(rest);
-    const std::size_t a = rest.find_first_not_of(" \t\r");
-    if (a == std::string::npos)
-        return "";
-    return rest.substr(a, rest.find_last_not_of(" \t\r") + 1 - a);
-}
-
-// Whether text is the rest of one decimal number ("", ".0", "e3") or
-// starts another.
-bool number_rest(const std::string& text)
-{
-    return text.find_first_not_of("0123456789.eE+-") == std::string::npos;
-}
-
 void rd_coils(mp_model& m, MpText& t)
 {
     mp_analysis& a = m.ana;
     // One coil line per region named "COIL", whatever the header says.
-    t.i("coil header");
-    t.comma("coil header");
-    t.i("coil header");
+    t.row("coil header", 2);
+    t.i({"coil header"});
+    t.comma();
+    t.i({"coil header"});
+    t.end_row();
     for (mp_region& r : a.regions) {
         if (r.name != "COIL")
             continue;
-        mp_coil c;
-        t.i("coil line");
-        if (!t.in.literal(',')) {
-            long line = 0;
-            if (number_rest(rest_of_line(t, line))) {
-                const std::string what = "one number where the coil line of region " +
-                                         std::to_string(&r - a.regions.data() + 1) +
-                                         " is due (a coil line too few)";
-                fail_coil_count(a, line, what.c_str());
-            }
-            mp_fail_at_line(ana_file, line, "coil line: a comma expected");
+        // A line of one number where a coil line is due is the frequency.
+        const std::vector<std::string> ahead = mp_row_fields(t.in.line_ahead());
+        if (ahead.size() == 1 && mp_decimal_text(ahead[0], false)) {
+            const std::string what = "one number where the coil line of region " +
+                                     std::to_string(&r - a.regions.data() + 1) +
+                                     " is due (a coil line too few)";
+            fail_coil_count(a, t.in.line(), what.c_str());
         }
-        t.i("coil line");
-        t.comma("coil line");
-        c.current = t.r("coil current");
-        t.comma("coil line");
-        c.freq = t.r("coil frequency");
-        t.at_least("coil frequency (Hz)", c.freq, 0.0);
+        mp_coil c;
+        t.row("coil line", 4);
+        t.i({"coil line's first integer"});
+        t.comma();
+        t.i({"coil line's second integer"});
+        t.comma();
+        c.current = t.r({"coil current", "A/m2"});
+        t.comma();
+        c.freq = t.r({"coil frequency", "Hz"});
+        t.at_least(c.freq, 0.0);
+        t.end_row();
         a.coils.push_back(c);
         r.coil = static_cast<int>(a.coils.size());
     }
-    a.freq = t.r("frequency");
-    if (t.in.literal(',')) {
-        long line = 0;
-        const std::string rest = rest_of_line(t, line);
-        if (!rest.empty() && number_rest(rest.substr(0, 1)))
-            fail_coil_count(a, line, "a coil line where the frequency is due (a coil line too many)");
-        mp_fail_at_line(ana_file, line, "frequency line: one number expected");
-    }
-    t.at_least("frequency (Hz)", a.freq, 0.0);
+    t.row("frequency line", 1);
+    a.freq = t.r({"frequency", "Hz"});
+    // A coil line here is one the COIL regions do not have; two fields may
+    // be a number with a decimal comma.
+    if (!t.in.at_row_end() && mp_row_fields(t.in.text_at(t.in.line_offset(), false)).size() > 2)
+        fail_coil_count(a, t.in.line(),
+                        "a coil line where the frequency is due (a coil line too many)");
+    t.end_row();
+    t.at_least(a.freq, 0.0);
 }
 
 void rd_segments(mp_model& m, MpText& t)
 {
-    int nseg = t.i("segment count");
-    t.within("segment count", nseg, 0, mp_max_segments);
+    t.row("segment count line", 1);
+    int nseg = t.i({"segment count"});
+    t.within(nseg, 0, mp_max_segments);
+    t.end_row();
     for (int i = 0; i < nseg; ++i) {
         mp_segment s;
-        s.nstep = t.i("segment steps");
-        t.at_least("number of steps", s.nstep, 0);
-        t.comma("segment line");
-        s.dt = t.r("segment time step");
-        // A step of no time would solve the steady state in its place.
+        t.row("segment line", 4);
+        s.nstep = t.i({"number of steps"});
+        t.at_least(s.nstep, 0);
+        t.comma();
+        s.dt = t.r({"time step", "s"});
+        // A step of no time would solve the steady state in its place, and
+        // so would one the solvers take for none.
         if (s.nstep > 0)
-            t.above("time step (s)", s.dt, 0.0, "in a segment with steps");
-        t.comma("segment line");
-        t.i("segment line");
-        t.comma("segment line");
-        s.heat = t.i("heat switch");
+            t.above(s.dt, mp_least_time_step,
+                    "in a segment with steps (the solvers take a shorter step for none and "
+                    "solve the steady state)");
+        t.comma();
+        t.i({"segment line's third field"});
+        t.comma();
+        s.heat = t.i({"heat switch"});
         if (s.heat != 0 && s.heat != 1)
             mp_note(m,
                     "the heat switch %d of Ana.csv (line %ld) is taken as 1: 0 generates no "
                     "heat, any other value the heat of the sources",
                     s.heat, t.in.line());
+        t.end_row();
         m.ana.segments.push_back(s);
     }
 }
@@ -270,9 +326,11 @@ void rd_segments(mp_model& m, MpText& t)
 void rd_boundary(mp_model& m, MpText& t)
 {
     mp_analysis& a = m.ana;
-    a.bkind = t.i("boundary kind");
-    t.comma("boundary line");
-    a.bvalue = t.r("boundary value");
+    t.row("boundary line", 2);
+    a.bkind = t.i({"boundary kind"});
+    t.comma();
+    a.bvalue = t.r(a.bkind == 1 ? t_field_name{"heat-transfer coefficient", "W/(m2 K)"}
+                                : t_field_name{"emissivity"});
     if (a.bkind != 0 && a.bkind != 1)
         mp_note(m,
                 "the boundary kind %d of Ana.csv (line %ld) is taken as radiation: 1 is a "
@@ -280,17 +338,17 @@ void rd_boundary(mp_model& m, MpText& t)
                 a.bkind, t.in.line());
     // A negative one would let the body take heat from a cooler ambient; an
     // emissivity above 1 radiates more than a black body (a percentage).
+    t.at_least(a.bvalue, 0.0);
     if (a.bkind == 1) {
-        t.at_least("heat-transfer coefficient (W/(m2 K))", a.bvalue, 0.0);
         if (m.thermal_mode() && a.bvalue > mp_htc_note)
             mp_note(m,
                     "the heat-transfer coefficient %g W/(m2 K) of Ana.csv (line %ld) is above "
                     "%g, beyond any boundary layer: taken as typed",
                     a.bvalue, t.in.line(), mp_htc_note);
     } else {
-        t.at_least("emissivity", a.bvalue, 0.0);
-        t.at_most("emissivity", a.bvalue, 1.0);
+        t.at_most(a.bvalue, 1.0);
     }
+    t.end_row();
 }
 
 } // namespace
@@ -299,7 +357,7 @@ void mp_rd_ana(mp_model& m)
 {
     FILE* fp = mp_open_input(ana_file, "r");
     MtScan in(fp);
-    MpText t{in, ana_file};
+    MpText t(in, ana_file);
     mp_analysis& a = m.ana;
     std::string title, line;
     if (!t.in.whole_line(title) || !t.in.whole_line(line))
@@ -309,25 +367,35 @@ void mp_rd_ana(mp_model& m)
         t.hint = "the title line is missing: line 1 of Ana.csv is the analysis title and line 2 "
                  "the model kind, but line 1 holds a model kind and line 2 a count";
 
-    int nreg = t.i("region count");
-    t.within("region count", nreg, 0, mp_max_regions);
+    t.row("region count line", 1);
+    int nreg = t.i({"region count"});
+    t.within(nreg, 0, mp_max_regions);
+    t.end_row();
     for (int i = 0; i < nreg; ++i)
         rd_region(m, t);
     rd_coils(m, t);
     rd_segments(m, t);
-    a.t_init = t.r("initial temperature");
-    t.at_least("initial temperature (degrees C)", a.t_init, mp_absolute_zero);
-    t.comma("temperature line");
-    a.t_amb = t.r("ambient temperature");
-    t.at_least("ambient temperature (degrees C)", a.t_amb, mp_absolute_zero);
+    t.row("temperature line", 2);
+    a.t_init = t.r({"initial temperature", "degrees C"});
+    t.at_least(a.t_init, mp_absolute_zero);
+    t.comma();
+    a.t_amb = t.r({"ambient temperature", "degrees C"});
+    t.at_least(a.t_amb, mp_absolute_zero);
+    t.end_row();
     rd_boundary(m, t);
-    t.i("integer after the boundary line");
-    a.ind_scale = t.r("inductance scale");
+    t.row("line after the boundary line", 1);
+    t.i({"integer after the boundary line"});
+    t.end_row();
+    t.row("inductance line", 2);
+    a.ind_scale = t.r({"inductance scale"});
     // A factor on R and L: below 0 they would change sign.
-    t.at_least("inductance scale", a.ind_scale, 0.0);
-    t.comma("inductance line");
-    a.ind_current = t.r("inductance current");
-    t.r("real after the inductance line");
+    t.at_least(a.ind_scale, 0.0);
+    t.comma();
+    a.ind_current = t.r({"inductance current", "A"});
+    t.end_row();
+    // The last line: nothing after its number is read.
+    t.row("last line", 1);
+    t.r({"real after the inductance line"});
     std::fclose(fp);
 
     for (std::size_t r = 0; r < a.regions.size(); ++r) {

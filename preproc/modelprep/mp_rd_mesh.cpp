@@ -2,10 +2,13 @@
 // reader numbers the lines by position, so a number written in a node or
 // element line must be its position.
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "checked_size.hpp"
+#include "domain_text.hpp"
 #include "mp_fail.hpp"
 #include "mp_steps.hpp"
 #include "mt_layout.hpp"
@@ -63,23 +66,33 @@ bool needs_column(const mp_model& m, const mp_elem& e)
 // nodes than their writer meant. Two lines of one number (a record copied
 // twice) are named with the first's line: those before stand at their
 // positions, one line each.
-void rd_number(MpText& t, const char* kind, int count, std::size_t read, long first_line)
+void rd_number(MpText& t, const char* kind, t_field_name name, int count, std::size_t read,
+               long first_line)
 {
-    const int number = t.i((std::string(kind) + " number").c_str());
-    if (!t.in.literal(',')) {
-        if (number != -1)
-            t.fail((std::string(kind) + " line: a comma expected").c_str());
+    const int number = t.i(name);
+    if (number == -1 && !t.in.literal(','))
         t.fail(mt_count_above(kind, count, static_cast<long long>(read)).c_str());
-    }
     const long long position = static_cast<long long>(read) + 1;
-    if (number >= 1 && number < position) {
-        const std::string what = std::string("a second ") + kind + " of number " +
-                                 std::to_string(number) + " (the first at line " +
-                                 std::to_string(first_line + number - 1) + ")";
-        t.fail(what.c_str());
-    }
+    if (number >= 1 && number < position)
+        t.fail_field("given twice (the first at line " +
+                     std::to_string(first_line + number - 1) + ")");
     if (number != position)
         t.fail(mt_number_off(kind, number, position).c_str());
+    t.comma();
+}
+
+// The bounding box of the nodes (at least one), in mm.
+struct Box {
+    double x0, x1, y0, y1;
+};
+
+Box bounding_box(const std::vector<mp_node>& nodes)
+{
+    auto [xmin, xmax] = std::minmax_element(nodes.begin(), nodes.end(),
+        [](const mp_node& a, const mp_node& b) { return a.x < b.x; });
+    auto [ymin, ymax] = std::minmax_element(nodes.begin(), nodes.end(),
+        [](const mp_node& a, const mp_node& b) { return a.y < b.y; });
+    return {xmin->x, xmax->x, ymin->y, ymax->y};
 }
 
 // Twice the signed area of the element's first three nodes: below 0 where
@@ -99,19 +112,43 @@ void mp_rd_mesh_counts(mp_model& m, MpText& t)
     expect_line(t, "TITL", "as the first line of a mesh text");
     skip_lines(t, 1, "title line expected");
     expect_line(t, "MSIZ", "after the title");
-    m.nelem = t.i("element count");
-    t.comma("count line");
-    m.nnode = t.i("node count");
-    if (m.nelem < 0 || m.nnode < 1)
-        t.fail("element count below 0 or node count below 1");
-    // The control files hold 100 x (node count + 1) and 10 x (element count + 1).
-    std::int64_t limit = 0;
-    if (!t_size_mul(100, std::int64_t{m.nnode} + 1, limit) || limit > INT32_MAX ||
-        !t_size_mul(10, std::int64_t{m.nelem} + 1, limit) || limit > INT32_MAX)
-        t.fail("mesh too large for the solvers' limits");
+    // The control files hold 10 x (element count + 1) and 100 x (node count
+    // + 1) in 32 bits.
+    t.row("count line", 12);
+    m.nelem = t.i({"element count"});
+    t.at_least(m.nelem, 0);
+    if (10LL * (m.nelem + 1LL) > INT32_MAX)
+        t.fail_field("above " + std::to_string(INT32_MAX / 10 - 1) +
+                     ", the solvers' limit (10 x (elements + 1) in the control files)");
+    t.comma();
+    m.nnode = t.i({"node count"});
+    t.at_least(m.nnode, 1);
+    if (100LL * (m.nnode + 1LL) > INT32_MAX)
+        t.fail_field("above " + std::to_string(INT32_MAX / 100 - 1) +
+                     ", the solvers' limit (100 x (nodes + 1) in the control files)");
+    // The rest of the count line is not read.
     skip_lines(t, 1, "count line expected");
     expect_line(t, "GRID", "after the count line");
 }
+
+namespace {
+
+// A mesh far smaller than a millimetre was most likely written in metres
+// by another tool: every length would be a thousandth of the model's.
+void note_span(mp_model& m)
+{
+    if (m.nodes.empty())
+        return;
+    const Box box = bounding_box(m.nodes);
+    const double span = std::max(box.x1 - box.x0, box.y1 - box.y0);
+    if (span > 0.0 && span < mp_tiny_span)
+        mp_note(m,
+                "the nodes of Model.msh span only %g mm: Model.msh is in millimetres, so a mesh "
+                "written in metres is 1000 times too small (modelprep divides by 1000)",
+                span);
+}
+
+} // namespace
 
 void mp_rd_mesh_nodes(mp_model& m, MpText& t)
 {
@@ -121,22 +158,74 @@ void mp_rd_mesh_nodes(mp_model& m, MpText& t)
     const long first_line = t.in.line();
     for (std::size_t i = 0; i < m.nodes.size(); ++i) {
         mp_node& n = m.nodes[i];
-        rd_number(t, "node", m.nnode, i, first_line);
-        n.x = t.r("x");
+        t.row("node line", 4);
+        rd_number(t, "node", {"node number"}, m.nnode, i, first_line);
+        n.x = t.r({"x", "mm"});
         // The solver refuses it only once the road has run this far.
         if (!m.planar())
-            t.at_least("radius x (mm) of an axisymmetric model", n.x, 0.0);
-        t.comma("node line");
-        n.y = t.r("y");
-        t.comma("node line");
-        t.r("z");
+            t.at_least(n.x, 0.0, "in an axisymmetric model, where x is the radius");
+        t.comma();
+        n.y = t.r({"y", "mm"});
+        t.comma();
+        t.r({"z", "mm"});
+        t.end_row();
         n.temp = t0;
     }
+    note_span(m);
     // The rest of the last node line, the section end and "CONC".
     skip_lines(t, 1, "section end expected");
     expect_end(t, "node", m.nnode);
     expect_line(t, "CONC", "after the node section");
 }
+
+namespace {
+
+// An element's region whose material has no entry in "Prop.csv", where the
+// element needs its columns: named at the region's line of "Ana.csv", which
+// chose the material.
+[[noreturn]] void fail_missing_material(const mp_model& m, const mp_region& r, long elem_line)
+{
+    const std::string what = t_domain_text(
+        {"material number"}, r.mat_text,
+        "of region " + std::to_string(&r - m.ana.regions.data() + 1) + " is none of the " +
+            std::to_string(m.nmat_file) + " entries of Prop.csv (line " +
+            std::to_string(m.nmat_line) + " counts them): its elements need its temperature "
+            "columns (the first at Model.msh, line " + std::to_string(elem_line) + ")",
+        "Ana.csv", r.line);
+    mp_fail(nullptr, "%s", what.c_str());
+}
+
+// A material of a region that "Prop.csv" lacks where nothing needs its
+// columns (a second material, or a region whose elements take none in this
+// run): named at the region's line, the run goes on.
+void note_missing_materials(mp_model& m)
+{
+    const auto missing = [&](int number) {
+        return std::any_of(m.mats.begin(), m.mats.end(), [number](const mp_material& mt) {
+            return mt.number == number && mt.line == 0;
+        });
+    };
+    for (std::size_t i = 0; i < m.ana.regions.size(); ++i) {
+        const mp_region& r = m.ana.regions[i];
+        const std::string entries = "of region " + std::to_string(i + 1) + " is none of the " +
+                                    std::to_string(m.nmat_file) + " entries of Prop.csv (line " +
+                                    std::to_string(m.nmat_line) + " counts them): ";
+        if (missing(r.mat))
+            mp_note(m, "%s",
+                    t_domain_text({"material number"}, r.mat_text,
+                                  entries + "no element of this run takes its columns",
+                                  "Ana.csv", r.line)
+                        .c_str());
+        if (r.mat2 != 0 && missing(r.mat2))
+            mp_note(m, "%s",
+                    t_domain_text({"second material number"}, r.mat2_text,
+                                  entries + "it is listed for nothing (no table of it is written)",
+                                  "Ana.csv", r.line)
+                        .c_str());
+    }
+}
+
+} // namespace
 
 void mp_rd_mesh_elems(mp_model& m, MpText& t)
 {
@@ -150,47 +239,36 @@ void mp_rd_mesh_elems(mp_model& m, MpText& t)
     long clockwise = 0, first_clockwise = 0, clockwise_line = 0;
     for (std::size_t i = 0; i < m.elems.size(); ++i) {
         mp_elem& e = m.elems[i];
-        rd_number(t, "element", m.nelem, i, first_line);
-        e.type = t.i("element type");
-        t.comma("element line");
-        e.region = t.i("region index");
-        t.comma("element line");
+        t.row("element line", 8);
+        rd_number(t, "element", {"element number"}, m.nelem, i, first_line);
+        e.type = t.i({"element type"});
         if (e.type != 203 && e.type != 204)
-            t.fail("element type is neither 203 nor 204");
-        t.within("region index (a region line of Ana.csv)", e.region, 1, nreg);
+            t.fail_field("neither 203 (a triangle) nor 204 (a quadrilateral)");
         e.nnode = e.type == 203 ? 3 : 4;
+        t.set_row_fields(e.nnode + 4);
+        t.comma();
+        e.region = t.i({"region index"});
+        t.within(e.region, 1, nreg, "(the region lines of Ana.csv)");
+        t.comma();
         for (int k = 0; k < e.nnode; ++k) {
-            e.nodes[k] = t.i("node number");
-            t.comma("element line");
-            t.within("node number of the element", e.nodes[k], 1, m.nnode);
+            e.nodes[k] = t.i({"node number"});
+            t.within(e.nodes[k], 1, m.nnode, "(the node lines)");
             // A node named twice leaves an element of no area, whatever its order.
             for (int j = 0; j < k; ++j)
-                if (e.nodes[j] == e.nodes[k]) {
-                    const std::string what = "the element names node " +
-                                             std::to_string(e.nodes[k]) + " twice";
-                    t.fail(what.c_str());
-                }
+                if (e.nodes[j] == e.nodes[k])
+                    t.fail_field("twice in one element");
+            t.comma();
         }
-        t.i("last field of the element line");
+        t.i({"last field of the element line"});
+        t.end_row();
         if (turn_of(m, e) < 0.0 && clockwise++ == 0) {
             first_clockwise = static_cast<long>(i) + 1;
             clockwise_line = t.in.line();
         }
         mp_region& r = m.ana.regions[e.region - 1];
         r.has_elems = true;
-        if (needs_column(m, e) && m.material_of(e).cols.empty()) {
-            const std::string mat = std::to_string(r.mat);
-            const std::string what = "material " + mat + " of region " +
-                                     std::to_string(e.region) +
-                                     " has no temperature columns in Prop.csv";
-            // The mesh line only shows where the region is used.
-            const std::string then = "region " + std::to_string(e.region) + " is line " +
-                                     std::to_string(r.line) + " of Ana.csv, and its material " +
-                                     mat + " is none of the " + std::to_string(m.nmat_file) +
-                                     " entries that line " + std::to_string(m.nmat_line) +
-                                     " of Prop.csv counts";
-            t.fail(what.c_str(), then.c_str());
-        }
+        if (needs_column(m, e) && m.material_of(e).cols.empty())
+            fail_missing_material(m, r, t.in.line());
         e.temp = t0;
         if (m.region_of(e).thermal == 1)
             for (int k = 0; k < e.nnode; ++k)
@@ -207,13 +285,14 @@ void mp_rd_mesh_elems(mp_model& m, MpText& t)
                 "the solver refuses them unless elmorient orients the elements of "
                 "t-felm-data.txt",
                 clockwise, first_clockwise, clockwise_line);
+    note_missing_materials(m);
 }
 
 void mp_rd_mesh(mp_model& m)
 {
     FILE* msh = mp_open_input(mesh_file, "r");
     MtScan in(msh);
-    MpText mesh{in, mesh_file, true};
+    MpText mesh(in, mesh_file, true);
     mp_rd_mesh_counts(m, mesh);
     mp_rd_mesh_nodes(m, mesh);
     mp_rd_mesh_elems(m, mesh);
@@ -234,12 +313,9 @@ void mp_find_far_node(mp_model& m)
 {
     if (m.nodes.empty())
         return;
-    auto [xmin, xmax] = std::minmax_element(m.nodes.begin(), m.nodes.end(),
-        [](const mp_node& a, const mp_node& b) { return a.x < b.x; });
-    auto [ymin, ymax] = std::minmax_element(m.nodes.begin(), m.nodes.end(),
-        [](const mp_node& a, const mp_node& b) { return a.y < b.y; });
-    double xc = (xmin->x + xmax->x) * 0.5;
-    double yc = (ymin->y + ymax->y) * 0.5;
+    const Box box = bounding_box(m.nodes);
+    double xc = (box.x0 + box.x1) * 0.5;
+    double yc = (box.y0 + box.y1) * 0.5;
     double best = -1.0;
     for (std::size_t i = 0; i < m.nodes.size(); ++i) {
         double d = std::sqrt((m.nodes[i].x - xc) * (m.nodes[i].x - xc) +

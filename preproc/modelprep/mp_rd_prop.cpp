@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "domain_text.hpp"
 #include "mp_fail.hpp"
 #include "mp_steps.hpp"
 #include "mt_scan.hpp"
@@ -14,30 +15,40 @@ namespace {
 
 const char* const prop_file = "Prop.csv";
 
+std::string number_text(double v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
 void rd_columns(mp_model& m, mp_material& mt, MpText& t)
 {
     for (mp_column& c : mt.cols) {
-        t.i("column index");
-        t.comma("column line");
-        c.temp = t.r("column temperature");
-        t.at_least("column temperature (degrees C)", c.temp, mp_absolute_zero);
-        t.comma("column line");
-        c.sigma = t.r("electrical conductivity");
-        t.at_least("electrical conductivity (S/m)", c.sigma, 0.0);
+        t.row("column line", 5);
+        t.i({"column index"});
+        t.comma();
+        c.temp = t.r({"column temperature", "degrees C"});
+        t.at_least(c.temp, mp_absolute_zero);
+        // Interpolation takes the pair of neighbouring columns around T.
+        if (&c != mt.cols.data() && c.temp < (&c - 1)->temp)
+            t.fail_field("below the column before's " + number_text((&c - 1)->temp) +
+                         ": the columns ascend");
+        t.comma();
+        c.sigma = t.r({"electrical conductivity", "S/m"});
+        t.at_least(c.sigma, 0.0);
         if (c.sigma > mp_sigma_note)
             mp_note(m,
                     "the electrical conductivity %g S/m of material %d at Prop.csv (line %ld) is "
                     "above %g, beyond any metal's (silver 6.3e7): taken as typed",
                     c.sigma, mt.number, t.in.line(), mp_sigma_note);
-        t.comma("column line");
-        c.kappa = t.r("thermal conductivity");
-        t.at_least("thermal conductivity (W/(m K))", c.kappa, 0.0);
-        t.comma("column line");
-        c.cap = t.r("heat capacity");
-        t.at_least("heat capacity (J/(m3 K))", c.cap, 0.0);
-        // Interpolation takes the pair of neighbouring columns around T.
-        if (&c != mt.cols.data() && c.temp < (&c - 1)->temp)
-            t.fail("column temperatures do not ascend");
+        t.comma();
+        c.kappa = t.r({"thermal conductivity", "W/(m K)"});
+        t.at_least(c.kappa, 0.0);
+        t.comma();
+        c.cap = t.r({"heat capacity", "J/(m3 K)"});
+        t.at_least(c.cap, 0.0);
+        t.end_row();
     }
 }
 
@@ -52,46 +63,73 @@ std::string table_name(const mp_material& mt, int c)
     return name;
 }
 
-// A B-H curve starts at the origin and rises: H and each column's B
-// strictly above the row before. Satmag reads the table so and finds no
-// permeability in any other.
-void check_bh_row(const mp_material& mt, MpText& t, int i)
-{
-    const int ncol = static_cast<int>(mt.cols.size());
-    const double* b = &mt.b[static_cast<std::size_t>(i) * ncol];
-    char text[512];
-    for (int c = 0; c < ncol; ++c) {
-        const std::string name = table_name(mt, c);
-        if (i == 0 && (mt.h[0] != 0.0 || b[c] != 0.0)) {
-            std::snprintf(text, sizeof text,
-                          "the B-H table of %s does not start at H = 0, B = 0 (its first row "
-                          "is H = %g Oe, B = %g G): a B-H curve runs through the origin",
-                          name.c_str(), mt.h[0], b[c]);
-            t.fail(text);
-        }
-        if (i > 0 && !(mt.h[i] > mt.h[i - 1])) {
-            std::snprintf(text, sizeof text,
-                          "H %g Oe of the B-H table of %s not above the row before (%g Oe)",
-                          mt.h[i], name.c_str(), mt.h[i - 1]);
-            t.fail(text);
-        }
-        if (i > 0 && !(b[c] > b[c - ncol])) {
-            std::snprintf(text, sizeof text,
-                          "B %g G of the B-H table of %s not above the row before (%g G)", b[c],
-                          name.c_str(), b[c - ncol]);
-            t.fail(text);
-        }
+// The B-H tables of one material as its rows are read. A B-H curve starts
+// at the origin and rises: H and each column's B strictly above the row
+// before; satmag reads the table so and finds no permeability in any
+// other. An electromagnetic run refuses a table that does not; a thermal
+// run, which writes the tables but does not use them, says so in a note,
+// the first flaw of the material alone.
+struct BhCheck {
+    mp_model& m;
+    const mp_material& mt;
+    MpText& t;
+    bool flawed = false;
+
+    // A flaw of the field just read.
+    void flaw(const std::string& why)
+    {
+        if (!m.thermal_mode())
+            t.fail_field(why);
+        if (flawed)
+            return;
+        flawed = true;
+        const MpField& f = t.last();
+        mp_note(m, "%s",
+                t_domain_text(f.name, t.text_of(f),
+                              why + " (a thermal run does not use the table; an "
+                                    "electromagnetic run refuses it)",
+                              t.file, f.line)
+                    .c_str());
     }
-}
+    void origin(double v, int c)
+    {
+        if (v != 0.0)
+            flaw("not 0 in the first row of the B-H table of " + table_name(mt, c) +
+                 ": a B-H curve runs through the origin");
+    }
+    void rises(double v, double before, int c)
+    {
+        if (!(v > before))
+            flaw(t_why_not_above(before) + " (the row before) in the B-H table of " +
+                 table_name(mt, c));
+    }
+    void h(int i)
+    {
+        if (i == 0)
+            origin(mt.h[0], 0);
+        else
+            rises(mt.h[i], mt.h[i - 1], 0);
+    }
+    void b(int i, int c)
+    {
+        const std::size_t ncol = mt.cols.size();
+        const double v = mt.b[static_cast<std::size_t>(i) * ncol + c];
+        if (i == 0)
+            origin(v, c);
+        else
+            rises(v, mt.b[static_cast<std::size_t>(i - 1) * ncol + c], c);
+    }
+};
 
 // A B-H table whose end row lies far below air's permeability was typed in
 // other units (A/m and T give about 1.26e-6 of it): no material's curve
 // runs there. Just below 1 it may be a soft material typed in A/m and T,
-// or a slip in one row.
-void check_bh_units(mp_model& m, const mp_material& mt, long line)
+// or a slip in one row. A thermal run, which does not use the table, notes
+// the first.
+void check_bh_units(mp_model& m, const mp_material& mt, long line, bool flawed)
 {
     const std::size_t n = mt.h.size();
-    if (n < 2)
+    if (n < 2 || flawed)
         return;
     const std::size_t ncol = mt.cols.size();
     for (std::size_t c = 0; c < ncol; ++c) {
@@ -104,7 +142,11 @@ void check_bh_units(mp_model& m, const mp_material& mt, long line)
                           "air's 1: the rows are H in oersted and B in gauss (B in T and H in A/m "
                           "give about 1.26e-6 of it; 1 T is 10000 G, 1 A/m is 0.012566 Oe)",
                           name.c_str(), mu_r);
-            mp_fail_at_line(prop_file, line, text);
+            if (!m.thermal_mode())
+                mp_fail_at_line(prop_file, line, text);
+            mp_note(m, "%s (a thermal run does not use the table; an electromagnetic run "
+                       "refuses it) at Prop.csv, line %ld", text, line);
+            return;
         }
         if (mu_r < 1.0) {
             mp_note(m,
@@ -117,33 +159,36 @@ void check_bh_units(mp_model& m, const mp_material& mt, long line)
     }
 }
 
-void rd_entry(mp_model& m, mp_material& mt, MpText& t, int nbh, int ncol)
+void rd_entry(mp_model& m, mp_material& mt, MpText& t, const MpField& nbh_field, int nbh,
+              int ncol)
 {
     // The solver's B-H reader refuses a table of fewer than 2 rows, and an
     // electromagnetic run writes a table for every listed material.
-    if (!m.thermal_mode() && nbh < 2) {
-        const std::string what = "material " + std::to_string(mt.number) + " has " +
-                                 std::to_string(nbh) + (nbh == 1 ? " B-H row" : " B-H rows") +
-                                 ": an electromagnetic run needs a B-H table of 2 rows "
-                                 "or more (air: \"1,0.0,0.0\" and \"2,1000.0,1000.0\" with one "
-                                 "B per column)";
-        t.fail(what.c_str());
-    }
+    if (!m.thermal_mode() && nbh < 2)
+        t.fail_field(nbh_field,
+                     "below 2 in material " + std::to_string(mt.number) +
+                         ": an electromagnetic run needs a B-H table of 2 rows or more of every "
+                         "listed material (air: \"1,0.0,0.0\" and \"2,1000.0,1000.0\" with one B "
+                         "per column)");
     mt.cols.resize(ncol);
     rd_columns(m, mt, t);
     mt.h.resize(nbh);
     mt.b.resize(static_cast<std::size_t>(nbh) * ncol);
+    BhCheck check{m, mt, t};
     for (int i = 0; i < nbh; ++i) {
-        t.i("B-H row index");
-        t.comma("B-H line");
-        mt.h[i] = t.r("H");
+        t.row("B-H line", ncol + 2);
+        t.i({"B-H row index"});
+        t.comma();
+        mt.h[i] = t.r({"H", "Oe"});
+        check.h(i);
         for (int c = 0; c < ncol; ++c) {
-            t.comma("B-H line");
-            mt.b[static_cast<std::size_t>(i) * ncol + c] = t.r("B");
+            t.comma();
+            mt.b[static_cast<std::size_t>(i) * ncol + c] = t.r({"B", "G"});
+            check.b(i, c);
         }
-        check_bh_row(mt, t, i);
+        t.end_row();
     }
-    check_bh_units(m, mt, t.in.line());
+    check_bh_units(m, mt, t.in.line(), check.flawed);
 }
 
 // The largest table number of the material (material + 100 c per column).
@@ -181,53 +226,53 @@ void mp_rd_prop(mp_model& m)
 {
     FILE* fp = mp_open_input(prop_file, "r");
     MtScan in(fp);
-    MpText t{in, prop_file};
-    const int nmat = t.i("entry count");
-    t.at_least("entry count", nmat, 0);
+    MpText t(in, prop_file);
+    t.row("entry count line", 1);
+    const int nmat = t.i({"entry count"});
+    const MpField count = t.last();
+    t.at_least(nmat, 0);
+    t.end_row();
     m.nmat_file = nmat;
-    m.nmat_line = t.in.line();
+    m.nmat_line = count.line;
     // The header line of each material number met: a block copied to be
     // edited keeps its number, and only one entry can be read for it.
     std::unordered_map<int, long> header_of;
     int top = 0;
     bool mid_line = true;   // the reader stands after a value, not at a line's start
     for (int e = 0; e < nmat; ++e) {
-        int number = 0;
-        if (!t.in.int_value(number)) {
-            const long at = t.in.line();
-            std::string rest;
-            if (t.in.token(rest))
-                mp_fail_at_line(prop_file, at, "material number: an integer expected");
-            // The file ends before the entries its count promises.
-            const std::string what = "material number: an integer expected (entry " +
-                                     std::to_string(e + 1) + " of the " + std::to_string(nmat) +
-                                     " that line " + std::to_string(m.nmat_line) + " counts)";
-            mp_fail_at_line(prop_file, at, what.c_str());
-        }
+        // The file ends before the entries its count promises.
+        if (t.in.at_text_end())
+            t.fail_field(count, "above the " + std::to_string(e) +
+                                    " entries that follow: the file ends where entry " +
+                                    std::to_string(e + 1) + " is due");
+        t.row("material header", 5);
+        const int number = t.i({"material number"});
         const long line = t.in.line();
-        t.at_least("material number", number, 1);
-        if (const auto [it, fresh] = header_of.try_emplace(number, line); !fresh) {
-            const std::string what = "a second entry of material " + std::to_string(number) +
-                                     " (the first at line " + std::to_string(it->second) + ")";
-            t.fail(what.c_str());
-        }
-        t.comma("material header");
-        std::string name;
-        if (!t.in.chars_to(',', name, SIZE_MAX))
-            t.fail("material header: a comma expected after the name");
-        const int nbh = t.i("number of B-H rows");
-        t.within("number of B-H rows", nbh, 0, mp_max_bh_rows);
-        t.comma("material header");
-        const int ncol = t.i("number of temperature columns");
-        t.within("number of temperature columns", ncol, 1, mp_max_columns);
-        t.comma("material header");
-        if (!t.in.token(name))
-            t.fail("material header: last field expected");
+        t.at_least(number, 1);
+        if (const auto [it, fresh] = header_of.try_emplace(number, line); !fresh)
+            t.fail_field("given twice (the first entry at line " + std::to_string(it->second) +
+                         ")");
+        t.comma();
+        t.text({"material name"});
+        t.comma();
+        const int nbh = t.i({"number of B-H rows"});
+        const MpField nbh_field = t.last();
+        t.within(nbh, 0, mp_max_bh_rows);
+        t.comma();
+        const int ncol = t.i({"number of temperature columns"});
+        t.within(ncol, 1, mp_max_columns);
+        t.comma();
+        const std::string last = t.text({"last field of the material header"});
+        if (last.find_first_not_of(" \t") == std::string::npos)
+            t.fail_field("is empty: the header's fifth field holds a text (not used)");
+        if (last.find_first_of(" \t") != std::string::npos)
+            t.fail_field("holds a blank: the header's fifth field is a text without blanks");
+        t.end_row();
         auto wanted = std::find_if(m.mats.begin(), m.mats.end(),
                                    [number](const mp_material& mt) { return mt.number == number; });
         if (wanted != m.mats.end()) {
             wanted->line = line;
-            rd_entry(m, *wanted, t, nbh, ncol);
+            rd_entry(m, *wanted, t, nbh_field, nbh, ncol);
             top = std::max(top, top_table(*wanted));
             mid_line = true;
             continue;

@@ -59,6 +59,9 @@ const std::vector<Spoil> no_steel_table = {
     {"Prop.csv", "1,0.0,0.0,0.0,0.0\n2,500.0,5000.0,4500.0,4000.0\n", ""}};
 const std::string coil_rule = ": one coil line follows the coil header for each COIL region, and "
                               "Ana.csv has ";
+const std::string time_step_rule =
+    " not above 1e-60 in a segment with steps (the solvers take a shorter step for none and "
+    "solve the steady state)";
 const std::string no_title =
     "modelprep: the title line is missing: line 1 of Ana.csv is the analysis title and line 2 the "
     "model kind, but line 1 holds a model kind and line 2 a count.\n";
@@ -100,10 +103,12 @@ TEST(ModelprepDomain, AValueOutsideItsDomainEndsTheRunAtItsLine)
          {"0", "-1"}},
         // The title line left out: every line reads one too early.
         {"no title line", {{"Ana.csv", "Tiny heater\n2DIM planar model\n", "2DIM\n"}},
-         "region number: an integer expected at Ana.csv, line 3.\n" + no_title},
+         "region count line \"1,COIL,1,2,1,0\" holds 6 fields where 1 is due (empty fields "
+         "after the last are taken) at Ana.csv, line 3.\n" + no_title},
         {"no title line, a byte-order mark first",
          {{"Ana.csv", "Tiny heater\n2DIM planar model\n", "\xEF\xBB\xBF" "AXIS\n"}},
-         "region number: an integer expected at Ana.csv, line 3.\n" + no_title},
+         "region count line \"1,COIL,1,2,1,0\" holds 6 fields where 1 is due (empty fields "
+         "after the last are taken) at Ana.csv, line 3.\n" + no_title},
         // The coil lines: one per region named "COIL".
         {"a coil renamed \"Coil\" with its coil line kept",
          {{"Ana.csv", "3,COIL,1,1,0,0", "3,Coil,1,1,0,0"}},
@@ -126,88 +131,98 @@ TEST(ModelprepDomain, AValueOutsideItsDomainEndsTheRunAtItsLine)
          "thermal flag 1 of Ana.csv in Model.msh.\n",
          {"0", "-1"}},
         {"a coil line that is no number", {{"Ana.csv", "2,2,4.0,70.0\n", "2;2,4.0,70.0\n"}},
-         "coil line: a comma expected at Ana.csv, line 9.\n"},
-        {"a comma after the frequency", {{"Ana.csv", "\n50.0\n", "\n50.0,\n"}},
-         "frequency line: one number expected at Ana.csv, line 10.\n"},
+         "coil line's first integer \"2;2\" is no integer: a semicolon, which separates no "
+         "fields at Ana.csv, line 9.\n"},
+        {"a text after the frequency", {{"Ana.csv", "\n50.0\n", "\n50.0,Hz\n"}},
+         "frequency line \"50.0,Hz\" holds 2 fields where 1 is due (empty fields after the last "
+         "are taken) at Ana.csv, line 10.\n"},
         // Ana.csv, in its order.
         {"region count", {{"Ana.csv", "\n3\n1,COIL", "\n101\n1,COIL"}},
-         "region count 101 outside 0 to 100 at Ana.csv, line 3.\n"},
+         "region count \"101\" outside 0 to 100 at Ana.csv, line 3.\n"},
         {"two region lines of one number", {{"Ana.csv", "3,COIL,1,1,0,0", "2,COIL,1,1,0,0"}},
-         "a second region line of number 2 (the first at line 5) at Ana.csv, line 6.\n"},
+         "region number \"2\" given twice (the first at line 5) at Ana.csv, line 6.\n"},
         {"material 0", {{"Ana.csv", "2,BILL,2,1,0,1", "2,BILL,0,1,0,1"}},
-         "material number 0 below 1 at Ana.csv, line 5.\n"},
+         "material number \"0\" below 1 at Ana.csv, line 5.\n"},
         {"second material below 0", {{"Ana.csv", "2,BILL,2,1,0,1", "2,BILL,2,-1,0,1"}},
-         "second material number -1 below 0 at Ana.csv, line 5.\n"},
+         "second material number \"-1\" below 0 at Ana.csv, line 5.\n"},
         {"negative coil frequency", {{"Ana.csv", "1,1,2.5,60.0", "1,1,2.5,-60.0"}},
-         "coil frequency (Hz) -60 below 0 at Ana.csv, line 8.\n"},
+         "coil frequency (Hz) \"-60.0\" below 0 at Ana.csv, line 8.\n"},
         {"negative frequency", {{"Ana.csv", "\n50.0\n", "\n-50.0\n"}},
-         "frequency (Hz) -50 below 0 at Ana.csv, line 10.\n"},
+         "frequency (Hz) \"-50.0\" below 0 at Ana.csv, line 10.\n"},
         {"segment count", {{"Ana.csv", "\n2\n3,0.5", "\n1001\n3,0.5"}},
-         "segment count 1001 outside 0 to 1000 at Ana.csv, line 11.\n"},
+         "segment count \"1001\" outside 0 to 1000 at Ana.csv, line 11.\n"},
         {"negative steps", {{"Ana.csv", "3,0.5,0,1", "-3,0.5,0,1"}},
-         "number of steps -3 below 0 at Ana.csv, line 12.\n"},
+         "number of steps \"-3\" below 0 at Ana.csv, line 12.\n"},
         {"no time step", {{"Ana.csv", "3,0.5,0,1", "3,0.0,0,1"}},
-         "time step (s) 0 not above 0 in a segment with steps at Ana.csv, line 12.\n"},
+         "time step (s) \"0.0\"" + time_step_rule + " at Ana.csv, line 12.\n"},
+        // Above 0, yet what the solvers take for no step.
+        {"a time step the solvers take for none", {{"Ana.csv", "3,0.5,0,1", "3,1e-100,0,1"}},
+         "time step (s) \"1e-100\"" + time_step_rule + " at Ana.csv, line 12.\n", {"0", "-1"}},
         {"initial temperature below absolute zero", {{"Ana.csv", "60.000000,25.0", "-300,25.0"}},
-         "initial temperature (degrees C) -300 below -273.15 at Ana.csv, line 14.\n"},
+         "initial temperature (degrees C) \"-300\" below -273.15 at Ana.csv, line 14.\n"},
         {"ambient temperature below absolute zero", {{"Ana.csv", "60.000000,25.0", "60.0,-274"}},
-         "ambient temperature (degrees C) -274 below -273.15 at Ana.csv, line 14.\n"},
+         "ambient temperature (degrees C) \"-274\" below -273.15 at Ana.csv, line 14.\n"},
         {"emissivity as a percentage", {{"Ana.csv", "0,0.8\n", "0,80\n"}},
-         "emissivity 80 above 1 at Ana.csv, line 15.\n"},
+         "emissivity \"80\" above 1 at Ana.csv, line 15.\n"},
         {"emissivity as a percentage, thermal mode", {{"Ana.csv", "0,0.8\n", "0,80\n"}},
-         "emissivity 80 above 1 at Ana.csv, line 15.\n", {"0", "-1"}},
+         "emissivity \"80\" above 1 at Ana.csv, line 15.\n", {"0", "-1"}},
         {"negative emissivity", {{"Ana.csv", "0,0.8\n", "0,-0.8\n"}},
-         "emissivity -0.8 below 0 at Ana.csv, line 15.\n"},
+         "emissivity \"-0.8\" below 0 at Ana.csv, line 15.\n"},
         {"negative heat-transfer coefficient", {{"Ana.csv", "0,0.8\n", "1,-10.0\n"}},
-         "heat-transfer coefficient (W/(m2 K)) -10 below 0 at Ana.csv, line 15.\n", {"0", "-1"}},
+         "heat-transfer coefficient (W/(m2 K)) \"-10.0\" below 0 at Ana.csv, line 15.\n", {"0", "-1"}},
         {"negative inductance scale", {{"Ana.csv", "1.0,2.5", "-1.0,2.5"}},
-         "inductance scale -1 below 0 at Ana.csv, line 17.\n"},
+         "inductance scale \"-1.0\" below 0 at Ana.csv, line 17.\n"},
         // harmsolv stops on it at the end of the road ("sigma is 0 for
         // grad-fai condition").
         {"a voltage region of air", {{"Ana.csv", "2,BILL,2,1,0,1", "2,BILL,5,1,1,1"}, air_rows},
          "region 2 has the voltage flag, but its element 2 does not conduct (material 5, 0 S/m "
          "in its column at 60 degrees): a massive conductor needs a conductivity above 0 at "
          "Ana.csv, line 5.\n"},
+        // A material of a region that Prop.csv lacks, named where it was chosen.
+        {"a region's material missing from Prop.csv",
+         {{"Ana.csv", "2,BILL,2,1,0,1", "2,BILL,7,1,0,1"}},
+         "material number \"7\" of region 2 is none of the 3 entries of Prop.csv (line 1 counts "
+         "them): its elements need its temperature columns (the first at Model.msh, line 14) at "
+         "Ana.csv, line 5.\n"},
         // Prop.csv.
         {"negative entry count", {{"Prop.csv", "3\n5,AIR", "-1\n5,AIR"}},
-         "entry count -1 below 0 at Prop.csv, line 1.\n"},
+         "entry count \"-1\" below 0 at Prop.csv, line 1.\n"},
         {"material number 0", {{"Prop.csv", "5,AIR", "0,AIR"}},
-         "material number 0 below 1 at Prop.csv, line 2.\n"},
+         "material number \"0\" below 1 at Prop.csv, line 2.\n"},
         {"a material listed twice",
          {{"Prop.csv", "3\n5,AIR", "4\n5,AIR"},
           {"Prop.csv", "2,500.0,5000.0,4500.0,4000.0\n",
            "2,500.0,5000.0,4500.0,4000.0\n1,COPPER,0,1,x\n1,20.0,5.8e7,400.0,3.4e6\n"}},
-         "a second entry of material 1 (the first at line 4) at Prop.csv, line 16.\n"},
+         "material number \"1\" given twice (the first entry at line 4) at Prop.csv, line 16.\n"},
         {"an unused material listed twice",
          {{"Prop.csv", "3\n5,AIR", "4\n5,AIR"},
           {"Prop.csv", "2,500.0,5000.0,4500.0,4000.0\n",
            "2,500.0,5000.0,4500.0,4000.0\n5,AIR,0,1,x\n1,0.0,0.0,0.0,1.0\n"}},
-         "a second entry of material 5 (the first at line 2) at Prop.csv, line 16.\n"},
+         "material number \"5\" given twice (the first entry at line 2) at Prop.csv, line 16.\n"},
         {"fewer entries than counted", {{"Prop.csv", "3\n5,AIR", "4\n5,AIR"}},
-         "material number: an integer expected (entry 4 of the 4 that line 1 counts) at "
-         "Prop.csv, line 16.\n"},
+         "entry count \"4\" above the 3 entries that follow: the file ends where entry 4 is due "
+         "at Prop.csv, line 1.\n"},
         {"B-H rows", {{"Prop.csv", "COPPER,2,3", "COPPER,101,3"}},
-         "number of B-H rows 101 outside 0 to 100 at Prop.csv, line 4.\n"},
+         "number of B-H rows \"101\" outside 0 to 100 at Prop.csv, line 4.\n"},
         {"temperature columns", {{"Prop.csv", "STEEL,2,3", "STEEL,2,0"}},
-         "number of temperature columns 0 outside 1 to 100 at Prop.csv, line 10.\n"},
+         "number of temperature columns \"0\" outside 1 to 100 at Prop.csv, line 10.\n"},
         {"column below absolute zero", {{"Prop.csv", "1,20.0,5.0e7", "1,-300.0,5.0e7"}},
-         "column temperature (degrees C) -300 below -273.15 at Prop.csv, line 5.\n"},
+         "column temperature (degrees C) \"-300.0\" below -273.15 at Prop.csv, line 5.\n"},
         {"negative conductivity", {{"Prop.csv", "1,20.0,5.0e7", "1,20.0,-5.0e7"}},
-         "electrical conductivity (S/m) -50000000 below 0 at Prop.csv, line 5.\n"},
+         "electrical conductivity (S/m) \"-5.0e7\" below 0 at Prop.csv, line 5.\n"},
         {"negative thermal conductivity", {{"Prop.csv", "5.0e7,400.0", "5.0e7,-400.0"}},
-         "thermal conductivity (W/(m K)) -400 below 0 at Prop.csv, line 5.\n"},
+         "thermal conductivity (W/(m K)) \"-400.0\" below 0 at Prop.csv, line 5.\n"},
         {"negative heat capacity", {{"Prop.csv", "400.0,3.4e6", "400.0,-3.4e6"}},
-         "heat capacity (J/(m3 K)) -3400000 below 0 at Prop.csv, line 5.\n"},
+         "heat capacity (J/(m3 K)) \"-3.4e6\" below 0 at Prop.csv, line 5.\n"},
         {"B-H table away from the origin", {{"Prop.csv", "STEEL,2,3,x\n", "STEEL,2,3,x\n"},
                                              {"Prop.csv", "1,0.0,0.0,0.0,0.0\n2,500",
                                               "1,10.0,5000.0,5000.0,5000.0\n2,500"}},
-         "the B-H table of material 2 does not start at H = 0, B = 0 (its first row is H = 10 "
-         "Oe, B = 5000 G): a B-H curve runs through the origin at Prop.csv, line 14.\n"},
+         "H (Oe) \"10.0\" not 0 in the first row of the B-H table of material 2: a B-H curve runs "
+         "through the origin at Prop.csv, line 14.\n"},
         {"a column's B-H table away from the origin",
          {{"Prop.csv", "1,0.0,0.0,0.0,0.0\n2,200", "1,0.0,0.0,7.0,0.0\n2,200"}},
-         "the B-H table of material 1 (column 1, table 101) does not start at H = 0, B = 0 (its "
-         "first row is H = 0 Oe, B = 7 G): a B-H curve runs through the origin at Prop.csv, line "
-         "8.\n"},
+         "B (G) \"7.0\" not 0 in the first row of the B-H table of material 1 (column 1, table "
+         "101): a B-H curve runs through the origin at Prop.csv, line 8.\n"},
         // Rows typed in A/m and T: B = 1.26e-6 H for air.
         {"a B-H table in A/m and T", {{"Prop.csv", "2,500.0,5000.0", "2,500.0,0.0006"}},
          "the B-H table of material 2 ends at a relative permeability of 1.2e-06, far below air's "
@@ -216,21 +231,21 @@ TEST(ModelprepDomain, AValueOutsideItsDomainEndsTheRunAtItsLine)
         // The solver's table reader needs two points of every listed table.
         {"a B-H table of one row",
          {{"Prop.csv", "COPPER,2,3", "COPPER,1,3"}, {"Prop.csv", "2,200.0,200.0,201.0,202.0\n", ""}},
-         "material 1 has 1 B-H row: an electromagnetic run needs a B-H table of 2 rows or more "
-         "(air: \"1,0.0,0.0\" and \"2,1000.0,1000.0\" with one B per column) at Prop.csv, line "
-         "4.\n"},
+         "number of B-H rows \"1\" below 2 in material 1: an electromagnetic run needs a B-H "
+         "table of 2 rows or more of every listed material (air: \"1,0.0,0.0\" and "
+         "\"2,1000.0,1000.0\" with one B per column) at Prop.csv, line 4.\n"},
         {"no B-H table, one coil's run",
          no_steel_table,
-         "material 2 has 0 B-H rows: an electromagnetic run needs a B-H table of 2 rows or more "
-         "(air: \"1,0.0,0.0\" and \"2,1000.0,1000.0\" with one B per column) at Prop.csv, line "
-         "10.\n",
+         "number of B-H rows \"0\" below 2 in material 2: an electromagnetic run needs a B-H "
+         "table of 2 rows or more of every listed material (air: \"1,0.0,0.0\" and "
+         "\"2,1000.0,1000.0\" with one B per column) at Prop.csv, line 10.\n",
          {"0", "1"}},
         {"H not rising", {{"Prop.csv", "2,500.0,5000.0", "2,0.0,5000.0"}},
-         "H 0 Oe of the B-H table of material 2 not above the row before (0 Oe) at Prop.csv, "
+         "H (Oe) \"0.0\" not above 0 (the row before) in the B-H table of material 2 at Prop.csv, "
          "line 15.\n"},
         {"B not rising", {{"Prop.csv", "2,500.0,5000.0,4500.0", "2,500.0,5000.0,0.0"}},
-         "B 0 G of the B-H table of material 2 (column 1, table 102) not above the row before (0 "
-         "G) at Prop.csv, line 15.\n"},
+         "B (G) \"0.0\" not above 0 (the row before) in the B-H table of material 2 (column 1, "
+         "table 102) at Prop.csv, line 15.\n"},
         {"two tables of one number",
          {{"Ana.csv", "3,COIL,1,1,0,0", "3,COIL,1,101,0,0"},
           {"Prop.csv", "3\n5,AIR", "4\n5,AIR"},
@@ -241,15 +256,16 @@ TEST(ModelprepDomain, AValueOutsideItsDomainEndsTheRunAtItsLine)
          "101) (material + 100 x column) at Prop.csv, line 16.\n"},
         // Model.msh.
         {"two nodes of one number", {{"Model.msh", "\n    3,", "\n    2,"}},
-         "a second node of number 2 (the first at line 7) at Model.msh, line 8.\n"},
+         "node number \"2\" given twice (the first at line 7) at Model.msh, line 8.\n"},
         {"two elements of one number", {{"Model.msh", "\n    2,  203,", "\n    1,  203,"}},
-         "a second element of number 1 (the first at line 13) at Model.msh, line 14.\n"},
+         "element number \"1\" given twice (the first at line 13) at Model.msh, line 14.\n"},
         {"an axisymmetric node at r < 0",
          {{"Ana.csv", "2DIM planar model", "AXIS"},
           {"Model.msh", "\n    4,  0.000000E+00", "\n    4, -1.000000E+00"}},
-         "radius x (mm) of an axisymmetric model -1 below 0 at Model.msh, line 9.\n"},
+         "x (mm) \"-1.000000E+00\" below 0 in an axisymmetric model, where x is the radius at "
+         "Model.msh, line 9.\n"},
         {"a region beyond Ana.csv's", {{"Model.msh", "  203,    2,", "  203,    4,"}},
-         "region index (a region line of Ana.csv) 4 outside 1 to 3 at Model.msh, line 14.\n"},
+         "region index \"4\" outside 1 to 3 (the region lines of Ana.csv) at Model.msh, line 14.\n"},
         {"not a mesh text", {{"Model.msh", "TITL\n", "TITLE\n"}},
          "\"TITL\" expected as the first line of a mesh text at Model.msh, line 1.\n"},
         {"a node count below the node lines", {{"Model.msh", "    2,    5,", "    2,    4,"}},
@@ -264,7 +280,7 @@ TEST(ModelprepDomain, AValueOutsideItsDomainEndsTheRunAtItsLine)
          "the section end \"-1\" after 2 element lines: the element count 3 of line 4 is not "
          "their number at Model.msh, line 15.\n"},
         {"an element count below the element lines", {{"Model.msh", "    2,    5,", "    1,    5,"}},
-         "\"-1\" expected after the 1 element lines: the element count 1 of line 4 is not "
+         "\"-1\" expected after the 1 element line: the element count 1 of line 4 is not "
          "their number at Model.msh, line 14.\n"},
         // Every reader numbers by position: the line would be read as another
         // node or element than the user wrote.
@@ -283,9 +299,9 @@ TEST(ModelprepDomain, AValueOutsideItsDomainEndsTheRunAtItsLine)
          "order at Model.msh, line 14.\n"},
 
         {"a node twice in an element", {{"Model.msh", "    3,    5,    1\n", "    3,    3,    1\n"}},
-         "the element names node 3 twice at Model.msh, line 14.\n"},
+         "node number \"3\" twice in one element at Model.msh, line 14.\n"},
         {"a node beyond the mesh's", {{"Model.msh", "    3,    5,    1\n", "    3,    6,    1\n"}},
-         "node number of the element 6 outside 1 to 5 at Model.msh, line 14.\n"},
+         "node number \"6\" outside 1 to 5 (the node lines) at Model.msh, line 14.\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -322,15 +338,9 @@ TEST(ModelprepDomain, ALikelySlipIsNotedAndTheRunGoesOn)
         {"\"AXIS\" is axisymmetric", {{"Ana.csv", "2DIM planar model", "AXIS"}}, ""},
         {"\"2DIM\" and more is planar", {{"Ana.csv", "2DIM planar model", "2DIM, x-y"}}, ""},
         {"an emissivity of 1", {{"Ana.csv", "0,0.8\n", "0,1\n"}}, "", {"0", "-1"}},
-        {"another kind", {{"Ana.csv", "2DIM planar model", "2D"}},
-         "modelprep: Note. the model kind \"2D\" of Ana.csv (line 2) is taken as axisymmetric (x "
-         "is r, y is z): only \"2DIM\" is planar, and \"AXIS\" says axisymmetric.\n"},
         // The kind as written, up to its comma, invisible bytes shown.
-        {"a longer kind", {{"Ana.csv", "2DIM planar model", "PLANAR, x-y"}},
-         "modelprep: Note. the model kind \"PLANAR\" of Ana.csv (line 2) is taken as axisymmetric "
-         "(x is r, y is z): only \"2DIM\" is planar, and \"AXIS\" says axisymmetric.\n"},
-        {"a full-width digit", {{"Ana.csv", "2DIM planar model", "\xEF\xBC\x92" "DIM"}},
-         "modelprep: Note. the model kind \"\xEF\xBC\x92" "DIM\" of Ana.csv (line 2) is taken as "
+        {"a longer kind", {{"Ana.csv", "2DIM planar model", "Cylinder, r-z"}},
+         "modelprep: Note. the model kind \"Cylinder\" of Ana.csv (line 2) is taken as "
          "axisymmetric (x is r, y is z): only \"2DIM\" is planar, and \"AXIS\" says "
          "axisymmetric.\n"},
         {"a control byte in the kind", {{"Ana.csv", "2DIM planar model", "AX\x01IS"}},
@@ -344,6 +354,17 @@ TEST(ModelprepDomain, ALikelySlipIsNotedAndTheRunGoesOn)
         {"an empty kind", {{"Ana.csv", "2DIM planar model", ""}},
          "modelprep: Note. the model kind \"\" of Ana.csv (line 2) is taken as axisymmetric (x is "
          "r, y is z): only \"2DIM\" is planar, and \"AXIS\" says axisymmetric.\n"},
+        // A spreadsheet pads the rows shorter than its widest with empty fields.
+        {"empty fields after the rows",
+         {{"Ana.csv", "\n3\n", "\n3,,,,,\n"},
+          {"Ana.csv", "1,1\n", "1,1,,,,\n"},
+          {"Ana.csv", "\n50.0\n", "\n50.0,,,,,\n"},
+          {"Ana.csv", "1,COIL,1,2,1,0\n", "1,COIL,1,2,1,0, \n"},
+          {"Prop.csv", "3\n", "3,,,,\n"},
+          {"Prop.csv", "5,AIR,0,1,x\n", "5,AIR,0,1,x,,\n"},
+          {"Prop.csv", "1,COPPER,2,3,x\n", "1,COPPER,2,3,x,\n"},
+          {"Prop.csv", "2,200.0,200.0,201.0,202.0\n", "2,200.0,200.0,201.0,202.0,,,\n"}},
+         ""},
         {"a region numbered off its position", {{"Ana.csv", "3,COIL,1,1,0,0", "7,COIL,1,1,0,0"}},
          "modelprep: Note. the region line 6 of Ana.csv is numbered 7: Model.msh names it region "
          "3 (the line's position).\n"},
@@ -404,6 +425,15 @@ TEST(ModelprepDomain, ALikelySlipIsNotedAndTheRunGoesOn)
            "2,500.0,5000.0,4500.0,4000.0\n7,SPARE,0,1,x\n1,20.0,0.0,1.0,1.0\n6,COPY,0,1,x\n"}},
          "modelprep: Note. Prop.csv goes on after the 4 entries that line 1 counts (line 18): the "
          "entries there are not read.\n"},
+        {"a second material missing from Prop.csv", {{"Ana.csv", "2,BILL,2,1,0,1", "2,BILL,2,8,0,1"}},
+         "modelprep: Note. second material number \"8\" of region 2 is none of the 3 entries of "
+         "Prop.csv (line 1 counts them): it is listed for nothing (no table of it is written) at "
+         "Ana.csv, line 5.\n"},
+        {"a material missing from Prop.csv that no element of the run takes",
+         {{"Ana.csv", "3,COIL,1,1,0,0", "3,COIL,9,1,0,0"}},
+         "modelprep: Note. material number \"9\" of region 3 is none of the 3 entries of "
+         "Prop.csv (line 1 counts them): no element of this run takes its columns at Ana.csv, "
+         "line 6.\n"},
         {"a node at r < 0 of a planar model",
          {{"Model.msh", "\n    4,  0.000000E+00", "\n    4, -1.000000E+00"}}, ""},
     };

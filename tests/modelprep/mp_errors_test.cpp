@@ -83,9 +83,7 @@ TEST(ModelprepErrors, BadInputEndsTheRun)
          "t-dimension-data.txt"},
         {"elements of a material missing from Prop.csv", {"0", "0"},
          [](const WorkFolder& wf) { wf.write("Ana.csv", replace(tiny_ana(), "2,BILL,2,1", "2,BILL,7,1")); },
-         "t-fixc-data.txt",
-         "modelprep: region 2 is line 5 of Ana.csv, and its material 7 is none of the 3 entries "
-         "that line 1 of Prop.csv counts.\n"},
+         "t-fixc-data.txt"},
         {"short sc-npresl-struct.tmp", {"2", "0"},
          [](const WorkFolder& wf) { wf.write("sc-npresl-struct.tmp", nresl_records({{2, 100.0}, {3, 100.0}}).substr(0, 32)); },
          "t-felm-data.txt"},
@@ -179,7 +177,7 @@ TEST(ModelprepErrors, AFailedRunLeavesNoOutput)
          "Error. the conductivity of element 1 is not a finite number (Model.msh)."},
         {"negative conductivity", {"0", "0"},
          [](const WorkFolder& wf) { wf.write("Prop.csv", replace(tiny_prop, "1,20.0,5.0e7", "1,20.0,-5.0e7")); },
-         "Error. electrical conductivity (S/m) -50000000 below 0 at Prop.csv, line 5."},
+         "Error. electrical conductivity (S/m) \"-5.0e7\" below 0 at Prop.csv, line 5."},
         // Copper falls by 1e5 S/m per degree beyond its 200-degree column.
         {"conductivity extrapolated below 0", {"0", "0"},
          [](const WorkFolder& wf) { wf.write("Ana.csv", tiny_ana("2DIM", 600.0)); },
@@ -187,10 +185,10 @@ TEST(ModelprepErrors, AFailedRunLeavesNoOutput)
          "of material 1 give none there in Prop.csv."},
         {"negative thermal conductivity", {"0", "-1"},
          [](const WorkFolder& wf) { wf.write("Prop.csv", replace(tiny_prop, "5.0e7,400.0", "5.0e7,-400.0")); },
-         "Error. thermal conductivity (W/(m K)) -400 below 0 at Prop.csv, line 5."},
+         "Error. thermal conductivity (W/(m K)) \"-400.0\" below 0 at Prop.csv, line 5."},
         {"negative heat capacity", {"0", "-1"},
          [](const WorkFolder& wf) { wf.write("Prop.csv", replace(tiny_prop, "400.0,3.4e6", "400.0,-3.4e6")); },
-         "Error. heat capacity (J/(m3 K)) -3400000 below 0 at Prop.csv, line 5."},
+         "Error. heat capacity (J/(m3 K)) \"-3.4e6\" below 0 at Prop.csv, line 5."},
         // Steel's falls by 0.05 W/(m K) per degree beyond its 200-degree
         // column: 40 - 0.05 x 1000 at 1200 degrees.
         {"thermal conductivity extrapolated below 0", {"0", "-1"},
@@ -210,10 +208,12 @@ TEST(ModelprepErrors, AFailedRunLeavesNoOutput)
         // Ana.csv: the segments on lines 12 and 13, the boundary on line 15.
         {"a segment with steps of no time", {"0", "-1"},
          [](const WorkFolder& wf) { wf.write("Ana.csv", replace(tiny_ana(), "3,0.5,0,1", "3,0.0,0,1")); },
-         "Error. time step (s) 0 not above 0 in a segment with steps at Ana.csv, line 12."},
+         "Error. time step (s) \"0.0\" not above 1e-60 in a segment with steps (the solvers take a "
+         "shorter step for none and solve the steady state) at Ana.csv, line 12."},
         {"a segment with steps back in time", {"0", "-1"},
          [](const WorkFolder& wf) { wf.write("Ana.csv", replace(tiny_ana(), "2,1.0,0,0", "2,-1.0,0,0")); },
-         "Error. time step (s) -1 not above 0 in a segment with steps at Ana.csv, line 13."},
+         "Error. time step (s) \"-1.0\" not above 1e-60 in a segment with steps (the solvers take a "
+         "shorter step for none and solve the steady state) at Ana.csv, line 13."},
         {"a thermal step without segments", {"0", "-1"},
          [](const WorkFolder& wf) {
              wf.write("Ana.csv", replace(tiny_ana(), "\n2\n3,0.5,0,1\n2,1.0,0,0\n", "\n0\n"));
@@ -221,10 +221,10 @@ TEST(ModelprepErrors, AFailedRunLeavesNoOutput)
          "Error. step 0 lies in no time segment (0 steps in all) in Ana.csv."},
         {"a negative heat-transfer coefficient", {"0", "-1"},
          [](const WorkFolder& wf) { wf.write("Ana.csv", replace(tiny_ana(), "0,0.8\n", "1,-10.0\n")); },
-         "Error. heat-transfer coefficient (W/(m2 K)) -10 below 0 at Ana.csv, line 15."},
+         "Error. heat-transfer coefficient (W/(m2 K)) \"-10.0\" below 0 at Ana.csv, line 15."},
         {"a negative emissivity", {"0", "-1"},
          [](const WorkFolder& wf) { wf.write("Ana.csv", replace(tiny_ana(), "0,0.8\n", "0,-0.8\n")); },
-         "Error. emissivity -0.8 below 0 at Ana.csv, line 15."},
+         "Error. emissivity \"-0.8\" below 0 at Ana.csv, line 15."},
         {"radiation coefficient overflows", {"0", "-1"},
          [](const WorkFolder& wf) {
              wf.write("Ana.csv", tiny_ana("2DIM", 1e110));

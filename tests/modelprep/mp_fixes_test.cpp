@@ -133,17 +133,17 @@ TEST(ModelprepReading, AByteOrderMarkElsewhereIsRefused)
     struct Case {
         const char* name;
         std::string prop;
-        const char* what;
+        std::string what;
     };
+    const std::string inside =
+        "\" is no integer: a byte-order mark stands inside the file (one is taken before the "
+        "first line only) at Prop.csv, line ";
     const Case cases[] = {
-        {"after a blank", " " + mark + "3\n" + body,
-         "entry count: an integer expected at Prop.csv, line 1"},
-        {"a second mark", mark + mark + "3\n" + body,
-         "entry count: an integer expected at Prop.csv, line 1"},
-        {"before line 2", "3\n" + mark + body,
-         "material number: an integer expected at Prop.csv, line 2"},
+        {"after a blank", " " + mark + "3\n" + body, "entry count \"<U+FEFF>3" + inside + "1"},
+        {"a second mark", mark + mark + "3\n" + body, "entry count \"<U+FEFF>3" + inside + "1"},
+        {"before line 2", "3\n" + mark + body, "material number \"<U+FEFF>5" + inside + "2"},
         {"a skipped mark before a count that is none", mark + "x\n" + body,
-         "entry count: an integer expected at Prop.csv, line 1"},
+         "entry count \"x\" is no integer at Prop.csv, line 1"},
     };
     for (const auto& [name, prop, what] : cases) {
         SCOPED_TRACE(name);
