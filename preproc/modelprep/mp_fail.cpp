@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include <unistd.h>
+
 #include "fatal.hpp"
 #include "log_lines.hpp"
 #include "mp_model.hpp"
@@ -50,10 +52,14 @@ void vsay(const char* kind, const char* fmt, va_list ap)
 }
 
 // The line after a fatal one, written by the fatal end's exit hook (which
-// runs once the fatal line is out).
+// runs once the fatal line is out; by write, as a hook may run in a
+// signal's handler).
 char then_line[1024];
 
-void print_then_line() { std::fputs(then_line, stderr); }
+void print_then_line()
+{
+    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, then_line, std::strlen(then_line));
+}
 
 } // namespace
 
