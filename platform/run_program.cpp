@@ -368,4 +368,8 @@ void end_started_program(int sig)
     int status = 0;
     while (!reaped && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    // The rest of the group dies as the signal reaches it; one that stays
+    // a zombie (no first process that reaps it) holds nothing.
+    for (int k = 0; k < 100 && !(::kill(-pid, 0) != 0 && errno == ESRCH); ++k)
+        ::poll(nullptr, 0, 10);
 }
