@@ -17,16 +17,16 @@
 // pread, fstat, stat, unlink, kill, waitpid, poll, getpid, sigaction,
 // pthread_sigmask, raise and _exit (with the plain system calls tgkill,
 // and setrlimit and prctl before SIGQUIT's death), on the fixed buffers of
-// the fatal ends and the lists below. It
-// touches no stdio stream: the interrupted code may be inside a call on
-// one (a reader's fread, a result's fwrite or fprintf), holding the
-// stream's lock, which a flush would wait for without end, or with its
-// buffer half changed. What the logs were given is in their files all the
-// same: a log is line-buffered (t_fatal_push_log), so each whole line
-// reached its file as it was written, and the handler appends its own line
-// after them through the log's descriptor (a line cut short is ended
-// first). Text a program printed to a pipe or a file that still sat in
-// the standard output's buffer is lost with the run.
+// the fatal ends and the lists below. It touches no stdio stream: the
+// interrupted code may be inside a call on one (a reader's fread, a
+// result's fwrite or fprintf), holding the stream's lock, which a flush
+// would wait for without end, or with its buffer half changed. What the
+// logs were given is in their files all the same: a log is line-buffered
+// (t_fatal_push_log), so each whole line reached its file as it was
+// written, and the handler appends its own line after them through the
+// log's descriptor (a line cut short is ended first). Text a program
+// printed to a pipe or a file that still sat in the standard output's
+// buffer is lost with the run.
 //
 // The lists it reads (the logs, the results, the hooks) are plain memory,
 // read only while no t_fatal_list_change is held: a signal that comes

@@ -10,7 +10,8 @@
 #
 # runs: 800 unless given; bin folder: build/bin. Half the signals are
 # SIGINT sent to the run's process group (Ctrl-C), half SIGTERM to the run
-# alone (kill); the moments are spread over the length of a whole run.
+# alone (kill); the moments are spread over the length of a whole run,
+# from the moment the run's log is there.
 # Exit status 1 when any run failed so. The tests stop a few runs the same
 # way (tests/casefolder/stop_in_stdio_test.cpp); this is the long sweep.
 set -u
@@ -45,6 +46,12 @@ for ((i = 1; i <= runs; ++i)); do
     # A session and process group of its own, as a shell's job.
     (cd "$work/run" && exec setsid "$bin/satmag-n1" > out.txt 2> err.txt) &
     pid=$!
+    # From the moment its log is there: before its handler is in place a
+    # signal ends any program without a word.
+    for ((n = 0; n < 1000; ++n)); do
+        [ -e "$work/run/satmag.log" ] && break
+        sleep 0.005
+    done
     sleep "$(printf '%d.%03d' $((wait_ms / 1000)) $((wait_ms % 1000)))"
     if ! kill -0 "$pid" 2> /dev/null; then
         wait "$pid"

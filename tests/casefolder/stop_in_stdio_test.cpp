@@ -116,9 +116,9 @@ void induction(WorkFolder& wf)
 
 } // namespace
 
-// Ctrl-C or kill at a random moment of a satmag-n1 run: it ends within a few
-// seconds of the signal, by the signal, without the unfinished iteration's
-// field. The moments are drawn from a seed the failure names.
+// Ctrl-C or kill at a random moment of a satmag-n1 run under way: it ends
+// within a few seconds of the signal, by the signal, without the unfinished
+// iteration's field. The moments are drawn from a seed the failure names.
 TEST(StopInStdio, AStopAtARandomMomentEndsTheRunAtOnce)
 {
     WorkFolder prepared;
@@ -137,6 +137,10 @@ TEST(StopInStdio, AStopAtARandomMomentEndsTheRunAtOnce)
             fs::copy_file(e.path(), wf.file(e.path().filename().string()));
         const WorkFolder capture;
         const Started run = start_in(wf.path(), {"satmag-n1"}, {}, capture.path());
+        // From the moment its log is there: before its handler is in place
+        // a signal ends any program without a word.
+        for (int n = 0; n < 1000 && !wf.exists("satmag.log"); ++n)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         std::this_thread::sleep_for(std::chrono::milliseconds(wait_ms));
         siginfo_t info{};
         if (::waitid(P_PID, static_cast<id_t>(run.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
