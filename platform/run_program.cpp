@@ -69,8 +69,10 @@ void reset_stop_signals()
     default_unless_ignored(SIGTSTP);
     default_unless_ignored(SIGCONT);
     // Out of the terminal's foreground group, a write to the terminal
-    // would stop the program (stty tostop) while its starter waits.
+    // (stty tostop) or a read from it would stop the program while its
+    // starter waits; the write goes through, the read fails.
     set_action(SIGTTOU, SIG_IGN);
+    set_action(SIGTTIN, SIG_IGN);
 }
 
 // Ctrl-Z reaches the terminal's foreground group, which the started program

@@ -29,7 +29,8 @@ struct program_end {
 // defaults (those this process ignores stay ignored), SIGXFSZ as this
 // process has it; SIGQUIT blocked, which a program of the suite unblocks
 // once it handles it (a program outside the suite keeps it blocked: its
-// starter ends it by SIGTERM).
+// starter ends it by SIGTERM); SIGTTOU and SIGTTIN ignored, as it is out
+// of the terminal's foreground group.
 program_end run_program(const std::string& command_line);
 
 // The line a starter writes after its "  Error. Can't execute <program>."

@@ -30,11 +30,16 @@ cp "$source_dir"/examples/induction/*.txt "$work/prepared/"
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
-# The length of a whole run, over which the moments are spread.
-rm -rf "$work/run" && cp -r "$work/prepared" "$work/run"
-start=$(now_ms)
-(cd "$work/run" && "$bin/satmag-n1" > /dev/null 2>&1)
-length_ms=$(( $(now_ms) - start ))
+# The length of a whole run, the shortest of three, over which the moments
+# are spread.
+length_ms=0
+for k in 1 2 3; do
+    rm -rf "$work/run" && cp -r "$work/prepared" "$work/run"
+    start=$(now_ms)
+    (cd "$work/run" && "$bin/satmag-n1" > /dev/null 2>&1)
+    took=$(( $(now_ms) - start ))
+    if [ "$length_ms" -eq 0 ] || [ "$took" -lt "$length_ms" ]; then length_ms=$took; fi
+done
 [ "$length_ms" -gt 0 ] || length_ms=1
 echo "a whole run takes ${length_ms} ms; ${runs} runs"
 

@@ -4,10 +4,11 @@
  * vfprintf) first has a thread of its own take the stream's lock and keep
  * it, then raises the signal in the caller. A handler that flushes or
  * locks that stream waits for good; one that makes only the calls a
- * handler may ends the run.
+ * handler may ends the run. An fopen of the file raises it before the
+ * stream is made (a log about to be opened).
  *
  *   SELKA_STOP_PROGRAM  the program whose calls count (its short name)
- *   SELKA_STOP_CALL     "fread", "fwrite" or "fprintf"
+ *   SELKA_STOP_CALL     "fread", "fwrite", "fprintf" or "fopen"
  *   SELKA_STOP_FILE     the file's name (without its folder)
  *   SELKA_STOP_AT       the call that stops, counted from 1
  *   SELKA_STOP_SIGNAL   the signal's number
@@ -24,14 +25,15 @@
 #include <string.h>
 #include <unistd.h>
 
-enum kind { k_fread, k_fwrite, k_fprintf };
+enum kind { k_fread, k_fwrite, k_fprintf, k_fopen };
 
-static const char* const kind_names[] = {"fread", "fwrite", "fprintf"};
+static const char* const kind_names[] = {"fread", "fwrite", "fprintf", "fopen"};
 
 static int fired = 0;
 static long counted = 0;
 
-static int wanted(enum kind k, FILE* fp)
+/* Whether this call on the file `path` is the one that stops. */
+static int wanted_at(enum kind k, const char* path)
 {
     const char* program = getenv("SELKA_STOP_PROGRAM");
     const char* call = getenv("SELKA_STOP_CALL");
@@ -40,16 +42,21 @@ static int wanted(enum kind k, FILE* fp)
     if (fired || !program || !call || !file || !at || strcmp(call, kind_names[k]) != 0 ||
         strcmp(program, program_invocation_short_name) != 0)
         return 0;
+    const char* slash = strrchr(path, '/');
+    if (strcmp(slash ? slash + 1 : path, file) != 0)
+        return 0;
+    return ++counted == atol(at);
+}
+
+static int wanted(enum kind k, FILE* fp)
+{
     char link[64], path[4096];
     snprintf(link, sizeof link, "/proc/self/fd/%d", fileno(fp));
     const ssize_t n = readlink(link, path, sizeof path - 1);
     if (n <= 0)
         return 0;
     path[n] = '\0';
-    const char* slash = strrchr(path, '/');
-    if (strcmp(slash ? slash + 1 : path, file) != 0)
-        return 0;
-    return ++counted == atol(at);
+    return wanted_at(k, path);
 }
 
 static sem_t held;
@@ -109,6 +116,18 @@ int vfprintf(FILE* fp, const char* format, va_list ap)
     if (wanted(k_fprintf, fp))
         stop_inside(fp);
     return real(fp, format, ap);
+}
+
+FILE* fopen(const char* path, const char* mode)
+{
+    static FILE* (*real)(const char*, const char*);
+    if (!real)
+        real = (FILE * (*)(const char*, const char*)) dlsym(RTLD_NEXT, "fopen");
+    if (wanted_at(k_fopen, path)) {
+        fired = 1;
+        raise(atoi(getenv("SELKA_STOP_SIGNAL")));
+    }
+    return real(path, mode);
 }
 
 int fprintf(FILE* fp, const char* format, ...)

@@ -5,7 +5,10 @@
 // never lets go, so a handler that flushes or locks a stream waits for
 // good; the harness fails a run that has not ended after 20 s. The run
 // ends by the signal, its line in the log and on standard error, no result
-// under its final name.
+// under its final name. The three parts a copy of the stop's handler plays
+// are rows too: the program's own (the driver's reads), a library build
+// with its log open (the solver's writes) and one without (before its
+// log's open), whose host gives the line.
 //
 // Then the case of a user: the induction sample stopped at random moments
 // ends within a few seconds of the signal every time (a few runs here; the
@@ -69,6 +72,10 @@ TEST(StopInStdio, ASignalInsideAStdioCallEndsTheRun)
          "      ndim = "},
         // The driver prints into its log: the line goes in all the same.
         {"formatted write of the log", "fprintf", "satmag.log", 2, SIGTERM, "satmag.log"},
+        // The solver library about to open its log, which it has not: its
+        // host gives the line, in the host's log.
+        {"a library build without its log yet", "fopen", "harmsolv.log", 1, SIGTERM,
+         "satmag.log"},
     };
     for (const StdioRow& r : rows) {
         SCOPED_TRACE(r.name);
