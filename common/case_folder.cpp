@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,8 +10,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "fatal.hpp"
@@ -19,6 +22,15 @@
 // needs no write permission, cannot be removed under a run, and a
 // directory's flock is the kernel's own on every file system (local to the
 // machine on a network mount).
+//
+// The lock admits every process that has the descriptor holding it, and a
+// hold taken by hand (flock(1)) is shared by all the processes its command
+// starts. So each admitted process claims the run too, with an object the
+// kernel releases as the claimant ends and which takes no file: a socket
+// bound to a name of the folder in the abstract namespace of the machine.
+// A second process that would share the hold finds the name taken. The
+// programs a run starts claim the level below their starter's claim, which
+// the starter holds while it waits for them.
 
 namespace {
 
@@ -44,16 +56,10 @@ const char* folder_text()
     t_exit_fatal(message);
 }
 
-// A descriptor of the folder at 3 or above, open across the programs the
-// run starts: a closed standard stream must not become the hold.
-int open_folder()
+// fd moved to 3 or above, open across the programs the run starts: a
+// closed standard stream must not become the hold or the claim.
+int above_standard_streams(int fd)
 {
-    int fd = -1;
-    do
-        fd = ::open(".", O_RDONLY | O_DIRECTORY);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        fail_to_take(errno);
     if (fd > STDERR_FILENO)
         return fd;
     const int high = ::fcntl(fd, F_DUPFD, STDERR_FILENO + 1);
@@ -62,6 +68,18 @@ int open_folder()
     if (high < 0)
         fail_to_take(error);
     return high;
+}
+
+// A descriptor of the folder.
+int open_folder()
+{
+    int fd = -1;
+    do
+        fd = ::open(".", O_RDONLY | O_DIRECTORY);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        fail_to_take(errno);
+    return above_standard_streams(fd);
 }
 
 // flock without waiting: true when taken, false when another holds it.
@@ -77,11 +95,10 @@ bool try_lock(int fd)
     }
 }
 
-// The descriptor the starter of this program named, when it is open on
-// this folder (-1 otherwise).
-int named_descriptor(const struct stat& folder)
+// The descriptor number the environment variable gives (-1: none).
+int descriptor_named_by(const char* variable)
 {
-    const char* text = std::getenv(t_case_folder_variable);
+    const char* text = std::getenv(variable);
     if (text == nullptr || *text < '0' || *text > '9')
         return -1;
     char* end = nullptr;
@@ -89,10 +106,18 @@ int named_descriptor(const struct stat& folder)
     const long fd = std::strtol(text, &end, 10);
     if (*end != '\0' || errno != 0 || fd > INT_MAX)
         return -1;
-    struct stat st {};
-    if (::fstat(static_cast<int>(fd), &st) != 0 || !S_ISDIR(st.st_mode) || !same_file(st, folder))
-        return -1;
     return static_cast<int>(fd);
+}
+
+// The descriptor the starter of this program named, when it is open on
+// this folder (-1 otherwise).
+int named_descriptor(const struct stat& folder)
+{
+    const int fd = descriptor_named_by(t_case_folder_variable);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || !same_file(st, folder))
+        return -1;
+    return fd;
 }
 
 // A descriptor of the folder that this program was started with and
@@ -191,12 +216,10 @@ bool holds_through(long pid, const char* fd)
     return held;
 }
 
-// A process other than this one that holds the folder's lock through a
-// descriptor of its own (0 when none is seen). The lock table names the
-// process that took the lock, which may have ended (a killed driver) while
-// a program it started still holds the folder through the inherited
-// descriptor.
-long inheritor_pid(const struct stat& folder)
+// The first process other than this one with an open descriptor that
+// match(pid, fd name, link target's stat, what) takes (0 when none is seen).
+template <class Match>
+long first_process_with(Match match)
 {
     DIR* proc = ::opendir("/proc");
     if (proc == nullptr)
@@ -223,14 +246,43 @@ long inheritor_pid(const struct stat& folder)
             char link[320];
             std::snprintf(link, sizeof link, "/proc/%ld/fd/%s", pid, fe->d_name);
             struct stat st {};
-            if (fe->d_name[0] != '.' && ::stat(link, &st) == 0 && S_ISDIR(st.st_mode) &&
-                same_file(st, folder) && holds_through(pid, fe->d_name))
+            if (fe->d_name[0] != '.' && ::stat(link, &st) == 0 && match(pid, fe->d_name, st))
                 found = pid;
         }
         ::closedir(fds);
     }
     ::closedir(proc);
     return found;
+}
+
+// A process other than this one that holds the folder's lock through a
+// descriptor of its own (0 when none is seen). The lock table names the
+// process that took the lock, which may have ended (a killed driver) while
+// a program it started still holds the folder through the inherited
+// descriptor.
+long inheritor_pid(const struct stat& folder)
+{
+    return first_process_with([&](long pid, const char* fd, const struct stat& st) {
+        return S_ISDIR(st.st_mode) && same_file(st, folder) && holds_through(pid, fd);
+    });
+}
+
+// The refusal naming process pid (0, or a name it cannot tell: "another
+// program").
+[[noreturn]] void refuse_naming(long pid, const char* holder)
+{
+    const char* path = folder_text();
+    if (holder[0] != '\0')
+        std::snprintf(message, sizeof message,
+                      "Error. The folder %s is in use by %s (process %ld): one run at a time in "
+                      "a case folder.",
+                      path, holder, pid);
+    else
+        std::snprintf(message, sizeof message,
+                      "Error. The folder %s is in use by another program: one run at a time in "
+                      "a case folder.",
+                      path);
+    t_exit_fatal(message);
 }
 
 [[noreturn]] void refuse(const struct stat& folder)
@@ -244,18 +296,7 @@ long inheritor_pid(const struct stat& folder)
         if (pid > 0)
             program_of(pid, holder, sizeof holder);
     }
-    const char* path = folder_text();
-    if (holder[0] != '\0')
-        std::snprintf(message, sizeof message,
-                      "Error. The folder %s is in use by %s (process %ld): one run at a time in "
-                      "a case folder.",
-                      path, holder, pid);
-    else
-        std::snprintf(message, sizeof message,
-                      "Error. The folder %s is in use by another program: one run at a time in "
-                      "a case folder.",
-                      path);
-    t_exit_fatal(message);
+    refuse_naming(pid, holder);
 }
 
 // "SELKA_CASE_FOLDER_FD=<fd>" for the programs the run starts. The
@@ -274,13 +315,158 @@ void pass_down(int fd)
     variable_placed = true;
 }
 
+// "selka-case-folder <dev>:<inode> " and the level: a claim's name in the
+// abstract namespace (after its leading NUL).
+struct claim_name {
+    sockaddr_un addr{};
+    socklen_t len = 0;
+};
+
+int claim_prefix(const struct stat& folder, char* out, std::size_t size)
+{
+    return std::snprintf(out, size, "selka-case-folder %llx:%llx ",
+                         static_cast<unsigned long long>(folder.st_dev),
+                         static_cast<unsigned long long>(folder.st_ino));
+}
+
+claim_name claim_at(const struct stat& folder, long level)
+{
+    claim_name c;
+    c.addr.sun_family = AF_UNIX;
+    char* name = c.addr.sun_path + 1;
+    const std::size_t room = sizeof c.addr.sun_path - 1;
+    const int head = claim_prefix(folder, name, room);
+    const int n = head + std::snprintf(name + head, room - static_cast<std::size_t>(head), "%ld",
+                                       level);
+    c.len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + static_cast<std::size_t>(n));
+    return c;
+}
+
+// The level of the claim that the socket fd is bound to when it is one of
+// this folder's (-1 otherwise).
+long claim_level_of(int fd, const struct stat& folder)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode))
+        return -1;
+    sockaddr_un addr{};
+    socklen_t len = sizeof addr;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0 ||
+        addr.sun_family != AF_UNIX || len <= offsetof(sockaddr_un, sun_path) + 1 ||
+        len > sizeof addr || addr.sun_path[0] != '\0')
+        return -1;
+    const std::size_t n = len - offsetof(sockaddr_un, sun_path) - 1;
+    char name[sizeof addr.sun_path];
+    std::memcpy(name, addr.sun_path + 1, n);
+    name[n] = '\0';
+    char prefix[sizeof addr.sun_path];
+    const std::size_t head = static_cast<std::size_t>(claim_prefix(folder, prefix, sizeof prefix));
+    if (std::strncmp(name, prefix, head) != 0 || name[head] < '0' || name[head] > '9')
+        return -1;
+    char* end = nullptr;
+    errno = 0;
+    const long level = std::strtol(name + head, &end, 10);
+    return *end != '\0' || errno != 0 || level < 0 || level >= LONG_MAX - 1 ? -1 : level;
+}
+
+// The claim the starter passed down: the deepest claim of this folder among
+// the descriptors this process was started with (each starter's stays open
+// across the programs it starts); -1 when there is none. Read with
+// getdents64 into a buffer of the stack: nothing is allocated before the
+// run holds the folder but the variable's place.
+long inherited_level(const struct stat& folder)
+{
+    int dir = -1;
+    do
+        dir = ::open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (dir < 0 && errno == EINTR);
+    if (dir < 0)
+        return -1;
+    long deepest = -1;
+    alignas(struct dirent64) char buf[4096];
+    for (ssize_t got; (got = ::getdents64(dir, buf, sizeof buf)) > 0;)
+        for (ssize_t at = 0; at < got;) {
+            const auto* e = reinterpret_cast<const struct dirent64*>(buf + at);
+            at += e->d_reclen;
+            char* end = nullptr;
+            const long fd = std::strtol(e->d_name, &end, 10);
+            if (*end != '\0' || end == e->d_name || fd < 0 || fd > INT_MAX || fd == dir)
+                continue;
+            const long level = claim_level_of(static_cast<int>(fd), folder);
+            if (level > deepest)
+                deepest = level;
+        }
+    ::close(dir);
+    return deepest;
+}
+
+// The process that has the socket bound to the claim c (0 when it cannot be
+// told): the kernel's table of sockets gives its inode.
+long claimant_pid(const claim_name& c)
+{
+    FILE* fp = std::fopen("/proc/net/unix", "re");
+    if (fp == nullptr)
+        return 0;
+    char want[sizeof c.addr.sun_path + 1];
+    want[0] = '@';
+    const std::size_t n = c.len - offsetof(sockaddr_un, sun_path) - 1;
+    std::memcpy(want + 1, c.addr.sun_path + 1, n);
+    want[n + 1] = '\0';
+    unsigned long inode = 0;
+    char line[512];
+    while (inode == 0 && std::fgets(line, sizeof line, fp) != nullptr) {
+        // "0000000000000000: 00000002 00000000 00010000 0001 01 12345 @name"
+        unsigned long ino = 0;
+        int at = 0;
+        if (std::sscanf(line, "%*s %*s %*s %*s %*s %*s %lu %n", &ino, &at) == 1 &&
+            std::strncmp(line + at, want, n + 1) == 0 &&
+            (line[at + static_cast<int>(n) + 1] == '\n' || line[at + static_cast<int>(n) + 1] == '\0'))
+            inode = ino;
+    }
+    std::fclose(fp);
+    if (inode == 0)
+        return 0;
+    return first_process_with([inode](long, const char*, const struct stat& st) {
+        return S_ISSOCK(st.st_mode) && st.st_ino == inode;
+    });
+}
+
+// Claims the run at the level below the claim the starter passed down (0
+// without one): a socket bound to the claim's name, left open across the
+// programs the run starts. A claim already taken refuses this process.
+void claim_run(const struct stat& folder, long inherited)
+{
+    int fd = -1;
+    do
+        fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0 && (errno == ENOMEM || errno == ENOBUFS))
+        t_exit_out_of_memory();
+    if (fd < 0)
+        fail_to_take(errno);
+    fd = above_standard_streams(fd);
+    const claim_name c = claim_at(folder, inherited + 1);
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&c.addr), c.len) == 0)
+        return;
+    const int error = errno;
+    ::close(fd);
+    if (error != EADDRINUSE)
+        fail_to_take(error);
+    const long pid = claimant_pid(c);
+    char holder[64] = "";
+    if (pid > 0)
+        program_of(pid, holder, sizeof holder);
+    refuse_naming(pid, holder);
+}
+
 } // namespace
 
-void t_hold_case_folder()
+namespace {
+
+// The folder's lock for this run, through a descriptor passed down, or the
+// refusal.
+void take_lock(const struct stat& folder)
 {
-    struct stat folder {};
-    if (::stat(".", &folder) != 0)
-        fail_to_take(errno);
     // Read before the variable names this run's own descriptor.
     const int named = named_descriptor(folder);
     // A descriptor of its own first: when it takes the lock, nobody held
@@ -306,4 +492,16 @@ void t_hold_case_folder()
         return;
     }
     refuse(folder);
+}
+
+} // namespace
+
+void t_hold_case_folder()
+{
+    struct stat folder {};
+    if (::stat(".", &folder) != 0)
+        fail_to_take(errno);
+    const long inherited = inherited_level(folder);
+    take_lock(folder);
+    claim_run(folder, inherited);
 }

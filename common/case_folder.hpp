@@ -20,6 +20,15 @@ inline constexpr const char* t_case_folder_variable = "SELKA_CASE_FOLDER_FD";
 // it inherited through which the lock is held ("flock . timeloop"; not
 // "flock -o", which closes it before the command runs) becomes the run's
 // hold, passed down in its place.
+// Every process the lock admits then claims the run, so that the processes
+// that share one hold (two programs in the background of one "flock .", or
+// of a script or make -j under it) run one at a time: a socket of the
+// abstract namespace bound to a name of the folder and a level, which the
+// kernel releases when the last process that has it ends. A run that
+// inherited no claim takes level 0; a program it starts takes the level
+// below its starter's claim, whose descriptor it inherits, so one program
+// at a time runs under each starter. A claim already taken refuses the
+// process as a second hold does, naming the claimant.
 // A folder that another run holds ends the process with exit status 1
 // before any file is touched, the line on standard error only:
 //   "<program>: Error. The folder <path> is in use by <holder> (process <pid>):

@@ -184,8 +184,7 @@ void on_exit_in_entry()
     if (entries_running == 0 || fatal_ending)
         return;
     fatal_ending = true;
-    for (void (*h)() : exit_hooks())
-        h();
+    run_exit_hooks();
 }
 
 } // namespace
@@ -207,10 +206,14 @@ int t_call_entry(int (*entry)())
 
 void t_fatal_push_log(const char* name, FILE* log)
 {
+    // Every whole line the log is given goes to its file at once: a
+    // signal's end flushes no stream and writes after what the file holds.
+    if (log != nullptr)
+        std::setvbuf(log, nullptr, _IOLBF, 0);
     // A log the list cannot take still takes the error.
     try {
         const t_fatal_list_change change;
-        open_logs().push_back({name, log});
+        open_logs().push_back({name, log, log != nullptr ? fileno(log) : -1});
     } catch (const std::bad_alloc&) {
         exit_out_of_memory_in(name, log, false);
     }
@@ -292,7 +295,21 @@ const char* lost_log(FILE* fp)
 
 namespace t_fatal {
 
+void run_exit_hooks()
+{
+    for (void (*h)() : exit_hooks())
+        h();
+}
+
 void end_fatal_lines(const char* text, const char* where)
+{
+    // Set before the flush: a stop signal during it leaves the end to this.
+    fatal_ending = true;
+    std::fflush(nullptr);
+    end_fatal_lines_unflushed(text, where);
+}
+
+void end_fatal_lines_unflushed(const char* text, const char* where)
 {
     fatal_ending = true;
     if (*text == '\0')
@@ -325,10 +342,8 @@ void end_fatal_lines(const char* text, const char* where)
         line.add(")");
     }
     line.add('\n');
-    std::fflush(nullptr);
     write_all(STDERR_FILENO, line.s, line.n);
-    for (void (*h)() : exit_hooks())
-        h();
+    run_exit_hooks();
 }
 
 [[noreturn]] void exit_fatal(const char* text, const char* where)

@@ -72,7 +72,10 @@ public:
 // is ignored, so that a write past a file-size limit fails as on a full
 // disk. The common library installs this when a program starts; a library
 // build's entry scope (t_entry_fatal_scope) installs its copy's for the
-// call, which then hands the signal on to its host's.
+// call, which then hands the signal on to its host's. The handler touches
+// no stdio stream (fatal_signal.cpp): what a log was given is in its file
+// line by line, and the exit hooks (t_fatal_on_exit) it runs must make
+// only the calls a handler may (unlink, write).
 //
 // While one is held, such a signal waits: the lists its end reads (the
 // logs, the results, the hooks) are being changed. It ends the run as the
@@ -86,7 +89,9 @@ public:
 };
 
 // Runs fn on every fatal end, after the streams are flushed and before the
-// exit (hooks in the order registered; one registration per function).
+// exit (hooks in the order registered; one registration per function). A
+// signal's end runs it inside its handler, with no stream flushed: fn
+// makes only the calls a signal handler may.
 void t_fatal_on_exit(void (*fn)());
 
 // Calls the entry of a library build in process and returns its status. The
@@ -100,7 +105,9 @@ int t_call_entry(int (*entry)());
 // log inside its caller's: the names stack, the innermost counts. With the
 // stream given, a fatal end first checks that the log took its lines: a
 // log the disk did not take (a full disk) is not named as holding the
-// error, standard error gets "Error. in <name>(w)." in its place.
+// error, standard error gets "Error. in <name>(w)." in its place. The
+// stream is made line-buffered (it must have had nothing written yet): a
+// signal's end may flush no stream, and finds each whole line in the file.
 void t_fatal_push_log(const char* name, FILE* log = nullptr);
 void t_fatal_pop_log();
 // The innermost log's name ("" when none is open).

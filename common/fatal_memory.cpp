@@ -29,10 +29,9 @@ namespace t_fatal {
 
 // The log's stream may have no buffer left to take the line, so it is
 // written to the file straight after what the stream held.
-bool append_to_log(const char* name, FILE* fp, const char* body, std::size_t len)
+bool append_to_log(const char* name, int log_fd, const char* body, std::size_t len)
 {
-    const int fd = fp != nullptr ? ::dup(fileno(fp))
-                                 : ::open(name, O_WRONLY | O_APPEND | O_CLOEXEC);
+    const int fd = log_fd >= 0 ? ::dup(log_fd) : ::open(name, O_WRONLY | O_APPEND | O_CLOEXEC);
     // A line the end cut short (a signal while it was written) is ended
     // first, so that the error stands on a line of its own.
     bool cut = false;
@@ -55,7 +54,7 @@ void exit_out_of_memory_in(const char* name, FILE* fp, bool listed)
     static const char text[] = "Error. Can't allocate memory.";
     std::fflush(nullptr);
     if (name != nullptr) {
-        if (!append_to_log(name, fp, body, sizeof body - 1)) {
+        if (!append_to_log(name, fp != nullptr ? fileno(fp) : -1, body, sizeof body - 1)) {
             fatal_text.clear();
             fatal_text.add(text);
             fatal_text.add(" Error. in ");
@@ -79,8 +78,7 @@ void t_exit_out_of_memory()
     if (open_logs().empty() && host_terminate != nullptr &&
         host_terminate != __gnu_cxx::__verbose_terminate_handler) {
         std::fflush(nullptr);
-        for (void (*h)() : exit_hooks())
-            h();
+        run_exit_hooks();
         try {
             throw std::bad_alloc();
         } catch (const std::bad_alloc&) {

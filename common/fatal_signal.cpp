@@ -11,13 +11,32 @@
 // output that lost what it was given ends an exit that no fatal end made
 // as one, with status 1.
 //
-// The handler runs on the thread that installed it (another thread hands
-// the signal on to it) and uses what a handler may: write, unlink, kill,
-// waitpid, and the fixed buffers of the fatal ends. It flushes the logs and
-// streams too, which stdio does not promise in a handler (its locks are
-// the thread's own again, and the process ends right after), so that a
-// log loses no line it was given. While the lists it reads change
-// (t_fatal_list_change) the signal waits.
+// The handler ends the run itself, at once, wherever the signal came: a
+// flag for the main line to act on would wait for a solver's next step.
+// So it makes only calls that a handler may make: write, open, dup, close,
+// pread, fstat, stat, unlink, kill, waitpid, poll, getpid, sigaction,
+// pthread_sigmask, raise and _exit (with the plain system calls tgkill,
+// and setrlimit and prctl before SIGQUIT's death), on the fixed buffers of
+// the fatal ends and the lists below. It touches no stdio stream: the
+// interrupted code may be inside a call on one (a reader's fread, a
+// result's fwrite or fprintf), holding the stream's lock, which a flush
+// would wait for without end, or with its buffer half changed. What the
+// logs were given is in their files all the same: a log is line-buffered
+// (t_fatal_push_log), so each whole line reached its file as it was
+// written, and the handler appends its own line after them through the
+// log's descriptor (a line cut short is ended first). Text a program
+// printed to a pipe or a file that still sat in the standard output's
+// buffer is lost with the run.
+//
+// The lists it reads (the logs, the results, the hooks) are plain memory,
+// read only while no t_fatal_list_change is held: a signal that comes
+// during a change waits for it. The hooks are the program's own removals
+// of its results, which make the same calls alone.
+//
+// It runs on the thread that installed it (another thread hands the signal
+// on to it). A library build run in process has a copy of its own, put in
+// front of its host's for the entry's call; each copy ends its part and
+// hands the signal on to the next (named cases in end_here).
 #include "fatal.hpp"
 
 #include <atomic>
@@ -131,7 +150,49 @@ const char* log_in_last(const fixed_text<N>& body, fixed_text<M>& text)
 {
     if (!open_logs().empty() || last_closed_log.n == 0)
         return log_in_innermost(body, text);
-    return append_to_log(last_closed_log.s, nullptr, body.s, body.n) ? last_closed_log.s : "";
+    return append_to_log(last_closed_log.s, -1, body.s, body.n) ? last_closed_log.s : "";
+}
+
+// Who this copy of the library is in the run, by what it hands the signal
+// on to: the program's own copy ends the process; a library build's copy
+// (its host's handler next) ends its own part, with the line when it has a
+// log open, and hands the signal on.
+enum class stop_role { own_program, library_with_log, library_without_log };
+
+stop_role role_of(const struct sigaction& next)
+{
+    if (!is_handler(next))
+        return stop_role::own_program;
+    return open_logs().empty() ? stop_role::library_without_log : stop_role::library_with_log;
+}
+
+// The line on standard error once per run: unless an inner copy (a library
+// build's) has given it (given), then the hooks.
+void tell(const char* where, bool given)
+{
+    if (given)
+        run_exit_hooks();
+    else
+        end_fatal_lines_unflushed(stop_text.s, where);
+}
+
+// The next handler with info, or with the mark that the line is given.
+void hand_on(const struct sigaction& next, int sig, siginfo_t* info, bool mark_given,
+             void* context)
+{
+    siginfo_t* on = info;
+    if (mark_given) {
+        told_info = siginfo_t{};
+        told_info.si_signo = sig;
+        told_info.si_code = SI_QUEUE;
+        told_info.si_pid = ::getpid();
+        told_info.si_value.sival_int = told_mark;
+        on = &told_info;
+    }
+    if ((next.sa_flags & SA_SIGINFO) != 0)
+        next.sa_sigaction(sig, on, context);
+    else
+        next.sa_handler(sig);
 }
 
 void end_here(int sig, siginfo_t* info, void* context)
@@ -146,8 +207,6 @@ void end_here(int sig, siginfo_t* info, void* context)
     // A started program is not told of a reader it may not share, nor
     // asked for a core of its own.
     end_started_program(sig == SIGPIPE || sig == SIGQUIT ? SIGTERM : sig);
-    // The lines the logs were given go before the error's.
-    std::fflush(nullptr);
     stop_body.clear();
     stop_body.add("      Error. Stopped by signal ");
     stop_body.add(stops[k].name);
@@ -159,33 +218,23 @@ void end_here(int sig, siginfo_t* info, void* context)
 
     const struct sigaction& next = next_action[k];
     const bool given = told(info);
-    // A library build's copy, whose host handles the signal after it,
-    // tells no log it closed.
-    const char* where = is_handler(next) ? log_in_innermost(stop_body, stop_text)
-                                         : log_in_last(stop_body, stop_text);
-    // A library build with no log open yet leaves the line to its host.
-    const bool tell = !given && (!open_logs().empty() || !is_handler(next));
-    if (tell) {
-        end_fatal_lines(stop_text.s, where);
-    } else {
-        for (void (*h)() : exit_hooks())
-            h();
-    }
-
-    if (is_handler(next)) {
-        siginfo_t* on = info;
-        if (tell || given) {
-            told_info = siginfo_t{};
-            told_info.si_signo = sig;
-            told_info.si_code = SI_QUEUE;
-            told_info.si_pid = ::getpid();
-            told_info.si_value.sival_int = told_mark;
-            on = &told_info;
-        }
-        if ((next.sa_flags & SA_SIGINFO) != 0)
-            next.sa_sigaction(sig, on, context);
-        else
-            next.sa_handler(sig);
+    switch (role_of(next)) {
+    case stop_role::own_program:
+        // Its log, or the one it closed last as it exits; the line on
+        // standard error names it.
+        tell(log_in_last(stop_body, stop_text), given);
+        break;
+    case stop_role::library_with_log:
+        // Its own log, named by the line; the host writes the line into
+        // its log too, but gives none of its own.
+        tell(log_in_innermost(stop_body, stop_text), given);
+        hand_on(next, sig, info, true, context);
+        break;
+    case stop_role::library_without_log:
+        // Its results go; the line is the host's to give.
+        run_exit_hooks();
+        hand_on(next, sig, info, given, context);
+        break;
     }
     die_by(sig);
 }
@@ -221,6 +270,10 @@ void install()
     sigemptyset(&act.sa_mask);
     for (const stop_signal& s : stops)
         sigaddset(&act.sa_mask, s.number);
+    // Made before the handler can read them: a handler must not be the
+    // first to construct a static.
+    open_logs();
+    exit_hooks();
     owner_thread = this_thread();
     for (int k = 0; k < nstops; ++k) {
         ::sigaction(stops[k].number, nullptr, &next_action[k]);

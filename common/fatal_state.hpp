@@ -14,6 +14,7 @@ namespace t_fatal {
 struct open_log {
     std::string name;
     FILE* fp;   // nullptr: not checked
+    int fd;     // fp's descriptor, which a signal's end writes to (-1: by name)
 };
 
 // The logs of t_fatal_push_log, the innermost last.
@@ -61,9 +62,15 @@ extern bool fatal_ending;
 
 bool write_all(int fd, const char* p, std::size_t len);
 
+// The exit hooks, in the order registered.
+void run_exit_hooks();
+
 // The line on standard error and the exit hooks of a fatal end; where: the
-// log named as holding the error ("" none).
+// log named as holding the error ("" none). Every stream is flushed first.
 void end_fatal_lines(const char* text, const char* where);
+// The same without the flush, touching no stream: a signal's end, whose
+// interrupted code may be inside a call on one.
+void end_fatal_lines_unflushed(const char* text, const char* where);
 // The same, then exit status 1.
 [[noreturn]] void exit_fatal(const char* text, const char* where);
 // The fatal end after the error body went into the log fp (the innermost
@@ -75,9 +82,10 @@ void end_fatal_lines(const char* text, const char* where);
 // the list, else one the list could not take.
 [[noreturn]] void exit_out_of_memory_in(const char* name, FILE* fp, bool listed);
 
-// Appends body to the log `name` (stream fp when known) without the heap;
+// Appends body to the log `name` (through its descriptor fd when known,
+// else opened by name) without the heap or a stream, as a signal's end may;
 // false when the log did not take it.
-bool append_to_log(const char* name, FILE* fp, const char* body, std::size_t len);
+bool append_to_log(const char* name, int fd, const char* body, std::size_t len);
 
 // Appends body to the innermost log: the log's name for the line on
 // standard error to give, or "" when no log is open, or when it did not
@@ -88,7 +96,7 @@ const char* log_in_innermost(const fixed_text<N>& body, fixed_text<M>& text)
     if (open_logs().empty())
         return "";
     const open_log& log = open_logs().back();
-    if (append_to_log(log.name.c_str(), log.fp, body.s, body.n))
+    if (append_to_log(log.name.c_str(), log.fd, body.s, body.n))
         return log.name.c_str();
     text.add(" Error. in ");
     text.add(log.name.c_str());

@@ -188,11 +188,11 @@ void t_claim_results(const char* const* names)
 
 void t_remove_stale(const char* name)
 {
-    // stat, not std::filesystem: the fatal end removes results with memory
-    // that may have run out.
+    // stat and unlink, not std::filesystem: the fatal end removes results
+    // with memory that may have run out, a signal's end inside its handler.
     struct stat st {};
     if (::stat(name, &st) == 0 && S_ISREG(st.st_mode))
-        std::remove(name);
+        ::unlink(name);
 }
 
 bool t_same_file(const char* a, const char* b)

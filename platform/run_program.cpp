@@ -10,13 +10,15 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-// The program being waited for (0: none), for a signal's end to stop.
+// The program being waited for (0: none), for a signal's end to stop. It
+// leads a process group of its own, whose number is its own.
 volatile sig_atomic_t started_pid = 0;
 
 // The signals that stop a run, blocked while started_pid and the child
@@ -29,23 +31,98 @@ sigset_t stop_set()
     sigemptyset(&set);
     for (int sig : stop_signals)
         sigaddset(&set, sig);
+    sigaddset(&set, SIGTSTP);
+    sigaddset(&set, SIGCONT);
     return set;
+}
+
+// The disposition fn (a handler, SIG_DFL or SIG_IGN) for sig; safe in a
+// handler.
+void set_action(int sig, void (*fn)(int))
+{
+    struct sigaction act {};
+    act.sa_handler = fn;
+    act.sa_flags = SA_RESTART;
+    sigemptyset(&act.sa_mask);
+    ::sigaction(sig, &act, nullptr);
+}
+
+bool is_ignored(const struct sigaction& a)
+{
+    return (a.sa_flags & SA_SIGINFO) == 0 && a.sa_handler == SIG_IGN;
+}
+
+void default_unless_ignored(int sig)
+{
+    struct sigaction now {};
+    ::sigaction(sig, nullptr, &now);
+    if (!is_ignored(now))
+        set_action(sig, SIG_DFL);
 }
 
 // In the child before exec: the stopping signals at their defaults, as
 // the started program finds them at its own start.
 void reset_stop_signals()
 {
-    for (int sig : stop_signals) {
-        struct sigaction now {};
-        ::sigaction(sig, nullptr, &now);
-        if ((now.sa_flags & SA_SIGINFO) == 0 && now.sa_handler == SIG_IGN)
-            continue;
-        struct sigaction dfl {};
-        dfl.sa_handler = SIG_DFL;
-        sigemptyset(&dfl.sa_mask);
-        ::sigaction(sig, &dfl, nullptr);
-    }
+    for (int sig : stop_signals)
+        default_unless_ignored(sig);
+    default_unless_ignored(SIGTSTP);
+    default_unless_ignored(SIGCONT);
+    // Out of the terminal's foreground group, a write to the terminal
+    // (stty tostop) or a read from it would stop the program while its
+    // starter waits; the write goes through, the read fails.
+    set_action(SIGTTOU, SIG_IGN);
+    set_action(SIGTTIN, SIG_IGN);
+}
+
+// Ctrl-Z reaches the terminal's foreground group, which the started program
+// has left: the starter hands the stop on to its group and stops, and
+// hands the continue on as it is continued.
+struct sigaction before_tstp, before_cont;
+bool job_control_held = false;
+
+void on_tstp(int)
+{
+    const int saved_errno = errno;
+    const pid_t pid = started_pid;
+    if (pid > 0)
+        ::kill(-pid, SIGTSTP);
+    // Stops this process as the handler returns; SIGCONT puts it back.
+    set_action(SIGTSTP, SIG_DFL);
+    ::raise(SIGTSTP);
+    errno = saved_errno;
+}
+
+void on_cont(int)
+{
+    const int saved_errno = errno;
+    set_action(SIGTSTP, on_tstp);
+    const pid_t pid = started_pid;
+    if (pid > 0)
+        ::kill(-pid, SIGCONT);
+    errno = saved_errno;
+}
+
+// Called with the signals blocked.
+void hold_job_control()
+{
+    ::sigaction(SIGTSTP, nullptr, &before_tstp);
+    ::sigaction(SIGCONT, nullptr, &before_cont);
+    // A stop the run was started with ignored stays ignored.
+    if (is_ignored(before_tstp))
+        return;
+    set_action(SIGCONT, on_cont);
+    set_action(SIGTSTP, on_tstp);
+    job_control_held = true;
+}
+
+void release_job_control()
+{
+    if (!job_control_held)
+        return;
+    ::sigaction(SIGTSTP, &before_tstp, nullptr);
+    ::sigaction(SIGCONT, &before_cont, nullptr);
+    job_control_held = false;
 }
 
 // The child's status once it has ended, reaped only while the signals are
@@ -61,6 +138,7 @@ int wait_for(pid_t pid, int& status)
     ::pthread_sigmask(SIG_BLOCK, &stops, &old);
     started_pid = 0;
     const pid_t got = ::waitpid(pid, &status, 0);
+    release_job_control();
     ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
     return got == pid ? 0 : -1;
 }
@@ -93,17 +171,6 @@ std::vector<std::string> split_blanks(const std::string& text)
     return words;
 }
 
-// How the last run_program call ended, for its starter's error line.
-struct last_start {
-    std::string command;
-    bool not_found = false;
-    int start_error = 0;   // errno of a start that failed
-    int signal = 0;        // the signal that ended it
-    int status = 0;        // run_program's result
-    timespec started{};
-};
-last_start last;
-
 // The errno the child's exec failed with, through a pipe that the exec
 // closes: 0 when the program started.
 int exec_error(int fd)
@@ -116,12 +183,6 @@ int exec_error(int fd)
     return got == static_cast<ssize_t>(sizeof error) ? error : 0;
 }
 
-int finish(int status)
-{
-    last.status = status;
-    return status;
-}
-
 std::string program_name(const std::string& command_line)
 {
     std::vector<std::string> words = split_blanks(command_line);
@@ -129,15 +190,15 @@ std::string program_name(const std::string& command_line)
 }
 
 // The log the run wrote: there, and changed since the start.
-bool written_since(const std::string& name, const timespec* since)
+bool written_since(const std::string& name, const timespec& since)
 {
     struct stat st {};
     if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    if (since == nullptr)
+    if (since.tv_sec == 0 && since.tv_nsec == 0)
         return true;
-    return st.st_mtim.tv_sec > since->tv_sec ||
-           (st.st_mtim.tv_sec == since->tv_sec && st.st_mtim.tv_nsec >= since->tv_nsec);
+    return st.st_mtim.tv_sec > since.tv_sec ||
+           (st.st_mtim.tv_sec == since.tv_sec && st.st_mtim.tv_nsec >= since.tv_nsec);
 }
 
 } // namespace
@@ -174,17 +235,18 @@ std::string find_program(const std::string& name_in)
     return {};
 }
 
-int run_program(const std::string& command_line)
+program_end run_program(const std::string& command_line)
 {
-    last = last_start{};
-    last.command = command_line;
+    program_end end;
+    end.command = command_line;
     // The coarse clock is the one file times are taken from.
-    ::clock_gettime(CLOCK_REALTIME_COARSE, &last.started);
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &end.started);
     std::vector<std::string> words = split_blanks(command_line);
     std::string program = words.empty() ? std::string{} : find_program(words[0]);
     if (program.empty()) {
-        last.not_found = true;
-        return finish(127);
+        end.not_found = true;
+        end.status = 127;
+        return end;
     }
 
     std::vector<char*> argv;
@@ -195,8 +257,9 @@ int run_program(const std::string& command_line)
 
     int report[2] = {-1, -1};
     if (::pipe2(report, O_CLOEXEC) != 0) {
-        last.start_error = errno;
-        return finish(127);
+        end.start_error = errno;
+        end.status = 127;
+        return end;
     }
     std::fflush(nullptr);
     const sigset_t stops = stop_set();
@@ -204,6 +267,9 @@ int run_program(const std::string& command_line)
     ::pthread_sigmask(SIG_BLOCK, &stops, &old);
     pid_t pid = ::fork();
     if (pid == 0) {
+        // A group of its own, made on both sides before either goes on, so
+        // that a stop reaches whatever it starts in turn.
+        ::setpgid(0, 0);
         reset_stop_signals();
         // SIGQUIT stays blocked through the exec, until the program's
         // handler is in place: at its default it would dump a core into
@@ -217,48 +283,52 @@ int run_program(const std::string& command_line)
         ::_exit(127);
     }
     const int fork_error = errno;
-    if (pid > 0)
+    if (pid > 0) {
+        ::setpgid(pid, pid);
         started_pid = pid;
+        hold_job_control();
+    }
     ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
     ::close(report[1]);
     if (pid < 0) {
         ::close(report[0]);
-        last.start_error = fork_error;
-        return finish(127);
+        end.start_error = fork_error;
+        end.status = 127;
+        return end;
     }
-    last.start_error = exec_error(report[0]);
+    end.start_error = exec_error(report[0]);
     int status = 0;
-    if (wait_for(pid, status) != 0)
-        return finish(127);
-    if (last.start_error != 0)
-        return finish(127);
-    if (WIFEXITED(status))
-        return finish(WEXITSTATUS(status));
-    if (WIFSIGNALED(status)) {
-        last.signal = WTERMSIG(status);
-        return finish(128 + last.signal);
+    if (wait_for(pid, status) != 0 || end.start_error != 0) {
+        end.status = 127;
+        return end;
     }
-    return finish(127);
+    if (WIFEXITED(status)) {
+        end.status = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        end.signal = WTERMSIG(status);
+        end.status = 128 + end.signal;
+    } else {
+        end.status = 127;
+    }
+    return end;
 }
 
-std::string started_program_end(const std::string& command_line, int status,
-                                const char* log_name)
+std::string started_program_end(const program_end& end, const char* log_name)
 {
-    const bool ours = last.command == command_line && last.status == status;
-    const std::string name = program_name(command_line);
+    const std::string name = program_name(end.command);
     std::string line = "             " + name;
-    if (ours && last.not_found)
+    if (end.not_found)
         return line + " could not be started: no such program beside " +
                program_invocation_short_name + " or in the folders of PATH";
-    if (ours && last.start_error != 0)
-        return line + " could not be started: " + std::strerror(last.start_error);
-    if (ours && last.signal != 0) {
-        const char* abbrev = ::sigabbrev_np(last.signal);
-        const char* what = ::strsignal(last.signal);
-        return line + " was ended by signal " + std::to_string(last.signal) + " (SIG" +
+    if (end.start_error != 0)
+        return line + " could not be started: " + std::strerror(end.start_error);
+    if (end.signal != 0) {
+        const char* abbrev = ::sigabbrev_np(end.signal);
+        const char* what = ::strsignal(end.signal);
+        return line + " was ended by signal " + std::to_string(end.signal) + " (SIG" +
                (abbrev != nullptr ? abbrev : "?") + ", " + (what != nullptr ? what : "") + ")";
     }
-    line += " ended with status " + std::to_string(status);
+    line += " ended with status " + std::to_string(end.status);
     std::string log;
     if (log_name != nullptr) {
         log = log_name;
@@ -269,14 +339,9 @@ std::string started_program_end(const std::string& command_line, int status,
             log.resize(log.size() - exe.size());
         log += ".log";
     }
-    if (written_since(log, ours ? &last.started : nullptr))
+    if (written_since(log, end.started))
         line += ": see " + log;
     return line;
-}
-
-bool started_program_not_found(const std::string& command_line)
-{
-    return last.command == command_line && last.not_found;
 }
 
 void end_started_program(int sig)
@@ -284,17 +349,29 @@ void end_started_program(int sig)
     const pid_t pid = started_pid;
     if (pid <= 0)
         return;
-    ::kill(pid, sig);
-    const timespec tick{0, 10 * 1000 * 1000};
+    // The group; the program alone should its group not be made yet.
+    if (::kill(-pid, sig) != 0)
+        ::kill(pid, sig);
+    // A program stopped by Ctrl-Z acts on the signal once it goes on.
+    ::kill(-pid, SIGCONT);
+    bool reaped = false;
     for (int k = 0; k < 500; ++k) {
-        int status = 0;
-        const pid_t got = ::waitpid(pid, &status, WNOHANG);
-        if (got == pid || (got < 0 && errno != EINTR))
+        if (!reaped) {
+            int status = 0;
+            const pid_t got = ::waitpid(pid, &status, WNOHANG);
+            reaped = got == pid || (got < 0 && errno == ECHILD);
+        }
+        // Whatever it started in its group has ended too.
+        if (reaped && ::kill(-pid, 0) != 0 && errno == ESRCH)
             return;
-        ::nanosleep(&tick, nullptr);
+        ::poll(nullptr, 0, 10);
     }
-    ::kill(pid, SIGKILL);
+    ::kill(-pid, SIGKILL);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    while (!reaped && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    // The rest of the group dies as the signal reaches it; one that stays
+    // a zombie (no first process that reaps it) holds nothing.
+    for (int k = 0; k < 100 && !(::kill(-pid, 0) != 0 && errno == ESRCH); ++k)
+        ::poll(nullptr, 0, 10);
 }

@@ -40,14 +40,14 @@ const solver_start* find_start(int kind, int isw_dim, int isw_nodal)
 
 // Status 2: the solver wrote its results but missed its tolerance; the
 // iteration goes on with them and the run ends with 2.
-void check_status(int status, const solver_start& s, int iter, FILE* log)
+void check_status(const program_end& end, const solver_start& s, int iter, FILE* log)
 {
-    if (status == 2)
+    if (end.status == 2)
         t_warn_program_tolerance(log, "  ", s.program,
                                  ("in iteration " + std::to_string(iter)).c_str());
-    else if (status != 0)
+    else if (end.status != 0)
         t_fail(log, "  Error. Can't execute %s.\n%s\n", s.program,
-               started_program_end(s.program, status).c_str());
+               started_program_end(end).c_str());
 }
 
 } // namespace
@@ -72,7 +72,7 @@ void satmag_run_solver(const cntl& c, int isw_nodal, const satmag_solvers& solve
         // The entry logs to its own file and ends the process on an error;
         // it returns the status its program would end with.
         std::fflush(log);
-        check_status(t_call_entry(entry), *s, iter, log);
+        check_status(program_end{s->program, t_call_entry(entry)}, *s, iter, log);
         return;
     }
     check_status(run_program(s->program), *s, iter, log);

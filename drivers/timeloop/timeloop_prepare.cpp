@@ -91,9 +91,7 @@ tl_run tl_prepare(FILE* log)
                    log);
     } else {
         tl_note_stale_props(stale_props, log);   // converted just now, it is fresh
-        tl_check_fresh_props(c.maxprp, log);
-        tl_forget_scaled_props(log);
-        tl_become("sc-prop-struct.tmp", "sc-prop-struct.org", log);
+        tl_make_base(c.maxprp, s.convert == 1, log);
     }
 
     // The node values of step R start the run: on a fresh start those of

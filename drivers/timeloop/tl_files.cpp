@@ -27,19 +27,19 @@ std::string tl_step_name(const char* pattern, int isteps)
 void tl_start_program(const char* command, int isteps, FILE* log)
 {
     std::fflush(log);
-    const int status = run_program(command);
-    if (status == 2) {
+    const program_end end = run_program(command);
+    if (end.status == 2) {
         const std::string when =
             isteps > 0 ? "in step " + std::to_string(isteps) : "before the first step";
         t_warn_program_tolerance(log, "      ", command, when.c_str());
-    } else if (status != 0) {
-        std::string end = started_program_end(command, status);
+    } else if (end.status != 0) {
+        std::string how = started_program_end(end);
         // The step's circuit matrix and vector come from the user's own programs.
         const std::string name(command);
-        if (started_program_not_found(command) && (name == "circmatr.exe" || name == "circvecr.exe"))
-            end += "; " + name.substr(0, name.size() - 4) +
+        if (end.not_found && (name == "circmatr.exe" || name == "circvecr.exe"))
+            how += "; " + name.substr(0, name.size() - 4) +
                    " is a program outside the suite, which the user supplies";
-        t_fail(log, "  Error. Can't execute %s.\n%s\n", command, end.c_str());
+        t_fail(log, "  Error. Can't execute %s.\n%s\n", command, how.c_str());
     }
 }
 

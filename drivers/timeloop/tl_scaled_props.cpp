@@ -29,6 +29,7 @@ namespace {
 constexpr const char* props = "sc-prop-struct.tmp";
 constexpr const char* base = "sc-prop-struct.org";
 constexpr const char* props_new = "sc-prop-struct.new";
+constexpr const char* base_new = "sc-prop-struct.org.new";
 constexpr const char* list = "sc-prop-scaled.txt";
 constexpr const char* list_new = "sc-prop-scaled.new";
 // An earlier build's list held two lines of some 40 characters.
@@ -264,6 +265,21 @@ const char* const afresh =
     "        A fresh sc-prop-struct.tmp (inpsplit run again, or the conversion\n"
     "        switch of at-step-data.txt) starts a new run.\n";
 
+// A set with bytes after its end record that are no mark that holds: one
+// cut short or not matching its records (damaged), or any other tail.
+[[noreturn]] void fail_not_fresh(const found_mark& mark, FILE* log)
+{
+    if (mark.state == mark_state::tail)
+        t_fail(log,
+               "  Error. sc-prop-struct.tmp holds %" PRIu64 " bytes after its end record that are\n"
+               "         not one whole mark of scaled properties.\n%s",
+               mark.tail, afresh);
+    t_fail(log,
+           "  Error. sc-prop-struct.tmp holds scaled properties whose mark is cut short\n"
+           "         or does not match them.\n%s",
+           afresh);
+}
+
 // x replaces y in one step: no moment without y.
 void replace(const char* x, const char* y, FILE* log)
 {
@@ -273,6 +289,53 @@ void replace(const char* x, const char* y, FILE* log)
         t_fail(log, "  Error. Can't rename %s to %s.\n", x, y);
 }
 
+// The set under "sc-prop-struct.tmp" as the run found it at its start
+// (kept inputs): what tl_props_are_scaled read, open until it becomes the
+// base, so that a set put under the name since (another run's step) is
+// never the one taken.
+opened examined_state = opened::absent;
+regular_in examined;
+
+void forget_scaled_props(FILE* log)
+{
+    // The list was found a regular file (or none); it must go before the
+    // base is replaced, or a later run could take its sets for scaled ones.
+    if (std::remove(list) != 0 && errno != ENOENT)
+        t_fail(log, "  Error. Can't remove %s.\n", list);
+    t_remove_stale(list_new);
+    t_remove_stale(props_new);
+}
+
+// The bytes of f, read whole (its size as it is now).
+std::vector<unsigned char> bytes_of(regular_in& f, FILE* log)
+{
+    struct stat st {};
+    if (::fstat(f.fd, &st) != 0)
+        t_fail_struct_io(log, props, "r");
+    f.size = static_cast<std::uint64_t>(st.st_size);
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(f.size));
+    if (!read_at(f, 0, bytes.data(), bytes.size()))
+        t_fail_struct_io(log, props, "r");
+    return bytes;
+}
+
+// The length of the records up to and including the end record, each
+// whole, within maxprp; otherwise the run ends naming the set.
+std::size_t records_length(std::vector<unsigned char>& bytes, int maxprp, FILE* log)
+{
+    if (bytes.empty())
+        t_fail_struct_io(log, props, "r");
+    FILE* in = ::fmemopen(bytes.data(), bytes.size(), "rb");
+    if (in == nullptr)
+        t_exit_out_of_memory();
+    const tl_list_names n{props, props, "nop", "maxprp", "      Error. prop no. over the limit.\n"};
+    std::size_t length = 0;
+    tl_read_list(n, &sc_prop::nop, maxprp, in, log,
+                 [&](const sc_prop&, bool) { length += record_bytes; });
+    std::fclose(in);
+    return length;
+}
+
 } // namespace
 
 bool tl_props_are_scaled(bool props_kept, FILE* log)
@@ -280,21 +343,14 @@ bool tl_props_are_scaled(bool props_kept, FILE* log)
     const std::vector<listed_id> ids = rd_list(log);
     if (!props_kept)
         return false;
-    regular_in f;
-    if (open_regular(props, f) != opened::regular)
+    regular_in& f = examined;
+    examined_state = open_regular(props, f);
+    if (examined_state != opened::regular)
         return false;
     const found_mark mark = mark_of(f);
     // Taken as a fresh set, a damaged one would be scaled a second time.
-    if (mark.state == mark_state::damaged)
-        t_fail(log,
-               "  Error. sc-prop-struct.tmp holds scaled properties whose mark is cut short\n"
-               "         or does not match them.\n%s",
-               afresh);
-    if (mark.state == mark_state::tail)
-        t_fail(log,
-               "  Error. sc-prop-struct.tmp holds %" PRIu64 " bytes after its end record that are\n"
-               "         not one whole mark of scaled properties.\n%s",
-               mark.tail, afresh);
+    if (mark.state == mark_state::damaged || mark.state == mark_state::tail)
+        fail_not_fresh(mark, log);
     const std::optional<base_id> marked =
         mark.state == mark_state::holds ? std::optional<base_id>(mark.base) : std::nullopt;
     if (!marked && !is_listed(f, ids))
@@ -315,27 +371,47 @@ bool tl_props_are_scaled(bool props_kept, FILE* log)
     return true;
 }
 
-void tl_check_fresh_props(int maxprp, FILE* log)
+void tl_make_base(int maxprp, bool converted, FILE* log)
 {
-    {
-        regular_in f;
-        if (!open_regular_or_fail(props, f, log))
-            return;
+    // The set this run converted, or the one it examined as it began.
+    regular_in now;
+    const opened state = converted ? open_regular(props, now) : examined_state;
+    regular_in& f = converted ? now : examined;
+    switch (state) {
+    case opened::absent:
+        return;
+    case opened::cannot:
+        t_fail_cant_open(log, props);
+    case opened::not_regular:
+        t_fail(log, "  Error. %s is not a regular file.\n", props);
+    case opened::regular:
+        break;
     }
-    FILE* in = t_open_or_fail(props, "rb", log);
-    const tl_list_names n{props, props, "nop", "maxprp", "      Error. prop no. over the limit.\n"};
-    tl_read_list(n, &sc_prop::nop, maxprp, in, log, [](const sc_prop&, bool) {});
-    std::fclose(in);
-}
-
-void tl_forget_scaled_props(FILE* log)
-{
-    // The list was found a regular file (or none); it must go before the
-    // base is replaced, or a later run could take its sets for scaled ones.
-    if (std::remove(list) != 0 && errno != ENOENT)
-        t_fail(log, "  Error. Can't remove %s.\n", list);
-    t_remove_stale(list_new);
-    t_remove_stale(props_new);
+    std::vector<unsigned char> bytes = bytes_of(f, log);
+    const std::size_t records = records_length(bytes, maxprp, log);
+    // The base is made of the very bytes checked, which end at the end
+    // record: never of a set that carries a mark, whoever put it there.
+    if (records != bytes.size()) {
+        const found_mark mark = mark_of(f);
+        if (mark.state == mark_state::holds)
+            t_fail(log,
+                   "  Error. sc-prop-struct.tmp holds scaled properties, which never become the "
+                   "base sc-prop-struct.org.\n%s",
+                   afresh);
+        fail_not_fresh(mark, log);
+    }
+    forget_scaled_props(log);
+    FILE* out = t_open_result(base_new, "wb", log);
+    if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size())
+        t_fail_struct_io(log, base_new, "w");
+    t_close_file(out, log);
+    replace(base_new, base, log);
+    // The set has become the base: its name goes, as a rename would take
+    // it, unless another set has taken the name meanwhile.
+    struct stat st {}, was {};
+    if (::fstat(f.fd, &was) == 0 && ::stat(props, &st) == 0 && st.st_dev == was.st_dev &&
+        st.st_ino == was.st_ino)
+        ::unlink(props);
 }
 
 FILE* tl_open_scaled_props(FILE* log)

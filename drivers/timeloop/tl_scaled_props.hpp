@@ -21,15 +21,17 @@
 // inputs afresh (the list is checked alone).
 bool tl_props_are_scaled(bool props_kept, FILE* log);
 
-// The fresh set under "sc-prop-struct.tmp" before it replaces the base: a
-// regular file whose records read whole up to the end record, within
-// maxprp; otherwise the run ends naming it, the base untouched. Nothing
-// to check when there is none (the base stays).
-void tl_check_fresh_props(int maxprp, FILE* log);
-
-// Forgets the listed sets of an earlier build: the input under
-// "sc-prop-struct.tmp" is about to become the base of a new run.
-void tl_forget_scaled_props(FILE* log);
+// Makes "sc-prop-struct.org", the base every step scales, of the fresh set
+// under "sc-prop-struct.tmp": the set this run converted (`converted`), or
+// the one tl_props_are_scaled found there as the run began, read whole
+// through the descriptor it was examined by. The records must read whole
+// up to the end record, within maxprp, and end there: a set with a mark
+// (scaled by a run's step), or other bytes after its end record, never
+// becomes the base; the run ends naming it, the base untouched. The bytes
+// checked are written under "sc-prop-struct.org.new", renamed over the
+// base, and the set's name removed, unless another set has taken it. A run
+// that found no set keeps the base.
+void tl_make_base(int maxprp, bool converted, FILE* log);
 
 // Makes the step's set "sc-prop-struct.tmp": write(out) fills a new file
 // under a name of its own; with `mark` (the step scaled the set) the mark

@@ -53,6 +53,8 @@ FILE* open_log(const char* path, const char* fmt)
         std::fputs(text, stdout);
         t_exit_fatal(text);
     }
+    // Line by line, as the suite's logs: a signal's end flushes no stream.
+    std::setvbuf(log, nullptr, _IOLBF, 0);
     t_fatal_push_log(path);
     return log;
 }

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include <unistd.h>
+
 #include "byte_order_mark.hpp"
 #include "fatal.hpp"
 #include "log_lines.hpp"
@@ -54,10 +56,14 @@ void vsay(const char* kind, const char* fmt, va_list ap)
 }
 
 // The line after a fatal one, written by the fatal end's exit hook (which
-// runs once the fatal line is out).
+// runs once the fatal line is out; by write, as a hook may run in a
+// signal's handler).
 char then_line[1024];
 
-void print_then_line() { std::fputs(then_line, stderr); }
+void print_then_line()
+{
+    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, then_line, std::strlen(then_line));
+}
 
 } // namespace
 

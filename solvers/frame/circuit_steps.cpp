@@ -25,12 +25,12 @@ void run_circuit(const char* program, int (*entry)(), FILE* log)
         t_call_entry(entry);
         return;
     }
-    const int status = run_program(program);
-    if (status != 0) {
+    const program_end end = run_program(program);
+    if (end.status != 0) {
         // circvec keeps the log name of its transient namesake.
         const char* own_log = std::string(program) == "circvec.exe" ? "circvecr.log" : nullptr;
         t_fail(log, "  Error. Can't execute %s.\n%s\n", program,
-               started_program_end(program, status, own_log).c_str());
+               started_program_end(end, own_log).c_str());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "case_folder_fixture.hpp"
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -99,6 +100,23 @@ Finished finish(const Started& s)
     f.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     f.out = read_all(s.out);
     f.err = read_all(s.err);
+    return f;
+}
+
+Finished finish_within(const Started& s, std::chrono::milliseconds limit)
+{
+    const auto until = std::chrono::steady_clock::now() + limit;
+    siginfo_t info{};
+    while (std::chrono::steady_clock::now() < until) {
+        info.si_pid = 0;
+        if (::waitid(P_PID, static_cast<id_t>(s.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == s.pid)
+            return finish(s);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(-s.pid, SIGKILL);
+    Finished f = finish(s);
+    f.status = -1;
     return f;
 }
 

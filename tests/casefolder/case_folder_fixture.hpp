@@ -4,6 +4,7 @@
 // taken by the test itself.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -32,6 +33,10 @@ struct Finished {
     std::string out, err;
 };
 Finished finish(const Started& s);
+
+// finish for a run that must end within `limit`: one that has not is
+// killed with its group and reported as hung (status -1).
+Finished finish_within(const Started& s, std::chrono::milliseconds limit);
 
 // start_in and finish in one.
 Finished run_in(const fs::path& dir, const std::vector<std::string>& argv,

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,10 +26,10 @@
 #include <unistd.h>
 
 #include "../honest/chain_fixture.hpp"
-#include "../satmag/satmag_fixture.hpp"
 #include "fatal.hpp"
 #include "case_folder_fixture.hpp"
 #include "program_copy.hpp"
+#include "stop_fixture.hpp"
 #include "work_folder.hpp"
 
 using namespace casefolder_test;
@@ -36,40 +37,12 @@ using selka_test::WorkFolder;
 
 namespace {
 
-// A B-H iteration that runs long: a saturated strip whose mismatch stays
-// near 1e-15, below a tolerance it never reaches (5000 iterations, about
-// 10 s in satmag-n1).
-void long_iteration(WorkFolder& wf)
-{
-    satmag_test::Strip s;
-    s.kind = 2;
-    s.field = 1.5;
-    s.itmax = 5000;
-    s.eps_bh = 1e-300;
-    satmag_test::write_strip(wf, s);
-}
-
 void long_stepping(WorkFolder& wf) { chain_test::write_heating(wf, 2000); }
 
-// The satmag results of the iteration under way, harmonic kind.
-const std::vector<std::string> satmag_results = {
-    "as-node-resl.txt", "as-felm-resl.txt", "as-nresl-struct.tmp", "as-eresl-struct.tmp",
-    "as-proptv-struct.tmp"};
 // timeloop's: the unfinished step's under their final names.
 const std::vector<std::string> timeloop_results = {
     "sc-node-resl.txt", "sc-felm-resl.txt", "sc-nresl-struct.tmp", "sc-eresl-struct.tmp",
     "t-anatime-struct.tmp"};
-
-std::string stop_line(int sig)
-{
-    switch (sig) {
-    case SIGINT: return "Error. Stopped by signal SIGINT (interrupt).";
-    case SIGTERM: return "Error. Stopped by signal SIGTERM (terminate).";
-    case SIGQUIT: return "Error. Stopped by signal SIGQUIT (quit).";
-    case SIGPIPE: return "Error. Stopped by signal SIGPIPE (its output's reader ended).";
-    default: return "Error. Stopped by signal SIGHUP (hangup).";
-    }
-}
 
 struct Row {
     const char* name;
@@ -142,15 +115,6 @@ bool wait_for_text(const WorkFolder& wf, const std::string& file, const std::str
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
-}
-
-std::string last_line(const std::string& text)
-{
-    const std::vector<std::string> lines = selka_test::lines_of(text);
-    for (auto it = lines.rbegin(); it != lines.rend(); ++it)
-        if (!it->empty())
-            return *it;
-    return {};
 }
 
 // The run with its standard output the write end of a pipe whose read end
@@ -310,65 +274,141 @@ INSTANTIATE_TEST_SUITE_P(Runs, InterruptedRun, ::testing::ValuesIn(rows()), row_
 
 namespace {
 
-// A copy of satmag whose harmsolv tells its process id in `pid_file` and
-// waits; `ignoring`: it ignores the stopping signals, so that only a kill
-// ends it.
+// A copy of satmag whose harmsolv tells its process id (and that of a
+// program it started in turn) in `pid_file` and waits; `ignoring`: both
+// ignore the stopping signals, so that only a kill ends them.
 class WaitingSolver {
 public:
-    explicit WaitingSolver(bool ignoring)
+    WaitingSolver(bool ignoring, bool starts_another)
     {
+        const std::string file = pid_file().string();
         copy_.script("harmsolv", std::string(ignoring ? "trap '' HUP INT TERM\n" : "") +
-                                     "echo $$ > '" + pid_file().string() + ".tmp'\n"
-                                     "mv '" + pid_file().string() + ".tmp' '" +
-                                     pid_file().string() + "'\n"
-                                     "exec sleep 300\n");
+                                     (starts_another ? "sleep 300 &\nother=\" $!\"\n" : "") +
+                                     "echo $$$other > '" + file + ".tmp'\n"
+                                     "mv '" + file + ".tmp' '" + file + "'\n" +
+                                     (starts_another ? "wait\n" : "exec sleep 300\n"));
     }
 
-    fs::path pid_file() const { return sync_.file("solver.pid"); }
-    const selka_test::ProgramCopy& copy() const { return copy_; }
+    // Starts the copy on the long iteration in wf; the process ids the
+    // solver wrote come in pids (none when the run ended first).
+    Started start(WorkFolder& wf, const WorkFolder& capture, std::vector<pid_t>& pids) const
+    {
+        long_iteration(wf);
+        const Started run = start_in(wf.path(), {copy_.program()}, {copy_.path()}, capture.path());
+        pids = wait_for_pids(run.pid);
+        return run;
+    }
 
 private:
+    fs::path pid_file() const { return sync_.file("solver.pid"); }
+
+    std::vector<pid_t> wait_for_pids(pid_t run) const
+    {
+        std::string text;
+        for (int k = 0; k < 6000 && text.empty(); ++k) {
+            std::ifstream in(pid_file());
+            std::getline(in, text);
+            if (text.empty() && !ended(run))
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::vector<pid_t> pids;
+        std::istringstream in(text);
+        for (long pid = 0; in >> pid;)
+            pids.push_back(static_cast<pid_t>(pid));
+        return pids;
+    }
+
     WorkFolder sync_;
     selka_test::ProgramCopy copy_{"satmag"};
 };
 
+// The state letter of /proc/<pid>/stat ('T' stopped), '?' when gone.
+char state_of(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(in, text);
+    const std::size_t close = text.rfind(')');
+    return close == std::string::npos || close + 2 >= text.size() ? '?' : text[close + 2];
+}
+
+// Ended: a process whose parent ended first may stay a zombie where the
+// first process of the machine reaps none.
 bool gone(pid_t pid)
 {
-    return ::kill(pid, 0) != 0 && errno == ESRCH;
+    return (::kill(pid, 0) != 0 && errno == ESRCH) || state_of(pid) == 'Z';
+}
+
+// Waits until pid's state is `want`; false after ten seconds.
+bool reaches_state(pid_t pid, char want)
+{
+    for (int k = 0; k < 1000; ++k) {
+        if (state_of(pid) == want)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
 }
 
 } // namespace
 
 // A driver stopped while its started program runs: the program gets the
-// signal and is waited for; one that ignores it is killed after the grace.
+// signal and is waited for; one that ignores it is killed after the grace,
+// and so is a program it started in turn, which would otherwise keep the
+// folder: the started program's whole group ends.
 TEST(InterruptedRun, TheStartedProgramIsEndedAndWaitedFor)
 {
-    for (const bool ignoring : {false, true}) {
-        SCOPED_TRACE(ignoring ? "a program that ignores the signal" : "a program that ends on it");
-        WaitingSolver solver(ignoring);
+    const struct {
+        const char* what;
+        bool ignoring;
+        bool starts_another;
+    } rows[] = {
+        {"a program that ends on it", false, false},
+        {"a program that ignores the signal", true, false},
+        {"a program that ignores it and started another that does", true, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        const WaitingSolver solver(r.ignoring, r.starts_another);
         WorkFolder wf;
-        long_iteration(wf);
         const WorkFolder capture;
-        const Started run =
-            start_in(wf.path(), {solver.copy().program()}, {solver.copy().path()}, capture.path());
-        std::string pid_text;
-        for (int k = 0; k < 6000 && pid_text.empty(); ++k) {
-            std::ifstream in(solver.pid_file());
-            std::getline(in, pid_text);
-            if (pid_text.empty() && !ended(run.pid))
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        ASSERT_FALSE(pid_text.empty()) << "the solver never started: " << finish(run).err;
-        const pid_t child = static_cast<pid_t>(std::stol(pid_text));
+        std::vector<pid_t> pids;
+        const Started run = solver.start(wf, capture, pids);
+        ASSERT_FALSE(pids.empty()) << "the solver never started: " << finish(run).err;
         ASSERT_EQ(::kill(run.pid, SIGTERM), 0);
         const Finished f = finish(run);
         EXPECT_EQ(f.status, 128 + SIGTERM) << f.err;
         EXPECT_EQ(f.err, "satmag: " + stop_line(SIGTERM) + " (log satmag.log)\n");
-        EXPECT_TRUE(gone(child)) << "the started program still runs";
-        EXPECT_TRUE(TestHold(wf.path()).held());
+        for (const pid_t pid : pids)
+            EXPECT_TRUE(gone(pid)) << "process " << pid << " it started still runs";
+        EXPECT_TRUE(TestHold(wf.path()).held()) << "the folder is still held";
         for (const std::string& name : satmag_results)
             EXPECT_FALSE(wf.exists(name)) << name;
     }
+}
+
+// Ctrl-Z stops the terminal's foreground group, which the started program
+// has left: the driver hands the stop on to it and stops, and the continue
+// likewise; a stop signal then ends both as ever.
+TEST(InterruptedRun, CtrlZStopsTheStartedProgramWithItsDriver)
+{
+    const WaitingSolver solver(false, false);
+    WorkFolder wf;
+    const WorkFolder capture;
+    std::vector<pid_t> pids;
+    const Started run = solver.start(wf, capture, pids);
+    ASSERT_EQ(pids.size(), 1u) << "the solver never started: " << finish(run).err;
+    const pid_t child = pids[0];
+    ASSERT_EQ(::kill(-run.pid, SIGTSTP), 0);
+    EXPECT_TRUE(reaches_state(run.pid, 'T')) << "the driver did not stop";
+    EXPECT_TRUE(reaches_state(child, 'T')) << "the started program did not stop";
+    ASSERT_EQ(::kill(-run.pid, SIGCONT), 0);
+    EXPECT_TRUE(reaches_state(child, 'S')) << "the started program did not go on";
+    ASSERT_EQ(::kill(-run.pid, SIGINT), 0);
+    const Finished f = finish(run);
+    EXPECT_EQ(f.status, 128 + SIGINT) << f.err;
+    EXPECT_TRUE(gone(child));
+    EXPECT_TRUE(TestHold(wf.path()).held());
 }
 
 namespace {

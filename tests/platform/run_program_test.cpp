@@ -5,6 +5,7 @@
 #include <string>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "copy_file.hpp"
 #include "run_program.hpp"
@@ -32,7 +33,7 @@ int run_in(const WorkFolder& wf, const std::string& cmd, const std::string& path
 {
     auto o = run_captured(wf.path(), [&](FILE* log) {
         ::setenv("PATH", path.c_str(), 1);
-        std::fprintf(log, "%d", run_program(cmd));
+        std::fprintf(log, "%d", run_program(cmd).status);
     });
     return std::stoi(o.log);
 }
@@ -79,6 +80,40 @@ TEST(RunProgram, SuiteProgramsComeFromTheExecutableDirectory)
     std::string self = std::filesystem::read_symlink("/proc/self/exe").filename().string();
     EXPECT_FALSE(find_program(self).empty());
     EXPECT_EQ(find_program("no-such-program-anywhere"), "");
+}
+
+// The line after "Can't execute" comes from the result of the run it speaks
+// of: a later run of the same command line that ended with the same status
+// without writing its log leaves the earlier result's line as it was, and a
+// library entry's status, whose start is not known, names the log there.
+TEST(RunProgram, TheEndLineIsThatOfItsOwnRun)
+{
+    WorkFolder wf;
+    const auto bin = wf.path() / "doubles";
+    make_script(bin, "logprog", "[ -f second ] || echo ran > logprog.log\nexit 3");
+    make_script(bin, "killprog", "kill -9 $$");
+    const auto o = run_captured(wf.path(), [&](FILE* log) {
+        ::setenv("PATH", bin.c_str(), 1);
+        const program_end first = run_program("logprog.exe");
+        // The log's time and the next start fall in different clock ticks.
+        ::usleep(50 * 1000);
+        std::fclose(std::fopen("second", "w"));
+        const program_end second = run_program("logprog.exe");
+        const program_end killed = run_program("killprog");
+        const program_end missing = run_program("noprog.exe");
+        for (const program_end* e : {&first, &second, &killed, &missing})
+            std::fprintf(log, "%d %s\n", e->status, started_program_end(*e).c_str());
+        std::fprintf(log, "%s\n", started_program_end(program_end{"logprog.exe", 1}).c_str());
+        std::fprintf(log, "%s\n", started_program_end(program_end{"killprog", 1}).c_str());
+    });
+    const std::string pad = "             ";
+    EXPECT_EQ(o.log, "3 " + pad + "logprog.exe ended with status 3: see logprog.log\n"
+                     "3 " + pad + "logprog.exe ended with status 3\n"
+                     "137 " + pad + "killprog was ended by signal 9 (SIGKILL, Killed)\n"
+                     "127 " + pad + "noprog.exe could not be started: no such program beside "
+                     "test_platform or in the folders of PATH\n" +
+                     pad + "logprog.exe ended with status 1: see logprog.log\n" +
+                     pad + "killprog ended with status 1\n");
 }
 
 TEST(CopyFile, ReplacesAndReportsFailure)

@@ -344,3 +344,86 @@ TEST(TimeloopCopiedFolder, EveryMutantOfTheMarkStops)
         EXPECT_EQ(wf.read("sc-prop-struct.org"), base);
     }
 }
+
+namespace {
+
+// The mark a step puts after the records `records`, scaled from `base`:
+// "TLSCALED", the base's size and FNV-1a hash, the records' hash.
+std::string mark_for(const std::string& records, const std::string& base)
+{
+    const auto fnv = [](const std::string& bytes) {
+        std::uint64_t h = 14695981039346656037ull;
+        for (unsigned char ch : bytes) {
+            h ^= ch;
+            h *= 1099511628211ull;
+        }
+        return h;
+    };
+    const std::uint64_t v[3] = {base.size(), fnv(base), fnv(records)};
+    std::string m = "TLSCALED";
+    m.append(reinterpret_cast<const char*>(v), sizeof v);
+    return m;
+}
+
+} // namespace
+
+// Another set put under "sc-prop-struct.tmp" after the run examined the
+// fresh one and before it made the base (another timeloop's step, were two
+// to race): a scaled set or one of other records renamed there, which the
+// base is never made of, the run taking the set it examined; the examined
+// set marked in place, which ends the run with the base untouched. The
+// circuit program, started in between, puts it there.
+TEST(TimeloopCopiedFolder, ASetPutThereAsTheRunBeginsNeverBecomesTheBase)
+{
+    Programs p;
+    WorkFolder clean;
+    write_bar(clean, 2000.0);
+    ASSERT_TRUE(split_and_run(clean, p));
+    WorkFolder other;
+    write_bar(other, 1500.0);
+    ASSERT_EQ(other.run("inpsplit"), 0);
+    const std::string scaled = clean.read("sc-prop-struct.tmp");
+
+    const WorkFolder sync;
+    sync.write("scaled", scaled);
+    sync.write("other", other.read("sc-prop-struct.tmp"));
+    struct Row {
+        const char* what;
+        std::string put;   // the circuit program's shell lines
+        bool stops;
+    };
+    const std::string from = "'" + sync.path().string() + "/";
+    const Row rows[] = {
+        {"a scaled set renamed there",
+         "cp " + from + "scaled' x.tmp && mv x.tmp sc-prop-struct.tmp\n", false},
+        {"a set of other records renamed there",
+         "cp " + from + "other' x.tmp && mv x.tmp sc-prop-struct.tmp\n", false},
+        {"the examined set marked in place", "cat " + from + "mark' >> sc-prop-struct.tmp\n",
+         true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        WorkFolder wf;
+        write_bar(wf, 2000.0);
+        ASSERT_EQ(wf.run("inpsplit"), 0);
+        const std::string fresh = wf.read("sc-prop-struct.tmp");
+        sync.write("mark", mark_for(fresh, fresh));
+        wf.write("t-volt-data.txt", "0\n");
+        p.script("circdrv", r.put + "head -c 20 /dev/zero > t-volt-data2.tmp\n"
+                                    ": > t-volt-data1.tmp\n");
+        const int status = p.run(wf);
+        if (r.stops) {
+            EXPECT_EQ(status, 1);
+            EXPECT_NE(wf.stderr_text().find("Error. sc-prop-struct.tmp holds scaled properties, "
+                                            "which never become the base sc-prop-struct.org."),
+                      std::string::npos)
+                << wf.stderr_text();
+            EXPECT_FALSE(wf.exists("sc-prop-struct.org"));
+            EXPECT_EQ(wf.read("sc-prop-struct.tmp"), fresh + mark_for(fresh, fresh));
+            continue;
+        }
+        EXPECT_EQ(status, 0) << wf.read("timeloop.log");
+        EXPECT_EQ(wf.read("sc-prop-struct.org"), fresh);
+        expect_same_steps(wf, clean, nsteps);
+    }
+}
