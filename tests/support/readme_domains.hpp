@@ -28,6 +28,7 @@ struct ReadmeDomain {
     std::string field;   // the first `name` of the Field cell
     std::string named;   // the In errors cell without its quotes
     std::string domain;  // the Domain cell
+    std::map<std::string, std::string> cells;   // every cell by its column's head
 };
 
 namespace readme_domain_detail {
@@ -85,6 +86,7 @@ inline std::vector<ReadmeDomain> readme_domains(const std::string& readme,
     std::string text;
     bool after = false;
     int c_line = -1, c_field = -1, c_named = -1, c_domain = -1;
+    std::vector<std::string> heads;
     std::vector<ReadmeDomain> rows;
     while (std::getline(f, text)) {
         if (!after) {
@@ -99,6 +101,7 @@ inline std::vector<ReadmeDomain> readme_domains(const std::string& readme,
         }
         const std::vector<std::string> row = cells(text);
         if (c_field < 0) {
+            heads = row;
             for (int k = 0; k < static_cast<int>(row.size()); ++k) {
                 if (row[k] == "Line")
                     c_line = k;
@@ -118,8 +121,11 @@ inline std::vector<ReadmeDomain> readme_domains(const std::string& readme,
         const int need = std::max({c_line, c_field, c_named, c_domain});
         if (static_cast<int>(row.size()) <= need)
             continue;
-        rows.push_back({c_line >= 0 ? row[c_line] : std::string(), first_code(row[c_field]),
-                        unquoted(row[c_named]), row[c_domain]});
+        ReadmeDomain r{c_line >= 0 ? row[c_line] : std::string(), first_code(row[c_field]),
+                       unquoted(row[c_named]), row[c_domain], {}};
+        for (std::size_t k = 0; k < row.size() && k < heads.size(); ++k)
+            r.cells[heads[k]] = row[k];
+        rows.push_back(r);
     }
     return rows;
 }
