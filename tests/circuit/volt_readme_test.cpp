@@ -100,10 +100,9 @@ TEST(VoltReadme, EachDomainRowStopsCircdrvAtItsLine)
             wf.write("t-cntl-data.txt", cntl.text());
             wf.write("t-volt-data.txt", text_of(lines));
             EXPECT_EQ(wf.run("circdrv"), 1);
-            EXPECT_EQ(wf.stderr_text(),
-                      "circdrv: Error. " +
-                          selka_test::domain_form(row, v, "t-volt-data.txt", at->at) +
-                          " (log circdrv.log)\n");
+            EXPECT_EQ(wf.stderr_text(), selka_test::domain_stderr("circdrv", row, v,
+                                                                  "t-volt-data.txt", at->at,
+                                                                  "circdrv.log"));
             EXPECT_FALSE(wf.exists("t-volt-data1.tmp"));
             EXPECT_FALSE(wf.exists("t-volt-data2.tmp"));
         }

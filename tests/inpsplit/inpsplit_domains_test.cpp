@@ -83,10 +83,9 @@ TEST(InpsplitDomains, EachReadmeDomainRowStopsTheSplit)
             set_field(m, *at, v.text);
             WorkFolder wf;
             EXPECT_EQ(run_inpsplit(wf, m), 1);
-            EXPECT_EQ(wf.stderr_text(),
-                      "inpsplit: Error. " +
-                          selka_test::domain_form(row, v, "t-cntl-data.txt", at->line) +
-                          " (log inpsplit.log)\n");
+            EXPECT_EQ(wf.stderr_text(), selka_test::domain_stderr("inpsplit", row, v,
+                                                                  "t-cntl-data.txt", at->line,
+                                                                  "inpsplit.log"));
             EXPECT_FALSE(wf.exists("t-kind-struct.tmp"));
             EXPECT_FALSE(wf.exists("as-cntl-data.txt"));
         }

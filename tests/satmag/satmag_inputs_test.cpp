@@ -91,9 +91,8 @@ TEST(SatmagInputs, EachReadmeDomainRowStopsTheRun)
                     text += l + "\n";
                 wf.write(t.file, text);
                 EXPECT_EQ(wf.run("satmag-n1"), 1);
-                EXPECT_EQ(wf.stderr_text(), "satmag-n1: Error. " +
-                                                selka_test::domain_form(row, v, t.file, line) +
-                                                " (log satmag.log)\n");
+                EXPECT_EQ(wf.stderr_text(), selka_test::domain_stderr("satmag-n1", row, v, t.file,
+                                                                      line, "satmag.log"));
                 EXPECT_FALSE(wf.exists("bh-table-data.tmp"));
             }
         }

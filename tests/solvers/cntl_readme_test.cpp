@@ -135,9 +135,9 @@ TEST_P(CntlReadme, EachDomainRowStopsTheSolverAtItsLine)
             wf.write(k.file, text);
             wf.write("t-dimension-data.txt", "0\n");
             EXPECT_EQ(wf.run(k.program), 1);
-            EXPECT_EQ(wf.stderr_text(), std::string(k.program) + ": Error. " +
-                                            selka_test::domain_form(row, v, k.file, at) +
-                                            " (log " + k.program + ".log)\n");
+            EXPECT_EQ(wf.stderr_text(), selka_test::domain_stderr(k.program, row, v, k.file, at,
+                                                                  std::string(k.program) +
+                                                                      ".log"));
             EXPECT_EQ(wf.files(), (std::set<std::string>{k.file, "t-dimension-data.txt",
                                                          std::string(k.program) + ".log"}));
         }

@@ -298,4 +298,13 @@ inline std::string domain_form(const ReadmeDomain& row, const OutsideValue& v,
            std::to_string(line) + ".";
 }
 
+// The line a program ends with on standard error for that value:
+// "<program>: Error. <form> (log <log>)".
+inline std::string domain_stderr(const std::string& program, const ReadmeDomain& row,
+                                 const OutsideValue& v, const std::string& file, int line,
+                                 const std::string& log)
+{
+    return program + ": Error. " + domain_form(row, v, file, line) + " (log " + log + ")\n";
+}
+
 } // namespace selka_test

@@ -42,10 +42,9 @@ TEST(TimeloopInputs, EachReadmeDomainRowStopsTheRun)
             write_model(wf, selka_test::grid_model(204, 2, 1, 0.0, 0.2, 0.1), Heat{}, 1.0);
             wf.write("at-step-data.txt", lines[0] + "\n" + lines[1] + "\n");
             EXPECT_EQ(wf.run("timeloop"), 1);
-            EXPECT_EQ(wf.stderr_text(),
-                      "timeloop: Error. " +
-                          selka_test::domain_form(row, v, "at-step-data.txt", at->line) +
-                          " (log timeloop.log)\n");
+            EXPECT_EQ(wf.stderr_text(), selka_test::domain_stderr("timeloop", row, v,
+                                                                  "at-step-data.txt", at->line,
+                                                                  "timeloop.log"));
             EXPECT_FALSE(wf.exists("t-felms-struct.tmp"));
         }
     }
