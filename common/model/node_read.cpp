@@ -38,8 +38,8 @@ void t_rd_node_data(cntl c, FILE* lcs_struct, FILE* node_txt, FILE* nodes_struct
             numbers.add(nog, count + 1L);
         int lno = p.get_int_in(2, 0, c.maxprp, {"local system lno"}, log);
         double xyz[3];
-        static const t_field_name coords[3] = {{"coordinate x"}, {"coordinate y"},
-                                               {"coordinate z"}};
+        static const t_field_name coords[3] = {{"coordinate x", "m"}, {"coordinate y", "m"},
+                                               {"coordinate z", "m"}};
         for (int k = 0; k < 3; ++k)
             xyz[k] = p.get_dbl_in(k + 3, -coord_limit, coord_limit, coords[k], log);
 

@@ -136,7 +136,7 @@ TEST(NodeData, Errors)
          0},
         {"1 0 1e301 0 0\n", 10, 10,
          "      Error. double parameter over the limit. ip = 3 \n" + echo("1 0 1e301 0 0\n") +
-             form("coordinate x \"1e301\" above 1e+300", "t-node-data.txt", 1),
+             form("coordinate x (m) \"1e301\" above 1e+300", "t-node-data.txt", 1),
          0},
         {"1 0 0 0 0\n4 3 0 0 0\n", 10, 10,
          "      Error. lcs_data not defined. lno = 3 \n" + echo("4 3 0 0 0\n") +

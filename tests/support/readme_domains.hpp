@@ -7,7 +7,8 @@
 //   | 1 | `nsteps` | steps of this run | "step count nsteps" | 1 to 999999999 |
 //
 // A Domain cell starts with one of "0/1", "<lo> to <hi>", "<lo> or more",
-// "above <lo>" or "any" (a bound may be a `limit` of the control file),
+// "above <lo>", "above <lo> to <hi>", "one of <a> <b> ..." or "any" (a
+// bound may be a `limit` of the control file),
 // optionally followed by " with <condition>" (the domain holds where the
 // condition does) and, after ";", "," or " (", words for the reader.
 #pragma once
@@ -141,6 +142,7 @@ struct DomainRange {
     bool any = false;
     std::string lo, hi;      // empty: no bound on that side
     bool lo_open = false;    // "above <lo>"
+    std::vector<long long> one_of;   // "one of 203 204"
     std::string when;        // the text after " with ", to ";" or " ("
 };
 
@@ -172,9 +174,20 @@ inline DomainRange domain_range(const std::string& domain,
     } else if (head == "0/1") {
         r.lo = "0";
         r.hi = "1";
+    } else if (head.rfind("one of ", 0) == 0) {
+        std::size_t at = 7;
+        while (at < head.size()) {
+            std::size_t end = head.find(' ', at);
+            end = end == std::string::npos ? head.size() : end;
+            r.one_of.push_back(std::stoll(head.substr(at, end - at)));
+            at = end + 1;
+        }
     } else if (head.rfind("above ", 0) == 0) {
-        r.lo = bound(head.substr(6));
+        const std::size_t k = head.find(" to ");
+        r.lo = bound(head.substr(6, k == std::string::npos ? k : k - 6));
         r.lo_open = true;
+        if (k != std::string::npos)
+            r.hi = bound(head.substr(k + 4));
     } else if (head.ends_with(" or more")) {
         r.lo = bound(head.substr(0, head.size() - 8));
     } else if (const std::size_t k = head.find(" to "); k != std::string::npos) {
@@ -188,12 +201,21 @@ inline DomainRange domain_range(const std::string& domain,
 
 // The values just outside the range: below lo (or lo itself where the
 // domain is above it) and above hi. An integer bound of nine characters
-// is crossed by a tenth character.
-inline std::vector<OutsideValue> outside_values(const DomainRange& r)
+// is crossed by a tenth character. A list's value outside it is the first
+// gap in it, or one above it, with the why `list_why`.
+inline std::vector<OutsideValue> outside_values(const DomainRange& r,
+                                                const std::string& list_why = "")
 {
     std::vector<OutsideValue> out;
     if (r.any)
         return out;
+    if (!r.one_of.empty()) {
+        long long v = r.one_of.front();
+        while (std::find(r.one_of.begin(), r.one_of.end(), v) != r.one_of.end())
+            ++v;
+        out.push_back({std::to_string(v), list_why});
+        return out;
+    }
     const bool real_lo = r.lo.find_first_of(".e") != std::string::npos;
     if (r.lo_open) {
         out.push_back({r.lo, "not above " + r.lo});
