@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "readme_domains.hpp"
 #include "work_folder.hpp"
 
 namespace selka_test {
@@ -38,26 +39,6 @@ inline std::string joined(const std::vector<std::string>& lines)
     for (const std::string& l : lines)
         text += l + "\n";
     return text;
-}
-
-inline std::string with_word(const std::string& line, int field, const std::string& value)
-{
-    std::vector<std::string> words;
-    std::string word;
-    for (char ch : line + " ") {
-        if (ch == ' ') {
-            if (!word.empty())
-                words.push_back(word);
-            word.clear();
-        } else {
-            word += ch;
-        }
-    }
-    words.at(static_cast<std::size_t>(field - 1)) = value;
-    std::string out;
-    for (const std::string& w : words)
-        out += (out.empty() ? "" : " ") + w;
-    return out;
 }
 
 // Each byte of `text` as a UTF-16 or UTF-32 unit of `width` bytes, little
@@ -124,7 +105,7 @@ inline void expect_causes(const CauseFixture& f)
         const int ip = c.integer ? f.int_ip : f.dbl_ip;
         std::vector<std::string> lines = f.lines;
         std::string& changed = lines.at(static_cast<std::size_t>(line - 1));
-        changed = with_word(changed, ip, c.text);
+        changed = with_field(changed, ip, c.text);
         const auto wf = run(joined(lines));
         const std::string form = (c.integer ? f.int_name : f.dbl_name) + " \"" + c.text +
                                  "\" " + c.why + " at " + f.file + ", line " +
