@@ -1,6 +1,7 @@
 #include "circ_frame.hpp"
 
 #include "cntl.hpp"
+#include "cntl_read.hpp"
 #include "fatal.hpp"
 #include "log_lines.hpp"
 #include "param_line.hpp"
@@ -19,14 +20,18 @@ constexpr int count_hi[12] = {3, 6, 4, 7, 7, 2, 2, 6, 2, 4, 4, 1};
 // 1 transient or 2 harmonic; the scalar kind 0 has no current to couple.
 int rd_analysis_kind(const t_param_line& p, circ_prog prog, FILE* log)
 {
-    const char* name = prog == circ_prog::circdrv ? "analysis kind (1 transient, 2 harmonic)"
-                                                  : "analysis kind (2 harmonic)";
-    if (p.get_int(1, -big, big, log) == 0)
-        t_stop_param_domain(p.line, 1, name, 0.0,
-                            "is the scalar analysis, which takes no circuit: a circuit needs "
-                            "an eddy-current analysis, line 1's first value 1 or 2",
-                            log);
-    return p.get_int_in(1, 1, 2, name, log);
+    const t_field_name name{"analysis kind isw_analysis"};
+    if (p.get_int_in(1, -big, big, name, log) == 0)
+        p.stop_domain(1, name,
+                      "is the scalar analysis, which takes no circuit: a circuit needs an "
+                      "eddy-current analysis, line 1's first value 1 or 2",
+                      true, log);
+    const int kind = p.get_int_in(1, 1, 2, name, log);
+    // circmat and circvec write the complex system of a harmonic run.
+    if (prog != circ_prog::circdrv && kind != 2)
+        p.stop_field(1, name, "is not 2: circmat and circvec couple a harmonic analysis",
+                     "      Error. isw_analysis not available.\n", log);
+    return kind;
 }
 
 } // namespace
@@ -60,27 +65,24 @@ circ_cntl circ_rd_cntl_data(circ_prog prog, FILE* log)
         switch (k + 1) {
         case 1:
             cc.isw_analysis = rd_analysis_kind(p, prog, log);
-            if (prog != circ_prog::circdrv) {
-                if (cc.isw_analysis != 2)
-                    t_fail(log, "      Error. isw_analysis not available.\n");
-            } else if (n >= 2) {
-                cc.isw_dim = p.get_int_in(
-                    2, 0, 2, "dimension code (0 planar, 1 axisymmetric, 2 three-dimensional)", log);
-            }
+            if (prog == circ_prog::circdrv && n >= 2)
+                cc.isw_dim = p.get_int_in(2, 0, 2, {"dimension isw_dim"}, log);
             break;
         case 2:
-            if (prog == circ_prog::circdrv)
-                cc.maxprp = p.get_int_in(5, 1, big, "maxprp", log);
+            if (prog == circ_prog::circdrv) {
+                const t_cntl_limit& maxprp = t_cntl_limit_of(&cntl::maxprp);
+                cc.maxprp = p.get_int_in(5, maxprp.master_lo, maxprp.hi, maxprp.name, log);
+            }
             break;
         case 9: {
-            int isw_zero = p.get_int(1, 0, 1, log);
-            double zero = p.get_dbl(2, 0.0, huge, log);
+            int isw_zero = p.get_int_in(1, 0, 1, {"zero tolerance switch isw_zero"}, log);
+            double zero = p.get_dbl_in(2, 0.0, huge, {"zero tolerance val_zero"}, log);
             cc.eps_zero = isw_zero == 1 ? zero : t_cntl_eps_zero_default;
             break;
         }
         case 12:
             if (prog == circ_prog::circmat)
-                cc.omega = (2.0 * t_cntl_pi) * p.get_dbl(1, 0.0, huge, log);
+                cc.omega = (2.0 * t_cntl_pi) * p.get_dbl_in(1, 0.0, huge, {"frequency", "Hz"}, log);
             break;
         default:
             break;

@@ -38,11 +38,11 @@ void rd_header(circdrv_tables& t, FILE* in, FILE* log)
     int n = rd(t, p, in, log);
     if (n != 1 && n != 4)
         t_stop_param_count(p.line, log);
-    t.maxvlt = p.get_int(1, 1, big, log);
+    t.maxvlt = p.get_int_in(1, 1, big, {"circuit limit maxvlt"}, log);
     if (n == 4) {
-        t.maxtdat_diod = p.get_int(2, 0, big, log);
-        t.itermax_diod = p.get_int(3, 0, big, log);
-        t.eps_diod = p.get_dbl(4, 0.0, huge, log);
+        t.maxtdat_diod = p.get_int_in(2, 0, big, {"diode table-point limit maxtdat_diod"}, log);
+        t.itermax_diod = p.get_int_in(3, 0, big, {"diode iteration limit itermax_diod"}, log);
+        t.eps_diod = p.get_dbl_in(4, 0.0, huge, {"diode tolerance eps_diod"}, log);
     }
 }
 
@@ -52,18 +52,19 @@ bool rd_prop_branch(circdrv_tables& t, int nop, FILE* in, FILE* log)
 {
     t_param_line p;
     rd_count(t, p, in, log, 2);
-    int novlt = p.get_int(1, 0, t.maxvlt, log);
+    int novlt = p.get_int_in(1, 0, t.maxvlt, {"branch no. novlt"}, log);
     if (novlt == 0)
         return false;
-    int iswjh = p.get_int(2, 1, 2, log);
+    int iswjh = p.get_int_in(2, 1, 2, {"branch kind iswjh"}, log);
     const int line_a = t.lines_read;
 
     rd_count(t, p, in, log, 5);
-    int lnon = p.get_int(1, 0, t.cc.maxprp, log);
-    double nx = p.get_dbl(2, -huge, huge, log);
-    double ny = p.get_dbl(3, -huge, huge, log);
-    double nz = p.get_dbl(4, -huge, huge, log);
-    double w = p.get_dbl(5, -huge, huge, log);
+    int lnon = p.get_int_in(1, 0, t.cc.maxprp, {"local system lnon"}, log);
+    double nx = p.get_dbl_in(2, -huge, huge, {"direction nx"}, log);
+    double ny = p.get_dbl_in(3, -huge, huge, {"direction ny"}, log);
+    double nz = p.get_dbl_in(4, -huge, huge, {"direction nz"}, log);
+    const t_field_name weight{"weight w", "turns/m²"};
+    double w = p.get_dbl_in(5, -huge, huge, weight, log);
 
     if (t.cc.isw_dim < 2 && iswjh == 1) {
         // In a two-dimensional model the current runs along z.
@@ -77,10 +78,20 @@ bool rd_prop_branch(circdrv_tables& t, int nop, FILE* in, FILE* log)
     double n2 = nx * nx + ny * ny + nz * nz;
     const bool no_weight = std::fabs(w) < t.cc.eps_zero || w == 0.0;
     if (no_weight || n2 < t.cc.eps_zero || n2 == 0.0) {
-        std::fprintf(log, "      Error. norm of N vector is zero.\n");
-        std::fprintf(log, "             nop = %d   novlt = %d \n", nop, novlt);
-        std::fprintf(log, no_weight ? "             the weight w (turns/m^2) is 0 or within the zero tolerance.\n"
-                                    : "             the direction (nx, ny, nz) is 0 or within the zero tolerance.\n");
+        char error[256];
+        std::snprintf(error, sizeof error,
+                      "      Error. norm of N vector is zero.\n"
+                      "             nop = %d   novlt = %d \n"
+                      "             %s is 0 or within the zero tolerance.\n",
+                      nop, novlt,
+                      no_weight ? "the weight w (turns/m^2)" : "the direction (nx, ny, nz)");
+        // The weight is one field; the direction's three are named by the
+        // lines above.
+        if (no_weight)
+            p.stop_field(5, weight,
+                         "is 0 or within the zero tolerance (line 9 of t-cntl-data.txt)", error,
+                         log);
+        std::fputs(error, log);
         t_stop_at_line(p.line, log);
     }
     // Components near the top of their range overflow the sum of squares.
@@ -106,11 +117,11 @@ void rd_props(circdrv_tables& t, FILE* in, FILE* log)
     for (int line = 0; line < t.cc.maxprp; ++line) {
         t_param_line p;
         rd_count(t, p, in, log, 3);
-        int nop = p.get_int(1, 0, t.cc.maxprp, log);
+        int nop = p.get_int_in(1, 0, t.cc.maxprp, {"property no. nop"}, log);
         if (nop == 0)
             return;
-        int iswvlt = p.get_int(2, -1, 1, log);
-        int ngrad = p.get_int(3, 0, t.maxvlt, log);
+        int iswvlt = p.get_int_in(2, -1, 1, {"coupling iswvlt"}, log);
+        int ngrad = p.get_int_in(3, 0, t.maxvlt, {"grad group ngrad"}, log);
 
         circdrv_grow_props(t, nop, log);
         t.iswvlt_prp[circdrv_at(nop)] = iswvlt;
@@ -142,7 +153,7 @@ bool rd_branch(circdrv_tables& t, FILE* in, FILE* log)
 {
     t_param_line p;
     rd_count(t, p, in, log, 8);
-    int novlt = p.get_int(1, 0, t.maxvlt, log);
+    int novlt = p.get_int_in(1, 0, t.maxvlt, {"branch no. novlt"}, log);
     if (novlt == 0) {
         t.branch_end_line = t.lines_read;
         return false;
@@ -159,26 +170,27 @@ bool rd_branch(circdrv_tables& t, FILE* in, FILE* log)
     // R, L and C of a passive branch cannot be below 0, nor the coupling
     // factor (a length along z, or 2 pi; a winding's sense is its weight's
     // sign); the source, its phase and the charge take either sign.
-    static const char* const nonnegative[t_volt_nconst] = {
-        nullptr, nullptr, "resistance R (ohm)", "inductance L (H)", "capacitance C (F)",
-        nullptr, "coupling factor c7"};
+    static const t_field_name names[t_volt_nconst] = {
+        {"source voltage V", "V"}, {"phase", "degrees"}, {"resistance R", "ohm"},
+        {"inductance L", "H"},     {"capacitance C", "F"}, {"initial charge q0", "C"},
+        {"coupling factor c7"}};
+    static const bool nonnegative[t_volt_nconst] = {false, false, true, true, true, false, true};
     double cv[t_volt_nconst];
     for (int k = 0; k < t_volt_nconst; ++k)
-        cv[k] = nonnegative[k] != nullptr ? p.get_dbl_in(k + 2, 0.0, huge, nonnegative[k], log)
-                                          : p.get_dbl(k + 2, -huge, huge, log);
+        cv[k] = p.get_dbl_in(k + 2, nonnegative[k] ? 0.0 : -huge, huge, names[k], log);
     cv[1] *= deg_to_rad;
 
     int n = rd(t, p, in, log);
     if (n != 2 && n != 4)
         t_stop_param_count(p.line, log);
-    int node1 = p.get_int(1, 0, t.maxvlt, log);
-    int node2 = p.get_int(2, 0, t.maxvlt, log);
+    int node1 = p.get_int_in(1, 0, t.maxvlt, {"circuit node node1"}, log);
+    int node2 = p.get_int_in(2, 0, t.maxvlt, {"circuit node node2"}, log);
     int not_diod = 0;
     int isign_diod = 0;
     if (n == 4) {
         if (t.maxtdat_diod > 0) {
-            not_diod = p.get_int(3, 0, t.maxvlt, log);
-            isign_diod = p.get_int(4, -1, 1, log);
+            not_diod = p.get_int_in(3, 0, t.maxvlt, {"diode table no. not_diod"}, log);
+            isign_diod = p.get_int_in(4, -1, 1, {"diode sense isign_diod"}, log);
         } else {
             std::fprintf(log, "      Note. not for diode table data is not available.\n");
         }
@@ -237,9 +249,9 @@ int rd_table_points(circdrv_tables& t, int nt, FILE* in, FILE* log)
     for (int line = 0; line < t.maxtdat_diod; ++line) {
         t_param_line p;
         rd_count(t, p, in, log, 3);
-        int id = p.get_int(1, 0, t.maxtdat_diod, log);
-        double v = p.get_dbl(2, -huge, huge, log);
-        double i = p.get_dbl(3, -huge, huge, log);
+        int id = p.get_int_in(1, 0, t.maxtdat_diod, {"point no. id"}, log);
+        double v = p.get_dbl_in(2, -huge, huge, {"voltage v", "V"}, log);
+        double i = p.get_dbl_in(3, -huge, huge, {"current i", "A"}, log);
         if (id == 0)
             return count;
         points[count++] = {v, i};
@@ -273,7 +285,7 @@ void rd_diode_tables(circdrv_tables& t, FILE* in, FILE* log)
     for (int rec = 0; rec < t.maxvlt; ++rec) {
         t_param_line p;
         rd_count(t, p, in, log, 1);
-        int nt = p.get_int(1, 0, t.maxvlt, log);
+        int nt = p.get_int_in(1, 0, t.maxvlt, {"diode table no."}, log);
         if (nt == 0)
             return;
         int count = rd_table_points(t, nt, in, log);

@@ -8,6 +8,27 @@
 
 enum class t_cntl_kind { harmonic, transient, scalar };
 
+// A limit of the control files: its field of cntl, its bounds and its name.
+// The solvers' control files, the master input (inpsplit), satmag and the
+// circuit programs read each limit by this one row. lo is the analysis
+// control files'; master_lo the master input's, which passes a limit on
+// whether or not the analysis kind uses it (maxedg of a scalar run).
+struct t_cntl_limit {
+    int cntl::*field;
+    int lo;
+    int master_lo;
+    int hi;
+    t_field_name name;
+};
+
+// The row of `field` (a limit of cntl: maxnog ... maxedg).
+const t_cntl_limit& t_cntl_limit_of(int cntl::*field);
+
+// Field ip of p into c's limit `field` within the row's bounds (lo, or
+// master_lo when master); outside them the run stops naming the limit.
+void t_get_cntl_limit(const t_param_line& p, int ip, int cntl::*field, cntl& c, FILE* log,
+                      bool master = false);
+
 // The time step delta_t (s), field ip of p: above 0 where the run steps in
 // time (0 stops with "time step(cntl.delta_t) is zero.", below 0 with the
 // value "not above 0"), 0 or more otherwise; the error names the line.

@@ -234,20 +234,20 @@ const char* t_fatal_log_name()
     return open_logs().empty() ? "" : open_logs().back().name.c_str();
 }
 
-void t_fatal_note_input(FILE* in, bool at_eof)
+t_input_place t_fatal_input_place(FILE* in, bool at_eof)
 {
-    input_note.clear();
+    static char path[4096];
+    t_input_place at{"", 0};
     char link[64];
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", fileno(in));
-    static char path[4096];
     const ssize_t n = ::readlink(link, path, sizeof path - 1);
     if (n <= 0)
-        return;
+        return at;
     path[n] = '\0';
     const long pos = std::ftell(in);
     const int fd = pos < 0 ? -1 : ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return;
+        return at;
     // Line numbers from 1: the line just read, or the one that was due.
     long line = 1;
     char last = '\n';
@@ -266,9 +266,20 @@ void t_fatal_note_input(FILE* in, bool at_eof)
     if (pos > 0 && last == '\n' && !at_eof)
         --line;
     const char* slash = std::strrchr(path, '/');
-    input_note.add(slash == nullptr ? path : slash + 1);
+    at.file = slash == nullptr ? path : slash + 1;
+    at.line = line;
+    return at;
+}
+
+void t_fatal_note_input(FILE* in, bool at_eof)
+{
+    input_note.clear();
+    const t_input_place at = t_fatal_input_place(in, at_eof);
+    if (*at.file == '\0')
+        return;
+    input_note.add(at.file);
     char tail[32];
-    std::snprintf(tail, sizeof tail, ", line %ld", line);
+    std::snprintf(tail, sizeof tail, ", line %ld", at.line);
     input_note.add(tail);
 }
 

@@ -118,6 +118,15 @@ const char* t_fatal_log_name();
 // path only, while `in` is open.
 void t_fatal_note_input(FILE* in, bool at_eof);
 
+// The file (its name without the folder) and line that t_fatal_note_input
+// finds, for a reader that names them itself; file "" when the stream
+// names no file. The name stays until the next call.
+struct t_input_place {
+    const char* file;
+    long line;
+};
+t_input_place t_fatal_input_place(FILE* in, bool at_eof);
+
 // The fatal end after the error body went to standard output in place of
 // the log (the library wrappers print some of theirs there): the line on
 // standard error gives the body and names standard output, not the log.

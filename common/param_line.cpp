@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <string>
 
 #include "byte_order_mark.hpp"
@@ -88,9 +87,50 @@ bool scan_dbl(const char*& p, double& value)
     return true;
 }
 
+// The field's text as it stands on the line (empty for a field the line
+// does not hold).
+std::string_view field_of(const char* line, const int* is, const int* ie, int ip)
+{
+    if (ip < 1 || ip > t_param_max_fields || ie[ip - 1] < is[ip - 1])
+        return {};
+    return {line + is[ip - 1], static_cast<std::size_t>(ie[ip - 1] - is[ip - 1])};
+}
+
+// "field <ip>": a field the caller reads without a name.
+struct unnamed_field {
+    char name[24];
+    explicit unnamed_field(int ip) { std::snprintf(name, sizeof name, "field %d", ip); }
+    t_field_name field() const { return {name}; }
+};
+
+// Writes the echo of t_stop_at_line.
+void write_echo(const char* line, FILE* log)
+{
+    std::fprintf(log, "             at line : ");
+    for (int n = 0; n < t_param_line_len; ++n) {
+        std::fprintf(log, "%c", line[n]);
+        if (line[n] == '\n')
+            break;
+    }
+}
+
+// A field read as a number of at most `width` characters; kind: "an
+// integer" or "a number".
+std::string why_too_long(std::string_view text, int width, bool integer)
+{
+    std::string why = "is longer than the " + std::to_string(width) + " characters of " +
+                      (integer ? "an integer field" : "a number field");
+    const char* cause = t_number_text_cause(text, integer);
+    if (*cause != '\0') {
+        why += ": ";
+        why += cause;
+    }
+    return why;
+}
+
 // Checks common to both field kinds; returns the field text plus " 0".
 std::string field_text(const char* line, const int* is, const int* ie, int ip,
-                       int naprm, int width, FILE* log)
+                       int naprm, int width, const t_field_name& field, bool integer, FILE* log)
 {
     if (naprm < 1) {
         std::fprintf(log, "      Error. no. of parameter a line <= 0. \n");
@@ -107,14 +147,44 @@ std::string field_text(const char* line, const int* is, const int* ie, int ip,
         t_stop_at_line(line, log);
     }
     if (e - s > width) {
-        std::fprintf(log,
-                     "      Error. no. of character per a parameter too large. ip = %d \n",
-                     ip);
-        t_stop_at_line(line, log);
+        char error[96];
+        std::snprintf(error, sizeof error,
+                      "      Error. no. of character per a parameter too large. ip = %d \n", ip);
+        t_stop_param_field(line, is, ie, ip, field,
+                           why_too_long(field_of(line, is, ie, ip), width, integer), error, log);
     }
     std::string text(line + s, line + e);
     text += " 0";
     return text;
+}
+
+// The encoding of the text input `in` whose line holds a NUL byte: from the
+// file's first bytes where the stream can seek, else from the line's.
+const char* encoding_of(FILE* in, const char* line, int n)
+{
+    const long pos = std::ftell(in);
+    if (pos >= 0 && std::fseek(in, 0, SEEK_SET) == 0) {
+        unsigned char head[64];
+        const std::size_t got = std::fread(head, 1, sizeof head, in);
+        std::fseek(in, pos, SEEK_SET);
+        if (const char* e = t_text_encoding(head, got))
+            return e;
+    }
+    const char* e = t_text_encoding(reinterpret_cast<const unsigned char*>(line),
+                                    static_cast<std::size_t>(n));
+    return e != nullptr ? e : "UTF-16 or UTF-32 without a byte-order mark (NUL bytes)";
+}
+
+// A text no reader takes: named with how to save it, no line echoed (its
+// bytes are not the characters typed).
+[[noreturn]] void stop_encoding(FILE* in, const char* line, int n, FILE* log)
+{
+    const char* encoding = encoding_of(in, line, n);
+    const t_input_place at = t_fatal_input_place(in, false);
+    const std::string text =
+        t_encoding_text(*at.file != '\0' ? at.file : "the input", encoding);
+    std::fprintf(log, "      Error. %s.\n", text.c_str());
+    t_exit_fatal_see_log(("Error. " + text + ".").c_str());
 }
 
 } // namespace
@@ -130,9 +200,15 @@ int t_rd_param_line(char* line, int* is, int* ie, FILE* in, FILE* log)
     }
 
     t_skip_bom(in);
+    // A NUL byte is no character of a UTF-8 text: the file is UTF-16 or
+    // UTF-32 (every character a blank-separated reader expects has one),
+    // whose line would otherwise end in a count or number error.
+    bool nul = false;
     for (int n = 0;; ++n) {
         int c = std::getc(in);
         if (c == EOF) {
+            if (nul)
+                stop_encoding(in, line, n, log);
             t_fatal_note_input(in, true);
             last_line = nullptr;
             std::fprintf(log, "      Error. EOF found in data line. \n");
@@ -146,10 +222,16 @@ int t_rd_param_line(char* line, int* is, int* ie, FILE* in, FILE* log)
             else if (next != EOF)
                 std::ungetc(next, in);
         }
+        nul = nul || c == '\0';
         line[n] = static_cast<char>(c);
-        if (c == '\n')
+        if (c == '\n') {
+            if (nul)
+                stop_encoding(in, line, n + 1, log);
             break;
+        }
         if (n + 1 == t_param_line_len) {
+            if (nul)
+                stop_encoding(in, line, n + 1, log);
             std::fprintf(log,
                          "      Error. no. of character a line over the limit(%d). \n",
                          t_param_line_len);
@@ -184,17 +266,53 @@ int t_rd_param_line(char* line, int* is, int* ie, FILE* in, FILE* log)
 
 namespace {
 
-// Field ip as an integer of any size its nine characters hold.
-long long int_field(const char* line, const int* is, const int* ie, int ip, int naprm,
-                    FILE* log)
+// Field ip as an integer within [lo, hi].
+int int_field(const char* line, const int* is, const int* ie, int ip, int naprm, int lo, int hi,
+              const t_field_name& field, FILE* log)
 {
-    std::string text = field_text(line, is, ie, ip, naprm, t_param_int_width, log);
+    std::string text = field_text(line, is, ie, ip, naprm, t_param_int_width, field, true, log);
     const char* p = text.c_str();
     long long value = 0;
     long long second = 0;
+    char error[96];
     if (!scan_int(p, value) || !scan_int(p, second)) {
-        std::fprintf(log, "      Error. illegal integer parameter. ip = %d \n", ip);
-        t_stop_at_line(line, log);
+        std::snprintf(error, sizeof error, "      Error. illegal integer parameter. ip = %d \n",
+                      ip);
+        t_stop_param_field(line, is, ie, ip, field,
+                           t_why_no_number(field_of(line, is, ie, ip), true), error, log);
+    }
+    if (value < lo || value > hi) {
+        // Bounds in full: %g would round a limit of 1234567.
+        const std::string why = value < lo ? "below " + std::to_string(lo)
+                                           : "above " + std::to_string(hi);
+        std::snprintf(error, sizeof error,
+                      "      Error. integer parameter over the limit. ip = %d \n", ip);
+        t_stop_param_field(line, is, ie, ip, field, why, error, log);
+    }
+    return static_cast<int>(value);
+}
+
+// Field ip as a double within [lo, hi]; a value that does not compare as
+// within them fails.
+double dbl_field(const char* line, const int* is, const int* ie, int ip, int naprm, double lo,
+                 double hi, const t_field_name& field, FILE* log)
+{
+    std::string text = field_text(line, is, ie, ip, naprm, t_param_dbl_width, field, false, log);
+    const char* p = text.c_str();
+    double value = 0.0;
+    long long second = 0;
+    char error[96];
+    if (!scan_dbl(p, value) || !scan_int(p, second)) {
+        std::snprintf(error, sizeof error, "      Error. illegal double parameter. ip = %d \n",
+                      ip);
+        t_stop_param_field(line, is, ie, ip, field,
+                           t_why_no_number(field_of(line, is, ie, ip), false), error, log);
+    }
+    if (!(value >= lo && value <= hi)) {
+        std::snprintf(error, sizeof error,
+                      "      Error. double parameter over the limit. ip = %d \n", ip);
+        t_stop_param_field(line, is, ie, ip, field,
+                           value < lo ? t_why_below(lo) : t_why_above(hi), error, log);
     }
     return value;
 }
@@ -204,65 +322,52 @@ long long int_field(const char* line, const int* is, const int* ie, int ip, int 
 int t_get_param_int(const char* line, const int* is, const int* ie, int ip,
                     int naprm, int lo, int hi, FILE* log)
 {
-    const long long value = int_field(line, is, ie, ip, naprm, log);
-    if (value < lo || value > hi) {
-        std::fprintf(log, "      Error. integer parameter over the limit. ip = %d \n", ip);
-        t_stop_at_line(line, log);
-    }
-    return static_cast<int>(value);
+    return int_field(line, is, ie, ip, naprm, lo, hi, unnamed_field(ip).field(), log);
 }
 
 double t_get_param_dbl(const char* line, const int* is, const int* ie, int ip,
                        int naprm, double lo, double hi, FILE* log)
 {
-    std::string text = field_text(line, is, ie, ip, naprm, t_param_dbl_width, log);
-    const char* p = text.c_str();
-    double value = 0.0;
-    long long second = 0;
-    if (!scan_dbl(p, value) || !scan_int(p, second)) {
-        std::fprintf(log, "      Error. illegal double parameter. ip = %d \n", ip);
-        t_stop_at_line(line, log);
-    }
-    if (!(value >= lo && value <= hi)) {
-        std::fprintf(log, "      Error. double parameter over the limit. ip = %d \n", ip);
-        t_stop_at_line(line, log);
-    }
-    return value;
-}
-
-double t_get_param_dbl_in(const char* line, const int* is, const int* ie, int ip,
-                          int naprm, double lo, double hi, const char* name, FILE* log)
-{
-    // Any decimal number reads; 1e999 reads as infinity and is above hi.
-    const double inf = std::numeric_limits<double>::infinity();
-    const double value = t_get_param_dbl(line, is, ie, ip, naprm, -inf, inf, log);
-    if (value < lo || value > hi) {
-        char domain[64];
-        std::snprintf(domain, sizeof domain, "%s %g", value < lo ? "below" : "above",
-                      value < lo ? lo : hi);
-        t_stop_param_domain(line, ip, name, value, domain, log);
-    }
-    return value;
+    return dbl_field(line, is, ie, ip, naprm, lo, hi, unnamed_field(ip).field(), log);
 }
 
 int t_get_param_int_in(const char* line, const int* is, const int* ie, int ip, int naprm,
-                       int lo, int hi, const char* name, FILE* log)
+                       int lo, int hi, const t_field_name& field, FILE* log)
 {
-    const long long value = int_field(line, is, ie, ip, naprm, log);
-    if (value < lo || value > hi) {
-        char domain[32];
-        std::snprintf(domain, sizeof domain, "%s %d", value < lo ? "below" : "above",
-                      value < lo ? lo : hi);
-        t_stop_param_domain(line, ip, name, static_cast<double>(value), domain, log);
-    }
-    return static_cast<int>(value);
+    return int_field(line, is, ie, ip, naprm, lo, hi, field, log);
 }
 
-void t_stop_param_domain(const char* line, int ip, const char* name, double value,
-                         const char* domain, FILE* log)
+double t_get_param_dbl_in(const char* line, const int* is, const int* ie, int ip,
+                          int naprm, double lo, double hi, const t_field_name& field, FILE* log)
 {
-    std::fprintf(log, "      Error. %s %.10g %s. ip = %d \n", name, value, domain, ip);
-    t_stop_at_line(line, log);
+    return dbl_field(line, is, ie, ip, naprm, lo, hi, field, log);
+}
+
+void t_stop_param_field(const char* line, const int* is, const int* ie, int ip,
+                        const t_field_name& field, std::string_view why, const char* error,
+                        FILE* log)
+{
+    std::fputs(error, log);
+    write_echo(line, log);
+    // The line just read names its file and line; another (a copy the
+    // caller kept) names neither.
+    t_input_place at{"", 0};
+    if (line == last_line && last_in != nullptr)
+        at = t_fatal_input_place(last_in, false);
+    const std::string form = t_domain_text(field, field_of(line, is, ie, ip), why,
+                                           *at.file != '\0' ? at.file : nullptr, at.line);
+    std::fprintf(log, "             %s.\n", form.c_str());
+    t_exit_fatal_see_log(("Error. " + form + ".").c_str());
+}
+
+void t_stop_param_domain(const char* line, const int* is, const int* ie, int ip,
+                         const t_field_name& field, std::string_view why, bool integer,
+                         FILE* log)
+{
+    char error[96];
+    std::snprintf(error, sizeof error, "      Error. %s parameter over the limit. ip = %d \n",
+                  integer ? "integer" : "double", ip);
+    t_stop_param_field(line, is, ie, ip, field, why, error, log);
 }
 
 void t_stop_at_line(const char* line, FILE* log)
@@ -270,12 +375,7 @@ void t_stop_at_line(const char* line, FILE* log)
     // An error about the line just read (the reader still holds its stream).
     if (line == last_line && last_in != nullptr)
         t_fatal_note_input(last_in, false);
-    std::fprintf(log, "             at line : ");
-    for (int n = 0; n < t_param_line_len; ++n) {
-        std::fprintf(log, "%c", line[n]);
-        if (line[n] == '\n')
-            break;
-    }
+    write_echo(line, log);
     t_exit_fatal();
 }
 
@@ -283,13 +383,18 @@ void t_stop_param_count(const char* line, FILE* log)
 {
     std::fprintf(log, "      Error. no. of parameters is illegal.\n");
     // The echo's tab looks like a blank, and standard error joins blanks:
-    // the line would look right.
-    for (int n = 0; n < t_param_line_len && line[n] != '\n'; ++n) {
-        if (line[n] == '\t') {
-            std::fprintf(log, "             fields are separated by blanks: a tab is no "
-                              "separator.\n");
+    // the line would look right. A semicolon or comma is what a
+    // spreadsheet's export separates by.
+    const char* found = nullptr;
+    for (const char* sep : {"\ta tab is no separator", ";a semicolon is no separator",
+                            ",a comma is no separator (nor a decimal mark)"}) {
+        for (int n = 0; n < t_param_line_len && line[n] != '\n' && found == nullptr; ++n)
+            if (line[n] == sep[0])
+                found = sep + 1;
+        if (found != nullptr)
             break;
-        }
     }
+    if (found != nullptr)
+        std::fprintf(log, "             fields are separated by blanks: %s.\n", found);
     t_stop_at_line(line, log);
 }

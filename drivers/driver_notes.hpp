@@ -6,12 +6,14 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "domain_text.hpp"
+
 // The B-H iteration's fields as their domain errors name them, in
 // "t-cntl-data.txt" and "bh-cntl-data.txt" alike.
-inline constexpr const char* dr_name_itmax_bh = "B-H iteration limit itmax_bh";
-inline constexpr const char* dr_name_eps_bh = "B-H tolerance eps_bh";
-inline constexpr const char* dr_name_iswconv_bh = "B-H mismatch switch iswconv_bh";
-inline constexpr const char* dr_name_coef_bh = "B-H scale coef_bh";
+inline constexpr t_field_name dr_name_itmax_bh{"B-H iteration limit itmax_bh"};
+inline constexpr t_field_name dr_name_eps_bh{"B-H tolerance eps_bh"};
+inline constexpr t_field_name dr_name_iswconv_bh{"B-H mismatch switch iswconv_bh"};
+inline constexpr t_field_name dr_name_coef_bh{"B-H scale coef_bh"};
 
 // "  Note. <what> at <file>, line <line>: <taken>." in the log and the same
 // after "<program>: " on standard error.

@@ -26,9 +26,11 @@ void t_rd_felm_data(cntl c, FILE* felm_txt, FILE* felms_struct, FILE* log,
         p.read_count(felm_txt, log, 3);
         ++line;
         t_felms rec{};
-        int noe = p.get_int(1, 0, c.maxfelm, log);
-        int type = p.get_int(2, 0, type_limit, log);
-        int nop = p.get_int(3, 0, c.maxprp, log);
+        int noe = p.get_int_in(1, 0, c.maxfelm, {"element no. noe"}, log);
+        const t_field_name type_name{"element type"};
+        int type = p.get_int_in(2, 0, type_limit, type_name, log);
+        const t_field_name nop_name{"property no. nop of an element"};
+        int nop = p.get_int_in(3, 0, c.maxprp, nop_name, log);
         if (noe == 0) {
             numbers.check_unique("element", "t-felm-data.txt", log);
             if (!t_write_felms(felms_struct, rec))
@@ -39,17 +41,18 @@ void t_rd_felm_data(cntl c, FILE* felm_txt, FILE* felms_struct, FILE* log,
 
         int nodes = t_felm_node_count_for_dim(type, c.isw_dim, set);
         if (nodes == 0) {
-            std::fprintf(log,
-                         "      Error. finite element type no. is illegal.\n"
-                         "             noe = %d .\n",
-                         noe);
-            t_stop_at_line(p.line, log);
+            char error[96];
+            std::snprintf(error, sizeof error,
+                          "      Error. finite element type no. is illegal.\n"
+                          "             noe = %d .\n",
+                          noe);
+            p.stop_field(2, type_name, "is no element type of the model's dimension", error,
+                         log);
         }
         // Property 0 names no material: the element structures would stop
         // on it without the line.
         if (nop == 0)
-            t_stop_param_domain(p.line, 3, "property no. nop of an element", 0.0,
-                                "not above 0", log);
+            p.stop_domain(3, nop_name, t_why_not_above(0.0), true, log);
 
         rec.noe = noe;
         rec.type = type;
@@ -59,16 +62,18 @@ void t_rd_felm_data(cntl c, FILE* felm_txt, FILE* felms_struct, FILE* log,
             p.read_count(felm_txt, log, count_on_line);
             ++line;
             for (int ip = 1; ip <= count_on_line; ++ip) {
-                const int node = p.get_int(ip, 1, c.maxnog, log);
+                const int node = p.get_int_in(ip, 1, c.maxnog, {"node no."}, log);
                 // A corner given twice collapses the element: it still
                 // integrates, to a wrong value.
                 for (int k = 0; k < slot; ++k) {
                     if (rec.node[k] == node) {
-                        std::fprintf(log,
-                                     "      Error. node no. %d is given twice in element %d. "
-                                     "ip = %d \n",
-                                     node, noe, ip);
-                        t_stop_at_line(p.line, log);
+                        char error[96], why[64];
+                        std::snprintf(error, sizeof error,
+                                      "      Error. node no. %d is given twice in element %d. "
+                                      "ip = %d \n",
+                                      node, noe, ip);
+                        std::snprintf(why, sizeof why, "is given twice in element %d", noe);
+                        p.stop_field(ip, {"node no."}, why, error, log);
                     }
                 }
                 rec.node[slot++] = node;

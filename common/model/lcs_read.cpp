@@ -18,7 +18,7 @@ void read_point(t_param_line& p, FILE* in, FILE* log, double* xyz)
 {
     p.read_count(in, log, 3);
     for (int k = 0; k < 3; ++k)
-        xyz[k] = p.get_dbl(k + 1, -coord_limit, coord_limit, log);
+        xyz[k] = p.get_dbl_in(k + 1, -coord_limit, coord_limit, {"point coordinate"}, log);
 }
 
 double dot(const double* a, const double* b)
@@ -52,9 +52,9 @@ void t_rd_lcs_data(cntl c, FILE* lcs_txt, FILE* lcs_struct, FILE* log)
     t_number_lines numbers;
     for (int count = 0; count < c.maxprp; ++count) {
         p.read_count(lcs_txt, log, 3);
-        int lno = p.get_int(1, 0, c.maxprp, log);
-        int isw = p.get_int(2, 0, 1, log);
-        int iunit = p.get_int(3, 0, 3, log);
+        int lno = p.get_int_in(1, 0, c.maxprp, {"local system lno"}, log);
+        int isw = p.get_int_in(2, 0, 1, {"system kind isw"}, log);
+        int iunit = p.get_int_in(3, 0, 3, {"length unit iunit"}, log);
 
         t_lcs rec{};
         if (lno == 0) {

@@ -32,27 +32,38 @@ void t_rd_node_data(cntl c, FILE* lcs_struct, FILE* node_txt, FILE* nodes_struct
     t_number_lines numbers;
     for (int count = 0; count < c.maxnog; ++count) {
         p.read_count(node_txt, log, 5);
-        int nog = p.get_int(1, 0, c.maxnog, log);
+        int nog = p.get_int_in(1, 0, c.maxnog, {"node no. nog"}, log);
         // One line a record.
         if (nog != 0)
             numbers.add(nog, count + 1L);
-        int lno = p.get_int(2, 0, c.maxprp, log);
+        int lno = p.get_int_in(2, 0, c.maxprp, {"local system lno"}, log);
         double xyz[3];
+        static const t_field_name coords[3] = {{"coordinate x", "m"}, {"coordinate y", "m"},
+                                               {"coordinate z", "m"}};
         for (int k = 0; k < 3; ++k)
-            xyz[k] = p.get_dbl(k + 3, -coord_limit, coord_limit, log);
+            xyz[k] = p.get_dbl_in(k + 3, -coord_limit, coord_limit, coords[k], log);
 
         if (nog >= 1 && lno >= 1) {
             const t_lcs* lcs = t_find_lcs_data(lcs_data, lno);
             if (lcs == nullptr) {
-                std::fprintf(log, "      Error. lcs_data not defined. lno = %d \n", lno);
-                t_stop_at_line(p.line, log);
+                char error[64];
+                std::snprintf(error, sizeof error,
+                              "      Error. lcs_data not defined. lno = %d \n", lno);
+                p.stop_field(2, {"local system lno"},
+                             "names no system of t-lcs-struct.tmp", error, log);
             }
             t_trans_lcs_point(xyz, degree, *lcs);
         }
         // The numbering stops on it later without the line.
-        if (nog != 0 && c.isw_dim == 1 && xyz[0] < 0.0)
-            t_stop_param_domain(p.line, 3, "radius r (m) of an axisymmetric model", xyz[0],
-                                "below 0", log);
+        if (nog != 0 && c.isw_dim == 1 && xyz[0] < 0.0) {
+            // The text is the local system's; the radius is the global one.
+            char why[96];
+            if (lno >= 1)
+                std::snprintf(why, sizeof why, "gives r = %.10g in the global system: below 0",
+                              xyz[0]);
+            p.stop_domain(3, {"radius r of an axisymmetric model", "m"},
+                          lno >= 1 ? why : "below 0", false, log);
+        }
         t_nodes rec{};
         rec.nog = nog;
         if (nog != 0) {

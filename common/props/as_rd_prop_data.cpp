@@ -34,13 +34,13 @@ void as_rd_prop_data(cntl c, FILE* in, FILE* out, FILE* log)
     c.isw_analysis = 2;   // the kind this text holds, for its notes
     const t_prop_names names{"as_rd_prop_data", "as-prop-data.txt", "as-prop-struct.tmp"};
     t_rd_prop_blocks<as_prop>(c, names, 6, as_write_prop, in, out, log,
-                              [&](const t_prop_head& h) {
+                              [&](const t_prop_head& h, t_prop_text& text) {
         double v[4];
         // mu'' may be negative: the sign convention of a loss is the file's.
-        static const char* const nonnegative[4] = {"permeability mu' (H/m)",
-                                                   "conductivity sigma (S/m)", nullptr, nullptr};
-        t_rd_prop_values(in, log, 4, v, nonnegative);
-        t_prop_mhj vec = t_rd_prop_mhj(c, h.iswtv, in, log, true);
+        static const t_field_name nonnegative[4] = {
+            {"permeability mu'", "H/m"}, {"conductivity sigma", "S/m"}, {nullptr}, {nullptr}};
+        t_rd_prop_values(text, in, log, 4, v, nonnegative);
+        t_prop_mhj vec = t_rd_prop_mhj(text, c, h.iswtv, in, log, true);
         return as_prop_of_block(c, h, v, vec);
     });
 }

@@ -30,12 +30,12 @@ void at_rd_prop_data(cntl c, FILE* in, FILE* out, FILE* log)
     c.isw_analysis = 1;   // the kind this text holds, for its notes
     const t_prop_names names{"at_rd_prop_data", "at-prop-data.txt", "at-prop-struct.tmp"};
     t_rd_prop_blocks<at_prop>(c, names, 4, at_write_prop, in, out, log,
-                              [&](const t_prop_head& h) {
+                              [&](const t_prop_head& h, t_prop_text& text) {
         double v[2];
-        static const char* const nonnegative[2] = {"permeability mu (H/m)",
-                                                   "conductivity sigma (S/m)"};
-        t_rd_prop_values(in, log, 2, v, nonnegative);
-        t_prop_mhj vec = t_rd_prop_mhj(c, h.iswtv, in, log, false);
+        static const t_field_name nonnegative[2] = {{"permeability mu", "H/m"},
+                                                    {"conductivity sigma", "S/m"}};
+        t_rd_prop_values(text, in, log, 2, v, nonnegative);
+        t_prop_mhj vec = t_rd_prop_mhj(text, c, h.iswtv, in, log, false);
         return at_prop_of_block(c, h, v, vec);
     });
 }

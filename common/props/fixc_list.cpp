@@ -16,8 +16,9 @@ constexpr double huge = 1e300;
 template <class V>
 V get_value(const t_param_line& p, int ip, bool text_phase, double rad, FILE* log)
 {
-    double a = p.get_dbl(ip, -huge, huge, log);
-    double phase = text_phase ? p.get_dbl(ip + 1, -huge, huge, log) : 0.0;
+    double a = p.get_dbl_in(ip, -huge, huge, {"fixed value"}, log);
+    double phase =
+        text_phase ? p.get_dbl_in(ip + 1, -huge, huge, {"phase", "degrees"}, log) : 0.0;
     if constexpr (t_fixc_is_phasor<V>)
         return t_phasor(a, phase, rad);
     else
@@ -62,12 +63,13 @@ void t_rd_fixc_edge_text(const cntl& c, const t_fixc_list_names& names,
     convert_list<t_fixc_edge<V>>(
         c.maxedg, 5 + nv, names, in, out, log, [&](const t_param_line& p) {
             t_fixc_edge<V> e{};
-            e.n1 = p.get_int(1, 0, c.maxnog, log);
-            e.n2 = p.get_int(2, 0, c.maxnog, log);
+            const t_field_name node{"edge node no."};
+            e.n1 = p.get_int_in(1, 0, c.maxnog, node, log);
+            e.n2 = p.get_int_in(2, 0, c.maxnog, node, log);
             e.value = get_value<V>(p, 3, text_phase, c.rad, log);
-            e.n3 = p.get_int(3 + nv, 0, c.maxnog, log);
-            e.n4 = p.get_int(4 + nv, 0, c.maxnog, log);
-            e.coef = p.get_dbl(5 + nv, -huge, huge, log);
+            e.n3 = p.get_int_in(3 + nv, 0, c.maxnog, node, log);
+            e.n4 = p.get_int_in(4 + nv, 0, c.maxnog, node, log);
+            e.coef = p.get_dbl_in(5 + nv, -huge, huge, {"coefficient"}, log);
             return e;
         });
 }
@@ -83,10 +85,10 @@ void t_rd_fixc_node_text(const cntl& c, const t_fixc_list_names& names,
     convert_list<t_fixc_node<V>>(
         c.maxnog, 3 + nv, names, in, out, log, [&](const t_param_line& p) {
             t_fixc_node<V> n{};
-            n.nog = p.get_int(1, 0, c.maxnog, log);
+            n.nog = p.get_int_in(1, 0, c.maxnog, {"fixed node no. nog"}, log);
             n.fai0 = get_value<V>(p, 2, text_phase, c.rad, log);
-            n.noi = p.get_int(2 + nv, 0, c.maxnog, log);
-            n.acoef = p.get_dbl(3 + nv, -huge, huge, log);
+            n.noi = p.get_int_in(2 + nv, 0, c.maxnog, {"independent node no. noi"}, log);
+            n.acoef = p.get_dbl_in(3 + nv, -huge, huge, {"coefficient acoef"}, log);
             if (n.nog != 0)
                 numbers.add(n.nog, std::ftell(in));
             return n;

@@ -12,19 +12,11 @@ namespace {
 
 constexpr double huge = 1e300;
 
-// The property text being read, for the notes, and whether its J0 note
-// was said.
-const char* prop_text = "the property text";
-bool j0_note_said = false;
-// The block's permeability is its B-H table's (the tensor file's): the
-// value line's may stay 0.
-bool mu_from_table = false;
-
 // "      Note. <what> at <text>, line <n>." in the log and on standard error;
 // `at` is the byte offset of the line. The stream is put back where it was.
-void prop_note(FILE* in, long at, FILE* log, const char* fmt, ...)
-    __attribute__((format(printf, 4, 5)));
-void prop_note(FILE* in, long at, FILE* log, const char* fmt, ...)
+void prop_note(const t_prop_text& text, FILE* in, long at, FILE* log, const char* fmt, ...)
+    __attribute__((format(printf, 5, 6)));
+void prop_note(const t_prop_text& text, FILE* in, long at, FILE* log, const char* fmt, ...)
 {
     char what[256];
     va_list ap;
@@ -35,22 +27,22 @@ void prop_note(FILE* in, long at, FILE* log, const char* fmt, ...)
     const long line = pos < 0 ? 0 : t_line_at(in, at);
     if (pos >= 0)
         std::fseek(in, pos, SEEK_SET);
-    std::fprintf(log, "      Note. %s at %s, line %ld.\n", what, prop_text, line);
+    std::fprintf(log, "      Note. %s at %s, line %ld.\n", what, text.name, line);
     std::fprintf(stderr, "%s: Note. %s at %s, line %ld.\n", program_invocation_short_name,
-                 what, prop_text, line);
+                 what, text.name, line);
 }
 
 // mu0 (H/m): the permeability is absolute; mu0 itself times 1e6 or more
 // is mu0 typed without its e-6 (mu0 times 1e3 is an iron's).
 constexpr double mu0 = 1.2566370614e-6;
 
-void note_permeability(FILE* in, long at, FILE* log, double mu)
+void note_permeability(const t_prop_text& text, FILE* in, long at, FILE* log, double mu)
 {
     if (!(mu > 0.0))
         return;
     const double decades = std::round(std::log10(mu / mu0));
     if (decades >= 6.0 && std::fabs(mu / (mu0 * std::pow(10.0, decades)) - 1.0) < 1e-3)
-        prop_note(in, at, log,
+        prop_note(text, in, at, log,
                   "the permeability %g H/m is mu0 (1.2566e-6 H/m) times 1e%.0f: mu is "
                   "absolute, in H/m",
                   mu, decades);
@@ -63,15 +55,9 @@ bool is_permeability(const char* name)
 
 } // namespace
 
-void t_prop_text_begin(const char* text)
+void t_prop_block_begin(t_prop_text& text, const cntl& c, const t_prop_head& h)
 {
-    prop_text = text;
-    j0_note_said = false;
-}
-
-void t_prop_block_begin(const cntl& c, const t_prop_head& h)
-{
-    mu_from_table = c.isproptv == 1 && h.iswtv >= 1;
+    text.mu_from_table = c.isproptv == 1 && h.iswtv >= 1;
 }
 
 t_prop_head t_rd_prop_head(FILE* in, FILE* log, int maxprp, int count)
@@ -79,10 +65,10 @@ t_prop_head t_rd_prop_head(FILE* in, FILE* log, int maxprp, int count)
     t_param_line p;
     p.read_count(in, log, count);
     t_prop_head h{};
-    h.nop = p.get_int(1, 0, maxprp, log);
-    h.iswtv = p.get_int(2, 0, maxprp, log);
+    h.nop = p.get_int_in(1, 0, maxprp, {"property no. nop"}, log);
+    h.iswtv = p.get_int_in(2, 0, maxprp, {"B-H table no. iswtv"}, log);
     for (int k = 3; k <= count; ++k)
-        h.flag[k - 3] = p.get_int(k, 0, 1, log);
+        h.flag[k - 3] = p.get_int_in(k, 0, 1, {"per-element file flag"}, log);
     return h;
 }
 
@@ -101,22 +87,24 @@ long t_line_at(FILE* in, long offset)
     return line;
 }
 
-void t_rd_prop_values(FILE* in, FILE* log, int count, double* v,
+void t_rd_prop_values(t_prop_text& text, FILE* in, FILE* log, int count, double* v,
                       t_prop_value_names nonnegative)
 {
     t_param_line p;
     const long at = std::ftell(in);
     p.read_count(in, log, count);
     for (int k = 1; k <= count; ++k) {
-        const char* name = nonnegative != nullptr ? nonnegative[k - 1] : nullptr;
-        v[k - 1] = name != nullptr ? p.get_dbl_in(k, 0.0, huge, name, log)
-                                   : p.get_dbl(k, -huge, huge, log);
+        const t_field_name* field = nonnegative != nullptr && nonnegative[k - 1].name != nullptr
+                                        ? &nonnegative[k - 1]
+                                        : nullptr;
+        v[k - 1] = field != nullptr ? p.get_dbl_in(k, 0.0, huge, *field, log)
+                                    : p.get_dbl_in(k, -huge, huge, {"material value"}, log);
         // No eddy-current material has none: the tensor would be 1/0.
-        if (name == nullptr || !is_permeability(name) || mu_from_table)
+        if (field == nullptr || !is_permeability(field->name) || text.mu_from_table)
             continue;
         if (v[k - 1] == 0.0)
-            t_stop_param_domain(p.line, k, name, 0.0, "not above 0", log);
-        note_permeability(in, at, log, v[k - 1]);
+            p.stop_domain(k, *field, t_why_not_above(0.0), false, log);
+        note_permeability(text, in, at, log, v[k - 1]);
     }
 }
 
@@ -125,12 +113,12 @@ t_prop_vec t_rd_prop_vec(FILE* in, FILE* log, int maxprp, bool phased)
     t_param_line p;
     p.read_count(in, log, phased ? 6 : 5);
     t_prop_vec v{};
-    v.lno = p.get_int(1, 0, maxprp, log);
+    v.lno = p.get_int_in(1, 0, maxprp, {"local system lno"}, log);
     for (int k = 0; k < 3; ++k)
-        v.dir[k] = p.get_dbl(k + 2, -huge, huge, log);
-    v.amp = p.get_dbl(5, -huge, huge, log);
+        v.dir[k] = p.get_dbl_in(k + 2, -huge, huge, {"direction"}, log);
+    v.amp = p.get_dbl_in(5, -huge, huge, {"amplitude"}, log);
     if (phased)
-        v.phase = p.get_dbl(6, -huge, huge, log);
+        v.phase = p.get_dbl_in(6, -huge, huge, {"phase", "degrees"}, log);
     return v;
 }
 
@@ -152,7 +140,8 @@ void t_prop_vec_unit_for_table(const cntl& c, int iswtv, t_prop_vec& v)
     }
 }
 
-t_prop_mhj t_rd_prop_mhj(const cntl& c, int iswtv, FILE* in, FILE* log, bool phased)
+t_prop_mhj t_rd_prop_mhj(t_prop_text& text, const cntl& c, int iswtv, FILE* in, FILE* log,
+                         bool phased)
 {
     t_prop_mhj v;
     v.m = t_rd_prop_vec(in, log, c.maxprp, phased);
@@ -164,9 +153,9 @@ t_prop_mhj t_rd_prop_mhj(const cntl& c, int iswtv, FILE* in, FILE* log, bool pha
     const double* d = v.j.dir;
     const bool along_z = d[0] == 0.0 && d[1] == 0.0 && d[2] >= 0.0;
     if ((c.isw_dim == 0 || c.isw_dim == 1) && c.isw_analysis != 0 && v.j.amp != 0.0 &&
-        !along_z && !j0_note_said) {
-        j0_note_said = true;
-        prop_note(in, j_at, log,
+        !along_z && !text.j0_note_said) {
+        text.j0_note_said = true;
+        prop_note(text, in, j_at, log,
                   "the direction is taken as +z in a two-dimensional model: the sign of "
                   "the amplitude gives the current's sense");
     }

@@ -16,6 +16,7 @@
 #include <cstdio>
 
 #include "cntl.hpp"
+#include "domain_text.hpp"
 #include "log_lines.hpp"
 #include "model/number_lines.hpp"
 
@@ -33,29 +34,36 @@ struct t_prop_vec {
     double phase;   // phase in degrees (harmonic kind only, else 0)
 };
 
+// The reading of one property text, from its first line to its end line:
+// the text's name, which its notes give; whether its J0 note was said (once
+// a text); whether the block being read takes its permeability from its
+// B-H table (isproptv 1, iswtv 1 or more), which may leave the value
+// line's at 0.
+struct t_prop_text {
+    const char* name;
+    bool j0_note_said = false;
+    bool mu_from_table = false;
+};
+
 // Reads a header line of exactly `count` integers (2 to 6: nop, iswtv, then
 // count - 2 flags).
 t_prop_head t_rd_prop_head(FILE* in, FILE* log, int maxprp, int count);
 
-// The name of a material value that cannot be below 0 (a permeability, a
-// conductivity, a heat capacity), or nullptr for a value of either sign.
-using t_prop_value_names = const char* const*;
+// The names of the fields of a value line: a field named (a permeability,
+// a conductivity, a heat capacity) cannot be below 0; one of name nullptr
+// takes either sign.
+using t_prop_value_names = const t_field_name*;
 
-// Starts the reading of the property text `text`: the notes of the readers
-// below name it, and its J0 note is said once in it.
-void t_prop_text_begin(const char* text);
-
-// Starts a block of header h: a block whose permeability its B-H table
-// gives (isproptv 1, iswtv 1 or more) may leave the value line's at 0.
-void t_prop_block_begin(const cntl& c, const t_prop_head& h);
+// Starts a block of header h in the text being read.
+void t_prop_block_begin(t_prop_text& text, const cntl& c, const t_prop_head& h);
 
 // Reads a line of exactly `count` doubles into v (output, size count).
 // nonnegative: nullptr, or `count` names: a value below 0 of a named field
-// stops the run with "      Error. <name> <value> below 0." and the line.
-// A field named "permeability ..." (an eddy-current kind's) must be above
-// 0 ("... 0 not above 0.") unless the block's table gives it; mu0 times
-// 1e6 or more, mu0 typed without its e-6, gets a Note.
-void t_rd_prop_values(FILE* in, FILE* log, int count, double* v,
+// stops the run with its one form ("conductivity sigma (S/m) "-5.8e7"
+// below 0 at ..."). A field named "permeability ..." (an eddy-current
+// kind's) must be above 0 ("... not above 0") unless the block's table
+// gives it; mu0 times 1e6 or more, mu0 typed without its e-6, gets a Note.
+void t_rd_prop_values(t_prop_text& text, FILE* in, FILE* log, int count, double* v,
                       t_prop_value_names nonnegative = nullptr);
 
 // Reads a vector line: 1 integer and 4 doubles, or 5 when `phased`.
@@ -81,7 +89,8 @@ struct t_prop_mhj {
     t_prop_vec h;
     t_prop_vec j;
 };
-t_prop_mhj t_rd_prop_mhj(const cntl& c, int iswtv, FILE* in, FILE* log, bool phased);
+t_prop_mhj t_rd_prop_mhj(t_prop_text& text, const cntl& c, int iswtv, FILE* in, FILE* log,
+                         bool phased);
 
 // Components d_k A / |d| of the vector (d_k A when |d|^2 <= eps_zero, so a
 // zero direction gives a zero vector). out: output, size 3.
@@ -109,8 +118,8 @@ long t_line_at(FILE* in, long offset);
 // end record of zeros.
 //   head_count: input, the number of integers of the kind's header line
 //   write:      input, the record writer (false on a short write)
-//   body:       input, Rec body(const t_prop_head&): reads the rest of the
-//               block and returns the filled record
+//   body:       input, Rec body(const t_prop_head&, t_prop_text&): reads
+//               the rest of the block and returns the filled record
 template <class Rec, class Body>
 void t_rd_prop_blocks(const cntl& c, const t_prop_names& names, int head_count,
                       bool (*write)(FILE*, const Rec&), FILE* in, FILE* out,
@@ -118,7 +127,7 @@ void t_rd_prop_blocks(const cntl& c, const t_prop_names& names, int head_count,
 {
     t_log_in_func(log, names.func);
     t_log_reading(log, names.text);
-    t_prop_text_begin(names.text);
+    t_prop_text text{names.text};
     t_number_lines numbers;   // by the byte offset of each header line
     for (int n = 0; n < c.maxprp; ++n) {
         const long at = std::ftell(in);
@@ -126,8 +135,8 @@ void t_rd_prop_blocks(const cntl& c, const t_prop_names& names, int head_count,
         Rec rec{};
         if (head.nop != 0) {
             numbers.add(head.nop, at);
-            t_prop_block_begin(c, head);
-            rec = body(head);
+            t_prop_block_begin(text, c, head);
+            rec = body(head, text);
         }
         if (!write(out, rec))
             t_fail_struct_io(log, names.tmp, "w");

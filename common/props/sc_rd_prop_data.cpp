@@ -26,12 +26,12 @@ void sc_rd_prop_data(cntl c, FILE* in, FILE* out, FILE* log)
 {
     const t_prop_names names{"sc_rd_prop_data", "sc-prop-data.txt", "sc-prop-struct.tmp"};
     t_rd_prop_blocks<sc_prop>(c, names, 2, sc_write_prop, in, out, log,
-                              [&](const t_prop_head& h) {
+                              [&](const t_prop_head& h, t_prop_text& text) {
         double v[3];
         // The source Q may be a sink.
-        static const char* const nonnegative[3] = {"material coefficient", nullptr,
-                                                   "heat capacity c"};
-        t_rd_prop_values(in, log, 3, v, nonnegative);
+        static const t_field_name nonnegative[3] = {
+            {"material coefficient"}, {nullptr}, {"heat capacity c", "J/(m³ K)"}};
+        t_rd_prop_values(text, in, log, 3, v, nonnegative);
         t_prop_vec b = t_rd_prop_vec(in, log, c.maxprp, false);
         t_prop_vec hv = t_rd_prop_vec(in, log, c.maxprp, false);
         t_prop_vec_unit_for_table(c, h.iswtv, b);

@@ -21,19 +21,23 @@ void read_kind_line(dt_cntl& d, FILE* in, FILE* log)
     int n = p.read(in, log);
     if (n < 1 || n > 3)
         t_stop_param_count(p.line, log);
-    c.isw_analysis = p.get_int_in(1, 0, 2, "analysis kind isw_analysis", log);
+    c.isw_analysis = p.get_int_in(1, 0, 2, {"analysis kind isw_analysis"}, log);
     if (n >= 2)
-        c.isw_dim = p.get_int_in(2, 0, 2, "dimension isw_dim", log);
-    int value3 = n >= 3 ? p.get_int(3, -big, big, log) : 0;
+        c.isw_dim = p.get_int_in(2, 0, 2, {"dimension isw_dim"}, log);
+    // The third value is the scalar kind's sub-kind, a 3-D eddy-current
+    // kind's nodal variant, and read and not used otherwise.
+    const t_field_name value3_name =
+        c.isw_analysis == 0 ? t_field_name{"sub-kind isw_subkind"}
+                            : t_field_name{"nodal variant isw_kelo"};
+    int value3 = n >= 3 ? p.get_int_in(3, -big, big, value3_name, log) : 0;
 
     if (c.isw_analysis == 0) {
         c.isw_subkind = value3;
     } else if (c.isw_dim == 2) {
         int isw_kelo = value3;
-        if (isw_kelo < 0 || isw_kelo > 4) {
-            std::fputs("  Error. isw_kelo is illegal.\n", log);
-            t_stop_at_line(p.line, log);
-        }
+        if (isw_kelo < 0 || isw_kelo > 4)
+            p.stop_field(3, value3_name, isw_kelo < 0 ? t_why_below(0) : t_why_above(4),
+                         "  Error. isw_kelo is illegal.\n", log);
         if (isw_kelo >= 1) {
             d.isw_nodal = 1;
             c.isw_variant = isw_kelo - 1;
@@ -45,18 +49,16 @@ void read_limit_lines(cntl& c, FILE* in, FILE* log)
 {
     t_param_line p;
     p.read_count(in, log, 6);
-    c.maxnog = p.get_int_in(1, 1, big, "node limit maxnog", log);
-    c.maxfelm = p.get_int_in(2, 1, big, "element limit maxfelm", log);
-    c.maxbelm = p.get_int_in(3, 0, big, "boundary-element limit maxbelm", log);
-    c.maxcelm = p.get_int_in(4, 0, big, "g-element limit maxcelm", log);
-    c.maxprp = p.get_int_in(5, 1, big, "property limit maxprp", log);
-    c.maxtdat = p.get_int_in(6, 0, big, "table-point limit maxtdat", log);
+    static constexpr int cntl::*line2[] = {&cntl::maxnog,  &cntl::maxfelm, &cntl::maxbelm,
+                                           &cntl::maxcelm, &cntl::maxprp,  &cntl::maxtdat};
+    for (int k = 0; k < 6; ++k)
+        t_get_cntl_limit(p, k + 1, line2[k], c, log, true);
 
     p.read_count(in, log, 4);
-    c.maxndim = p.get_int_in(1, 0, big, "unknown limit maxndim", log);
-    c.maxnzero = p.get_int_in(2, 0, big, "row non-zero limit maxnzero", log);
-    c.maxedg = p.get_int_in(3, 0, big, "edge limit maxedg", log);
-    c.iswnumb = p.get_int_in(4, 0, 1, "numbering switch iswnumb", log);
+    static constexpr int cntl::*line3[] = {&cntl::maxndim, &cntl::maxnzero, &cntl::maxedg};
+    for (int k = 0; k < 3; ++k)
+        t_get_cntl_limit(p, k + 1, line3[k], c, log, true);
+    c.iswnumb = p.get_int_in(4, 0, 1, {"numbering switch iswnumb"}, log);
 }
 
 void read_switch_lines(cntl& c, FILE* in, FILE* log)
@@ -71,7 +73,7 @@ void read_switch_lines(cntl& c, FILE* in, FILE* log)
         "conversion switch iswcnv_celm", "conversion switch iswcnv_prop",
         "conversion switch iswcnv_fixc"};
     for (int k = 0; k < 7; ++k)
-        *cnv[k] = p.get_int_in(k + 1, 0, 1, cnv_names[k], log);
+        *cnv[k] = p.get_int_in(k + 1, 0, 1, {cnv_names[k]}, log);
 
     p.read_count(in, log, 7);
     int* sw[] = {&c.isproptv, &c.iswpropsg, &c.iswh0vect, &c.iswj0vect,
@@ -81,7 +83,7 @@ void read_switch_lines(cntl& c, FILE* in, FILE* log)
                                            "switch iswbelm",   "switch iswpropep",
                                            "switch iswpropcp"};
     for (int k = 0; k < 7; ++k)
-        *sw[k] = p.get_int_in(k + 1, 0, 1, sw_names[k], log);
+        *sw[k] = p.get_int_in(k + 1, 0, 1, {sw_names[k]}, log);
 }
 
 // Lines 6 to 9: solver choice, skyline, solver parameters, zero tolerance.
@@ -90,21 +92,21 @@ void read_solver_lines(dt_cntl& d, FILE* in, FILE* log)
     cntl& c = d.c;
     t_param_line p;
     p.read_count(in, log, 2);
-    c.isw_solv = p.get_int_in(1, 0, 3, "solver isw_solv", log);
+    c.isw_solv = p.get_int_in(1, 0, 3, {"solver isw_solv"}, log);
     int opt_hi = c.isw_solv == 1 ? 2 : c.isw_solv == 3 ? big : 1;
-    c.iopt_solv = p.get_int_in(2, 0, opt_hi, "solver option iopt_solv", log);
+    c.iopt_solv = p.get_int_in(2, 0, opt_hi, {"solver option iopt_solv"}, log);
 
     p.read_count(in, log, 2);
-    c.iskylin = p.get_int_in(1, 0, big, "skyline values per file iskylin", log);
-    c.max_matdiv = p.get_int_in(2, 0, big, "skyline work files max_matdiv", log);
+    c.iskylin = p.get_int_in(1, 0, big, {"skyline values per file iskylin"}, log);
+    c.max_matdiv = p.get_int_in(2, 0, big, {"skyline work files max_matdiv"}, log);
 
     p.read_count(in, log, 6);
-    c.itmax_solv = p.get_int_in(1, 0, big, "solver iteration limit itmax_solv", log);
-    c.eps_solv = p.get_dbl_in(2, 0.0, huge, "solver tolerance eps_solv", log);
-    c.acc_solv = p.get_dbl_in(3, 0.0, huge, "solver acceleration acc_solv", log);
-    c.lop1 = p.get_int_in(4, 0, 3, "library setting lop1", log);
-    c.lu0sw = p.get_int_in(5, 0, 4, "library setting lu0sw", log);
-    c.rto = p.get_dbl_in(6, 0.0, 0.8, "library setting rto", log);
+    c.itmax_solv = p.get_int_in(1, 0, big, {"solver iteration limit itmax_solv"}, log);
+    c.eps_solv = p.get_dbl_in(2, 0.0, huge, {"solver tolerance eps_solv"}, log);
+    c.acc_solv = p.get_dbl_in(3, 0.0, huge, {"solver acceleration acc_solv"}, log);
+    c.lop1 = p.get_int_in(4, 0, 3, {"library setting lop1"}, log);
+    c.lu0sw = p.get_int_in(5, 0, 4, {"library setting lu0sw"}, log);
+    c.rto = p.get_dbl_in(6, 0.0, 0.8, {"library setting rto"}, log);
     // The skyline solver (0) does not iterate.
     if (c.isw_solv >= 1) {
         if (c.itmax_solv == 0)
@@ -121,8 +123,8 @@ void read_solver_lines(dt_cntl& d, FILE* in, FILE* log)
     }
 
     p.read_count(in, log, 2);
-    d.isw_zero = p.get_int_in(1, 0, 1, "zero tolerance switch isw_zero", log);
-    d.val_zero = p.get_dbl_in(2, 0.0, huge, "zero tolerance val_zero", log);
+    d.isw_zero = p.get_int_in(1, 0, 1, {"zero tolerance switch isw_zero"}, log);
+    d.val_zero = p.get_dbl_in(2, 0.0, huge, {"zero tolerance val_zero"}, log);
 }
 
 // Lines 10 to 12: B-H iteration, time steps, frequency.
@@ -143,16 +145,16 @@ void read_driver_lines(cntl& c, FILE* in, FILE* log)
     }
 
     p.read_count(in, log, 4);
-    c.nsteps = p.get_int_in(1, 0, big, "step count nsteps", log);
+    c.nsteps = p.get_int_in(1, 0, big, {"step count nsteps"}, log);
     // The steps of a scalar or transient run (those "at-step-data.txt" is
     // written for) need a time: a step of none drops the time term, and each
     // step would solve the steady state instead.
     c.delta_t = t_get_time_step(p, 2, c.isw_analysis != 2 && c.nsteps > 0, log);
-    c.istep_restart = p.get_int_in(3, 0, big, "restart step istep_restart", log);
-    c.time_start = p.get_dbl(4, -huge, huge, log);
+    c.istep_restart = p.get_int_in(3, 0, big, {"restart step istep_restart"}, log);
+    c.time_start = p.get_dbl_in(4, -huge, huge, {"start time time_start", "s"}, log);
 
     p.read_count(in, log, 1);
-    c.omega = p.get_dbl_in(1, 0.0, huge, "frequency (Hz)", log);
+    c.omega = p.get_dbl_in(1, 0.0, huge, {"frequency", "Hz"}, log);
 }
 
 // A line after the twelfth (a line added or a block pasted twice) would

@@ -8,15 +8,15 @@ namespace {
 // below 0 is no material: refused at its line. The values a kind carries
 // without a meaning of its own (and the source Q, which may be a sink) may
 // be any number.
-void rd_material_values(int kind, FILE* in, FILE* log, double* v)
+void rd_material_values(t_prop_text& text, int kind, FILE* in, FILE* log, double* v)
 {
     // nullptr: any number.
-    static const char* const bounded[3][4] = {
-        {"material coefficient", nullptr, "heat capacity c", nullptr},
-        {"permeability mu (H/m)", "conductivity sigma (S/m)", nullptr, nullptr},
-        {"permeability mu' (H/m)", "conductivity sigma (S/m)", nullptr, nullptr},
+    static const t_field_name bounded[3][4] = {
+        {{"material coefficient"}, {nullptr}, {"heat capacity c", "J/(m³ K)"}, {nullptr}},
+        {{"permeability mu", "H/m"}, {"conductivity sigma", "S/m"}, {nullptr}, {nullptr}},
+        {{"permeability mu'", "H/m"}, {"conductivity sigma", "S/m"}, {nullptr}, {nullptr}},
     };
-    t_rd_prop_values(in, log, 4, v, bounded[kind]);
+    t_rd_prop_values(text, in, log, 4, v, bounded[kind]);
 }
 
 template <class Rec>
@@ -33,10 +33,11 @@ void rd_common_blocks(const cntl& c, int kind, const char* tmp, bool (*write)(FI
                       make_record<Rec> make, FILE* in, FILE* out, FILE* log)
 {
     const t_prop_names names{"dt_rd_prop_data", "t-prop-data.txt", tmp};
-    t_rd_prop_blocks<Rec>(c, names, 6, write, in, out, log, [&](const t_prop_head& h) {
+    t_rd_prop_blocks<Rec>(c, names, 6, write, in, out, log,
+                          [&](const t_prop_head& h, t_prop_text& text) {
         double v[4];
-        rd_material_values(kind, in, log, v);
-        t_prop_mhj vec = t_rd_prop_mhj(c, h.iswtv, in, log, true);
+        rd_material_values(text, kind, in, log, v);
+        t_prop_mhj vec = t_rd_prop_mhj(text, c, h.iswtv, in, log, true);
         return make(c, h, v, vec);
     });
 }

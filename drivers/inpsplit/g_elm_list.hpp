@@ -15,6 +15,9 @@ struct g_elm_names {
     const char* counter;   // "nob"
     const char* limit;     // "maxbelm"
     const char* what;      // "bounday element", as the type error names it
+    const char* no_name;   // the header's three fields as a refusal names them
+    const char* type_name;
+    const char* value3_name;
 };
 
 struct g_elm_head {
@@ -39,23 +42,25 @@ void g_rd_elm_list(const g_elm_names& names, int limit, int value3_hi, int maxno
     for (int count = 0; count < limit; ++count) {
         p.read_count(in, log, 3);
         g_elm_head h;
-        h.no = p.get_int(1, 0, limit, log);
-        h.type = p.get_int(2, 0, type_limit, log);
-        h.value3 = p.get_int(3, 0, value3_hi, log);
+        h.no = p.get_int_in(1, 0, limit, {names.no_name}, log);
+        const t_field_name type{names.type_name};
+        h.type = p.get_int_in(2, 0, type_limit, type, log);
+        h.value3 = p.get_int_in(3, 0, value3_hi, {names.value3_name}, log);
         Rec rec{};
         if (h.no != 0) {
             int n = nodes_of(h.type);
             if (n == 0) {
-                std::fprintf(log,
-                             "      Error. %s type no. is illegal.\n"
-                             "             %s = %d .\n",
-                             names.what, names.counter, h.no);
-                t_stop_at_line(p.line, log);
+                char error[160];
+                std::snprintf(error, sizeof error,
+                              "      Error. %s type no. is illegal.\n"
+                              "             %s = %d .\n",
+                              names.what, names.counter, h.no);
+                p.stop_field(2, type, "is no type of the model's dimension", error, log);
             }
             p.read_count(in, log, n);
             int nodes[t_param_max_fields];
             for (int ip = 1; ip <= n; ++ip)
-                nodes[ip - 1] = p.get_int(ip, 1, maxnog, log);
+                nodes[ip - 1] = p.get_int_in(ip, 1, maxnog, {"node no."}, log);
             fill(rec, h, nodes, n);
         }
         if (!write(out, rec))

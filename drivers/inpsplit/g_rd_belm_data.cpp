@@ -45,7 +45,8 @@ void g_rd_belm_data(cntl c, FILE* in, FILE* out, FILE* log)
 {
     static const g_elm_names names{
         "g-belm-data.txt", "g-belms-struct.tmp", "nob", "maxbelm",
-        "bounday element"};
+        "bounday element", "boundary element no. nob", "boundary element type",
+        "face sides"};
     t_log_in_func(log, "g_rd_belm_data");
     t_log_reading(log, names.text);
     g_rd_elm_list<g_belms>(

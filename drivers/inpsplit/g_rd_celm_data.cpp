@@ -6,7 +6,7 @@ void g_rd_celm_data(cntl c, FILE* in, FILE* out, FILE* log)
 {
     static const g_elm_names names{
         "g-celm-data.txt", "g-celms-struct.tmp", "noce", "maxcelm",
-        "coil element"};
+        "coil element", "g-element no. noce", "g-element type", "property no. nop"};
     t_log_in_func(log, "g_rd_celm_data");
     t_log_reading(log, names.text);
     // A g-element is a quadrilateral in a 2-D model and a hexahedron in a

@@ -55,11 +55,12 @@ int rd_block(FILE* txt, const bh_table_head& h, int dir, int maxtdat, bh_point* 
     int count = 0;
     for (int n = 0; n < maxtdat; ++n) {
         p.read_count(txt, log, 4);
-        int id = p.get_int(1, 0, maxtdat, log);
+        int id = p.get_int_in(1, 0, maxtdat, {"point no. k"}, log);
         bh_point pt;
-        pt.h = p.get_dbl(2, -huge, huge, log);
-        pt.b = p.get_dbl(3, -huge, huge, log);
-        pt.mu = p.get_dbl(4, -huge, huge, log);
+        const bool oe = h.unit == 1;
+        pt.h = p.get_dbl_in(2, -huge, huge, {"field strength H", oe ? "Oe" : "A/m"}, log);
+        pt.b = p.get_dbl_in(3, -huge, huge, {"flux density B", oe ? "G" : "T"}, log);
+        pt.mu = p.get_dbl_in(4, -huge, huge, {"permeability mu", "H/m"}, log);
         if (id == 0)
             return count;
         if (count == 0)
@@ -134,15 +135,15 @@ bh_table_head bh_rd_table_head(FILE* txt, int maxprp, FILE* log)
     if (n != 4 && n != 8)
         t_stop_param_count(p.line, log);
     bh_table_head h;
-    h.notbl = p.get_int(1, 0, maxprp, log);
-    h.type = p.get_int(2, 0, 3, log);
-    h.iswr = p.get_int(3, 0, 1, log);
-    h.unit = p.get_int(4, 0, 1, log);
+    h.notbl = p.get_int_in(1, 0, maxprp, {"B-H table no. not"}, log);
+    h.type = p.get_int_in(2, 0, 3, {"table type"}, log);
+    h.iswr = p.get_int_in(3, 0, 1, {"signed table switch iswr"}, log);
+    h.unit = p.get_int_in(4, 0, 1, {"unit flag"}, log);
     if (n == 8) {
-        h.isoi = p.get_int(5, 0, 1, log);
-        h.lnoi = p.get_int(6, 0, maxprp, log);
-        h.noic = p.get_int(7, 0, maxprp, log);
-        h.iswh = p.get_int(8, 0, 1, log);
+        h.isoi = p.get_int_in(5, 0, 1, {"orthotropic switch isoi"}, log);
+        h.lnoi = p.get_int_in(6, 0, maxprp, {"local system lnoi"}, log);
+        h.noic = p.get_int_in(7, 0, maxprp, {"anisotropy set noic"}, log);
+        h.iswh = p.get_int_in(8, 0, 1, {"hysteresis switch iswh"}, log);
     }
     return h;
 }
@@ -157,12 +158,22 @@ void bh_check_first_point(const bh_table_head& h, int dir, double hh, double bb,
         return;
     const char* block = h.isoi != 1 ? "" : dir == 1 ? " of block x" : dir == 2 ? " of block y"
                                                                         : " of block z";
-    std::fprintf(log,
-                 "      Error. the B-H table %d does not start at H = 0, B = 0: its first "
-                 "point%s is H = %.9g %s, B = %.9g %s.\n"
-                 "             An unsigned table (iswr 0) begins with the point 0 0.\n",
-                 h.notbl, block, hh, h.unit == 1 ? "Oe" : "A/m", bb, h.unit == 1 ? "G" : "T");
-    t_stop_at_line(p.line, log);
+    char error[320], why[128];
+    std::snprintf(error, sizeof error,
+                  "      Error. the B-H table %d does not start at H = 0, B = 0: its first "
+                  "point%s is H = %.9g %s, B = %.9g %s.\n"
+                  "             An unsigned table (iswr 0) begins with the point 0 0.\n",
+                  h.notbl, block, hh, h.unit == 1 ? "Oe" : "A/m", bb, h.unit == 1 ? "G" : "T");
+    std::snprintf(why, sizeof why,
+                  "is not 0 at the first point%s of the unsigned table %d (iswr 0 begins with "
+                  "the point 0 0)",
+                  block, h.notbl);
+    // The field that is off the origin; H where both are.
+    const bool h_off = hh != 0.0;
+    const t_field_name field =
+        h_off ? t_field_name{"field strength H", h.unit == 1 ? "Oe" : "A/m"}
+              : t_field_name{"flux density B", h.unit == 1 ? "G" : "T"};
+    p.stop_field(h_off ? 2 : 3, field, why, error, log);
 }
 
 void bh_fail_table_block(FILE* log, const char* first, const char* what, int notbl, int dir,

@@ -1,5 +1,6 @@
 #include "satmag_cntl.hpp"
 
+#include "cntl_read.hpp"
 #include "log_lines.hpp"
 #include "param_line.hpp"
 #include "../driver_notes.hpp"
@@ -37,14 +38,14 @@ void satmag_rd_bh_cntl(cntl& c, int& isw_nodal, FILE* log, void (*kind_named)(in
     FILE* in = open_text("bh-cntl-data.txt", log);
     t_param_line p;
     read_counts(p, in, log, 6, 7);
-    c.isw_analysis = p.get_int_in(1, 0, 2, "analysis kind isw_analysis", log);
+    c.isw_analysis = p.get_int_in(1, 0, 2, {"analysis kind isw_analysis"}, log);
     kind_named(c.isw_analysis);
     c.itmax_bh = p.get_int_in(2, 0, int_max, dr_name_itmax_bh, log);
     c.eps_bh = p.get_dbl_in(3, 0.0, dbl_max, dr_name_eps_bh, log);
     c.iswconv_bh = p.get_int_in(4, 0, 1, dr_name_iswconv_bh, log);
-    c.maxtdat = p.get_int_in(5, 0, int_max, "table-point limit maxtdat", log);
-    c.iswtxt = p.get_int_in(6, 0, 1, "text switch iswtxt", log);
-    isw_nodal = p.naprm == 7 ? p.get_int_in(7, 0, 1, "nodal switch isw_nodal", log) : 0;
+    t_get_cntl_limit(p, 5, &cntl::maxtdat, c, log);
+    c.iswtxt = p.get_int_in(6, 0, 1, {"text switch iswtxt"}, log);
+    isw_nodal = p.naprm == 7 ? p.get_int_in(7, 0, 1, {"nodal switch isw_nodal"}, log) : 0;
     if (c.itmax_bh == 0)
         dr_note_at_line(log, "itmax_bh = 0", "bh-cntl-data.txt", 1,
                         "no solver runs and no field is written");
@@ -70,24 +71,24 @@ void satmag_rd_kind_cntl(cntl& c, FILE* log)
     else
         read_counts(p, in, log, 7, 8);
     // The fields in the words of the solvers' reader (common/cntl_read).
-    c.maxnog = p.get_int_in(1, 1, int_max, "node limit maxnog", log);
-    c.maxfelm = p.get_int_in(2, 1, int_max, "element limit maxfelm", log);
-    c.maxprp = p.get_int_in(4, 1, int_max, "property limit maxprp", log);
+    t_get_cntl_limit(p, 1, &cntl::maxnog, c, log);
+    t_get_cntl_limit(p, 2, &cntl::maxfelm, c, log);
+    t_get_cntl_limit(p, 4, &cntl::maxprp, c, log);
     if (kind != 0)
-        c.maxedg = p.get_int_in(7, 1, int_max, "edge limit maxedg", log);
+        t_get_cntl_limit(p, 7, &cntl::maxedg, c, log);
 
     p.read_count(in, log, kind == 0 ? 6 : 7);
-    c.isproptv = p.get_int_in(3, 0, 1, "switch isproptv", log);
+    c.isproptv = p.get_int_in(3, 0, 1, {"switch isproptv"}, log);
     p.read_count(in, log, kind == 2 ? 3 : 2);
     if (kind == 2)
-        c.omega = p.get_dbl_in(3, 0.0, dbl_max, "frequency (Hz)", log) * t_cntl_two_pi;
+        c.omega = p.get_dbl_in(3, 0.0, dbl_max, {"frequency", "Hz"}, log) * t_cntl_two_pi;
     p.read_count(in, log, 2);
-    c.isw_solv = p.get_int_in(1, 0, 3, "solver isw_solv", log);
+    c.isw_solv = p.get_int_in(1, 0, 3, {"solver isw_solv"}, log);
     if (c.isw_solv >= 1)
         p.read_count(in, log, 3);
     p.read_count(in, log, 2);
-    const int isw_eps = p.get_int_in(1, 0, 1, "zero tolerance switch isw_zero", log);
-    const double eps = p.get_dbl_in(2, 0.0, dbl_max, "zero tolerance val_zero", log);
+    const int isw_eps = p.get_int_in(1, 0, 1, {"zero tolerance switch isw_zero"}, log);
+    const double eps = p.get_dbl_in(2, 0.0, dbl_max, {"zero tolerance val_zero"}, log);
     c.eps_zero = isw_eps == 1 ? eps : t_cntl_eps_zero_default;
     if (c.isw_solv == 3)
         p.read_count(in, log, 3);

@@ -51,25 +51,30 @@ void read_points(const func_kind& k, int no, int maxtdat, std::vector<double>& p
     t_param_line p;
     for (int line = 1;; ++line) {
         p.read_count(in, log, k.values);
-        if (p.get_int_in(1, 0, maxtdat, "point no. id", log) == 0)
+        if (p.get_int_in(1, 0, maxtdat, {"point no. id"}, log) == 0)
             return;
         if (line >= maxtdat)
             fail_points(k, "There is no end-data(id=0),\n             or, maxtdat is too small.",
                         no, log);
-        const double t = p.get_dbl(2, -huge, huge, log);
+        const t_field_name time{"time t", "s"};
+        const double t = p.get_dbl_in(2, -huge, huge, time, log);
         // The lookup walks the times upwards: one below its predecessor
         // would be read as another function than the one typed (equal
         // times are a jump).
         if (line > 1 && t < pts[pts.size() - width]) {
-            std::fprintf(log,
-                         "      Error. time t = %.9g s is below the time %.9g s of the point "
-                         "before: the times of a function do not decrease.\n",
-                         t, pts[pts.size() - width]);
-            t_stop_at_line(p.line, log);
+            char why[128];
+            std::snprintf(why, sizeof why,
+                          "is below the time %.9g s of the point before: the times of a "
+                          "function do not decrease",
+                          pts[pts.size() - width]);
+            p.stop_domain(2, time, why, false, log);
         }
         try {
             for (int v = 0; v < width; ++v)
-                pts.push_back(v == 0 ? t : p.get_dbl(2 + v, -huge, huge, log));
+                pts.push_back(v == 0 ? t
+                                     : p.get_dbl_in(2 + v, -huge, huge,
+                                                    {v == 1 ? "factor v" : "second value w"},
+                                                    log));
         } catch (const std::bad_alloc&) {
             t_fail(log, "      Error. Can't allocate (%s).\n", k.word);
         }
@@ -96,7 +101,7 @@ void rd_func_data(const func_kind& k, int maxtdat, FILE* in, FILE* out, FILE* lo
         ++line;
         if (n != 4 && n != 6)
             t_stop_param_count(p.line, log);
-        const int no = p.get_int_in(1, 0, k.limit, k.no_name, log);
+        const int no = p.get_int_in(1, 0, k.limit, {k.no_name}, log);
         if (no == 0) {
             write_or_fail(t_write_i32(out, 0), k, "w1", log);
             return;
@@ -106,11 +111,11 @@ void rd_func_data(const func_kind& k, int maxtdat, FILE* in, FILE* out, FILE* lo
         if (header >= k.limit)
             t_fail_no_end_data(log, k.text, k.counter, k.limit_name);
         double consts[5];
-        consts[0] = t_cntl_two_pi * p.get_dbl_in(2, 0.0, huge, "frequency f (Hz)", log);
-        consts[1] = t_cntl_rad * p.get_dbl(3, -huge, huge, log);
-        consts[2] = p.get_dbl(4, -huge, huge, log);
-        consts[3] = n == 6 ? p.get_dbl(5, -huge, huge, log) : 0.0;
-        consts[4] = n == 6 ? p.get_dbl(6, -huge, huge, log) : 1.0;
+        consts[0] = t_cntl_two_pi * p.get_dbl_in(2, 0.0, huge, {"frequency f", "Hz"}, log);
+        consts[1] = t_cntl_rad * p.get_dbl_in(3, -huge, huge, {"phase phi", "degrees"}, log);
+        consts[2] = p.get_dbl_in(4, -huge, huge, {"decay rate a", "1/s"}, log);
+        consts[3] = n == 6 ? p.get_dbl_in(5, -huge, huge, {"constant share c0"}, log) : 0.0;
+        consts[4] = n == 6 ? p.get_dbl_in(6, -huge, huge, {"decaying share c1"}, log) : 1.0;
 
         read_points(k, no, maxtdat, pts, in, log);
         line += static_cast<long>(pts.size() / width) + 1;

@@ -1,5 +1,6 @@
 #include "tl_settings.hpp"
 
+#include "cntl_read.hpp"
 #include "log_lines.hpp"
 #include "param_line.hpp"
 #include "../driver_notes.hpp"
@@ -29,14 +30,15 @@ tl_step_data tl_rd_step_data(FILE* log, const std::function<void(const tl_step_d
     tl_step_data s;
     t_param_line p;
     p.read_count(in, log, 5);
-    s.nonlinear = p.get_int_in(1, 0, 1, "nonlinear switch", log);
-    s.restart = p.get_int_in(2, 0, big, "restart step R", log);
-    s.nsteps = p.get_int_in(3, 1, big, "step count", log);
-    s.maxtdat = p.get_int_in(4, 0, big, "table-point limit maxtdat", log);
-    s.convert = p.get_int_in(5, 0, 1, "conversion switch", log);
+    s.nonlinear = p.get_int_in(1, 0, 1, {"nonlinear switch"}, log);
+    s.restart = p.get_int_in(2, 0, big, {"restart step R"}, log);
+    s.nsteps = p.get_int_in(3, 1, big, {"step count"}, log);
+    const t_cntl_limit& maxtdat = t_cntl_limit_of(&cntl::maxtdat);
+    s.maxtdat = p.get_int_in(4, maxtdat.lo, maxtdat.hi, maxtdat.name, log);
+    s.convert = p.get_int_in(5, 0, 1, {"conversion switch"}, log);
     steps_named(s);
     p.read_count(in, log, 1);
-    s.t0 = p.get_dbl(1, -huge, huge, log);
+    s.t0 = p.get_dbl_in(1, -huge, huge, {"start time t0", "s"}, log);
     std::fclose(in);
     // t0 is the time of step R: 0 there starts a restart's time afresh.
     if (s.restart > 0 && s.t0 == 0.0) {
@@ -56,14 +58,16 @@ void tl_check_bh_cntl(FILE* log)
     t_param_line p;
     p.read_count(in, log, 6);
     // The scalar kind, its texts converted already: timeloop's own domain.
-    if (p.get_int_in(1, 0, big, "analysis kind isw_analysis", log) != 0) {
-        std::fprintf(log, "  Error. bh_cntl.isw_analysis is not %d.\n", 0);
-        t_stop_at_line(p.line, log);
-    }
-    if (p.get_int_in(6, 0, big, "text switch iswtxt", log) != 0) {
-        std::fputs("  Error. bh_cntl.iswtxt is not 0.\n", log);
-        t_stop_at_line(p.line, log);
-    }
+    const t_field_name kind{"analysis kind isw_analysis"};
+    if (p.get_int_in(1, 0, big, kind, log) != 0)
+        p.stop_field(1, kind, "is not 0: timeloop steps the scalar analysis",
+                     "  Error. bh_cntl.isw_analysis is not 0.\n", log);
+    const t_field_name iswtxt{"text switch iswtxt"};
+    if (p.get_int_in(6, 0, big, iswtxt, log) != 0)
+        p.stop_field(6, iswtxt,
+                     "is not 0: timeloop converts the texts itself, by the conversion switch "
+                     "of at-step-data.txt",
+                     "  Error. bh_cntl.iswtxt is not 0.\n", log);
     std::fclose(in);
 }
 

@@ -14,13 +14,13 @@ TEST(BranchDomain, ANegativeResistanceInductanceOrCapacitanceIsRefused)
     };
     const Row rows[] = {
         {"1 100.0 0.0 -0.05 1.0e-3 0.0 0.0 6.283185307",
-         "Error. resistance R (ohm) -0.05 below 0. ip = 4 at t-volt-data.txt, line 7"},
+         "Error. resistance R (ohm) \"-0.05\" below 0 at t-volt-data.txt, line 7."},
         {"1 100.0 0.0 0.05 -1.0e-3 0.0 0.0 6.283185307",
-         "Error. inductance L (H) -0.001 below 0. ip = 5 at t-volt-data.txt, line 7"},
+         "Error. inductance L (H) \"-1.0e-3\" below 0 at t-volt-data.txt, line 7."},
         {"1 100.0 0.0 0.05 1.0e-3 -2e-6 0.0 6.283185307",
-         "Error. capacitance C (F) -2e-06 below 0. ip = 6 at t-volt-data.txt, line 7"},
+         "Error. capacitance C (F) \"-2e-6\" below 0 at t-volt-data.txt, line 7."},
         {"1 100.0 0.0 0.05 1.0e-3 0.0 0.0 -0.5",
-         "Error. coupling factor c7 -0.5 below 0. ip = 8 at t-volt-data.txt, line 7"},
+         "Error. coupling factor c7 \"-0.5\" below 0 at t-volt-data.txt, line 7."},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.branch);

@@ -64,16 +64,16 @@ TEST(CircdrvNamedLines, ErrorsNameTheLinesOfTheCircuitText)
          "volt data not defined. novlt = 1 t-volt-data.txt line 3 lists branch 1, but the "
          "branch records, due from line 7, define none."},
         {"a weight of 0", harmonic, circuit("0 0 0 1 0.0", branch1),
-         "norm of N vector is zero. nop = 2 novlt = 1 the weight w (turns/m^2) is 0 or within "
-         "the zero tolerance. at t-volt-data.txt, line 4: 0 0 0 1 0.0"},
+         "Error. weight w (turns/m²) \"0.0\" is 0 or within the zero tolerance (line 9 of "
+         "t-cntl-data.txt) at t-volt-data.txt, line 4."},
         {"a zero direction of an impressed field", harmonic,
          circuit("0 0 0 0 1.0e6", branch1, "1 2"),
          "norm of N vector is zero. nop = 2 novlt = 1 the direction (nx, ny, nz) is 0 or "
          "within the zero tolerance. at t-volt-data.txt, line 4"},
         {"the scalar analysis", scalar, circuit("0 0 0 1 1.0e6", branch1),
-         "Error. analysis kind (1 transient, 2 harmonic) 0 is the scalar analysis, which takes "
-         "no circuit: a circuit needs an eddy-current analysis, line 1's first value 1 or 2. "
-         "ip = 1 at t-cntl-data.txt, line 1"},
+         "Error. analysis kind isw_analysis \"0\" is the scalar analysis, which takes no "
+         "circuit: a circuit needs an eddy-current analysis, line 1's first value 1 or 2 at "
+         "t-cntl-data.txt, line 1."},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);

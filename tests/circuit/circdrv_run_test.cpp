@@ -201,17 +201,23 @@ TEST(CircdrvRun, ControlFileErrors)
         std::string cntl;
         std::string lines;
     } cases[] = {
-        {kind(0).text(), "      Error. analysis kind (1 transient, 2 harmonic) 0 is the scalar "
+        {kind(0).text(), "      Error. integer parameter over the limit. ip = 1 \n"
+                         "             at line : 0 0\n"
+                         "             analysis kind isw_analysis \"0\" is the scalar "
                          "analysis, which takes no circuit: a circuit needs an eddy-current "
-                         "analysis, line 1's first value 1 or 2. ip = 1 \n"},
-        {kind(3).text(), "      Error. analysis kind (1 transient, 2 harmonic) 3 above 2. ip = 1 \n"},
-        {kind(-1).text(), "      Error. analysis kind (1 transient, 2 harmonic) -1 below 1. ip = 1 \n"},
+                         "analysis, line 1's first value 1 or 2 at t-cntl-data.txt, line 1.\n"},
+        {kind(3).text(), "             analysis kind isw_analysis \"3\" above 2 at "
+                         "t-cntl-data.txt, line 1.\n"},
+        {kind(-1).text(), "             analysis kind isw_analysis \"-1\" below 1 at "
+                          "t-cntl-data.txt, line 1.\n"},
         {"2 0 0 0\n", "      Error. no. of parameters is illegal.\n"
                       "             at line : 2 0 0 0\n"},
-        {"2 3\n", "      Error. dimension code (0 planar, 1 axisymmetric, 2 three-dimensional) 3 "
-                   "above 2. ip = 2 \n"},
+        {"2 3\n", "             dimension isw_dim \"3\" above 2 at t-cntl-data.txt, line 1.\n"},
         {"2 0\n1 2 3 4 5\n", "      Error. no. of parameters is illegal.\n"},
-        {"2 0\n1 1 1 1 0 1\n", "      Error. maxprp 0 below 1. ip = 5 \n"},
+        {"2 0\n1 1 1 1 0 1\n", "      Error. integer parameter over the limit. ip = 5 \n"
+                                "             at line : 1 1 1 1 0 1\n"
+                                "             property limit maxprp \"0\" below 1 at "
+                                "t-cntl-data.txt, line 2.\n"},
         {"2 0\n1 1 1 1 5 1\n", "      Error. EOF found in data line. \n"},
     };
     for (const Case& c : cases) {

@@ -166,7 +166,11 @@ TEST(CircmatCircvec, OnlyTheTimeHarmonicKindIsAccepted)
         EXPECT_EQ(wf.run(prog), 1);
         std::string log = wf.log(std::string(prog) == "circmat" ? "circmat.log" : "circvecr.log");
         EXPECT_TRUE(has(log, "    === Now, reading t-cntl-data.txt ===\n"
-                             "      Error. isw_analysis not available.\n"))
+                             "      Error. isw_analysis not available.\n"
+                             "             at line : 1 0\n"
+                             "             analysis kind isw_analysis \"1\" is not 2: circmat "
+                             "and circvec couple a harmonic analysis at t-cntl-data.txt, "
+                             "line 1.\n"))
             << log;
         EXPECT_FALSE(wf.exists("t-voltc-matrix.tmp"));
         EXPECT_FALSE(wf.exists("t-voltc-vector.tmp"));

@@ -130,7 +130,6 @@ TEST_P(CntlReadError, StopsTheRun)
 }
 
 const char* const count_err = "      Error. no. of parameters is illegal.\n";
-const char* const int_over = "      Error. integer parameter over the limit.";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CntlReadError,
@@ -139,34 +138,57 @@ INSTANTIATE_TEST_SUITE_P(
         CntlError{t_cntl_kind::harmonic, "1 2 3 4 5 6\n", "0\n", count_err},
         CntlError{t_cntl_kind::harmonic, "1 2 3 4 5 6 7 8 9\n", "0\n", count_err},
         CntlError{t_cntl_kind::scalar, "1 2 3 4 5 6 7\n", "0\n", count_err},
-        // A field outside its domain is named with the value and the bound.
+        // A field outside its domain: the reader's line, then the one form
+        // with the text and the bound.
         CntlError{t_cntl_kind::harmonic, "0 20 0 5 100 12 30\n", "0\n",
-                  "      Error. node limit maxnog 0 below 1. ip = 1 \n"},
+                  "      Error. integer parameter over the limit. ip = 1 \n"
+                  "             at line : 0 20 0 5 100 12 30\n"
+                  "             node limit maxnog \"0\" below 1 at as-cntl-data.txt, line 1.\n"},
         CntlError{t_cntl_kind::harmonic,
                   "10 20 0 5 100 12 30\n1 0 1 0 1 0 1\n0 1 50\n2 2\n", "0\n",
-                  "      Error. solver option iopt_solv 2 above 1. ip = 2 \n"},
+                  "             solver option iopt_solv \"2\" above 1 at as-cntl-data.txt, "
+                  "line 4.\n"},
         CntlError{t_cntl_kind::harmonic,
-                  "10 20 0 5 100 12 30\n1 0 1 0 1 0 1\n0 1 50\n0 0\n0 0\n", "2\n", int_over},
+                  "10 20 0 5 100 12 30\n1 0 1 0 1 0 1\n0 1 50\n0 0\n0 0\n", "2\n",
+                  "      Error. integer parameter over the limit. ip = 1 \n"
+                  "             at line : 2\n"
+                  "             dimension isw_dim \"2\" above 1 at t-dimension-data.txt, "
+                  "line 1.\n"},
         CntlError{t_cntl_kind::harmonic,
                   "10 20 0 5 100 12 30\n1 0 1 0 1 0 1\n0 1 50\n3 1\n1 1 1\n0 0\n1 1 0.9\n",
-                  "0\n", "      Error. library setting rto 0.9 above 0.8. ip = 3 \n"},
+                  "0\n",
+                  "             library setting rto \"0.9\" above 0.8 at as-cntl-data.txt, "
+                  "line 7.\n"},
+        CntlError{t_cntl_kind::harmonic, "10 20 0 5 100 12 30\n1 0 1 0 1 0 1\n0 1 50,5\n",
+                  "0\n",
+                  "      Error. illegal double parameter. ip = 3 \n"
+                  "             at line : 0 1 50,5\n"
+                  "             frequency (Hz) \"50,5\" is no number: a decimal comma (the "
+                  "decimal mark is a point) at as-cntl-data.txt, line 3.\n"},
         CntlError{t_cntl_kind::harmonic, "10 20 0 5 100 12 30\n1 0 1 0 1 0 1\n", "0\n",
                   "      Error. EOF found in data line. \n"},
         // A step from the previous values over no time, or back in time.
         CntlError{t_cntl_kind::scalar, "10 20 3 5 100 12\n1 1 0 1 0 1\n1 0.0\n0 0\n0 0\n", "0\n",
-                  "      Error. time step(cntl.delta_t) is zero.\n             at line : 1 0.0\n"},
+                  "      Error. time step(cntl.delta_t) is zero.\n             at line : 1 0.0\n"
+                  "             time step delta_t (s) \"0.0\" not above 0 at sc-cntl-data.txt, "
+                  "line 3.\n"},
         CntlError{t_cntl_kind::transient,
                   "10 20 0 5 100 12 30 7\n1 1 0 0 0 0 0\n1 -1\n2 1\n50 1e-6 1.0\n0 0\n", "0\n",
-                  "      Error. time step(cntl.delta_t) -1 not above 0. ip = 2 \n"
-                  "             at line : 1 -1\n"},
+                  "      Error. double parameter over the limit. ip = 2 \n"
+                  "             at line : 1 -1\n"
+                  "             time step delta_t (s) \"-1\" not above 0 at at-cntl-data.txt, "
+                  "line 3.\n"},
         // Back in time without a previous step as well: its sign is a slip.
         CntlError{t_cntl_kind::transient,
                   "10 20 0 5 100 12 30 7\n1 1 0 0 0 0 0\n0 -1\n2 1\n50 1e-6 1.0\n0 0\n", "0\n",
-                  "      Error. time step(cntl.delta_t) -1 below 0. ip = 2 \n"
-                  "             at line : 0 -1\n"},
+                  "      Error. double parameter over the limit. ip = 2 \n"
+                  "             at line : 0 -1\n"
+                  "             time step delta_t (s) \"-1\" below 0 at at-cntl-data.txt, "
+                  "line 3.\n"},
         CntlError{t_cntl_kind::scalar, "10 20 3 5 100 12\n1 1 0 1 0 1\n0 -0.5\n0 0\n0 0\n",
                   "0\n",
-                  "      Error. time step(cntl.delta_t) -0.5 below 0. ip = 2 \n"}));
+                  "             time step delta_t (s) \"-0.5\" below 0 at sc-cntl-data.txt, "
+                  "line 3.\n"}));
 
 TEST(CntlRead, MissingFiles)
 {

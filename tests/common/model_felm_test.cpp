@@ -10,6 +10,7 @@
 #include "model_fixture.hpp"
 
 using model_test::after;
+using model_test::form;
 using model_test::Bytes;
 using model_test::echo;
 using model_test::limits;
@@ -130,10 +131,14 @@ TEST(FelmData, TypesAllowedByDimensionAndBuild)
             EXPECT_EQ(wf.read("t-felms-struct.tmp").size(), 184u) << what;
         } else {
             EXPECT_EQ(o.status, 1) << what;
+            const std::string type = std::to_string(k.type);
             EXPECT_EQ(after(o.log, opening),
                       "      Error. finite element type no. is illegal.\n"
                       "             noe = 4 .\n"
-                      "             at line : 4 " + std::to_string(k.type) + " 1\n")
+                      "             at line : 4 " + type + " 1\n" +
+                          form("element type \"" + type +
+                                   "\" is no element type of the model's dimension",
+                               "t-felm-data.txt", 1))
                 << what;
             EXPECT_EQ(wf.read("t-felms-struct.tmp").size(), 0u) << what;
         }
@@ -153,16 +158,26 @@ TEST(FelmData, Errors)
         // maxfelm 3: two elements and the end line fit, three do not.
         {"1 203 1\n1 2 3\n2 203 1\n1 2 3\n3 203 1\n1 2 3\n" + end_line, 0,
          no_end_data("t-felm-data.txt", "noe", "maxfelm"), 276},
-        {"4 203 1\n", 0, "      Error. integer parameter over the limit. ip = 1 \n" + echo("4 203 1\n"),
+        {"4 203 1\n", 0,
+         "      Error. integer parameter over the limit. ip = 1 \n" + echo("4 203 1\n") +
+             form("element no. noe \"4\" above 3", "t-felm-data.txt", 1),
          0},
-        {"1 203 6\n", 0, "      Error. integer parameter over the limit. ip = 3 \n" + echo("1 203 6\n"),
+        {"1 203 6\n", 0,
+         "      Error. integer parameter over the limit. ip = 3 \n" + echo("1 203 6\n") +
+             form("property no. nop of an element \"6\" above 5", "t-felm-data.txt", 1),
          0},
         {"1 203 -1\n", 0,
-         "      Error. integer parameter over the limit. ip = 3 \n" + echo("1 203 -1\n"), 0},
+         "      Error. integer parameter over the limit. ip = 3 \n" + echo("1 203 -1\n") +
+             form("property no. nop of an element \"-1\" below 0", "t-felm-data.txt", 1),
+         0},
         {"1 203 1\n1 0 3\n", 0,
-         "      Error. integer parameter over the limit. ip = 2 \n" + echo("1 0 3\n"), 0},
+         "      Error. integer parameter over the limit. ip = 2 \n" + echo("1 0 3\n") +
+             form("node no. \"0\" below 1", "t-felm-data.txt", 2),
+         0},
         {"1 203 1\n1 2 31\n", 0,
-         "      Error. integer parameter over the limit. ip = 3 \n" + echo("1 2 31\n"), 0},
+         "      Error. integer parameter over the limit. ip = 3 \n" + echo("1 2 31\n") +
+             form("node no. \"31\" above 30", "t-felm-data.txt", 2),
+         0},
         {"1 203\n", 0, count_error + echo("1 203\n"), 0},
         {"1 204 1\n1 2 3\n", 0, count_error + echo("1 2 3\n"), 0},
         {"1 203 1\n1 2 3 4\n", 0, count_error + echo("1 2 3 4\n"), 0},
@@ -175,7 +190,10 @@ TEST(FelmData, Errors)
         {"1 203 1\n1 2 3\n", 0, "      Error. EOF found in data line. \n" + echo(std::string(101, ' ')),
          92},
         // The end line's values are still checked.
-        {"0 0 9\n", 0, "      Error. integer parameter over the limit. ip = 3 \n" + echo("0 0 9\n"), 0},
+        {"0 0 9\n", 0,
+         "      Error. integer parameter over the limit. ip = 3 \n" + echo("0 0 9\n") +
+             form("property no. nop of an element \"9\" above 5", "t-felm-data.txt", 1),
+         0},
     };
     for (const Case& k : cases) {
         WorkFolder wf;

@@ -93,6 +93,12 @@ inline std::string echo(const std::string& line)
     return "             at line : " + line;
 }
 
+// The one form's log line after the echo: "<form> at <file>, line <line>.".
+inline std::string form(const std::string& what, const std::string& file, int line)
+{
+    return "             " + what + " at " + file + ", line " + std::to_string(line) + ".\n";
+}
+
 inline std::string no_end_data(const std::string& file, const std::string& counter,
                                const std::string& limit)
 {

@@ -13,6 +13,7 @@
 #include "model_fixture.hpp"
 
 using model_test::after;
+using model_test::form;
 using model_test::Bytes;
 using model_test::echo;
 using model_test::limits;
@@ -150,19 +151,29 @@ TEST(LcsData, Errors)
         // maxprp 3: two systems and the end line fit, three systems do not.
         {sys + "2 0 0\n0 0 0\n0 0 1\n1 0 0\n3 0 0\n0 0 0\n0 0 1\n1 0 0\n" + end_line, 3,
          no_end_data("t-lcs-data.txt", "lno", "maxprp"), 312},
-        {"4 0 0\n", 3, "      Error. integer parameter over the limit. ip = 1 \n" + echo("4 0 0\n"),
+        {"4 0 0\n", 3,
+         "      Error. integer parameter over the limit. ip = 1 \n" + echo("4 0 0\n") +
+             form("local system lno \"4\" above 3", "t-lcs-data.txt", 1),
          0},
-        {"1 2 0\n", 3, "      Error. integer parameter over the limit. ip = 2 \n" + echo("1 2 0\n"),
+        {"1 2 0\n", 3,
+         "      Error. integer parameter over the limit. ip = 2 \n" + echo("1 2 0\n") +
+             form("system kind isw \"2\" above 1", "t-lcs-data.txt", 1),
          0},
-        {"1 0 4\n", 3, "      Error. integer parameter over the limit. ip = 3 \n" + echo("1 0 4\n"),
+        {"1 0 4\n", 3,
+         "      Error. integer parameter over the limit. ip = 3 \n" + echo("1 0 4\n") +
+             form("length unit iunit \"4\" above 3", "t-lcs-data.txt", 1),
          0},
         // The end line's kind and unit are still checked.
         {"0 0 -1\n", 3,
-         "      Error. integer parameter over the limit. ip = 3 \n" + echo("0 0 -1\n"), 0},
+         "      Error. integer parameter over the limit. ip = 3 \n" + echo("0 0 -1\n") +
+             form("length unit iunit \"-1\" below 0", "t-lcs-data.txt", 1),
+         0},
         {"1 0\n", 3, "      Error. no. of parameters is illegal.\n" + echo("1 0\n"), 0},
         {"1 0 0\n0 0 0\n0 1\n", 3,
          "      Error. no. of parameters is illegal.\n" + echo("0 1\n"), 0},
-        {"1 0 0\n0 0 x\n", 3, "      Error. illegal double parameter. ip = 3 \n" + echo("0 0 x\n"),
+        {"1 0 0\n0 0 x\n", 3,
+         "      Error. illegal double parameter. ip = 3 \n" + echo("0 0 x\n") +
+             form("point coordinate \"x\" is no number", "t-lcs-data.txt", 2),
          0},
         {sys, 3, "      Error. EOF found in data line. \n" + echo(std::string(101, ' ')), 104},
     };

@@ -10,6 +10,7 @@
 #include "model_fixture.hpp"
 
 using model_test::after;
+using model_test::form;
 using model_test::Bytes;
 using model_test::echo;
 using model_test::f64_at;
@@ -96,20 +97,37 @@ TEST(NFixcData, Errors)
         {line + line + line + line + line + line + fixc_end, nclcs_end,
          no_end_data("n-fixc-data.txt", "nog", "maxnog"), 240},
         {"1 0 1 0 0 0 1\n", nclcs_end,
-         "      Error. ic=0 for nog>0 in n-fixc-data.txt.\n" + echo("1 0 1 0 0 0 1\n"), 0},
+         "      Error. ic=0 for nog>0 in n-fixc-data.txt.\n" + echo("1 0 1 0 0 0 1\n") +
+             form("component ic \"0\" is 0 for a node: a fixed node's component is 1 to 3",
+                  "n-fixc-data.txt", 1),
+         0},
         {"1 1 1 0 2 0 1\n", nclcs_end,
-         "      Error. icind=0 for noind>0 in n-fixc-data.txt.\n" + echo("1 1 1 0 2 0 1\n"), 0},
+         "      Error. icind=0 for noind>0 in n-fixc-data.txt.\n" + echo("1 1 1 0 2 0 1\n") +
+             form("component icind \"0\" is 0 for an independent node: its component is 1 to 3",
+                  "n-fixc-data.txt", 1),
+         0},
         // Both tests hold for the end line too.
         {"0 0 0 0 2 0 0\n", nclcs_end,
-         "      Error. icind=0 for noind>0 in n-fixc-data.txt.\n" + echo("0 0 0 0 2 0 0\n"), 0},
+         "      Error. icind=0 for noind>0 in n-fixc-data.txt.\n" + echo("0 0 0 0 2 0 0\n") +
+             form("component icind \"0\" is 0 for an independent node: its component is 1 to 3",
+                  "n-fixc-data.txt", 1),
+         0},
         {"3 1 1 0 0 0 1\n", nclcs_end,
-         "      Error. integer parameter over the limit. ip = 1 \n" + echo("3 1 1 0 0 0 1\n"), 0},
+         "      Error. integer parameter over the limit. ip = 1 \n" + echo("3 1 1 0 0 0 1\n") +
+             form("node no. nog \"3\" above 2", "n-fixc-data.txt", 1),
+         0},
         {"1 4 1 0 0 0 1\n", nclcs_end,
-         "      Error. integer parameter over the limit. ip = 2 \n" + echo("1 4 1 0 0 0 1\n"), 0},
+         "      Error. integer parameter over the limit. ip = 2 \n" + echo("1 4 1 0 0 0 1\n") +
+             form("component ic \"4\" above 3", "n-fixc-data.txt", 1),
+         0},
         {"1 1 1 0 3 1 1\n", nclcs_end,
-         "      Error. integer parameter over the limit. ip = 5 \n" + echo("1 1 1 0 3 1 1\n"), 0},
+         "      Error. integer parameter over the limit. ip = 5 \n" + echo("1 1 1 0 3 1 1\n") +
+             form("independent node no. noind \"3\" above 2", "n-fixc-data.txt", 1),
+         0},
         {"1 1 1 0 1 4 1\n", nclcs_end,
-         "      Error. integer parameter over the limit. ip = 6 \n" + echo("1 1 1 0 1 4 1\n"), 0},
+         "      Error. integer parameter over the limit. ip = 6 \n" + echo("1 1 1 0 1 4 1\n") +
+             form("component icind \"4\" above 3", "n-fixc-data.txt", 1),
+         0},
         {"1 1 1 0 0 0\n", nclcs_end,
          "      Error. no. of parameters is illegal.\n" + echo("1 1 1 0 0 0\n"), 0},
         // maxnog 2: one node line and the end line fit, two do not.
@@ -117,9 +135,13 @@ TEST(NFixcData, Errors)
         {fixc_end, "1 1\n2 0\n" + nclcs_end,
          nclcs_reading + no_end_data("n-nclcs-data.txt", "nog", "maxnog"), 20},
         {fixc_end, "1 5\n",
-         nclcs_reading + "      Error. integer parameter over the limit. ip = 2 \n" + echo("1 5\n"), 4},
+         nclcs_reading + "      Error. integer parameter over the limit. ip = 2 \n" +
+             echo("1 5\n") + form("local system lnoc \"5\" above 4", "n-nclcs-data.txt", 1),
+         4},
         {fixc_end, "0 5\n",
-         nclcs_reading + "      Error. integer parameter over the limit. ip = 2 \n" + echo("0 5\n"), 4},
+         nclcs_reading + "      Error. integer parameter over the limit. ip = 2 \n" +
+             echo("0 5\n") + form("local system lnoc \"5\" above 4", "n-nclcs-data.txt", 1),
+         4},
         {fixc_end, "1\n", nclcs_reading + "      Error. no. of parameters is illegal.\n" + echo("1\n"),
          4},
     };

@@ -10,6 +10,7 @@
 #include "model_fixture.hpp"
 
 using model_test::after;
+using model_test::form;
 using model_test::Bytes;
 using model_test::echo;
 using model_test::limits;
@@ -126,12 +127,21 @@ TEST(NodeData, Errors)
         {"1 0 0 0 0\n2 0 0 0 0\n0 0 0 0 0\n", 2, 10, no_end_data("t-node-data.txt", "nog", "maxnog"),
          64},
         {"3 0 0 0 0\n", 2, 10,
-         "      Error. integer parameter over the limit. ip = 1 \n" + echo("3 0 0 0 0\n"), 0},
+         "      Error. integer parameter over the limit. ip = 1 \n" + echo("3 0 0 0 0\n") +
+             form("node no. nog \"3\" above 2", "t-node-data.txt", 1),
+         0},
         {"1 11 0 0 0\n", 10, 10,
-         "      Error. integer parameter over the limit. ip = 2 \n" + echo("1 11 0 0 0\n"), 0},
+         "      Error. integer parameter over the limit. ip = 2 \n" + echo("1 11 0 0 0\n") +
+             form("local system lno \"11\" above 10", "t-node-data.txt", 1),
+         0},
         {"1 0 1e301 0 0\n", 10, 10,
-         "      Error. double parameter over the limit. ip = 3 \n" + echo("1 0 1e301 0 0\n"), 0},
-        {"1 0 0 0 0\n4 3 0 0 0\n", 10, 10, "      Error. lcs_data not defined. lno = 3 \n" + echo("4 3 0 0 0\n"),
+         "      Error. double parameter over the limit. ip = 3 \n" + echo("1 0 1e301 0 0\n") +
+             form("coordinate x (m) \"1e301\" above 1e+300", "t-node-data.txt", 1),
+         0},
+        {"1 0 0 0 0\n4 3 0 0 0\n", 10, 10,
+         "      Error. lcs_data not defined. lno = 3 \n" + echo("4 3 0 0 0\n") +
+             form("local system lno \"3\" names no system of t-lcs-struct.tmp",
+                  "t-node-data.txt", 2),
          32},
         {"1 0 0 0\n", 10, 10, "      Error. no. of parameters is illegal.\n" + echo("1 0 0 0\n"), 0},
         {"1 0 0 0 0 0\n", 10, 10,

@@ -12,6 +12,7 @@
 #include "model_fixture.hpp"
 
 using model_test::after;
+using model_test::form;
 using model_test::limits;
 using model_test::run_step;
 using selka_test::Outcome;
@@ -92,28 +93,37 @@ TEST(ModelNumbers, OneNumberTwiceOrANegativeRadiusIsRefused)
          "      Error. element no. 4 is given twice: lines 1 and 5 of t-felm-data.txt.\n"},
         {"elements once", false, 0, "4 203 1\n1 2 3\n5 203 1\n2 4 3\n0 0 0\n", ""},
         {"axisymmetric node at r < 0", true, 1, "1 0 0 0 0\n2 0 -1e-3 0 0\n0 0 0 0 0\n",
-         "      Error. radius r (m) of an axisymmetric model -0.001 below 0. ip = 3 \n"
-         "             at line : 2 0 -1e-3 0 0\n"},
+         "      Error. double parameter over the limit. ip = 3 \n"
+         "             at line : 2 0 -1e-3 0 0\n" +
+             form("radius r of an axisymmetric model (m) \"-1e-3\" below 0", "t-node-data.txt",
+                  2)},
         {"planar node at x < 0", true, 0, "1 0 0 0 0\n2 0 -1e-3 0 0\n0 0 0 0 0\n", ""},
         // A corner given twice collapses the quadrilateral into a triangle
         // that still integrates, to a wrong value.
         {"node twice in an element", false, 0, "4 203 1\n1 2 3\n5 204 1\n1 2 2 12\n0 0 0\n",
          "      Error. node no. 2 is given twice in element 5. ip = 3 \n"
-         "             at line : 1 2 2 12\n"},
+         "             at line : 1 2 2 12\n" +
+             form("node no. \"2\" is given twice in element 5", "t-felm-data.txt", 4)},
         {"node twice, first and last corner", false, 0, "7 203 2\n3 1 3\n0 0 0\n",
          "      Error. node no. 3 is given twice in element 7. ip = 3 \n"
-         "             at line : 3 1 3\n"},
+         "             at line : 3 1 3\n" +
+             form("node no. \"3\" is given twice in element 7", "t-felm-data.txt", 2)},
         // Property 0 names no material.
         {"element of property 0", false, 0, "4 203 1\n1 2 3\n5 204 0\n1 2 4 3\n0 0 0\n",
-         "      Error. property no. nop of an element 0 not above 0. ip = 3 \n"
-         "             at line : 5 204 0\n"},
+         "      Error. integer parameter over the limit. ip = 3 \n"
+         "             at line : 5 204 0\n" +
+             form("property no. nop of an element \"0\" not above 0", "t-felm-data.txt", 3)},
         {"an undefined type names its line", false, 0, "4 203 1\n1 2 3\n5 205 1\n1 2 4 3\n0 0 0\n",
          "      Error. finite element type no. is illegal.\n"
          "             noe = 5 .\n"
-         "             at line : 5 205 1\n"},
+         "             at line : 5 205 1\n" +
+             form("element type \"205\" is no element type of the model's dimension",
+                  "t-felm-data.txt", 3)},
         {"a node of an undefined local system", true, 0, "1 0 0 0 0\n2 1 1 0 0\n0 0 0 0 0\n",
          "      Error. lcs_data not defined. lno = 1 \n"
-         "             at line : 2 1 1 0 0\n"},
+         "             at line : 2 1 1 0 0\n" +
+             form("local system lno \"1\" names no system of t-lcs-struct.tmp",
+                  "t-node-data.txt", 2)},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,19 @@ ReadResult read_line(const std::string& text, Ask ask = Ask::none, int ip = 1,
         std::fclose(out);
     });
     return {o, wf.read("out.txt")};
+}
+
+// Runs `fn` on a reader of `text` (the file "in.txt").
+Outcome on_text(const std::string& text,
+                const std::function<void(t_param_line& p, FILE* in, FILE* log)>& fn)
+{
+    WorkFolder wf;
+    wf.write("in.txt", text);
+    return run_captured(wf.path(), [&](FILE* log) {
+        FILE* in = std::fopen("in.txt", "rb");
+        t_param_line p;
+        fn(p, in, log);
+    });
 }
 
 std::string echo(const std::string& line)
@@ -117,10 +131,13 @@ struct FieldCase {
     double lo, hi;
     const char* value;   // expected tail of the printed result, or nullptr
     const char* error;   // expected error line, or nullptr
+    const char* why;     // why the one form gives after the quoted text
 };
 
 class ParamField : public ::testing::TestWithParam<FieldCase> {};
 
+// A refused field: the reader's own line, the echo, then the one form with
+// the field's text as it stood and the file and line.
 TEST_P(ParamField, Converts)
 {
     const FieldCase& c = GetParam();
@@ -132,7 +149,8 @@ TEST_P(ParamField, Converts)
         EXPECT_EQ(v, c.value);
     } else {
         EXPECT_EQ(r.outcome.status, 1);
-        EXPECT_EQ(r.outcome.log, std::string(c.error) + echo(line));
+        EXPECT_EQ(r.outcome.log, std::string(c.error) + echo(line) + "             field 1 \"" +
+                                     c.text + "\" " + c.why + " at in.txt, line 1.\n");
     }
 }
 
@@ -147,45 +165,53 @@ constexpr double imin = -2147483648.0;
 INSTANTIATE_TEST_SUITE_P(
     Table, ParamField,
     ::testing::Values(
-        FieldCase{"+5", Ask::int_field, imin, imax, "int=5", nullptr},
-        FieldCase{"-17", Ask::int_field, imin, imax, "int=-17", nullptr},
-        FieldCase{"5-3", Ask::int_field, imin, imax, "int=5", nullptr},
-        FieldCase{"1\t2", Ask::int_field, imin, imax, "int=1", nullptr},
-        FieldCase{"999999999", Ask::int_field, imin, imax, "int=999999999", nullptr},
-        FieldCase{"1000000000", Ask::int_field, imin, imax, nullptr, too_long},
-        FieldCase{"1.5", Ask::int_field, imin, imax, nullptr, bad_int},
-        FieldCase{"12abc", Ask::int_field, imin, imax, nullptr, bad_int},
-        FieldCase{"1e3", Ask::int_field, imin, imax, nullptr, bad_int},
-        FieldCase{"0x10", Ask::int_field, imin, imax, nullptr, bad_int},
-        FieldCase{"10", Ask::int_field, 0, 10, "int=10", nullptr},
-        FieldCase{"0", Ask::int_field, 0, 10, "int=0", nullptr},
-        FieldCase{"11", Ask::int_field, 0, 10, nullptr, int_over},
-        FieldCase{"-1", Ask::int_field, 0, 10, nullptr, int_over},
-        FieldCase{"1.0e-3", Ask::dbl_field, -1e300, 1e300, "dbl=0.001", nullptr},
-        FieldCase{"-2.5E+2", Ask::dbl_field, -1e300, 1e300, "dbl=-250", nullptr},
-        FieldCase{".5", Ask::dbl_field, -1e300, 1e300, "dbl=0.5", nullptr},
-        FieldCase{"7", Ask::dbl_field, -1e300, 1e300, "dbl=7", nullptr},
+        FieldCase{"+5", Ask::int_field, imin, imax, "int=5", nullptr, nullptr},
+        FieldCase{"-17", Ask::int_field, imin, imax, "int=-17", nullptr, nullptr},
+        FieldCase{"5-3", Ask::int_field, imin, imax, "int=5", nullptr, nullptr},
+        FieldCase{"1\t2", Ask::int_field, imin, imax, "int=1", nullptr, nullptr},
+        FieldCase{"999999999", Ask::int_field, imin, imax, "int=999999999", nullptr, nullptr},
+        FieldCase{"1000000000", Ask::int_field, imin, imax, nullptr, too_long,
+                  "is longer than the 9 characters of an integer field"},
+        FieldCase{"1.5", Ask::int_field, imin, imax, nullptr, bad_int,
+                  "is no integer: a decimal number where an integer is due"},
+        FieldCase{"12abc", Ask::int_field, imin, imax, nullptr, bad_int,
+                  "is no integer: a unit typed in the cell (the number alone is read)"},
+        FieldCase{"1e3", Ask::int_field, imin, imax, nullptr, bad_int,
+                  "is no integer: a decimal number where an integer is due"},
+        FieldCase{"0x10", Ask::int_field, imin, imax, nullptr, bad_int,
+                  "is no integer: a hexadecimal form (only decimal numbers are read)"},
+        FieldCase{"10", Ask::int_field, 0, 10, "int=10", nullptr, nullptr},
+        FieldCase{"0", Ask::int_field, 0, 10, "int=0", nullptr, nullptr},
+        FieldCase{"11", Ask::int_field, 0, 10, nullptr, int_over, "above 10"},
+        FieldCase{"-1", Ask::int_field, 0, 10, nullptr, int_over, "below 0"},
+        // An integer bound is given in full, not rounded as %g would.
+        FieldCase{"1234568", Ask::int_field, 0, 1234567, nullptr, int_over, "above 1234567"},
+        FieldCase{"1.0e-3", Ask::dbl_field, -1e300, 1e300, "dbl=0.001", nullptr, nullptr},
+        FieldCase{"-2.5E+2", Ask::dbl_field, -1e300, 1e300, "dbl=-250", nullptr, nullptr},
+        FieldCase{".5", Ask::dbl_field, -1e300, 1e300, "dbl=0.5", nullptr, nullptr},
+        FieldCase{"7", Ask::dbl_field, -1e300, 1e300, "dbl=7", nullptr, nullptr},
         FieldCase{"-1.2345678901e-10", Ask::dbl_field, -1e300, 1e300,
-                  "dbl=-1.2345678901e-10", nullptr},
-        FieldCase{"-1.23456789012e-10", Ask::dbl_field, -1e300, 1e300, nullptr, too_long},
-        FieldCase{"x", Ask::dbl_field, -1e300, 1e300, nullptr, bad_dbl},
-        FieldCase{"nan", Ask::dbl_field, -1e300, 1e300, nullptr, bad_dbl},
-        FieldCase{"inf", Ask::dbl_field, -1e300, 1e300, nullptr, bad_dbl},
-        FieldCase{"0x1p3", Ask::dbl_field, -1e300, 1e300, nullptr, bad_dbl},
-        FieldCase{"1e", Ask::dbl_field, -1e300, 1e300, nullptr, bad_dbl},
-        FieldCase{"1.5.3", Ask::dbl_field, -1e300, 1e300, nullptr, bad_dbl},
-        FieldCase{"1e999", Ask::dbl_field, -1e300, 1e300, nullptr, dbl_over},
-        FieldCase{"0.8", Ask::dbl_field, 0.0, 0.8, "dbl=0.80000000000000004", nullptr},
-        FieldCase{"0.81", Ask::dbl_field, 0.0, 0.8, nullptr, dbl_over}));
+                  "dbl=-1.2345678901e-10", nullptr, nullptr},
+        FieldCase{"-1.23456789012e-10", Ask::dbl_field, -1e300, 1e300, nullptr, too_long,
+                  "is longer than the 17 characters of a number field"},
+        FieldCase{"x", Ask::dbl_field, -1e300, 1e300, nullptr, bad_dbl, "is no number"},
+        FieldCase{"nan", Ask::dbl_field, -1e300, 1e300, nullptr, bad_dbl,
+                  "is no number: no finite number (only decimal numbers are read)"},
+        FieldCase{"inf", Ask::dbl_field, -1e300, 1e300, nullptr, bad_dbl,
+                  "is no number: no finite number (only decimal numbers are read)"},
+        FieldCase{"0x1p3", Ask::dbl_field, -1e300, 1e300, nullptr, bad_dbl,
+                  "is no number: a hexadecimal form (only decimal numbers are read)"},
+        FieldCase{"1e", Ask::dbl_field, -1e300, 1e300, nullptr, bad_dbl,
+                  "is no number: a unit typed in the cell (the number alone is read)"},
+        FieldCase{"1.5.3", Ask::dbl_field, -1e300, 1e300, nullptr, bad_dbl, "is no number"},
+        FieldCase{"1e999", Ask::dbl_field, -1e300, 1e300, nullptr, dbl_over, "above 1e+300"},
+        FieldCase{"0.8", Ask::dbl_field, 0.0, 0.8, "dbl=0.80000000000000004", nullptr, nullptr},
+        FieldCase{"0.81", Ask::dbl_field, 0.0, 0.8, nullptr, dbl_over, "above 0.8"}));
 
 TEST(ParamLine, FieldNumberOutsideTheLine)
 {
     for (int ip : {0, 3}) {
-        WorkFolder wf;
-        wf.write("in.txt", "1 2\n");
-        Outcome o = run_captured(wf.path(), [&](FILE* log) {
-            FILE* in = std::fopen("in.txt", "rb");
-            t_param_line p;
+        Outcome o = on_text("1 2\n", [&](t_param_line& p, FILE* in, FILE* log) {
             p.read(in, log);
             p.get_int(ip, 0, 9, log);
         });
@@ -196,44 +222,72 @@ TEST(ParamLine, FieldNumberOutsideTheLine)
 
 TEST(ParamLine, WrongCountMessage)
 {
-    WorkFolder wf;
-    wf.write("in.txt", "1 2\n");
-    Outcome o = run_captured(wf.path(), [&](FILE* log) {
-        FILE* in = std::fopen("in.txt", "rb");
-        t_param_line p;
+    Outcome o = on_text("1 2\n", [](t_param_line& p, FILE* in, FILE* log) {
         p.read_count(in, log, 3);
     });
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.log, "      Error. no. of parameters is illegal.\n" + echo("1 2\n"));
 }
 
-// A tab is no separator: the count fails, and since the echo's tab looks
-// like a blank, a line says so; a line without a tab keeps the error alone.
-TEST(ParamLine, WrongCountOfATabbedLineSaysATabIsNoSeparator)
+// A tab, a semicolon or a comma is no separator: the count fails, and
+// since the echo's tab looks like a blank (and a spreadsheet's export
+// separates by the others), a line says so; a line without one keeps the
+// error alone.
+TEST(ParamLine, WrongCountOfALineSeparatedOtherwiseNamesTheSeparator)
 {
     struct Row {
         const char* text;
         int count;
-        bool tab_line;
+        const char* separator;   // "" none
     };
     const Row rows[] = {
-        {"1.5\t0\t0 0\n", 4, true},
-        {"1 204\t1\n", 3, true},
-        {"1 204 1 7\n", 3, false},
+        {"1.5\t0\t0 0\n", 4, "a tab is no separator"},
+        {"1 204\t1\n", 3, "a tab is no separator"},
+        {"1;204;1\n", 3, "a semicolon is no separator"},
+        {"1,204,1\n", 3, "a comma is no separator (nor a decimal mark)"},
+        {"1 204 1 7\n", 3, ""},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);
-        WorkFolder wf;
-        wf.write("in.txt", r.text);
-        Outcome o = run_captured(wf.path(), [&](FILE* log) {
-            FILE* in = std::fopen("in.txt", "rb");
-            t_param_line p;
+        Outcome o = on_text(r.text, [&](t_param_line& p, FILE* in, FILE* log) {
             p.read_count(in, log, r.count);
         });
         EXPECT_EQ(o.status, 1);
-        const std::string tab = r.tab_line ? "             fields are separated by blanks: a tab "
-                                             "is no separator.\n"
-                                           : "";
-        EXPECT_EQ(o.log, "      Error. no. of parameters is illegal.\n" + tab + echo(r.text));
+        const std::string sep = *r.separator == '\0'
+                                    ? ""
+                                    : std::string("             fields are separated by blanks: ") +
+                                          r.separator + ".\n";
+        EXPECT_EQ(o.log, "      Error. no. of parameters is illegal.\n" + sep + echo(r.text));
+    }
+}
+
+// A text saved as UTF-16 or UTF-32 (every character a NUL byte beside it)
+// is named with how to save it, before any line of it is taken; a NUL byte
+// further on in a UTF-8 text likewise.
+TEST(ParamLine, ATextOfAnotherEncodingIsNamed)
+{
+    const struct {
+        std::string bytes;
+        const char* encoding;
+    } rows[] = {
+        {std::string("\xFF\xFE" "1\0 \0" "2\0\n\0", 10), "UTF-16 (a byte-order mark FF FE)"},
+        {std::string("\xFE\xFF\0" "1\0 \0" "2\0\n", 10), "UTF-16 (a byte-order mark FE FF)"},
+        {std::string("\xFF\xFE\0\0" "1\0\0\0\n\0\0\0", 12),
+         "UTF-32 (a byte-order mark FF FE 00 00)"},
+        {std::string("1\0 \0" "2\0\n\0", 8),
+         "UTF-16 or UTF-32 without a byte-order mark (NUL bytes)"},
+        {std::string(80, '#') + "\n1 2\n3" + std::string(1, '\0') + "\n",
+         "UTF-16 or UTF-32 without a byte-order mark (NUL bytes)"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.encoding);
+        Outcome o = on_text(r.bytes, [](t_param_line& p, FILE* in, FILE* log) {
+            for (int k = 0; k < 3; ++k)
+                p.read(in, log);
+        });
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.log, std::string("      Error. in.txt is saved as ") + r.encoding +
+                             ": save it as UTF-8 (a spreadsheet's \"CSV UTF-8\"; the byte-order "
+                             "mark is allowed).\n");
     }
 }

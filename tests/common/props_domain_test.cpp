@@ -1,5 +1,6 @@
-// Material values that cannot be below 0 are refused at their line, with
-// the field, the value and the bound.
+// Material values that cannot be below 0 are refused at their line: the
+// reader's line and the echo, then the one form with the field and its
+// unit, the text as it stood and the bound.
 #include <string>
 
 #include "props_fixture.hpp"
@@ -24,32 +25,34 @@ TEST(PropsDomain, ANegativeMaterialValueStopsAtItsLine)
     struct Row {
         const StepId* id;
         std::string head, values, vectors;
-        std::string error;   // the stop's first line
+        int ip;
+        std::string form;   // the one form, without the file and line
     };
     const Row rows[] = {
-        {&as_id, "1 0 0 0 0 0\n", "-1e-6 2 3 4\n", as_vectors,
-         "      Error. permeability mu' (H/m) -1e-06 below 0. ip = 1 \n"},
-        {&as_id, "1 0 0 0 0 0\n", "1e-6 -5e7 3 4\n", as_vectors,
-         "      Error. conductivity sigma (S/m) -50000000 below 0. ip = 2 \n"},
-        {&at_id, "1 0 0 0\n", "-1 2\n", at_vectors,
-         "      Error. permeability mu (H/m) -1 below 0. ip = 1 \n"},
-        {&at_id, "1 0 0 0\n", "1 -2\n", at_vectors,
-         "      Error. conductivity sigma (S/m) -2 below 0. ip = 2 \n"},
-        {&sc_id, "1 0\n", "-4 0 0\n", sc_vectors,
-         "      Error. material coefficient -4 below 0. ip = 1 \n"},
-        {&sc_id, "1 0\n", "4 0 -3.5e6\n", sc_vectors,
-         "      Error. heat capacity c -3500000 below 0. ip = 3 \n"},
+        {&as_id, "1 0 0 0 0 0\n", "-1e-6 2 3 4\n", as_vectors, 1,
+         "permeability mu' (H/m) \"-1e-6\" below 0"},
+        {&as_id, "1 0 0 0 0 0\n", "1e-6 -5e7 3 4\n", as_vectors, 2,
+         "conductivity sigma (S/m) \"-5e7\" below 0"},
+        {&at_id, "1 0 0 0\n", "-1 2\n", at_vectors, 1, "permeability mu (H/m) \"-1\" below 0"},
+        {&at_id, "1 0 0 0\n", "1 -2\n", at_vectors, 2,
+         "conductivity sigma (S/m) \"-2\" below 0"},
+        {&sc_id, "1 0\n", "-4 0 0\n", sc_vectors, 1, "material coefficient \"-4\" below 0"},
+        {&sc_id, "1 0\n", "4 0 -3.5e6\n", sc_vectors, 3,
+         "heat capacity c (J/(m³ K)) \"-3.5e6\" below 0"},
         // A value that reads as infinite is above every bound.
-        {&sc_id, "1 0\n", "1e999 0 0\n", sc_vectors,
-         "      Error. material coefficient inf above 1e+300. ip = 1 \n"},
+        {&sc_id, "1 0\n", "1e999 0 0\n", sc_vectors, 1,
+         "material coefficient \"1e999\" above 1e+300"},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(r.error);
+        SCOPED_TRACE(r.form);
         const StepRun run = run_step(r.id->step, base_cntl(), r.head + r.values + r.vectors);
         EXPECT_EQ(run.outcome.status, 1);
         EXPECT_EQ(run.outcome.log,
                   head_log(r.id->func, r.id->text_name) +
-                      stop_log(r.error, r.values.substr(0, r.values.size() - 1)));
+                      stop_log("      Error. double parameter over the limit. ip = " +
+                                   std::to_string(r.ip) + " \n",
+                               r.values.substr(0, r.values.size() - 1)) +
+                      form_line(r.form, 2));
     }
     // A source below 0 (a sink) and mu'' below 0 keep their sign.
     EXPECT_EQ(run_step(sc_id.step, base_cntl(), "1 0\n4 -2 0\n" + sc_vectors).outcome.status, 0);
@@ -111,15 +114,15 @@ TEST(PropsDomain, AZeroPermeabilityOfAnEddyCurrentKindStopsAtItsLine)
         const StepId* id;
         int isproptv;
         std::string head, values, vectors;
-        std::string error;   // the stop's first line; empty: the run ends 0
+        std::string form;   // the one form of the stop; empty: the run ends 0
     };
     const Row rows[] = {
         {"harmonic mu' 0", &as_id, 0, "1 0 0 0 0 0\n", "0 5e7 0 0\n", as_vectors,
-         "      Error. permeability mu' (H/m) 0 not above 0. ip = 1 \n"},
+         "permeability mu' (H/m) \"0\" not above 0"},
         {"transient mu 0", &at_id, 0, "1 0 0 0\n", "0.0 2\n", at_vectors,
-         "      Error. permeability mu (H/m) 0 not above 0. ip = 1 \n"},
+         "permeability mu (H/m) \"0.0\" not above 0"},
         {"harmonic mu' 0 of a linear material with tensors on", &as_id, 1, "1 0 0 0 0 0\n",
-         "0 5e7 0 0\n", as_vectors, "      Error. permeability mu' (H/m) 0 not above 0. ip = 1 \n"},
+         "0 5e7 0 0\n", as_vectors, "permeability mu' (H/m) \"0\" not above 0"},
         // What modelprep writes: the table gives the tensor.
         {"harmonic mu' 0 of a table material", &as_id, 1, "1 2 0 0 0 0\n", "0 5e7 0 0\n",
          as_vectors, ""},
@@ -131,9 +134,12 @@ TEST(PropsDomain, AZeroPermeabilityOfAnEddyCurrentKindStopsAtItsLine)
         cntl c = base_cntl();
         c.isproptv = r.isproptv;
         const StepRun run = run_step(r.id->step, c, r.head + r.values + r.vectors);
-        EXPECT_EQ(run.outcome.status, r.error.empty() ? 0 : 1);
+        EXPECT_EQ(run.outcome.status, r.form.empty() ? 0 : 1);
         const std::string stop =
-            r.error.empty() ? "" : stop_log(r.error, r.values.substr(0, r.values.size() - 1));
+            r.form.empty() ? ""
+                           : stop_log("      Error. double parameter over the limit. ip = 1 \n",
+                                      r.values.substr(0, r.values.size() - 1)) +
+                                 form_line(r.form, 2);
         EXPECT_EQ(run.outcome.log, head_log(r.id->func, r.id->text_name) + stop);
     }
 }

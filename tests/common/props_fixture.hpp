@@ -151,7 +151,15 @@ struct StopCase {
     std::string message;
     std::string line;     // the line echoed
     std::size_t bytes;
+    std::string form = "";   // the one form of a refused field, "" none
 };
+
+// The one form's log line after the echo: the field as the file holds it
+// ("in.txt"), line `line`.
+inline std::string form_line(const std::string& form, int line)
+{
+    return "             " + form + " at in.txt, line " + std::to_string(line) + ".\n";
+}
 
 inline void expect_stops(std::span<const StopCase> cases)
 {
@@ -159,7 +167,8 @@ inline void expect_stops(std::span<const StopCase> cases)
         StepRun r = run_step(sc.id->step, base_cntl(), sc.text);
         EXPECT_EQ(r.outcome.status, 1) << sc.what;
         EXPECT_EQ(r.outcome.log,
-                  head_log(sc.id->func, sc.id->text_name) + stop_log(sc.message, sc.line))
+                  head_log(sc.id->func, sc.id->text_name) + stop_log(sc.message, sc.line) +
+                      (sc.form.empty() ? "" : "             " + sc.form + ".\n"))
             << sc.what;
         EXPECT_EQ(r.out.size(), sc.bytes) << sc.what;
     }

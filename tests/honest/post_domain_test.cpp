@@ -70,10 +70,11 @@ std::vector<DomainRow> rows()
         {"losscalc", "frequency -50", "pw-cntl-data.txt", "2 2 1 0\n3 2\n0 0\n0 -50 0\n", 1,
          {"frequency -50 below 0", "pw-cntl-data.txt, line 4"}},
         {"losscalc", "tolerance -1e-9", "pw-cntl-data.txt", "1 2 1 0\n3 2\n1 -1e-9\n1 0.5\n", 1,
-         {"double parameter over the limit. ip = 2", "pw-cntl-data.txt, line 3"}},
+         {"field 2 \"-1e-9\" below 0 at pw-cntl-data.txt, line 3."}},
         {"losscalc", "maxfelm 1000000000 (ten characters)", "pw-cntl-data.txt",
          "1 2 1 0\n1000000000 2\n0 0\n1 0.5\n", 1,
-         {"no. of character per a parameter too large. ip = 1", "pw-cntl-data.txt, line 2"}},
+         {"field 1 \"1000000000\" is longer than the 9 characters of an integer field at "
+          "pw-cntl-data.txt, line 2."}},
         {"losscalc", "maxfelm 999999999, the largest", "pw-cntl-data.txt",
          "1 2 1 0\n999999999 2\n0 0\n1 0.5\n", 0, {}},
         {"losscalc", "fields separated by commas", "pw-cntl-data.txt", "1,2,1,0\n3 2\n0 0\n1 0.5\n",
@@ -113,7 +114,8 @@ std::vector<DomainRow> rows()
          {"losscalc: Note. The totals cover no element", "so each total is 0."}},
         {"losscalc", "first 1000000000 (ten characters)", "pw-setsum-data.txt",
          "0 0 1\n1000000000 0 0\n0 0 0\n", 1,
-         {"no. of character per a parameter too large", "pw-setsum-data.txt, line 2"}},
+         {"field 1 \"1000000000\" is longer than the 9 characters of an integer field at "
+          "pw-setsum-data.txt, line 2."}},
         {"losscalc", "range 2 to 1 step 1", "pw-setsum-data.txt", "0 0 1\n2 1 1\n0 0 0\n", 1,
          {"loop of nop is illegal", "pw-setsum-data.txt, line 2"}},
         {"losscalc", "property 5 of maxprp 2", "pw-setsum-data.txt", "0 0 1\n5 5 1\n0 0 0\n", 1,
@@ -180,7 +182,8 @@ std::vector<DomainRow> rows()
          {"Note. the fields of heatprop.inp are separated by blanks", "heatprop.inp, line 2"}},
         {"heatprop", "property 1000000000 (ten characters)", "heatprop.inp",
          "1000000000\n1 20 1 2 3 4 0\n" + heat_end, 1,
-         {"no. of character per a parameter too large", "heatprop.inp, line 1"}},
+         {"field 1 \"1000000000\" is longer than the 9 characters of an integer field at "
+          "heatprop.inp, line 1."}},
         // heatcheck.inp
         {"heatcheck", "a second line", "heatcheck.inp", "1\n0.5\n", 0,
          {"Note. only line 1 is read (the tolerance 1): this line is not used",

@@ -39,7 +39,9 @@ TEST(TablehOrigin, AnUnsignedPlainTableStartsAtTheOrigin)
         "      Error. the B-H table 1 does not start at H = 0, B = 0: its first point is "
         "H = 10 Oe, B = 5000 G.\n"
         "             An unsigned table (iswr 0) begins with the point 0 0.\n"
-        "             at line : 1 10 5000 0\n"))
+        "             at line : 1 10 5000 0\n"
+        "             field strength H (Oe) \"10\" is not 0 at the first point of the unsigned "
+        "table 1 (iswr 0 begins with the point 0 0) at hs-tableh-data.txt, line 2.\n"))
         << o.log;
 
     // A signed table, and a hysteresis table's curves, may start anywhere.

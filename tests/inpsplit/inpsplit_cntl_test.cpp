@@ -161,52 +161,64 @@ struct ErrorCase {
     std::string log_tail;   // after the reading line
 };
 
-// "<name> <value> <bound>", the field outside its domain, at field ip.
-std::string outside(const std::string& what, int ip, const std::string& line)
+// A field outside its domain: the reader's line (kind "integer" or
+// "double"), the echo of `text`, then the one form at line `at` of `file`.
+std::string outside(const char* kind, int ip, const std::string& text, const std::string& form,
+                    int at, const std::string& file = "t-cntl-data.txt")
 {
-    return "      Error. " + what + ". ip = " + std::to_string(ip) +
-           " \n             at line : " + line + "\n";
+    return "      Error. " + std::string(kind) + " parameter over the limit. ip = " +
+           std::to_string(ip) + " \n             at line : " + text + "\n             " + form +
+           " at " + file + ", line " + std::to_string(at) + ".\n";
 }
 
 const std::string count_error = "      Error. no. of parameters is illegal.\n";
 
-std::string zero_step(const std::string& line)
+std::string zero_step(const std::string& line, const std::string& step)
 {
-    return "      Error. time step(cntl.delta_t) is zero.\n             at line : " + line + "\n";
+    return "      Error. time step(cntl.delta_t) is zero.\n             at line : " + line +
+           "\n             time step delta_t (s) \"" + step +
+           "\" not above 0 at t-cntl-data.txt, line 11.\n";
+}
+
+std::string kelo(const std::string& line, const std::string& value, const std::string& why)
+{
+    return "  Error. isw_kelo is illegal.\n             at line : " + line +
+           "\n             nodal variant isw_kelo \"" + value + "\" " + why +
+           " at t-cntl-data.txt, line 1.\n";
 }
 
 const ErrorCase error_cases[] = {
-    {"isw_kelo 5 in a 3-D harmonic analysis", {{1, "2 2 5"}},
-     "  Error. isw_kelo is illegal.\n             at line : 2 2 5\n"},
-    {"isw_kelo -1 in a 3-D transient analysis", {{1, "1 2 -1"}},
-     "  Error. isw_kelo is illegal.\n             at line : 1 2 -1\n"},
-    {"kind 3", {{1, "3"}}, outside("analysis kind isw_analysis 3 above 2", 1, "3")},
-    {"dimension 3", {{1, "0 3"}}, outside("dimension isw_dim 3 above 2", 2, "0 3")},
+    {"isw_kelo 5 in a 3-D harmonic analysis", {{1, "2 2 5"}}, kelo("2 2 5", "5", "above 4")},
+    {"isw_kelo -1 in a 3-D transient analysis", {{1, "1 2 -1"}}, kelo("1 2 -1", "-1", "below 0")},
+    {"kind 3", {{1, "3"}},
+     outside("integer", 1, "3", "analysis kind isw_analysis \"3\" above 2", 1)},
+    {"dimension 3", {{1, "0 3"}}, outside("integer", 2, "0 3", "dimension isw_dim \"3\" above 2", 1)},
     {"four values on line 1", {{1, "2 0 0 1"}}, count_error + "             at line : 2 0 0 1\n"},
-    {"maxnog 0", {{2, "0 10 0 0 5 3"}}, outside("node limit maxnog 0 below 1", 1, "0 10 0 0 5 3")},
+    {"maxnog 0", {{2, "0 10 0 0 5 3"}},
+     outside("integer", 1, "0 10 0 0 5 3", "node limit maxnog \"0\" below 1", 2)},
     {"maxprp 0", {{2, "10 10 0 0 0 3"}},
-     outside("property limit maxprp 0 below 1", 5, "10 10 0 0 0 3")},
+     outside("integer", 5, "10 10 0 0 0 3", "property limit maxprp \"0\" below 1", 2)},
     {"Gauss-Seidel with option 2", {{6, "2 2"}},
-     outside("solver option iopt_solv 2 above 1", 2, "2 2")},
+     outside("integer", 2, "2 2", "solver option iopt_solv \"2\" above 1", 6)},
     {"skyline with option 2", {{6, "0 2"}},
-     outside("solver option iopt_solv 2 above 1", 2, "0 2")},
+     outside("integer", 2, "0 2", "solver option iopt_solv \"2\" above 1", 6)},
     {"lop1 4", {{8, "100 1e-8 1.1 4 2 0.5"}},
-     outside("library setting lop1 4 above 3", 4, "100 1e-8 1.1 4 2 0.5")},
+     outside("integer", 4, "100 1e-8 1.1 4 2 0.5", "library setting lop1 \"4\" above 3", 8)},
     {"rto 0.9", {{8, "100 1e-8 1.1 1 2 0.9"}},
-     outside("library setting rto 0.9 above 0.8", 6, "100 1e-8 1.1 1 2 0.9")},
+     outside("double", 6, "100 1e-8 1.1 1 2 0.9", "library setting rto \"0.9\" above 0.8", 8)},
     // A negative step where the steps run, and where none does (harmonic).
     {"negative delta_t", {{1, "0 0"}, {11, "3 -0.25 1 -2"}},
-     outside("time step(cntl.delta_t) -0.25 not above 0", 2, "3 -0.25 1 -2")},
+     outside("double", 2, "3 -0.25 1 -2", "time step delta_t (s) \"-0.25\" not above 0", 11)},
     {"negative delta_t of a harmonic run", {{11, "3 -0.25 1 -2"}},
-     outside("time step(cntl.delta_t) -0.25 below 0", 2, "3 -0.25 1 -2")},
+     outside("double", 2, "3 -0.25 1 -2", "time step delta_t (s) \"-0.25\" below 0", 11)},
     {"two values on line 10", {{10, "5 1e-4"}}, count_error + "             at line : 5 1e-4\n"},
     {"five values on line 10", {{10, "5 1e-4 1 0.5 1"}},
      count_error + "             at line : 5 1e-4 1 0.5 1\n"},
     {"a conversion switch 2", {{4, "0 0 0 2 0 0 0"}},
-     outside("conversion switch iswcnv_belm 2 above 1", 4, "0 0 0 2 0 0 0")},
+     outside("integer", 4, "0 0 0 2 0 0 0", "conversion switch iswcnv_belm \"2\" above 1", 4)},
     // Steps of no time would each solve the steady state.
-    {"scalar time steps of 0", {{1, "0 0"}, {11, "3 0.0 0 0.0"}}, zero_step("3 0.0 0 0.0")},
-    {"transient time steps of 0", {{1, "1 0"}, {11, "3 0 1 -2"}}, zero_step("3 0 1 -2")},
+    {"scalar time steps of 0", {{1, "0 0"}, {11, "3 0.0 0 0.0"}}, zero_step("3 0.0 0 0.0", "0.0")},
+    {"transient time steps of 0", {{1, "1 0"}, {11, "3 0 1 -2"}}, zero_step("3 0 1 -2", "0")},
 };
 
 } // namespace
@@ -248,8 +260,8 @@ TEST(InpsplitCntl, ZeroTimeStepOnlyWhereNoStepIsRun)
     WorkFolder wf;
     ASSERT_EQ(run_inpsplit(wf, MasterCntl{}.set(1, "0 0").set(11, "3 0.0 0 0.0")), 1);
     EXPECT_EQ(wf.stderr_text(),
-              "inpsplit: Error. time step(cntl.delta_t) is zero. at t-cntl-data.txt, line 11: "
-              "3 0.0 0 0.0 (log inpsplit.log)\n");
+              "inpsplit: Error. time step delta_t (s) \"0.0\" not above 0 at t-cntl-data.txt, "
+              "line 11. (log inpsplit.log)\n");
 }
 
 TEST(InpsplitCntl, MissingOrShortMasterControl)
@@ -410,19 +422,25 @@ TEST(InpsplitCntl, ValuesTheSolversRejectLater)
 {
     const LaterReject cases[] = {
         {"maxndim 0", t_cntl_kind::harmonic, MasterCntl{}.set(3, "0 10 10 1"),
-         outside("unknown limit maxndim 0 below 1", 5, "10 10 0 5 0 10 10 ")},
+         outside("integer", 5, "10 10 0 5 0 10 10 ", "unknown limit maxndim \"0\" below 1", 1,
+                 "as-cntl-data.txt")},
         {"maxnzero 0", t_cntl_kind::scalar, MasterCntl{}.set(1, "0 0").set(3, "100 0 10 1"),
-         outside("row non-zero limit maxnzero 0 below 1", 6, "10 10 0 5 100 0 ")},
+         outside("integer", 6, "10 10 0 5 100 0 ", "row non-zero limit maxnzero \"0\" below 1",
+                 1, "sc-cntl-data.txt")},
         {"maxedg 0", t_cntl_kind::transient, MasterCntl{}.set(1, "1 0").set(3, "100 10 0 1"),
-         outside("edge limit maxedg 0 below 1", 7, "10 10 0 5 100 10 0 ")},
+         outside("integer", 7, "10 10 0 5 100 10 0 ", "edge limit maxedg \"0\" below 1", 1,
+                 "at-cntl-data.txt")},
         {"library value lop1 0", t_cntl_kind::harmonic,
          MasterCntl{}.set(6, "3 1").set(8, "100 1e-8 1.1 0 2 0.5"),
-         outside("library setting lop1 0 below 1", 1, "0 2 5.000000e-01 ")},
+         outside("integer", 1, "0 2 5.000000e-01 ", "library setting lop1 \"0\" below 1", 7,
+                 "as-cntl-data.txt")},
         {"library value lu0sw 0", t_cntl_kind::scalar,
          MasterCntl{}.set(1, "0 0").set(6, "3 0").set(8, "100 1e-8 1.1 1 0 0.5"),
-         outside("library setting lu0sw 0 below 1", 2, "1 0 5.000000e-01 ")},
+         outside("integer", 2, "1 0 5.000000e-01 ", "library setting lu0sw \"0\" below 1", 7,
+                 "sc-cntl-data.txt")},
         {"a 3-D model", t_cntl_kind::transient, MasterCntl{}.set(1, "1 2 0"),
-         "      Error. integer parameter over the limit. ip = 1 \n             at line : 2 \n"},
+         outside("integer", 1, "2 ", "dimension isw_dim \"2\" above 1", 1,
+                 "t-dimension-data.txt")},
     };
     for (const LaterReject& lr : cases) {
         WorkFolder wf;

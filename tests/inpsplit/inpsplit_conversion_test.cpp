@@ -193,7 +193,9 @@ TEST(InpsplitConversion, ReaderErrorsEndTheRun)
     const std::string tail = step_log("g_rd_belm_data", "g-belm-data.txt") +
                              "      Error. bounday element type no. is illegal.\n"
                              "             nob = 2 .\n"
-                             "             at line : 2 204 0\n";
+                             "             at line : 2 204 0\n"
+                             "             boundary element type \"204\" is no type of the "
+                             "model's dimension at g-belm-data.txt, line 3.\n";
     ASSERT_GE(log.size(), tail.size()) << log;
     EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
     // The file the error cut short is gone (a solver would take its one

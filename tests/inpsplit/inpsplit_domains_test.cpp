@@ -1,118 +1,97 @@
 // Every field of "t-cntl-data.txt" just outside its domain stops the split
-// before anything is written, naming the file and line; a legal value that
-// is almost surely a slip gets a Note and the split goes on.
+// before anything is written, in the one form its README row gives; a
+// legal value that is almost surely a slip gets a Note and the split goes
+// on.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "dt_readers.hpp"
 #include "inpsplit_fixture.hpp"
+#include "readme_domains.hpp"
 
 using namespace inpsplit_test;
 
 namespace {
 
-struct Row {
+// Where each field of the master input stands: its line and its place.
+struct Place {
     const char* field;
     int line;
-    std::string text;    // the line with the field outside its domain
-    std::string error;   // the field, its value and its domain
+    int ip;
 };
 
-// Line `line` of the default master input with field `field` (1-based)
-// replaced by `value`; `what` is the error's name and bound ("<name> below
-// <lo>"), the value goes between them.
-Row field_row(const char* name, int line, int field, const std::string& value,
-              const std::string& what)
+constexpr Place places[] = {
+    {"isw_analysis", 1, 1}, {"isw_dim", 1, 2}, {"isw_kelo", 1, 3}, {"isw_subkind", 1, 3},
+    {"maxnog", 2, 1}, {"maxfelm", 2, 2}, {"maxbelm", 2, 3}, {"maxcelm", 2, 4},
+    {"maxprp", 2, 5}, {"maxtdat", 2, 6}, {"maxndim", 3, 1}, {"maxnzero", 3, 2},
+    {"maxedg", 3, 3}, {"iswnumb", 3, 4}, {"iswcnv_lcs", 4, 1}, {"iswcnv_node", 4, 2},
+    {"iswcnv_felm", 4, 3}, {"iswcnv_belm", 4, 4}, {"iswcnv_celm", 4, 5},
+    {"iswcnv_prop", 4, 6}, {"iswcnv_fixc", 4, 7}, {"isproptv", 5, 1}, {"iswpropsg", 5, 2},
+    {"iswh0vect", 5, 3}, {"iswj0vect", 5, 4}, {"iswbelm", 5, 5}, {"iswpropep", 5, 6},
+    {"iswpropcp", 5, 7}, {"isw_solv", 6, 1}, {"iopt_solv", 6, 2}, {"iskylin", 7, 1},
+    {"max_matdiv", 7, 2}, {"itmax_solv", 8, 1}, {"eps_solv", 8, 2}, {"acc_solv", 8, 3},
+    {"lop1", 8, 4}, {"lu0sw", 8, 5}, {"rto", 8, 6}, {"isw_zero", 9, 1}, {"val_zero", 9, 2},
+    {"itmax_bh", 10, 1}, {"eps_bh", 10, 2}, {"iswconv_bh", 10, 3}, {"coef_bh", 10, 4},
+    {"nsteps", 11, 1}, {"delta_t", 11, 2}, {"istep_restart", 11, 3}, {"time_start", 11, 4},
+    {"omega", 12, 1},
+};
+
+const Place* place_of(const std::string& field)
 {
-    std::string out;
-    int k = 0;
-    std::string word;
-    std::istringstream in(MasterCntl{}.lines.at(line - 1));
-    while (in >> word) {
-        ++k;
-        out += (out.empty() ? "" : " ") + (k == field ? value : word);
-    }
-    // The value stands between the name and its bound.
-    const std::size_t bound = std::min(what.find(" below "), what.find(" above "));
-    const std::string error = bound == std::string::npos
-                                  ? what
-                                  : what.substr(0, bound) + " " + value + what.substr(bound);
-    return {name, line, out, "Error. " + error + ". ip = " + std::to_string(field)};
+    for (const Place& p : places)
+        if (field == p.field)
+            return &p;
+    return nullptr;
+}
+
+MasterCntl& set_field(MasterCntl& m, const Place& p, const std::string& value)
+{
+    return m.set(p.line, selka_test::with_field(m.lines.at(p.line - 1), p.ip, value));
 }
 
 } // namespace
 
-TEST(InpsplitDomains, AFieldOutsideItsDomainStopsTheSplit)
+// Each row of the README's table of "t-cntl-data.txt", a value just
+// outside its domain: the one form on standard error, nothing written.
+TEST(InpsplitDomains, EachReadmeDomainRowStopsTheSplit)
 {
-    // what: the field's name and its bound, as the error states them.
-    std::vector<Row> rows = {
-        {"isw_analysis", 1, "3 0", "Error. analysis kind isw_analysis 3 above 2. ip = 1"},
-        {"isw_dim", 1, "2 3", "Error. dimension isw_dim 3 above 2. ip = 2"},
-        {"isw_kelo of a 3-D model", 1, "2 2 5", "Error. isw_kelo is illegal."},
-        field_row("maxnog", 2, 1, "0", "node limit maxnog below 1"),
-        field_row("maxfelm", 2, 2, "0", "element limit maxfelm below 1"),
-        field_row("maxbelm", 2, 3, "-1", "boundary-element limit maxbelm below 0"),
-        field_row("maxcelm", 2, 4, "-1", "g-element limit maxcelm below 0"),
-        field_row("maxprp", 2, 5, "0", "property limit maxprp below 1"),
-        field_row("maxtdat", 2, 6, "-1", "table-point limit maxtdat below 0"),
-        field_row("maxndim", 3, 1, "-1", "unknown limit maxndim below 0"),
-        field_row("maxnzero", 3, 2, "-1", "row non-zero limit maxnzero below 0"),
-        field_row("maxedg", 3, 3, "-1", "edge limit maxedg below 0"),
-        field_row("iswnumb", 3, 4, "2", "numbering switch iswnumb above 1"),
-        {"isw_solv", 6, "4 0", "Error. solver isw_solv 4 above 3. ip = 1"},
-        {"iopt_solv of the skyline solver", 6, "0 2",
-         "Error. solver option iopt_solv 2 above 1. ip = 2"},
-        {"iopt_solv of the CG family", 6, "1 3",
-         "Error. solver option iopt_solv 3 above 2. ip = 2"},
-        {"iopt_solv of Gauss-Seidel", 6, "2 2", "Error. solver option iopt_solv 2 above 1. ip = 2"},
-        {"iopt_solv of the library solvers", 6, "3 -1",
-         "Error. solver option iopt_solv -1 below 0. ip = 2"},
-        field_row("iskylin", 7, 1, "-1", "skyline values per file iskylin below 0"),
-        field_row("max_matdiv", 7, 2, "-1", "skyline work files max_matdiv below 0"),
-        field_row("itmax_solv", 8, 1, "-1", "solver iteration limit itmax_solv below 0"),
-        field_row("eps_solv", 8, 2, "-1e-08", "solver tolerance eps_solv below 0"),
-        field_row("eps_solv not a number", 8, 2, "nan", "illegal double parameter"),
-        field_row("acc_solv", 8, 3, "-1.1", "solver acceleration acc_solv below 0"),
-        field_row("lop1", 8, 4, "4", "library setting lop1 above 3"),
-        field_row("lu0sw", 8, 5, "5", "library setting lu0sw above 4"),
-        field_row("rto", 8, 6, "0.81", "library setting rto above 0.8"),
-        field_row("isw_zero", 9, 1, "2", "zero tolerance switch isw_zero above 1"),
-        field_row("val_zero", 9, 2, "-1e-10", "zero tolerance val_zero below 0"),
-        field_row("itmax_bh", 10, 1, "-40", "B-H iteration limit itmax_bh below 0"),
-        field_row("eps_bh", 10, 2, "-0.0001", "B-H tolerance eps_bh below 0"),
-        field_row("iswconv_bh", 10, 3, "2", "B-H mismatch switch iswconv_bh above 1"),
-        field_row("coef_bh", 10, 4, "-0.5", "B-H scale coef_bh below 0"),
-        field_row("nsteps", 11, 1, "-1", "step count nsteps below 0"),
-        field_row("delta_t", 11, 2, "-0.25", "time step(cntl.delta_t) below 0"),
-        field_row("istep_restart", 11, 3, "-1", "restart step istep_restart below 0"),
-        field_row("time_start", 11, 4, "inf", "illegal double parameter"),
-        {"frequency", 12, "-50", "Error. frequency (Hz) -50 below 0. ip = 1"},
-    };
-    const char* names[7] = {"lcs", "node", "felm", "belm", "celm", "prop", "fixc"};
-    const char* switches[7] = {"isproptv",  "iswpropsg", "iswh0vect", "iswj0vect",
-                               "iswbelm",   "iswpropep", "iswpropcp"};
-    for (int k = 1; k <= 7; ++k) {
-        rows.push_back(field_row(names[k - 1], 4, k, "2",
-                                 std::string("conversion switch iswcnv_") + names[k - 1] +
-                                     " above 1"));
-        rows.push_back(field_row("a file switch of line 5", 5, k, "2",
-                                 std::string("switch ") + switches[k - 1] + " above 1"));
+    const auto rows = selka_test::readme_domains("drivers/inpsplit/README.md",
+                                                 "\"t-cntl-data.txt\", the master control");
+    ASSERT_GE(rows.size(), std::size(places));
+    std::set<std::string> documented;
+    for (const selka_test::ReadmeDomain& row : rows) {
+        SCOPED_TRACE(row.field + ": " + row.domain);
+        const Place* at = place_of(row.field);
+        ASSERT_NE(at, nullptr) << "no place for the README's field " << row.field;
+        EXPECT_EQ(row.line, std::to_string(at->line));
+        documented.insert(row.field);
+        const selka_test::DomainRange range = selka_test::domain_range(row.domain);
+        MasterCntl base;
+        if (!range.when.empty()) {
+            for (const auto& [field, value] : selka_test::condition_settings(range.when)) {
+                const Place* w = place_of(field);
+                ASSERT_NE(w, nullptr) << range.when;
+                set_field(base, *w, value);
+            }
+        }
+        for (const selka_test::OutsideValue& v : selka_test::outside_values(range)) {
+            SCOPED_TRACE(v.text);
+            MasterCntl m = base;
+            set_field(m, *at, v.text);
+            WorkFolder wf;
+            EXPECT_EQ(run_inpsplit(wf, m), 1);
+            EXPECT_EQ(wf.stderr_text(), selka_test::domain_stderr("inpsplit", row, v,
+                                                                  "t-cntl-data.txt", at->line,
+                                                                  "inpsplit.log"));
+            EXPECT_FALSE(wf.exists("t-kind-struct.tmp"));
+            EXPECT_FALSE(wf.exists("as-cntl-data.txt"));
+        }
     }
-    for (const Row& r : rows) {
-        SCOPED_TRACE(std::string(r.field) + ": " + r.text);
-        WorkFolder wf;
-        EXPECT_EQ(run_inpsplit(wf, MasterCntl{}.set(r.line, r.text)), 1);
-        EXPECT_NE(wf.stderr_text().find("at t-cntl-data.txt, line " + std::to_string(r.line) +
-                                        ": " + r.text + " (log inpsplit.log)"),
-                  std::string::npos)
-            << wf.stderr_text();
-        EXPECT_NE(wf.stderr_text().find(r.error), std::string::npos) << wf.stderr_text();
-        EXPECT_FALSE(wf.exists("t-kind-struct.tmp"));
-        EXPECT_FALSE(wf.exists("as-cntl-data.txt"));
-    }
+    for (const Place& p : places)
+        EXPECT_TRUE(documented.contains(p.field)) << p.field << " has no README row";
 }
 
 TEST(InpsplitDomains, ALikelySlipIsNoted)
@@ -168,21 +147,22 @@ TEST(InpsplitDomains, AMaterialValueBelowZeroStopsTheConversion)
     const struct {
         int kind;
         std::string values;
-        std::string error;   // empty: the block is taken
+        int ip;
+        std::string form;   // the one form; empty: the block is taken
     } rows[] = {
-        {2, "-1.2566e-06 0 0 0", "permeability mu' (H/m) -1.2566e-06 below 0. ip = 1 "},
-        {2, "1.2566e-06 -5.8e7 0 0", "conductivity sigma (S/m) -58000000 below 0. ip = 2 "},
-        {1, "-1.2566e-06 0 0 0", "permeability mu (H/m) -1.2566e-06 below 0. ip = 1 "},
-        {1, "1.2566e-06 -1 0 0", "conductivity sigma (S/m) -1 below 0. ip = 2 "},
-        {0, "-45 0 3.6e6 0", "material coefficient -45 below 0. ip = 1 "},
-        {0, "45 0 -3.6e6 0", "heat capacity c -3600000 below 0. ip = 3 "},
-        {0, "45 -1000 3.6e6 -1", ""},
-        {2, "1.2566e-06 5.8e7 -3 -1e-7", ""},
+        {2, "-1.2566e-06 0 0 0", 1, "permeability mu' (H/m) \"-1.2566e-06\" below 0"},
+        {2, "1.2566e-06 -5.8e7 0 0", 2, "conductivity sigma (S/m) \"-5.8e7\" below 0"},
+        {1, "-1.2566e-06 0 0 0", 1, "permeability mu (H/m) \"-1.2566e-06\" below 0"},
+        {1, "1.2566e-06 -1 0 0", 2, "conductivity sigma (S/m) \"-1\" below 0"},
+        {0, "-45 0 3.6e6 0", 1, "material coefficient \"-45\" below 0"},
+        {0, "45 0 -3.6e6 0", 3, "heat capacity c (J/(m³ K)) \"-3.6e6\" below 0"},
+        {0, "45 -1000 3.6e6 -1", 0, ""},
+        {2, "1.2566e-06 5.8e7 -3 -1e-7", 0, ""},
         // An eddy-current kind's permeability gives 1/mu; the scalar
         // kind's coefficient may be 0.
-        {2, "0 0 0 0", "permeability mu' (H/m) 0 not above 0. ip = 1 "},
-        {1, "0 0 0 0", "permeability mu (H/m) 0 not above 0. ip = 1 "},
-        {0, "0 0 0 0", ""},
+        {2, "0 0 0 0", 1, "permeability mu' (H/m) \"0\" not above 0"},
+        {1, "0 0 0 0", 1, "permeability mu (H/m) \"0\" not above 0"},
+        {0, "0 0 0 0", 0, ""},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(std::to_string(r.kind) + ": " + r.values);
@@ -191,12 +171,14 @@ TEST(InpsplitDomains, AMaterialValueBelowZeroStopsTheConversion)
         const ReaderRun run = run_reader(
             [&](FILE* in, FILE* out, FILE* log) { dt_rd_prop_data(c, r.kind, in, out, log); },
             text(r.values));
-        if (r.error.empty()) {
+        if (r.form.empty()) {
             EXPECT_EQ(run.outcome.status, 0) << run.outcome.log;
         } else {
             EXPECT_EQ(run.outcome.status, 1);
-            EXPECT_TRUE(run.outcome.log.ends_with("      Error. " + r.error +
-                                                  "\n             at line : " + r.values + "\n"))
+            EXPECT_TRUE(run.outcome.log.ends_with(
+                "      Error. double parameter over the limit. ip = " + std::to_string(r.ip) +
+                " \n             at line : " + r.values + "\n" +
+                props_test::form_line(r.form, 2)))
                 << run.outcome.log;
         }
     }

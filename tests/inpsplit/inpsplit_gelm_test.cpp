@@ -90,6 +90,19 @@ TEST(InpsplitBelm, RecordsOfEachDimension)
     }
 }
 
+namespace {
+
+// The one form of a type the model's dimension does not allow; kind
+// "boundary" or "g-".
+std::string type_form(const std::string& kind, const std::string& type, int line)
+{
+    return props_test::form_line(kind + (kind == "g-" ? "" : " ") + "element type \"" + type +
+                                     "\" is no type of the model's dimension",
+                                 line);
+}
+
+} // namespace
+
 TEST(InpsplitBelm, Errors)
 {
     const std::string illegal = "      Error. bounday element type no. is illegal.\n";
@@ -103,16 +116,25 @@ TEST(InpsplitBelm, Errors)
     };
     const Case cases[] = {
         {"quadrilateral face in a 2-D model", 0, 10, "1 102 0\n1 2\n5 204 0\n1 2 3 4\n0 0 0\n",
-         illegal + "             nob = 5 .\n" + at("5 204 0"), 44},
-        {"line in a 3-D model", 2, 10, "2 102 0\n1 2\n", illegal + "             nob = 2 .\n" + at("2 102 0"), 0},
+         illegal + "             nob = 5 .\n" + at("5 204 0") + type_form("boundary", "204", 3),
+         44},
+        {"line in a 3-D model", 2, 10, "2 102 0\n1 2\n",
+         illegal + "             nob = 2 .\n" + at("2 102 0") + type_form("boundary", "102", 1),
+         0},
         {"three nodes for a line", 0, 10, "1 102 0\n1 2 3\n",
          props_test::stop_log(props_test::count_msg, "1 2 3"), 0},
         {"node 0", 0, 10, "1 102 0\n1 0\n",
-         props_test::stop_log(props_test::int_bound_msg(2), "1 0"), 0},
+         props_test::stop_log(props_test::int_bound_msg(2), "1 0") +
+             props_test::form_line("node no. \"0\" below 1", 2),
+         0},
         {"third value 3", 0, 10, "1 102 3\n",
-         props_test::stop_log(props_test::int_bound_msg(3), "1 102 3"), 0},
+         props_test::stop_log(props_test::int_bound_msg(3), "1 102 3") +
+             props_test::form_line("face sides \"3\" above 2", 1),
+         0},
         {"number above maxbelm", 0, 3, "4 102 0\n",
-         props_test::stop_log(props_test::int_bound_msg(1), "4 102 0"), 0},
+         props_test::stop_log(props_test::int_bound_msg(1), "4 102 0") +
+             props_test::form_line("boundary element no. nob \"4\" above 3", 1),
+         0},
         {"maxbelm 3 admits two elements", 0, 3, "1 102 0\n1 2\n2 102 0\n2 3\n3 102 0\n3 4\n0 0 0\n",
          "      Error. in g-belm-data.txt(r).\n"
          "             There is no end-data(nob=0),\n"
@@ -154,12 +176,15 @@ TEST(InpsplitCelm, RecordsAndErrors)
     };
     const Case cases[] = {
         {"hexahedron in a 2-D model", 1, "1 204 0\n1 2 3 4\n2 308 0\n",
-         illegal + "             noce = 2 .\n" + at("2 308 0"), 92},
+         illegal + "             noce = 2 .\n" + at("2 308 0") + type_form("g-", "308", 3), 92},
         {"quadrilateral in a 3-D model", 2, "2 204 0\n",
-         illegal + "             noce = 2 .\n" + at("2 204 0"), 0},
-        {"a triangle", 0, "1 203 0\n", illegal + "             noce = 1 .\n" + at("1 203 0"), 0},
+         illegal + "             noce = 2 .\n" + at("2 204 0") + type_form("g-", "204", 1), 0},
+        {"a triangle", 0, "1 203 0\n",
+         illegal + "             noce = 1 .\n" + at("1 203 0") + type_form("g-", "203", 1), 0},
         {"property above maxprp", 0, "1 204 11\n",
-         props_test::stop_log(props_test::int_bound_msg(3), "1 204 11"), 0},
+         props_test::stop_log(props_test::int_bound_msg(3), "1 204 11") +
+             props_test::form_line("property no. nop \"11\" above 10", 1),
+         0},
         {"no end header within maxcelm", 0, "1 204 0\n1 2 3 4\n2 204 0\n1 2 3 4\n",
          "      Error. in g-celm-data.txt(r).\n"
          "             There is no end-data(noce=0),\n"

@@ -54,9 +54,11 @@ TEST(InpsplitLimitWidth, NineCharactersAtMost)
     } rows[] = {
         {"999999999 10 0 0 5 3", 0, ""},
         {"1000000000 10 0 0 5 3", 1,
-         "no. of character per a parameter too large. ip = 1 at t-cntl-data.txt, line 2"},
+         "inpsplit: Error. node limit maxnog \"1000000000\" is longer than the 9 characters of "
+         "an integer field at t-cntl-data.txt, line 2. (log inpsplit.log)\n"},
         {"10 10 0 0 5 1000000000", 1,
-         "no. of character per a parameter too large. ip = 6 at t-cntl-data.txt, line 2"},
+         "inpsplit: Error. table-point limit maxtdat \"1000000000\" is longer than the 9 "
+         "characters of an integer field at t-cntl-data.txt, line 2. (log inpsplit.log)\n"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.line2);

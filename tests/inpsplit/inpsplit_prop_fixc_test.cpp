@@ -141,21 +141,24 @@ TEST(InpsplitProp, EveryKindNeedsTheWholeBlock)
         std::string text;
         std::string line;   // echoed
         std::string message;
+        std::string form = "";   // the one form's log line
     };
     const Bad bad[] = {
         {"header of two values", "1 0\n", "1 0", props_test::count_msg},
         {"three material values", "1 0 0 0 0 0\n1 2 3\n", "1 2 3", props_test::count_msg},
         {"J0 line without its phase", "1 0 0 0 0 0\n1 2 3 4\n0 0 0 1 1 0\n0 0 0 1 1 0\n0 0 0 1 1\n",
          "0 0 0 1 1", props_test::count_msg},
-        {"flag 2 on the end line", "0 0 0 0 0 2\n", "0 0 0 0 0 2", props_test::int_bound_msg(6)},
+        {"flag 2 on the end line", "0 0 0 0 0 2\n", "0 0 0 0 0 2", props_test::int_bound_msg(6),
+         props_test::form_line("per-element file flag \"2\" above 1", 1)},
         {"J0 system above maxprp", "1 0 0 0 0 0\n1 2 3 4\n0 0 0 1 1 0\n0 0 0 1 1 0\n11 0 0 1 1 0\n",
-         "11 0 0 1 1 0", props_test::int_bound_msg(1)},
+         "11 0 0 1 1 0", props_test::int_bound_msg(1),
+         props_test::form_line("local system lno \"11\" above 10", 5)},
     };
     for (const Bad& b : bad)
         for (const Kind& k : kinds) {
             ReaderRun r = run_prop(reader_cntl(), k.isw_analysis, b.text);
             EXPECT_EQ(r.outcome.status, 1) << b.what << " " << k.prop_tmp;
-            EXPECT_EQ(r.outcome.log, prop_head + props_test::stop_log(b.message, b.line))
+            EXPECT_EQ(r.outcome.log, prop_head + props_test::stop_log(b.message, b.line) + b.form)
                 << b.what << " " << k.prop_tmp;
             EXPECT_EQ(r.out, "") << b.what;
         }
@@ -211,16 +214,19 @@ TEST(InpsplitFixc, ScalarEdgeLinesAreCheckedThenSkipped)
         std::string text;
         std::string line;
         std::string message;
+        std::string form = "";   // the one form's log line
     };
     const Bad bad[] = {
         {"1 2 3 0 0 1\n", "1 2 3 0 0 1", props_test::count_msg},
-        {"1 21 3 0 0 0 1\n", "1 21 3 0 0 0 1", props_test::int_bound_msg(2)},
+        {"1 21 3 0 0 0 1\n", "1 21 3 0 0 0 1", props_test::int_bound_msg(2),
+         props_test::form_line("edge node no. \"21\" above 20", 1)},
         {"0 0 0 0 0 0 0\n0 0 0 0\n", "0 0 0 0", props_test::count_msg},
     };
     for (const Bad& b : bad) {
         ReaderRun r = run_fixc(reader_cntl(), 0, b.text);
         EXPECT_EQ(r.outcome.status, 1) << b.text;
-        EXPECT_EQ(r.outcome.log, fixc_head + props_test::stop_log(b.message, b.line)) << b.text;
+        EXPECT_EQ(r.outcome.log, fixc_head + props_test::stop_log(b.message, b.line) + b.form)
+            << b.text;
     }
 }
 

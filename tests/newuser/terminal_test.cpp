@@ -33,8 +33,8 @@ TEST(Terminal, ReaderErrorNamesFileAndLine)
     const Case cases[] = {
         // A bad field on line 2.
         {"2 1\n10 1x 0 0 2 2\n",
-         "inpsplit: Error. illegal integer parameter. ip = 2 at t-cntl-data.txt, line 2: "
-         "10 1x 0 0 2 2" + log},
+         "inpsplit: Error. element limit maxfelm \"1x\" is no integer: a unit typed in the cell "
+         "(the number alone is read) at t-cntl-data.txt, line 2." + log},
         // Windows line ends count the same lines.
         {"2 1\r\n10 10 0 0 2 2\r\n10 20 2\r\n",
          "inpsplit: Error. no. of parameters is illegal. at t-cntl-data.txt, line 3: 10 20 2" +

@@ -131,9 +131,11 @@ TEST(BhTableText, ErrorsOfTheText)
         {"header of 5 values", "1 0 0 0 0\n", table_limits(3, 4),
          "      Error. no. of parameters is illegal.\n" + echo("1 0 0 0 0\n")},
         {"iswh 2", "1 0 0 0 0 0 0 2\n", table_limits(3, 4),
-         "      Error. integer parameter over the limit. ip = 8 \n" + echo("1 0 0 0 0 0 0 2\n")},
+         "      Error. integer parameter over the limit. ip = 8 \n" + echo("1 0 0 0 0 0 0 2\n") +
+             "             hysteresis switch iswh \"2\" above 1 at bh-table-data.txt, line 1.\n"},
         {"table number above maxprp", "4 0 0 0\n", table_limits(3, 4),
-         "      Error. integer parameter over the limit. ip = 1 \n" + echo("4 0 0 0\n")},
+         "      Error. integer parameter over the limit. ip = 1 \n" + echo("4 0 0 0\n") +
+             "             B-H table no. not \"4\" above 3 at bh-table-data.txt, line 1.\n"},
         {"no closing header", "1 0 0 0\n" + block_text(two) + "2 0 0 0\n" + block_text(two),
          table_limits(2, 4), no_end_data("bh-table-data.txt", "not", "maxprp")},
         {"maxtdat points", "1 0 0 0\n" + block_text(three), table_limits(2, 3),
@@ -161,18 +163,24 @@ TEST(BhTableText, ErrorsOfTheText)
          "      Error. the B-H table 1 does not start at H = 0, B = 0: its first point is "
          "H = 10 Oe, B = 5000 G.\n"
          "             An unsigned table (iswr 0) begins with the point 0 0.\n" +
-             echo("        1 10 5000 0\n")},
+             echo("        1 10 5000 0\n") +
+             "             field strength H (Oe) \"10\" is not 0 at the first point of the "
+             "unsigned table 1 (iswr 0 begins with the point 0 0) at bh-table-data.txt, line 2.\n"},
         {"the y block of an unsigned orthotropic table from B = 0.1 T",
          "3 0 0 0 1 0 0 0\n" + block_text(two) + block_text({{0, 0.1, 1}, {10, 1, 1}}),
          table_limits(3, 4),
          "      Error. the B-H table 3 does not start at H = 0, B = 0: its first point of "
          "block y is H = 0 A/m, B = 0.1 T.\n"
          "             An unsigned table (iswr 0) begins with the point 0 0.\n" +
-             echo("        1 0 0.1 1\n")},
+             echo("        1 0 0.1 1\n") +
+             "             flux density B (T) \"0.1\" is not 0 at the first point of block y "
+             "of the unsigned table 3 (iswr 0 begins with the point 0 0) at bh-table-data.txt, "
+             "line 5.\n"},
         {"point line of 3 values", "1 0 0 0\n1 0.0 0.0\n", table_limits(2, 4),
          "      Error. no. of parameters is illegal.\n" + echo("1 0.0 0.0\n")},
         {"point number above maxtdat", "1 0 0 0\n4 0.0 0.0 0.0\n", table_limits(2, 3),
-         "      Error. integer parameter over the limit. ip = 1 \n" + echo("4 0.0 0.0 0.0\n")},
+         "      Error. integer parameter over the limit. ip = 1 \n" + echo("4 0.0 0.0 0.0\n") +
+             "             point no. k \"4\" above 3 at bh-table-data.txt, line 2.\n"},
         {"slope spacing below eps_zero", "1 2 0 0\n" + block_text(three), table_limits(2, 5, 50.0),
          "\n      ... in func. hs_set_dbdh_hys ...\n"
          "      Error. fabs(dh) = 0.0 in setting ipnt_max. \n"},

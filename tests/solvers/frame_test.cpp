@@ -140,7 +140,9 @@ TEST(SolverFrame, ControlErrorEndsTheRunWithStatusOne)
         std::string log = wf.log(b.log);
         std::string tail = "    === Now, reading t-dimension-data.txt ===\n"
                            "      Error. integer parameter over the limit. ip = 1 \n"
-                           "             at line : 2\n";
+                           "             at line : 2\n"
+                           "             dimension isw_dim \"2\" above 1 at "
+                           "t-dimension-data.txt, line 1.\n";
         ASSERT_GE(log.size(), tail.size());
         EXPECT_EQ(log.substr(log.size() - tail.size()), tail) << b.program;
 

@@ -20,12 +20,14 @@ TEST(InputDomain, TheStopNamesTheFieldTheValueTheFileAndTheLine)
     };
     const Row rows[] = {
         {"axisymmetric node at r < 0", &scalar, -0.01, "1\n", 0.0,
-         "Error. radius r (m) of an axisymmetric model -0.01 below 0. ip = 3 at "
-         "t-node-data.txt, line 1"},
+         "Error. radius r of an axisymmetric model (m) \"-1.0000000E-02\" below 0 at "
+         "t-node-data.txt, line 1. (log potsolv.log)\n"},
         {"negative conductivity", &transient, 0.0, "0\n", -5.0,
-         "Error. conductivity sigma (S/m) -5 below 0. ip = 2 at at-prop-data.txt, line 2"},
+         "Error. conductivity sigma (S/m) \"-5.0000000000e+00\" below 0 at at-prop-data.txt, "
+         "line 2. (log transolv.log)\n"},
         {"negative conductivity, harmonic", &harmonic, 0.0, "0\n", -5.0,
-         "Error. conductivity sigma (S/m) -5 below 0. ip = 2 at as-prop-data.txt, line 2"},
+         "Error. conductivity sigma (S/m) \"-5.0000000000e+00\" below 0 at as-prop-data.txt, "
+         "line 2. (log harmsolv.log)\n"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -60,13 +62,15 @@ TEST(InputDomain, AModelSlipIsNamedAtItsTextAndLine)
     const Row rows[] = {
         {"a corner twice in a quadrilateral", &harmonic,
          [](Model& m) { m.elems[0].nodes[2] = m.elems[0].nodes[1]; }, 1,
-         "Error. node no. 2 is given twice in element 1. ip = 3 at t-felm-data.txt, line 2"},
+         "Error. node no. \"2\" is given twice in element 1 at t-felm-data.txt, line 2."},
         {"an element of property 0", &transient, [](Model& m) { m.elems[1].nop = 0; }, 1,
-         "Error. property no. nop of an element 0 not above 0. ip = 3 at t-felm-data.txt, line 3"},
+         "Error. property no. nop of an element \"0\" not above 0 at t-felm-data.txt, line 3."},
         {"a harmonic permeability of 0", &harmonic, [](Model& m) { m.props[0].mu = 0.0; }, 1,
-         "Error. permeability mu' (H/m) 0 not above 0. ip = 1 at as-prop-data.txt, line 2"},
+         "Error. permeability mu' (H/m) \"0.0000000000e+00\" not above 0 at as-prop-data.txt, "
+         "line 2."},
         {"a transient permeability of 0", &transient, [](Model& m) { m.props[0].mu = 0.0; }, 1,
-         "Error. permeability mu (H/m) 0 not above 0. ip = 1 at at-prop-data.txt, line 2"},
+         "Error. permeability mu (H/m) \"0.0000000000e+00\" not above 0 at at-prop-data.txt, "
+         "line 2."},
         {"a node the node text lacks", &harmonic,
          [](Model& m) { m.nodes.erase(m.nodes.begin() + 2); }, 1,
          "Error. node no. 3 not defined. element 2 of t-felm-data.txt names it; t-node-data.txt "

@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "model_writer.hpp"
@@ -134,23 +135,25 @@ TEST(PreviousValues, EachUsedNodeOnceOrTheStepStops)
 TEST(PreviousValues, AStepOfNoTimeStopsAtItsLine)
 {
     for (const Solver& s : solvers)
-        for (const auto& [step, error] :
-             {std::pair<std::string, std::string>{"1 0.0", "time step(cntl.delta_t) is zero."},
-              {"1 -0.5", "time step(cntl.delta_t) -0.5 not above 0. ip = 2"}}) {
+        for (const auto& [step, error, value] :
+             {std::tuple<std::string, std::string, std::string>{
+                  "1 0.0", "time step(cntl.delta_t) is zero.", "0.0"},
+              {"1 -0.5", "double parameter over the limit. ip = 2 ", "-0.5"}}) {
             SCOPED_TRACE(std::string(s.program) + ": " + step);
             WorkFolder wf;
             EXPECT_EQ(run(wf, s, selka_test::node_value_bytes({1, 2, 3, 4, 5, 6}, s.start),
                           step.c_str()),
                       1);
             const std::string log_name = std::string(s.program) + ".log";
-            const std::string tail = error.ends_with("2") ? " \n" : "\n";
-            EXPECT_TRUE(wf.read(log_name).ends_with("      Error. " + error + tail +
-                                                    "             at line : " + step + "\n"))
-                << wf.read(log_name);
             const std::string file = std::string(s.file).substr(0, 2) + "-cntl-data.txt";
-            EXPECT_EQ(wf.stderr_text(), std::string(s.program) + ": Error. " + error + " at " +
-                                            file + ", line 3: " + step + " (log " + log_name +
-                                            ")\n");
+            const std::string form = "time step delta_t (s) \"" + value +
+                                     "\" not above 0 at " + file + ", line 3.";
+            EXPECT_TRUE(wf.read(log_name).ends_with("      Error. " + error + "\n" +
+                                                    "             at line : " + step + "\n" +
+                                                    "             " + form + "\n"))
+                << wf.read(log_name);
+            EXPECT_EQ(wf.stderr_text(), std::string(s.program) + ": Error. " + form + " (log " +
+                                            log_name + ")\n");
             EXPECT_FALSE(wf.exists(s.result));
         }
 }

@@ -2,11 +2,14 @@
 // run in process on small texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "at_tfunc.hpp"
 #include "props/sc_prop.hpp"
+#include "readme_domains.hpp"
 #include "timeloop_fixture.hpp"
 #include "work_folder.hpp"
 
@@ -139,8 +142,9 @@ TEST(TimeFunction, ReaderErrors)
          "             There is no end-data(nop=0),\n"
          "             or, maxprp is too small.\n"},
         {"property over the limit", "5 0 0 0\n0 0 0 0\n0 0 0 0\n", limits(4, 5), false,
-         "      Error. property no. nop 5 above 4. ip = 1 \n"
-         "             at line : 5 0 0 0\n"},
+         "      Error. integer parameter over the limit. ip = 1 \n"
+         "             at line : 5 0 0 0\n"
+         "             property no. nop \"5\" above 4 at at-tfunc-data.txt, line 1.\n"},
         {"five header values", "1 0 0 0 0\n", limits(4, 5), false,
          "      Error. no. of parameters is illegal.\n"
          "             at line : 1 0 0 0 0\n"},
@@ -154,14 +158,16 @@ TEST(TimeFunction, ReaderErrors)
         // Equal times are a jump; a time below the one before is no function.
         {"a time below the one before", "2 0 0 0\n1 0 2 7\n2 1 2 7\n3 1 3 7\n4 0.5 2 7\n",
          limits(4, 6), false,
-         "      Error. time t = 0.5 s is below the time 1 s of the point before: the times of "
-         "a function do not decrease.\n"
-         "             at line : 4 0.5 2 7\n"},
+         "      Error. double parameter over the limit. ip = 2 \n"
+         "             at line : 4 0.5 2 7\n"
+         "             time t (s) \"0.5\" is below the time 1 s of the point before: the times "
+         "of a function do not decrease at at-tfunc-data.txt, line 5.\n"},
         {"vfunc, a time below the one before", "1 0 0 0\n1 2 1\n2 -1 1\n", limits(4, 5, 3),
          true,
-         "      Error. time t = -1 s is below the time 2 s of the point before: the times of a "
-         "function do not decrease.\n"
-         "             at line : 2 -1 1\n"},
+         "      Error. double parameter over the limit. ip = 2 \n"
+         "             at line : 2 -1 1\n"
+         "             time t (s) \"-1\" is below the time 2 s of the point before: the times "
+         "of a function do not decrease at at-vfunc-data.txt, line 3.\n"},
         // A block copied to edit it, its number left: the copy would win.
         {"a property's function twice", "1 0 0 0\n1 0 1 0\n2 1 1 0\n0 0 0 0\n1 0 0 0\n",
          limits(4, 5), false,
@@ -187,14 +193,17 @@ TEST(TimeFunction, ReaderErrors)
          "      Error. voltage function of branch no. 1 is given twice: lines 1 and 5 of "
          "at-vfunc-data.txt.\n"},
         {"negative frequency", "1 -50 0 0\n", limits(4, 5), false,
-         "      Error. frequency f (Hz) -50 below 0. ip = 2 \n"
-         "             at line : 1 -50 0 0\n"},
+         "      Error. double parameter over the limit. ip = 2 \n"
+         "             at line : 1 -50 0 0\n"
+         "             frequency f (Hz) \"-50\" below 0 at at-tfunc-data.txt, line 1.\n"},
         {"point number over maxtdat", "1 0 0 0\n6 0 1 0\n", limits(4, 5), false,
-         "      Error. point no. id 6 above 5. ip = 1 \n"
-         "             at line : 6 0 1 0\n"},
+         "      Error. integer parameter over the limit. ip = 1 \n"
+         "             at line : 6 0 1 0\n"
+         "             point no. id \"6\" above 5 at at-tfunc-data.txt, line 2.\n"},
         {"branch over maxvlt", "3 0 0 0\n", limits(4, 5, 2), true,
-         "      Error. branch no. novlt 3 above 2. ip = 1 \n"
-         "             at line : 3 0 0 0\n"},
+         "      Error. integer parameter over the limit. ip = 1 \n"
+         "             at line : 3 0 0 0\n"
+         "             branch no. novlt \"3\" above 2 at at-vfunc-data.txt, line 1.\n"},
         {"vfunc no end header", "1 0 0 0\n0 0 0\n2 0 0 0\n", limits(4, 5, 2), true,
          "      Error. in at-vfunc-data.txt(r).\n"
          "             There is no end-data(novlt=0),\n"
@@ -206,6 +215,54 @@ TEST(TimeFunction, ReaderErrors)
         const Outcome o = convert(wf, c.text, c.c, c.vfunc);
         EXPECT_EQ(o.status, 1);
         EXPECT_TRUE(o.log.ends_with(c.tail)) << o.log;
+    }
+}
+
+// Each row of the README's table of "at-tfunc-data.txt", a value just
+// outside its domain: the reader's lines, then the one form.
+TEST(TimeFunction, EachReadmeDomainRowStopsTheReader)
+{
+    const struct {
+        const char* field;
+        const char* line;   // the README's Line cell
+        int ip;
+    } places[] = {{"nop", "header", 1}, {"f", "header", 2}, {"phi", "header", 3},
+                  {"a", "header", 4},   {"c0", "header", 5}, {"c1", "header", 6},
+                  {"id", "point", 1},   {"t", "point", 2},   {"v", "point", 3},
+                  {"w", "point", 4}};
+    const auto rows =
+        selka_test::readme_domains("drivers/timeloop/README.md",
+                                   "\"at-tfunc-data.txt\" (`maxtdat` above 0)");
+    ASSERT_EQ(rows.size(), std::size(places));
+    const cntl c = limits(4, 5);
+    for (const selka_test::ReadmeDomain& row : rows) {
+        SCOPED_TRACE(row.field + ": " + row.domain);
+        const auto* at = std::find_if(std::begin(places), std::end(places),
+                                      [&](const auto& p) { return row.field == p.field; });
+        ASSERT_NE(at, std::end(places));
+        EXPECT_EQ(row.line, at->line);
+        const selka_test::DomainRange range = selka_test::domain_range(
+            row.domain, {{"maxprp", std::to_string(c.maxprp)},
+                         {"maxtdat", std::to_string(c.maxtdat)}});
+        for (const selka_test::OutsideValue& v : selka_test::outside_values(range)) {
+            SCOPED_TRACE(v.text);
+            // A six-value header and its first point line.
+            std::vector<std::string> lines = {"1 50 0 0 0 1", "1 0 1 0", "2 1 1 0", "0 0 0 0",
+                                              "0 0 0 0 0 0"};
+            const int line = at->line == std::string("header") ? 1 : 2;
+            std::string& changed = lines.at(static_cast<std::size_t>(line - 1));
+            changed = selka_test::with_field(changed, at->ip, v.text);
+            std::string text;
+            for (const std::string& l : lines)
+                text += l + "\n";
+            WorkFolder wf;
+            const Outcome o = convert(wf, text, c);
+            EXPECT_EQ(o.status, 1);
+            EXPECT_TRUE(o.log.ends_with(
+                "             at line : " + changed + "\n             " +
+                selka_test::domain_form(row, v, "at-tfunc-data.txt", line) + "\n"))
+                << o.log;
+        }
     }
 }
 

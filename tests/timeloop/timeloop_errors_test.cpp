@@ -28,7 +28,8 @@ TEST(TimeloopErrors, PreparationStopsWithItsLines)
         {"nodal variant of the step data", [](WorkFolder& wf) { wf.write("at-step-data.txt", "0 0 2 0 1 1\n0.0\n"); },
          "      Error. no. of parameters is illegal.\n             at line : 0 0 2 0 1 1\n"},
         {"no step", [](WorkFolder& wf) { wf.write("at-step-data.txt", "0 0 0 0 1\n0.0\n"); },
-         "             at line : 0 0 0 0 1\n"},
+         "             at line : 0 0 0 0 1\n"
+         "             step count \"0\" below 1 at at-step-data.txt, line 1.\n"},
         {"text switch on",
          [&](WorkFolder& wf) { wf.write("sc-cntl-data.txt", cntl_head + "1 1 0 0 0 0\n1 1\n" + road_test::iccg_lines); },
          "  Error. sc_cntl.iswtxt is not 0.\n"},
@@ -36,26 +37,33 @@ TEST(TimeloopErrors, PreparationStopsWithItsLines)
         // time, whatever iswtrans says.
         {"time steps of no time",
          [&](WorkFolder& wf) { wf.write("sc-cntl-data.txt", cntl_head + "0 1 0 0 0 0\n0 0.0\n" + road_test::iccg_lines); },
-         "      Error. time step(cntl.delta_t) is zero.\n             at line : 0 0.0\n"},
+         "      Error. time step(cntl.delta_t) is zero.\n             at line : 0 0.0\n"
+         "             time step delta_t (s) \"0.0\" not above 0 at sc-cntl-data.txt, line 3.\n"},
         {"time steps back in time",
          [&](WorkFolder& wf) { wf.write("sc-cntl-data.txt", cntl_head + "0 1 0 0 0 0\n1 -5.0\n" + road_test::iccg_lines); },
-         "      Error. time step(cntl.delta_t) -5 not above 0. ip = 2 \n             at line : 1 -5.0\n"},
+         "      Error. double parameter over the limit. ip = 2 \n             at line : 1 -5.0\n"
+         "             time step delta_t (s) \"-5.0\" not above 0 at sc-cntl-data.txt, line 3.\n"},
         {"time steps back in time, no previous values",
          [&](WorkFolder& wf) { wf.write("sc-cntl-data.txt", cntl_head + "0 1 0 0 0 0\n0 -5.0\n" + road_test::iccg_lines); },
-         "      Error. time step(cntl.delta_t) -5 not above 0. ip = 2 \n             at line : 0 -5.0\n"},
+         "      Error. double parameter over the limit. ip = 2 \n             at line : 0 -5.0\n"
+         "             time step delta_t (s) \"-5.0\" not above 0 at sc-cntl-data.txt, line 3.\n"},
         {"nonlinear control of another kind",
          [](WorkFolder& wf) {
              wf.write("at-step-data.txt", "1 0 2 0 1\n0.0\n");
              wf.write("bh-cntl-data.txt", "1 20 1e-4 0 0 0\n");
          },
          "    === Now, checking bh-cntl-data.txt ===\n  Error. bh_cntl.isw_analysis is not 0.\n"
-         "             at line : 1 20 1e-4 0 0 0\n"},
+         "             at line : 1 20 1e-4 0 0 0\n"
+         "             analysis kind isw_analysis \"1\" is not 0: timeloop steps the scalar "
+         "analysis at bh-cntl-data.txt, line 1.\n"},
         {"nonlinear control converting texts",
          [](WorkFolder& wf) {
              wf.write("at-step-data.txt", "1 0 2 0 1\n0.0\n");
              wf.write("bh-cntl-data.txt", "0 20 1e-4 0 0 1\n");
          },
-         "  Error. bh_cntl.iswtxt is not 0.\n             at line : 0 20 1e-4 0 0 1\n"},
+         "  Error. bh_cntl.iswtxt is not 0.\n             at line : 0 20 1e-4 0 0 1\n"
+         "             text switch iswtxt \"1\" is not 0: timeloop converts the texts itself, "
+         "by the conversion switch of at-step-data.txt at bh-cntl-data.txt, line 1.\n"},
         {"hysteresis tables in a linear run",
          [](WorkFolder& wf) { wf.write("hs-tableh-data.txt", "0\n"); },
          "  Error. Non-linear analysis is not choosen,\n         for hysteresis analysis.\n"},

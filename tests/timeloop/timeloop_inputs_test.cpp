@@ -1,40 +1,52 @@
-// Each field of "at-step-data.txt" just outside its domain stops timeloop
-// before its first step, naming the file and line.
+// "at-step-data.txt": each field just outside its domain stops timeloop
+// before its first step, in the one form its README row gives; a legal
+// value that is likely a slip is noted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "readme_domains.hpp"
 #include "timeloop_fixture.hpp"
 
 using namespace tl_test;
 
-TEST(TimeloopInputs, AStepFieldOutsideItsDomainStopsTheRun)
+// Each row of the README's table of "at-step-data.txt", a value just
+// outside its domain: the one form on standard error, no step run.
+TEST(TimeloopInputs, EachReadmeDomainRowStopsTheRun)
 {
     const struct {
         const char* field;
-        std::string text;
         int line;
-        const char* error;   // the field, its value and its domain
-    } rows[] = {
-        {"nonlinear", "2 0 2 0 1\n0.0\n", 1, "Error. nonlinear switch 2 above 1. ip = 1"},
-        {"R", "0 -1 2 0 1\n0.0\n", 1, "Error. restart step R -1 below 0. ip = 2"},
-        {"nsteps", "0 0 0 0 1\n0.0\n", 1, "Error. step count 0 below 1. ip = 3"},
-        {"maxtdat", "0 0 2 -1 1\n0.0\n", 1, "Error. table-point limit maxtdat -1 below 0. ip = 4"},
-        {"convert", "0 0 2 0 2\n0.0\n", 1, "Error. conversion switch 2 above 1. ip = 5"},
-        {"t0 not a number", "0 0 2 0 1\nnan\n", 2, "Error. illegal double parameter. ip = 1"},
-        {"t0 with a unit", "0 0 2 0 1\n0.0s\n", 2, "Error. illegal double parameter. ip = 1"},
-    };
-    for (const auto& r : rows) {
-        SCOPED_TRACE(r.field);
-        WorkFolder wf;
-        write_model(wf, selka_test::grid_model(204, 2, 1, 0.0, 0.2, 0.1), Heat{}, 1.0);
-        wf.write("at-step-data.txt", r.text);
-        EXPECT_EQ(wf.run("timeloop"), 1);
-        EXPECT_NE(wf.stderr_text().find("at at-step-data.txt, line " + std::to_string(r.line)),
-                  std::string::npos)
-            << wf.stderr_text();
-        EXPECT_NE(wf.stderr_text().find(r.error), std::string::npos) << wf.stderr_text();
-        EXPECT_FALSE(wf.exists("t-felms-struct.tmp"));
+        int ip;
+    } places[] = {{"nonlinear", 1, 1}, {"R", 1, 2}, {"nsteps", 1, 3},
+                  {"maxtdat", 1, 4},   {"convert", 1, 5}, {"t0", 2, 1}};
+    const auto rows =
+        selka_test::readme_domains("drivers/timeloop/README.md",
+                                   "\"at-step-data.txt\" (inpsplit writes it");
+    ASSERT_EQ(rows.size(), std::size(places));
+    for (const selka_test::ReadmeDomain& row : rows) {
+        SCOPED_TRACE(row.field + ": " + row.domain);
+        const auto* at = std::find_if(std::begin(places), std::end(places),
+                                      [&](const auto& p) { return row.field == p.field; });
+        ASSERT_NE(at, std::end(places));
+        EXPECT_EQ(row.line, std::to_string(at->line));
+        for (const selka_test::OutsideValue& v :
+             selka_test::outside_values(selka_test::domain_range(row.domain))) {
+            SCOPED_TRACE(v.text);
+            std::vector<std::string> lines = {"0 0 2 0 1", "0.0"};
+            std::string& changed = lines.at(static_cast<std::size_t>(at->line - 1));
+            changed = selka_test::with_field(changed, at->ip, v.text);
+            WorkFolder wf;
+            write_model(wf, selka_test::grid_model(204, 2, 1, 0.0, 0.2, 0.1), Heat{}, 1.0);
+            wf.write("at-step-data.txt", lines[0] + "\n" + lines[1] + "\n");
+            EXPECT_EQ(wf.run("timeloop"), 1);
+            EXPECT_EQ(wf.stderr_text(), selka_test::domain_stderr("timeloop", row, v,
+                                                                  "at-step-data.txt", at->line,
+                                                                  "timeloop.log"));
+            EXPECT_FALSE(wf.exists("t-felms-struct.tmp"));
+        }
     }
 }
 
