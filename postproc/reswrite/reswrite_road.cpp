@@ -10,7 +10,7 @@
 #include "log_lines.hpp"
 #include "model/felm_cntr_record.hpp"
 #include "model/node_cover.hpp"
-#include "pw_eresl_record.hpp"
+#include "model/pw_eresl_record.hpp"
 #include "pw_finite.hpp"
 #include "resl_records.hpp"
 #include "written_files.hpp"
