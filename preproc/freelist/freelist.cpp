@@ -97,6 +97,7 @@ FreeList::Status FreeList::next_token(std::string& tok)
     while (pos_ < buf_.size() && !is_sep(buf_[pos_]))
         ++pos_;
     tok = buf_.substr(start, pos_ - start);
+    token_ = tok;
     return Status::ok;
 }
 

@@ -36,6 +36,10 @@ public:
     long line() const { return line_; }
     // "<name>, line N: ..." for the last failed read.
     const std::string& error() const { return error_; }
+    // The text of the last value read, as it stood (a message quotes it).
+    const std::string& token() const { return token_; }
+    // The line being read, without its line end.
+    const std::string& line_text() const { return buf_; }
 
 private:
     bool next_line();
@@ -49,4 +53,5 @@ private:
     bool open_ = false;
     long line_ = 0;
     std::string error_;
+    std::string token_;
 };

@@ -124,5 +124,7 @@ TEST(Conversion, ControlFileByKind)
     });
     EXPECT_EQ(bad.outcome.status, 1);
     EXPECT_EQ(bad.outcome.log, "      Error. integer parameter over the limit. ip = 1 \n"
-                               "             at line : 4 0 0 0\n");
+                               "             at line : 4 0 0 0\n"
+                               "             kind \"4\" outside 0 to 3 at pw-cntl-data.txt, "
+                               "line 1.\n");
 }

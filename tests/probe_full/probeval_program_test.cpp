@@ -193,8 +193,11 @@ TEST(Probeval, RefusedInputs)
         const char* name;
         const char* post;    // nullptr: missing
         const char* ctl;     // nullptr: missing
-        std::string line;    // the log's last lines
+        std::string line;    // the log's last lines, before the form when given
         const char* where;   // named on standard error, when given
+        // A refused field in the one form: the log's last line after
+        // `line`, and the error on standard error.
+        std::string form = "";
     };
     const char* const grid = "TITL\n-1\nEVAL\n1\n1,2,3,4,0.01,0.02,0,1e-6,9\n-1\n";
     const std::string cut82 = "1 0.01" + std::string(70, ' ') + "0.0512\n0\n";
@@ -212,7 +215,8 @@ TEST(Probeval, RefusedInputs)
          "      Error. 0 of 1 values on the line of node 1 in post file : post.pst, line 3\n",
          nullptr},
         {"an id that is not a number", "TITL\n1\n0.5\nx\n", "1 0 0\n0\n",
-         "post.pst, line 4: \"x\" is not an integer\n", nullptr},
+         "post.pst, line 4: \"x\" is not an integer\n", nullptr,
+         "node id \"x\" is no integer at post.pst, line 4"},
         // Without its blocks a post file gave zeros at every point.
         {"empty post file", "", "1 0.01 0.02\n0\n",
          "      Error. end of file before the title in post file : post.pst, line 1\n", nullptr},
@@ -244,38 +248,53 @@ TEST(Probeval, RefusedInputs)
          "1 0.01 0.02\n0\n", "      Error. element id 1 after id 2 in post file : post.pst, line 6\n",
          nullptr},
         // A coordinate that is no number was read as 0.
-        {"y inf", grid, "1 0.01 inf\n0\n", "             at line : 1 0.01 inf\n",
+        {"y inf", grid, "1 0.01 inf\n0\n", "             at line : 1 0.01 inf\n", nullptr,
+         "y (m) \"inf\" is no number: no finite number (only decimal numbers are read) at "
          "ctl.txt, line 1"},
         {"x nan", grid, "1 0.01 0.02\n2 nan 0.02\n0\n", "             at line : 2 nan 0.02\n",
+         nullptr,
+         "x (m) \"nan\" is no number: no finite number (only decimal numbers are read) at "
          "ctl.txt, line 2"},
-        {"y 1e309", grid, "1 0.01 1e309\n0\n", "             at line : 1 0.01 1e309\n",
-         "ctl.txt, line 1"},
-        {"y abc", grid, "1,0.01,abc\n0\n", "             at line : 1,0.01,abc\n",
-         "ctl.txt, line 1"},
+        {"y 1e309", grid, "1 0.01 1e309\n0\n", "             at line : 1 0.01 1e309\n", nullptr,
+         "y (m) \"1e309\" beyond the 64-bit real range at ctl.txt, line 1"},
+        // Of the right size, but with more exponent digits than are read.
+        {"y 5e-003", grid, "1 0.01 5e-003\n0\n", "             at line : 1 0.01 5e-003\n",
+         nullptr,
+         "y (m) \"5e-003\" is no number: an exponent of more than two digits, which this "
+         "reader does not take at ctl.txt, line 1"},
+        {"y abc", grid, "1,0.01,abc\n0\n", "             at line : 1,0.01,abc\n", nullptr,
+         "y (m) \"abc\" is no number at ctl.txt, line 1"},
         {"y 0.05x", grid, "1 0.01 0.05x\r\n0\r\n", "             at line : 1 0.01 0.05x\n",
+         nullptr,
+         "y (m) \"0.05x\" is no number: a unit typed in the cell (the number alone is read) at "
          "ctl.txt, line 1"},
         {"z 1.2.3", grid, "1 0.01 0.02 1.2.3\n0\n", "             at line : 1 0.01 0.02 1.2.3\n",
-         "ctl.txt, line 1"},
+         nullptr, "z (m) \"1.2.3\" is no number at ctl.txt, line 1"},
         {"point number abc", grid, "abc 0.01 0.02\n0\n", "             at line : abc 0.01 0.02\n",
-         "ctl.txt, line 1"},
+         nullptr, "point number \"abc\" is no number at ctl.txt, line 1"},
         // Read as another number before: a point number 1e10 or 0.4 as 0
         // (the end of the list), 2147483648 saturated, 2.5 as 3; a y of
         // 0.0512 ending in column 82 as 0.05, in column 83 as 0.
         {"point number 1e10", grid, "1 0.01 0.02\n1e10 0.01 0.02\n3 0.01 0.02\n0\n",
          "      Error. integer parameter over the limit. ip = 1 \n"
          "             at line : 1e10 0.01 0.02\n",
-         "ctl.txt, line 2"},
+         nullptr, "point number \"1e10\" beyond the 32-bit integer range at ctl.txt, line 2"},
         {"point number 2147483648", grid, "2147483648 0.01 0.02\n0\n",
          "      Error. integer parameter over the limit. ip = 1 \n"
          "             at line : 2147483648 0.01 0.02\n",
-         "ctl.txt, line 1"},
+         nullptr,
+         "point number \"2147483648\" beyond the 32-bit integer range at ctl.txt, line 1"},
         {"point number 0.4", grid, "0.4 0.01 0.02\n0\n",
          "      Error. illegal integer parameter. ip = 1 \n"
          "             at line : 0.4 0.01 0.02\n",
+         nullptr,
+         "point number \"0.4\" is no integer: a decimal number where an integer is due at "
          "ctl.txt, line 1"},
         {"point number 2.5", grid, "2.5 0.01 0.02\n0\n",
          "      Error. illegal integer parameter. ip = 1 \n"
          "             at line : 2.5 0.01 0.02\n",
+         nullptr,
+         "point number \"2.5\" is no integer: a decimal number where an integer is due at "
          "ctl.txt, line 1"},
         {"82-column line", grid, cut82.c_str(),
          "      Error. no. of character a line over the limit(80). \n"
@@ -295,8 +314,15 @@ TEST(Probeval, RefusedInputs)
         w.write("out.csv", "kept\n");
         EXPECT_EQ(w.run("probeval", args), 1) << c.name;
         const std::string log = w.read("probeval.log");
-        ASSERT_GE(log.size(), c.line.size()) << c.name;
-        EXPECT_EQ(log.substr(log.size() - c.line.size()), c.line) << c.name << log;
+        const std::string tail = c.form.empty() ? c.line
+                                                : c.line + "             " + c.form + ".\n";
+        ASSERT_GE(log.size(), tail.size()) << c.name;
+        EXPECT_EQ(log.substr(log.size() - tail.size()), tail) << c.name << log;
+        if (!c.form.empty()) {
+            EXPECT_NE(w.stderr_text().find("probeval: Error. " + c.form + ". (log"),
+                      std::string::npos)
+                << c.name << w.stderr_text();
+        }
         if (c.where) {
             EXPECT_NE(w.stderr_text().find(c.where), std::string::npos)
                 << c.name << w.stderr_text();
