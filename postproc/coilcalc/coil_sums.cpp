@@ -140,6 +140,16 @@ void coil_check_params(const coil_params& p, const ff_line& line, FILE* log)
         pw_note_form(form_of(line, 6, "is taken as 0: planar"));
 }
 
+void coil_note_rms(const coil_params& p, const ff_line& line)
+{
+    if (p.kind == 2)
+        pw_note_form(form_of(line, 4,
+                             "(time-harmonic) has L and X divided by 1.4142135, R not: with "
+                             "the peak current of field 1 they are 0.707 of the coil's "
+                             "inductance and reactance; multiply them by 1.4142135 to get "
+                             "these"));
+}
+
 void coil_read_results(const coil_params& p, coil_tables& t)
 {
     void (*first)(coil_tables&) = nullptr;

@@ -42,6 +42,10 @@ void coil_refuse_fault(const ff_line& line, const ff_fault& fault, FILE* log);
 // is taken as; a seventh field, which is not read, is a note.
 void coil_check_params(const coil_params& p, const ff_line& line, FILE* log);
 
+// A time-harmonic run divides L and X by 1.4142135: said in a note on
+// standard error, with how to get the inductance, at every such run.
+void coil_note_rms(const coil_params& p, const ff_line& line);
+
 // Runs the kind's reader (and its second pass when nonlin is nonzero) into t.
 void coil_read_results(const coil_params& p, coil_tables& t);
 

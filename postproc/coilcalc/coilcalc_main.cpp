@@ -54,6 +54,7 @@ int main(int argc, char** argv)
         const coil_result r = coil_sums(p, t, log);
         coil_wr_fort16(f16, r);
         coil_wr_fort17(f17, r);
+        coil_note_rms(p, line);
     }
 
     std::fclose(f15);

@@ -46,6 +46,12 @@ TEST(CoilcalcRun, SwitchesOfTheParameterLine)
         std::vector<std::string> logs;   // reader logs written
         int status = 0;
     };
+    // Every harmonic run says that L and X are 0.707 of the coil's: the
+    // values stay, a user reading fort.16 alone would be 29 % off.
+    const std::string rms_note =
+        "coilcalc: Note. field 4, kind \"2\" (time-harmonic) has L and X divided by 1.4142135, "
+        "R not: with the peak current of field 1 they are 0.707 of the coil's inductance and "
+        "reactance; multiply them by 1.4142135 to get these at fort.15, line 1.\n";
     const Row rows[] = {
         {"2.0 0 0 1 50 0", 3.0, 1.4375, 71.875, {"lintranc.log"}},        // scale 0 acts as 1
         {"2.0 1.0 0 1 50.0 0", 3.0, 1.4375, 71.875, {"lintranc.log"}},
@@ -70,6 +76,11 @@ TEST(CoilcalcRun, SwitchesOfTheParameterLine)
         coil_fix::write_all(wf, coil_fix::two_elements());
         wf.write("fort.15", std::string(row.line) + "\n");
         ASSERT_EQ(wf.run("coilcalc"), row.status) << wf.read("coilcalc.log");
+        const bool harmonic = std::string(row.line).find(" 2 50 ") != std::string::npos;
+        if (harmonic)
+            EXPECT_EQ(wf.stderr_text(), rms_note);
+        else
+            EXPECT_EQ(wf.stderr_text().find("1.4142135"), std::string::npos) << wf.stderr_text();
         if (row.status == 0)
             EXPECT_EQ(wf.read("coilcalc.log"), coil_fix::banner);
         else
