@@ -21,11 +21,13 @@ const t_field_name element_value[9] = {{"Bx", "T"},       {"By", "T"},
 
 // The file ended where `what` was due (a copy stopped short, a full disk
 // while it was written): a cut block would pass for a smaller model.
+// in_line: the file ends inside the line last read (its blanks), where
+// `what` was due; else after it.
 [[noreturn]] void cut_short(const FreeList& fl, const std::string& what, const char* name,
-                            FILE* log)
+                            FILE* log, bool in_line = false)
 {
     pb_fail_error(log, "end of file before " + what + " in post file : " + name + ", line " +
-                           std::to_string(fl.line() + 1));
+                           std::to_string(fl.line() + (in_line ? 0 : 1)));
 }
 
 // Reads the next id of the `block`; false at its -1, which the file must
@@ -37,8 +39,10 @@ bool next_id(FreeList& fl, const char* block, const char* name, FILE* log, int& 
         cut_short(fl, what, name, log);
     id = 0;
     const FreeList::Status st = fl.int_value(id);
+    // Blanks and then the file's end: the line of an id cut at a disk
+    // block, not the block's end.
     if (st == FreeList::Status::end)
-        cut_short(fl, what, name, log);
+        cut_short(fl, what, name, log, true);
     if (st == FreeList::Status::bad)
         pb_list_refuse(fl, name,
                        {std::string(block) == "node block" ? "node id" : "element id"}, true,

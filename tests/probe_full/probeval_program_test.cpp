@@ -2,6 +2,7 @@
 // and memory plan, runs that must end, and refused inputs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -339,6 +340,70 @@ TEST(Probeval, RefusedInputs)
 
 // The reader's own forms stay numbers: a Fortran exponent letter, an
 // exponent without its letter, empty fields of repeated commas.
+// A post file cut inside the leading blanks of an id line, as a copy
+// stopped at a disk block leaves one written with the ids right-aligned in
+// five columns: the blanks are no -1, so the block has lost its end and
+// the file is refused at that line, never read as a model of the records
+// before the cut (whose fit would give the point another field).
+TEST(Probeval, PostFileCutInsideTheBlanksOfAnIdLine)
+{
+    std::string whole = post_text(grid_centres(6, 6, 0.01, bilinear));
+    // Ids right-aligned in five columns: "    7" for "7".
+    std::string padded;
+    for (const std::string& line : lines_of(whole)) {
+        const bool id = !line.empty() && line.find_first_not_of("-0123456789 ") == std::string::npos;
+        padded += (id ? std::string(5 - std::min<std::size_t>(5, line.size()), ' ') : "") + line +
+                  "\n";
+    }
+    // The 1-based number of the first (or last) line holding `text`, and the
+    // file up to its first two characters (blanks of an id line).
+    const auto cut_in = [&](const std::string& text, bool last, int& line_no) {
+        const std::string line = "\n" + text + "\n";
+        const std::size_t at = (last ? padded.rfind(line) : padded.find(line)) + 1;
+        line_no = 1 + static_cast<int>(std::count(padded.begin(), padded.begin() + at, '\n'));
+        return padded.substr(0, at + 2);
+    };
+    // The point lies among the elements after element 20: a model of the
+    // first 20 records would not hold it.
+    const std::string ctl = "1 0.0453 0.0447\n0\n";
+    struct Row {
+        const char* name;
+        std::string id;   // the id line cut in its blanks
+        bool last;        // its last line of the file, else its first
+        const char* block;
+    };
+    const Row rows[] = {
+        {"node 2's id", "    2", false, "node block"},
+        {"element 21's id", "   21", false, "element block"},
+        {"the element block's -1", "   -1", true, "element block"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        int line_no = 0;
+        const std::string cut = cut_in(r.id, r.last, line_no);
+        ASSERT_EQ(cut.substr(cut.size() - 2), "  ");
+        WorkFolder w;
+        w.write("post.pst", cut);
+        w.write("ctl.txt", ctl);
+        w.write("out.csv", "an earlier run's values\n");
+        EXPECT_EQ(w.run("probeval", args), 1) << w.read("probeval.log");
+        const std::string where = "post.pst, line " + std::to_string(line_no);
+        EXPECT_NE(w.read("probeval.log")
+                      .find("      Error. end of file before the -1 ending the " +
+                            std::string(r.block) + " in post file : " + where + "\n"),
+                  std::string::npos)
+            << w.read("probeval.log");
+        EXPECT_NE(w.stderr_text().find(where), std::string::npos) << w.stderr_text();
+        EXPECT_FALSE(w.exists("out.csv"));
+    }
+    // The whole padded file gives the field at the point.
+    WorkFolder w;
+    w.write("post.pst", padded);
+    w.write("ctl.txt", ctl);
+    ASSERT_EQ(w.run("probeval", args), 0) << w.read("probeval.log");
+    EXPECT_EQ(lines_of(w.read("out.csv")), std::vector<std::string>{exact_line(0.0453, 0.0447)});
+}
+
 TEST(Probeval, ControlNumberForms)
 {
     WorkFolder w;
