@@ -1,9 +1,10 @@
 // The fields a user writes or edits for the post-processing programs,
-// gridform and elmorient, each with a value just outside its domain: refused
-// with an "Error." line naming the file and the line, before any result is
-// written; or, where the value is legal but almost surely a slip, taken
-// with a "Note." (status unchanged) or "Warning." (status 2) on standard
-// error that names them.
+// gridform and elmorient, each domain their READMEs give with a value just
+// outside it: refused with an "Error." line in the one form (the field and
+// its unit, the text as it stood, why, the file and the line) before any
+// result is written, the reader's own lines kept in the log; or, where the
+// value is legal but almost surely a slip, taken with a "Note." (status
+// unchanged) or "Warning." (status 2) on standard error in the same form.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -383,6 +384,15 @@ std::vector<DomainRow> rows()
          "0 0 1\n7 7 1\n0 0 0\n", 0,
          {"Note. no element of Model.msh is of region 7: it scales nothing at "
           "pw-setsum-data.txt, line 2."}},
+        // The count line of reswrite's Model.msh
+        {"reswrite", "element count x", "Model.msh", "TITL\nt\nMSIZ\n    x,    2\nGRID\n", 1,
+         {"Error. element count E \"x\" is no integer at Model.msh, line 4."}},
+        {"reswrite", "node count left out", "Model.msh", "TITL\nt\nMSIZ\n    2,\nGRID\n", 1,
+         {"Error. node count N \"\" is missing at Model.msh, line 4."}},
+        {"reswrite", "node count 99999999999", "Model.msh",
+         "TITL\nt\nMSIZ\n    2,99999999999\nGRID\n", 1,
+         {"Error. node count N \"99999999999\" beyond the 32-bit integer range at Model.msh, "
+          "line 4."}},
         // pw-eresl1-struct.tmp of losssum: the first file has elements 1, 2.
         {"losssum", "a second file that ends after element 1", "pw-eresl1-struct.tmp",
          post_runs::pw(1, 9.0) + post_runs::pw_end, 1,
