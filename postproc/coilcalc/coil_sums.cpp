@@ -2,12 +2,15 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "coil_readers.hpp"
 #include "fatal.hpp"
 #include "ff_reader.hpp"
 #include "log_lines.hpp"
 #include "pw_input_domain.hpp"
+#include "pw_text_form.hpp"
 
 coil_params coil_params_of(const ff_line& line, ff_fault& fault)
 {
@@ -28,14 +31,29 @@ coil_params coil_params_of(const ff_line& line, ff_fault& fault)
 
 namespace {
 
-bool digits(const std::string& s, std::size_t from, std::size_t to)
+const char* const file = "fort.15";
+
+// Field k of the line: its number and what it is.
+const t_field_name field_name[7] = {{""},
+                                    {"field 1, current I", "A"},
+                                    {"field 2, scale s"},
+                                    {"field 3, non-linear switch"},
+                                    {"field 4, kind"},
+                                    {"field 5, reactance factor"},
+                                    {"field 6, axisymmetry switch"}};
+
+std::string form_of(const ff_line& line, int k, std::string_view why)
 {
-    if (from >= to)
-        return false;
-    for (std::size_t k = from; k < to; ++k)
-        if (s[k] < '0' || s[k] > '9')
-            return false;
-    return true;
+    return pw_form(field_name[k], ff_field_text(line, gettok(line), k), why, file, 1);
+}
+
+// The refusal of field k: the reader's own line (when given) and the line
+// echo in the log, the field in the one form.
+[[noreturn]] void refuse(const ff_line& line, int k, std::string_view why, FILE* log,
+                         const char* reader = nullptr)
+{
+    const std::string echo = ff_line_text(line) + "\n";
+    pw_stop_form(log, form_of(line, k, why), echo.c_str(), reader);
 }
 
 // Fields after the sixth are not read: a seventh is a value a count left
@@ -46,10 +64,11 @@ void note_fields_after(const ff_line& line)
     const ff_spans sp = gettok(line);
     for (int k = 6; k < sp.count; ++k)
         if (sp.first[k] != 0) {
-            pw_note_at("fort.15", 1,
-                       "the line holds %d fields: field %d on (\"%s\") is not read, "
-                       "coilcalc takes six",
-                       sp.count, k + 1, text.substr(static_cast<std::size_t>(sp.first[k] - 1)).c_str());
+            pw_note_form(pw_form({("field " + std::to_string(k + 1) + " on").c_str()},
+                                 text.substr(static_cast<std::size_t>(sp.first[k] - 1)),
+                                 "is not read: the line holds " + std::to_string(sp.count) +
+                                     " fields, coilcalc takes six",
+                                 file, 1));
             return;
         }
 }
@@ -59,62 +78,76 @@ void note_fields_after(const ff_line& line)
 // "50,5" in a line whose fields are blank-separated is fifty and a half
 // written with a decimal comma, which the comma rule reads as 50 and 5.
 // A line of commas alone between its fields is a list and stays one.
-void coil_refuse_decimal_comma(const ff_line& line, FILE* f15, FILE* log)
+void coil_refuse_decimal_comma(const ff_line& line, FILE* log)
 {
-    const std::string text = ff_line_text(line);
     const ff_spans sp = gettok(line);
-    if (text.find_first_of(" \t", text.find_first_not_of(" \t")) == std::string::npos)
+    std::vector<std::pair<int, int>> spans = ff_span_pairs(sp);
+    if (spans.size() > 7)
+        spans.resize(7);
+    const int k = pw_split_comma(ff_line_text(line), spans, false);
+    if (k < 0)
         return;
-    for (int k = 0; k + 1 < sp.count && k < 6; ++k) {
-        if (sp.first[k] == 0 || sp.first[k + 1] == 0 || sp.first[k + 1] != sp.last[k] + 2)
-            continue;
-        const std::size_t a = static_cast<std::size_t>(sp.first[k] - 1);
-        const std::size_t e = static_cast<std::size_t>(sp.last[k]);
-        const std::size_t b = static_cast<std::size_t>(sp.last[k + 1]);
-        if (text[e] != ',')
-            continue;
-        const std::size_t sign = text[a] == '+' || text[a] == '-' ? 1 : 0;
-        if (!digits(text, a + sign, e) || !digits(text, e + 1, b) ||
-            text.find_first_not_of('0', e + 1) >= b)
-            continue;
-        const std::string whole = text.substr(a, e - a);
-        const std::string frac = text.substr(e + 1, b - e - 1);
-        t_fatal_note_input(f15, false);
-        t_fail(log,
-               "      Error. field %d \"%s,%s\" has a decimal comma, which is read as %s: "
-               "fort.15 takes a decimal point (%s.%s), a comma separates fields.\n"
-               "             at line : %s\n",
-               k + 1, whole.c_str(), frac.c_str(), whole.c_str(), whole.c_str(), frac.c_str(),
-               text.c_str());
-    }
+    const std::string whole = ff_field_text(line, sp, k + 1);
+    const std::string frac = ff_field_text(line, sp, k + 2);
+    const std::string echo = ff_line_text(line) + "\n";
+    pw_stop_form(log, pw_form(field_name[k + 1], whole + "," + frac,
+                              pw_why_split_comma(whole, frac), file, 1),
+                 echo.c_str());
 }
 
-void coil_check_params(const coil_params& p, const ff_line& line, FILE* f15, FILE* log)
+void coil_refuse_fault(const ff_line& line, const ff_fault& fault, FILE* log)
+{
+    if (fault.kind == ff_fault_none)
+        return;
+    const std::string reader = ff_fault_text(fault);
+    // The reader's line without its line end; text past column 80 is a
+    // fault of the line, no field's.
+    const std::string part = reader.substr(std::string("      Error. ").size(),
+                                           reader.size() - std::string("      Error. ").size() - 1);
+    const std::string echo = ff_line_text(line) + "\n";
+    if (fault.field == 0) {
+        std::fprintf(log, "%s             at line : %s", reader.c_str(), echo.c_str());
+        t_exit_fatal_see_log("Error. fort.15, line 1 runs past column 80, which the line "
+                             "does not hold: a field cut there would read as another number.");
+    }
+    const std::string text = ff_field_text(line, gettok(line), fault.field);
+    refuse(line, fault.field, ff_fault_why(fault, text, ff_line_text(line), file), log,
+           part.c_str());
+}
+
+void coil_check_params(const coil_params& p, const ff_line& line, FILE* log)
 {
     note_fields_after(line);
-    const auto refuse = [&](const char* what, double v) {
-        t_fatal_note_input(f15, false);
-        t_fail(log, "      Error. %s %g below 0 in fort.15 (0 or more).\n"
-                    "             at line : %s\n",
-               what, v, ff_line_text(line).c_str());
-    };
+    // R and L are per ampere squared: a zero current would write inf or NaN.
+    if (p.current * p.current == 0.0)
+        refuse(line, 1,
+               ff_field_text(line, gettok(line), 1).empty()
+                   ? "is missing, which reads as 0: R and L are per ampere squared"
+                   : "is 0: R and L are per ampere squared",
+               log);
     if (p.scale_read < 0.0)
-        refuse("scale (field 2)", p.scale_read);
+        refuse(line, 2, t_why_below(0) + " (a length and a count of parts)", log);
     if (p.xfactor < 0.0)
-        refuse("reactance factor (field 5)", p.xfactor);
+        refuse(line, 5, t_why_below(0) + " (an angular frequency or a frequency)", log);
     if (p.kind < 0 || p.kind > 2)
-        pw_warn_at(log, "fort.15", 1,
-                   "kind %d (field 4) names no analysis (0 static, 1 transient, 2 "
-                   "time-harmonic): no results are read, R = L = X = 0",
-                   p.kind);
+        pw_warn_form(log, form_of(line, 4,
+                                  "names no analysis (0 static, 1 transient, 2 "
+                                  "time-harmonic): no results are read, R = L = X = 0"));
     if (p.nonlin < 0 || p.nonlin > 2)
-        pw_note_at("fort.15", 1,
-                   "non-linear switch %d (field 3) is taken as 2: the second set is read, L "
-                   "comes from the first",
-                   p.nonlin);
+        pw_note_form(form_of(line, 3,
+                             "is taken as 2: the second set is read, L comes from the first"));
     if (p.axisym_read != 0 && p.axisym_read != 1)
-        pw_note_at("fort.15", 1, "axisymmetry switch %d (field 6) is taken as 0: planar",
-                   p.axisym_read);
+        pw_note_form(form_of(line, 6, "is taken as 0: planar"));
+}
+
+void coil_note_rms(const coil_params& p, const ff_line& line)
+{
+    if (p.kind == 2)
+        pw_note_form(form_of(line, 4,
+                             "(time-harmonic) has L and X divided by 1.4142135, R not: with "
+                             "the peak current of field 1 they are 0.707 of the coil's "
+                             "inductance and reactance; multiply them by 1.4142135 to get "
+                             "these"));
 }
 
 void coil_read_results(const coil_params& p, coil_tables& t)

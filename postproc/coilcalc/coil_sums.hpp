@@ -25,16 +25,26 @@ coil_params coil_params_of(const ff_line& line, ff_fault& fault);
 
 // A field written with a decimal comma ("50,5", read as 50 and 5) stops
 // the run before any value of the line is taken.
-void coil_refuse_decimal_comma(const ff_line& line, FILE* f15, FILE* log);
+void coil_refuse_decimal_comma(const ff_line& line, FILE* log);
+
+// A fault coil_params_of found stops the run: the reader's line ("illegal
+// double parameter. ip = 3 " and its kin) and the line echo in the log, the
+// field in the one form of a refused field after them and on standard
+// error.
+void coil_refuse_fault(const ff_line& line, const ff_fault& fault, FILE* log);
 
 // The domains of the six parameters, after coil_params_of found no fault:
-// a scale or a reactance factor below 0 (a negative length or angular
-// frequency) is refused, with the line echo after "             at line : "
-// and "fort.15, line 1" on standard error; a kind outside 0..2 (no results
-// read, zeros written) is a warning (exit status 2); a non-linear switch
+// a current of 0 (R and L are per ampere squared), a scale or a reactance
+// factor below 0 (a negative length or angular frequency) is refused, in
+// the one form with the line echo; a kind outside 0..2 (no results read,
+// zeros written) is a warning (exit status 2); a non-linear switch
 // outside 0..2 or an axisymmetry switch outside 0..1 is a note of what it
-// is taken as. line: the parameter line; f15: "fort.15", open.
-void coil_check_params(const coil_params& p, const ff_line& line, FILE* f15, FILE* log);
+// is taken as; a seventh field, which is not read, is a note.
+void coil_check_params(const coil_params& p, const ff_line& line, FILE* log);
+
+// A time-harmonic run divides L and X by 1.4142135: said in a note on
+// standard error, with how to get the inductance, at every such run.
+void coil_note_rms(const coil_params& p, const ff_line& line);
 
 // Runs the kind's reader (and its second pass when nonlin is nonzero) into t.
 void coil_read_results(const coil_params& p, coil_tables& t);

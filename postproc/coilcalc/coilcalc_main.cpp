@@ -10,6 +10,7 @@
 #include "fatal.hpp"
 #include "log_lines.hpp"
 #include "program_args.hpp"
+#include "pw_text_form.hpp"
 #include "warning.hpp"
 #include "written_files.hpp"
 
@@ -34,7 +35,7 @@ int main(int argc, char** argv)
         t_remove_stale(name);
     FILE* log = t_open_log("coilcalc.log");
     // A missing parameter file is an error, not an empty run.
-    FILE* f15 = t_open_or_fail("fort.15", "r", log);
+    FILE* f15 = pw_open_text("fort.15", log);
     FILE* f16 = t_open_output("fort.16", "w", log);
     FILE* f17 = t_open_output("fort.17", "w", log);
     coil_wr_banner(log);
@@ -42,26 +43,18 @@ int main(int argc, char** argv)
 
     ff_line line;
     if (ff_read_line(f15, line)) {
-        coil_refuse_decimal_comma(line, f15, log);
+        coil_refuse_decimal_comma(line, log);
         ff_fault fault;
         const coil_params p = coil_params_of(line, fault);
         // A typo must not read as 0 or as another number.
-        if (fault.kind != ff_fault_none) {
-            t_fatal_note_input(f15, false);
-            t_fail(log, "%s             at line : %s\n", ff_fault_text(fault).c_str(),
-                   ff_line_text(line).c_str());
-        }
-        // R and L are per ampere squared: a zero current would write inf or NaN.
-        if (p.current * p.current == 0.0) {
-            t_fatal_note_input(f15, false);
-            t_fail(log, "  Error. The current in fort.15 is zero (I = %E).\n", p.current);
-        }
-        coil_check_params(p, line, f15, log);
+        coil_refuse_fault(line, fault, log);
+        coil_check_params(p, line, log);
         coil_tables t;
         coil_read_results(p, t);
         const coil_result r = coil_sums(p, t, log);
         coil_wr_fort16(f16, r);
         coil_wr_fort17(f17, r);
+        coil_note_rms(p, line);
     }
 
     std::fclose(f15);

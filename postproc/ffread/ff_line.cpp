@@ -69,3 +69,19 @@ std::string ff_line_text(const ff_line& line)
         --len;
     return std::string(line.text.data(), len);
 }
+
+std::string ff_field_text(const ff_line& line, const ff_spans& s, int k)
+{
+    if (k < 1 || k > s.count || s.first[k - 1] == 0)
+        return "";
+    const int a = s.first[k - 1];
+    return std::string(line.text.data() + a - 1, static_cast<std::size_t>(s.last[k - 1] - a + 1));
+}
+
+std::vector<std::pair<int, int>> ff_span_pairs(const ff_spans& s)
+{
+    std::vector<std::pair<int, int>> out;
+    for (int k = 0; k < s.count; ++k)
+        out.emplace_back(s.first[k] - 1, s.first[k] == 0 ? -1 : s.last[k] - 1);
+    return out;
+}

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 constexpr int ff_cols = 80;
 
@@ -48,3 +50,10 @@ struct ff_spans {
 // Cuts a line into fields separated by blanks, tabs and commas; consecutive
 // commas stand for empty fields, k of them for k - 1 (see gettok.cpp).
 ff_spans gettok(const ff_line& line);
+
+// Field k (1-based) of the spans as it stands in the line ("" when empty
+// or beyond the count).
+std::string ff_field_text(const ff_line& line, const ff_spans& s, int k);
+// The spans as 0-based first and last characters, (-1, -1) for an empty
+// field.
+std::vector<std::pair<int, int>> ff_span_pairs(const ff_spans& s);

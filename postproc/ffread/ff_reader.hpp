@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "ff_line.hpp"
 #include "ff_variants.hpp"
@@ -93,3 +94,10 @@ ff_fault ff_check(const ff_line& line, const ff_params<V>& p, int nfields,
 std::string ff_fault_text(const ff_fault& f);
 // The fault in words for a one-line error, e.g. "field 3 is no number".
 std::string ff_fault_what(const ff_fault& f);
+// The why of a field's fault in the one form of a refused field
+// (common/domain_text.hpp), text the field as it stood, line the whole
+// line of `file`: "is no number: a unit typed in the cell (...)", "is no
+// integer: a decimal number where an integer is due", "beyond the 32-bit
+// integer range".
+std::string ff_fault_why(const ff_fault& f, std::string_view text, std::string_view line,
+                         const char* file);

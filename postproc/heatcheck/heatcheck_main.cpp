@@ -11,11 +11,11 @@
 #include "case_folder.hpp"
 #include "log_lines.hpp"
 #include "model/node_cover.hpp"
-#include "param_line.hpp"
 #include "program_args.hpp"
 #include "pw_finite.hpp"
 #include "pw_input_domain.hpp"
 #include "pw_node_values.hpp"
+#include "pw_text_form.hpp"
 #include "resl_records.hpp"
 #include "written_files.hpp"
 
@@ -105,19 +105,18 @@ int main(int argc, char** argv)
     const char* const prev_file = "sc-nresl0-struct.tmp";
     FILE* cur = t_open_or_fail(cur_file, "rb", log);
     FILE* prev = t_open_or_fail(prev_file, "rb", log);
-    FILE* inp = t_open_or_fail("heatcheck.inp", "r", log);
+    FILE* inp = pw_open_text("heatcheck.inp", log);
     pw_stop_if_empty(inp, "heatcheck.inp", "the tolerance", log);
-    t_param_line p;
-    pw_read_fields(p, inp, log, 1, "heatcheck.inp");
-    const double tolerance = p.get_dbl(1, -1e300, 1e300, log);
+    pw_text_line p(inp, "heatcheck.inp", log);
+    p.read(1);
+    const t_field_name field = {"tolerance", "K"};
+    const double tolerance = p.get_dbl(1, -1e300, 1e300, field);
     // The largest change is 0 or more: below 0 no run could pass.
     if (tolerance < 0.0)
-        pw_stop_domain(p.line, log, "tolerance %g below 0 (a temperature change: 0 or more).",
-                       tolerance);
+        p.stop(1, field, t_why_below(0) + " (a temperature change: 0 or more)");
     if (tolerance == 0.0)
-        pw_note_at("heatcheck.inp", 1,
-                   "a tolerance of 0 is never passed (the change must be below it): no "
-                   "endflg.dat is written");
+        p.note(1, field,
+               "is never passed (the change must be below it): no endflg.dat is written");
     // The file holds one line: a second (a tolerance meant to replace the
     // first) would be passed over unseen.
     if (const long more = pw_text_after(inp, 1); more != 0)

@@ -3,14 +3,17 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "checked_size.hpp"
+#include "fatal.hpp"
 #include "felm_struct.hpp"
 #include "hp_steps.hpp"
 #include "pw_finite.hpp"
 #include "pw_input_domain.hpp"
 #include "pw_node_values.hpp"
+#include "pw_text_form.hpp"
 #include "log_lines.hpp"
 #include "model/node_cover.hpp"
 #include "param_line.hpp"
@@ -51,35 +54,43 @@ void fail_number(FILE* log, const char* file, const char* what, std::int32_t v)
            file, what, what[0] == 'n' ? "nog" : "noe", v);
 }
 
-// The lines of "heatprop.inp" read so far, and the head line of each
-// property's block.
+// The head line of the block being read and of each property's block.
 struct inp_lines {
-    long read = 0;
-    long block_head = 0;   // the head line of the block being read
+    long block_head = 0;
+    std::string block_nop;   // its property number as it stood
     std::map<int, long> head;
 };
+
+// The fields of a table row, 1 to 7.
+const t_field_name row_field[8] = {{""},
+                                   {"row number"},
+                                   {"temperature", "°C or K"},
+                                   {"electrical conductivity sigma", "S/m"},
+                                   {"permeability mu", "H/m"},
+                                   {"thermal conductivity k", "W/(m K)"},
+                                   {"heat capacity c", "J/(m³ K)"},
+                                   {"field 7 (not used)"}};
 
 // mu0 (H/m): the permeability is absolute. mu0 itself times 1e6 or more
 // (typed without its e-6; mu0 times 1e3 is an iron's) or a value below
 // half of it, which no material has, is said once a block.
 constexpr double mu0 = 1.2566370614e-6;
 
-bool mu_note(double mu, long line)
+bool mu_note(const pw_text_line& p, double mu)
 {
     const double decades = mu > 0.0 ? std::round(std::log10(mu / mu0)) : 0.0;
     const double mu0_times = mu0 * std::pow(10.0, decades);
+    char why[160];
     if (decades >= 6.0 && std::fabs(mu / mu0_times - 1.0) < 1e-3)
-        pw_note_at("heatprop.inp", line,
-                   "the permeability %g H/m is mu0 (1.2566e-6 H/m) times 1e%.0f: mu is "
-                   "absolute, in H/m",
-                   mu, decades);
+        std::snprintf(why, sizeof why,
+                      "is mu0 (1.2566e-6 H/m) times 1e%.0f: mu is absolute, in H/m", decades);
     else if (mu > 0.0 && mu < 0.5 * mu0)
-        pw_note_at("heatprop.inp", line,
-                   "the permeability %g H/m is below half of mu0 (1.2566e-6 H/m), which no "
-                   "material has: mu is absolute, in H/m",
-                   mu);
+        std::snprintf(why, sizeof why,
+                      "is below half of mu0 (1.2566e-6 H/m), which no material has: mu is "
+                      "absolute, in H/m");
     else
         return false;
+    p.note(4, row_field[4], why);
     return true;
 }
 
@@ -87,74 +98,65 @@ bool mu_note(double mu, long line)
 // thermal loop takes no tensors of it), k (W/(m K)) and c (J/(m3 K)) are
 // 0 or more; a temperature (°C or K, as the thermal model holds them) is
 // not below absolute zero, -273.15, in either, nor below the row before's.
-void check_row(const t_param_line& p, const hp_table& tab, int i, FILE* log)
+void check_row(const pw_text_line& p, const hp_table& tab, int i)
 {
     const double t = tab.tabtemp[i];
     if (t < -273.15)
-        pw_stop_domain(p.line, log, "temperature %g below absolute zero (-273.15 or more).", t);
-    if (i > 1 && t < tab.tabtemp[i - 1])
-        pw_stop_domain(p.line, log,
-                       "temperature %g below the row before's %g (rows in ascending "
-                       "temperature).",
-                       t, tab.tabtemp[i - 1]);
-    if (tab.tabsigma[i] < 0.0)
-        pw_stop_domain(p.line, log, "electrical conductivity %g below 0 (S/m: 0 or more).",
-                       tab.tabsigma[i]);
-    if (tab.tabmu[i] < 0.0)
-        pw_stop_domain(p.line, log, "permeability %g below 0 (H/m: 0 or more).", tab.tabmu[i]);
-    if (tab.tabkk[i] < 0.0)
-        pw_stop_domain(p.line, log, "thermal conductivity %g below 0 (W/(m K): 0 or more).",
-                       tab.tabkk[i]);
-    if (tab.tabcc[i] < 0.0)
-        pw_stop_domain(p.line, log, "heat capacity %g below 0 (J/(m3 K): 0 or more).",
-                       tab.tabcc[i]);
+        p.stop(2, row_field[2], "below absolute zero, -273.15");
+    if (i > 1 && t < tab.tabtemp[i - 1]) {
+        char why[96];
+        std::snprintf(why, sizeof why,
+                      "below the row before's %g (rows in ascending temperature)",
+                      tab.tabtemp[i - 1]);
+        p.stop(2, row_field[2], why);
+    }
+    const double* const value[] = {&tab.tabsigma[i], &tab.tabmu[i], &tab.tabkk[i],
+                                   &tab.tabcc[i]};
+    for (int k = 0; k < 4; ++k)
+        if (*value[k] < 0.0)
+            p.stop(3 + k, row_field[3 + k], t_why_below(0));
 }
 
 // Reads one block's rows into the table; returns false at the file's end mark.
-bool rd_block(FILE* in, hp_table& tab, int& nop, inp_lines& lines, FILE* log)
+bool rd_block(pw_text_line& p, hp_table& tab, int& nop, inp_lines& lines)
 {
-    t_param_line p;
-    pw_read_fields(p, in, log, 1, "heatprop.inp");
-    ++lines.read;
-    nop = p.get_int(1, 0, 1000000000, log);
+    p.read(1);
+    nop = p.get_int(1, 0, 1000000000, {"property number nop"});
     if (nop == 0)
         return false;
-    lines.block_head = lines.read;
+    lines.block_head = p.number;
+    lines.block_nop = p.field(1);
     // Of two blocks of one property the later wins: said, so that the first
     // is not dropped unseen.
-    const auto [at, fresh] = lines.head.emplace(nop, lines.read);
+    const auto [at, fresh] = lines.head.emplace(nop, p.number);
     if (!fresh)
-        pw_note_at("heatprop.inp", lines.read,
-                   "property %d has a second block (the first at line %ld): the later one is "
-                   "taken",
-                   nop, at->second);
+        p.note(1, {"property number nop"},
+               "has a second block (the first at line " + std::to_string(at->second) +
+                   "): the later one is taken");
     tab.n = 0;
     bool mu_said = false;
     while (tab.n < hp_max_rows) {
-        pw_read_fields(p, in, log, 7, "heatprop.inp");
-        ++lines.read;
-        if (p.get_int(1, 0, 1000000000, log) == 0)
+        p.read(7);
+        if (p.get_int(1, 0, 1000000000, row_field[1]) == 0)
             break;
         const int i = ++tab.n;
-        tab.tabtemp[i] = p.get_dbl(2, -1e300, 1e300, log);
-        tab.tabsigma[i] = p.get_dbl(3, -1e300, 1e300, log);
-        tab.tabmu[i] = p.get_dbl(4, -1e300, 1e300, log);
-        tab.tabkk[i] = p.get_dbl(5, -1e300, 1e300, log);
-        tab.tabcc[i] = p.get_dbl(6, -1e300, 1e300, log);
-        p.get_dbl(7, -1e300, 1e300, log);
-        check_row(p, tab, i, log);
+        std::vector<double>* const column[] = {nullptr, nullptr, &tab.tabtemp, &tab.tabsigma,
+                                               &tab.tabmu, &tab.tabkk, &tab.tabcc};
+        for (int k = 2; k <= 7; ++k) {
+            const double v = p.get_dbl(k, -1e300, 1e300, row_field[k]);
+            if (k < 7)
+                (*column[k])[static_cast<std::size_t>(i)] = v;
+        }
+        check_row(p, tab, i);
         if (!mu_said)
-            mu_said = mu_note(tab.tabmu[i], lines.read);
+            mu_said = mu_note(p, tab.tabmu[i]);
     }
     // A look-up in an empty table would read a row never stored.
-    if (tab.n == 0) {
-        t_fatal_note_input(in, false);
-        t_fail(log,
-               "      Error. in heatprop.inp.\n"
-               "             property %d (block at line %ld) has no table row: line %ld "
-               "ends it.\n",
-               nop, lines.block_head, lines.read);
-    }
+    if (tab.n == 0)
+        p.stop(1, row_field[1],
+               "ends the block of property " + std::to_string(nop) + " (line " +
+                   std::to_string(lines.block_head) +
+                   ") before any table row: a block holds one row at least");
     return true;
 }
 
@@ -301,20 +303,21 @@ void hp_rd_blocks(const std::vector<double>& ndtemp, hp_elements& el, FILE* log)
     t_alloc_or_fail(tab.tabkk, hp_max_rows + 1, "tabkk", log);
     t_alloc_or_fail(tab.tabcc, hp_max_rows + 1, "tabcc", log);
     const char* const file = "heatprop.inp";
-    FILE* in = t_open_or_fail(file, "r", log);
+    FILE* in = pw_open_text(file, log);
     pw_stop_if_empty(in, file, "a property number", log);
     inp_lines lines;
+    pw_text_line p(in, file, log);
     for (int block = 0; block < hp_max_blocks; ++block) {
         int nop = 0;
-        if (!rd_block(in, tab, nop, lines, log))
+        if (!rd_block(p, tab, nop, lines))
             break;
         // A property number mistyped, or of another model: its block sets
         // nothing, and the outputs may be empty.
         if (apply_block(tab, nop, ndtemp, el, log) == 0)
-            pw_note_at(file, lines.block_head,
-                       "no element of sc-felm-struct.tmp has property %d: its block sets "
-                       "nothing",
-                       nop);
+            pw_note_form(pw_form({"property number nop"}, lines.block_nop,
+                                 "names no element of sc-felm-struct.tmp: its block sets "
+                                 "nothing",
+                                 file, lines.block_head));
     }
     std::fclose(in);
 }

@@ -11,6 +11,7 @@
 #include "model/lcs_record.hpp"
 #include "pw_banner.hpp"
 #include "pw_steps.hpp"
+#include "pw_text_form.hpp"
 #include "warning.hpp"
 #include "written_files.hpp"
 
@@ -23,7 +24,7 @@ void run_conversion(const char* func, const char* in_name, const char* out_name,
                     Step step)
 {
     t_log_func(log, func);
-    FILE* in = t_open_or_fail(in_name, "r", log);
+    FILE* in = pw_open_text(in_name, log);
     FILE* out = t_open_result(out_name, "wb", log);
     step(in, out);
     std::fclose(in);
@@ -160,7 +161,7 @@ int losscalc_run()
 
     pw_cntl pc;
     t_log_now_reading(log, "pw-cntl-data.txt");
-    FILE* in = t_open_or_fail("pw-cntl-data.txt", "r", log);
+    FILE* in = pw_open_text("pw-cntl-data.txt", log);
     pw_rd_cntl_data(pc, in, log, remove_stale_outputs);
     std::fclose(in);
 
@@ -169,6 +170,7 @@ int losscalc_run()
         std::fclose(probe);
     else
         pc.dimension_missing = true;
+    pw_refuse_encoding("t-dimension-data.txt", "t-dimension-data.txt", log);
     t_rd_dimension_data_or_3d(dim, log);
     pc.dimension = dim.isw_dim;
     const cntl c = pw_common_cntl(pc);

@@ -9,10 +9,11 @@
 #include "model/lcs_table.hpp"
 #include "model/lcs_transform.hpp"
 #include "model/numbered_table.hpp"
+#include "model/pw_eresl_record.hpp"
 #include "pw_banner.hpp"
-#include "pw_eresl_record.hpp"
 #include "pw_felm_input.hpp"
 #include "pw_finite.hpp"
+#include "pw_input_domain.hpp"
 #include "pw_propev_record.hpp"
 #include "pw_steps.hpp"
 
@@ -79,11 +80,19 @@ double time_step(const pw_cntl& pc, FILE* log)
 {
     if (pc.delta_t >= pc.eps_zero)
         return pc.delta_t;
+    char tolerance[64];
+    std::snprintf(tolerance, sizeof tolerance, "below the zero tolerance %g", pc.eps_zero);
+    const auto form = [&](const char* then) {
+        return pw_form({"time step delta_t", "s"}, pc.delta_t_text,
+                       std::string(tolerance) + then, "pw-cntl-data.txt", 4);
+    };
     if (pc.isw_prev == 1)
-        t_fail(log, "      Error. time step(delta_t) is zero.\n");
+        pw_stop_form(log, form(": the previous-step results (isw_prev 1) are divided by it"),
+                     nullptr, "time step(delta_t) is zero.");
     std::fputs("      Note. time step(delta_t) is changed \n"
                "            as delta_t = 1.0. \n",
                log);
+    pw_note_form(form(": 1.0 is taken (isw_prev 0)"));
     return 1.0;
 }
 

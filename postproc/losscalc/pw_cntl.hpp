@@ -15,6 +15,7 @@ struct pw_cntl {
     double eps_zero = t_cntl_eps_zero_default;
     int isw_prev = 0;      // 1: previous-step results (kinds 0 and 1)
     double delta_t = 0.0;  // time step (kinds 0 and 1)
+    char delta_t_text[32] = {};   // the time step as it stood on line 4
     int isw_phase = 0;     // kind 2: 0 time-averaged, 1 instantaneous at `phase`
     double omega = 0.0;    // rad/s: frequency times 6.2831852
     double phase = 0.0;    // rad: degrees times `deg`

@@ -3,7 +3,7 @@
 #include "global_system.hpp"
 #include "log_lines.hpp"
 #include "model/felm_cntr_record.hpp"
-#include "pw_eresl_record.hpp"
+#include "model/pw_eresl_record.hpp"
 #include "pw_felm_input.hpp"
 #include "pw_finite.hpp"
 #include "pw_input_domain.hpp"

@@ -9,8 +9,8 @@
 
 #include "case_folder.hpp"
 #include "log_lines.hpp"
+#include "model/pw_eresl_record.hpp"
 #include "program_args.hpp"
-#include "pw_eresl_record.hpp"
 #include "pw_finite.hpp"
 #include "pw_input_domain.hpp"
 #include "struct_io.hpp"

@@ -5,11 +5,14 @@
 // be of. No arguments; no log; any error ends the run with exit status 1
 // and its line on standard error.
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "byte_order_mark.hpp"
@@ -19,16 +22,19 @@
 #include "log_lines.hpp"
 #include "mt_layout.hpp"
 #include "mt_scan.hpp"
+#include "model/pw_eresl_record.hpp"
 #include "program_args.hpp"
-#include "pw_eresl_record.hpp"
 #include "pw_finite.hpp"
 #include "pw_input_domain.hpp"
+#include "pw_text_form.hpp"
 #include "struct_io.hpp"
 #include "written_files.hpp"
 
 namespace {
 
 constexpr std::size_t max_regions = 99;
+
+const t_field_name factor_field = {"factor"};
 
 const char* const usage =
     "Rescales the Joule power of the heated regions: copies \"pw-eresl-structd.tmp\" of\n"
@@ -45,13 +51,6 @@ const char* const usage =
 [[noreturn]] void fail_at(const std::string& what, const char* file, long line)
 {
     fail(what + " (" + file + ", line " + std::to_string(line) + ")");
-}
-
-std::string number_text(double v)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", v);
-    return text;
 }
 
 bool is_sep(char c)
@@ -103,10 +102,8 @@ void check_after_factor(FILE* fp, long line)
     const bool integer = all_digits(first, first[0] == '+' || first[0] == '-' ? 1 : 0);
     if (end < text.size() && text[end] == ',' && integer && all_digits(second) &&
         second.find_first_not_of('0') != std::string::npos)
-        fail_at("the factor \"" + first + "," + second +
-                    "\" has a decimal comma, which is read as " + first + ": AnaP.csv takes "
-                    "a decimal point (" + first + "." + second + "), a comma separates fields.",
-                "AnaP.csv", line);
+        pw_stop_form(nullptr, pw_form(factor_field, first + "," + second,
+                                      pw_why_split_comma(first, second), "AnaP.csv", line));
     std::string rest = text.substr(end);
     rest.erase(0, rest.find_first_not_of(" \t,"));
     if (!rest.empty())
@@ -123,19 +120,32 @@ void check_after_factor(FILE* fp, long line)
 // The first field of the file, one number as a whole: "5O" is no 5.
 double rd_factor()
 {
-    FILE* fp = t_open_or_fail("AnaP.csv", "r", nullptr);
+    FILE* fp = pw_open_text("AnaP.csv", nullptr);
     FreeList list(fp, "AnaP.csv");
     double factor = 0.0;
-    if (list.real_value(factor) != FreeList::Status::ok)
+    const FreeList::Status st = list.real_value(factor);
+    if (st == FreeList::Status::end)
         fail("AnaP.csv holds no factor (" + list.error() + ").");
+    if (st == FreeList::Status::bad) {
+        const std::string& text = list.token();
+        pw_stop_form(nullptr,
+                     pw_form(factor_field, text,
+                             list.error().ends_with("out of the real range")
+                                 ? std::string("beyond the 64-bit real range")
+                                 : pw_why_no_number(text, false, list.current_line(), "AnaP.csv",
+                                                    pw_separators::blanks_tabs_commas),
+                             "AnaP.csv", list.line()));
+    }
+    const std::string text = list.token();
     check_after_factor(fp, list.line());
     // A loss scaled below 0 would be a heat sink.
     if (factor < 0.0)
-        fail_at("the factor " + number_text(factor) + " is below 0 (0 or more).", "AnaP.csv",
-                list.line());
+        pw_stop_form(nullptr, pw_form(factor_field, text,
+                                      t_why_below(0) + " (a loss scaled below 0 is a heat sink)",
+                                      "AnaP.csv", list.line()));
     if (factor == 0.0)
-        pw_note_at("AnaP.csv", list.line(),
-                   "the factor is 0: the listed regions get no Joule heat");
+        pw_note_form(pw_form(factor_field, text, "gives the listed regions no Joule heat",
+                             "AnaP.csv", list.line()));
     std::fclose(fp);
     return factor;
 }
@@ -164,39 +174,74 @@ void note_range_as_header(const std::string& header)
                header.c_str(), v[0], v[0]);
 }
 
-// The first values of the lines after the first, up to one that is 0.
+// The first values of the lines after the first, up to one that is 0: each
+// line three integers, first (the region), last and step, as losscalc reads
+// the file.
 region_list rd_region_list()
 {
-    FILE* fp = t_open_or_fail("pw-setsum-data.txt", "r", nullptr);
+    const char* const file = "pw-setsum-data.txt";
+    FILE* fp = pw_open_text(file, nullptr);
     MtScan scan(fp);
     std::string header;
     if (!scan.whole_line(header))
         fail("pw-setsum-data.txt is empty.");
     note_range_as_header(header);
     region_list list;
-    for (;;) {
-        int v[3];
-        for (int& x : v)
-            if (!scan.int_value(x))
-                fail_at("a line of pw-setsum-data.txt does not hold three integers.",
-                        "pw-setsum-data.txt", scan.line());
+    static constexpr const char* names[3] = {"first (the region)", "last", "step"};
+    for (std::string line; ;) {
+        const long at = scan.line();
+        if (!scan.whole_line(line))
+            fail_at("pw-setsum-data.txt ends before the line whose first value is 0, which "
+                    "ends the list.",
+                    file, at);
+        const std::vector<std::pair<int, int>> fields = pw_field_spans(line, " \t\r");
+        if (fields.empty())
+            continue;
+        const auto text = [&](std::size_t k) {
+            return line.substr(static_cast<std::size_t>(fields[k].first),
+                               static_cast<std::size_t>(fields[k].second - fields[k].first + 1));
+        };
+        if (fields.size() != 3)
+            pw_stop_form(nullptr,
+                         pw_form({"the line"}, line,
+                                 "holds " + std::to_string(fields.size()) +
+                                     " fields where three are due: first (the region), last "
+                                     "and step",
+                                 file, at));
+        long v[3];
+        for (std::size_t k = 0; k < 3; ++k) {
+            const std::string t = text(k);
+            char* end = nullptr;
+            errno = 0;
+            v[k] = std::strtol(t.c_str(), &end, 10);
+            const bool digits_only =
+                all_digits(t, t[0] == '+' || t[0] == '-' ? 1 : 0) && *end == '\0';
+            if (!digits_only || errno == ERANGE || v[k] < INT_MIN || v[k] > INT_MAX)
+                pw_stop_form(nullptr,
+                             pw_form({names[k]}, t,
+                                     digits_only ? std::string("beyond the 32-bit integer range")
+                                                 : pw_why_no_number(t, true, line, file,
+                                                                    pw_separators::blanks),
+                                     file, at));
+        }
         if (v[0] == 0)
             break;
         // Each line names one region: a range past its first value (which
         // losscalc would sum over) is not scaled beyond it.
         if (v[0] < 0)
-            fail_at("region " + std::to_string(v[0]) + " below 1 (regions from 1).",
-                    "pw-setsum-data.txt", scan.line());
+            pw_stop_form(nullptr, pw_form({names[0]}, text(0), t_why_below(1), file, at));
         if (v[1] != 0 && v[1] != v[0])
-            fail_at("the range " + std::to_string(v[0]) + " to " + std::to_string(v[1]) +
-                        " names more than one region (last 0 or the first: one region a "
-                        "line).",
-                    "pw-setsum-data.txt", scan.line());
+            pw_stop_form(nullptr,
+                         pw_form({names[1]}, text(1),
+                                 "is neither 0 nor the first, " + std::to_string(v[0]) +
+                                     ": the range " + std::to_string(v[0]) + " to " +
+                                     std::to_string(v[1]) +
+                                     " names more than one region (one region a line)",
+                                 file, at));
         if (list.region.size() == max_regions)
-            fail_at("pw-setsum-data.txt lists more than 99 values.", "pw-setsum-data.txt",
-                    scan.line());
-        list.region.push_back(v[0]);
-        list.line.push_back(scan.line());
+            fail_at("pw-setsum-data.txt lists more than 99 values.", file, at);
+        list.region.push_back(static_cast<int>(v[0]));
+        list.line.push_back(at);
     }
     std::fclose(fp);
     return list;
@@ -315,7 +360,7 @@ int main(int argc, char** argv)
     const double factor = rd_factor();
     const region_list regions = rd_region_list();
     std::vector<long> elements(regions.region.size(), 0);
-    FILE* msh = t_open_or_fail("Model.msh", "r", nullptr);
+    FILE* msh = pw_open_text("Model.msh", nullptr);
     MtScan scan(msh);
     skip_to_elements(scan);
     FILE* in = t_open_or_fail("pw-eresl-structd.tmp", "rb", nullptr);

@@ -1,9 +1,11 @@
 #include "pb_line.hpp"
 
+#include <cmath>
 #include <cstring>
 
 #include "byte_order_mark.hpp"
 #include "fatal.hpp"
+#include "pw_text_form.hpp"
 #include "visible_text.hpp"
 
 void pb_fail(FILE* log, const char* msg)
@@ -39,14 +41,70 @@ void pb_fail_error(FILE* log, const std::string& what)
     throw PbStop();
 }
 
+static void echo_line(const PbLine& ln, FILE* log)
+{
+    std::fputs("             at line : ", log);
+    pb_put_visible(log, ln.buf);
+}
+
+void pb_fail_form(FILE* log, const std::string& what, const std::string& form)
+{
+    std::fputs("      Error. ", log);
+    pb_put_visible(log, what);
+    std::fputs("             ", log);
+    pb_put_visible(log, form + ".");
+    std::fflush(log);
+    throw PbStop("Error. " + form + ".");
+}
+
 void stop_at_line(const PbLine& ln, FILE* log)
 {
     if (ln.src != nullptr)
         t_fatal_note_input(ln.src, ln.at_eof);
-    std::fputs("             at line : ", log);
-    pb_put_visible(log, ln.buf);
+    echo_line(ln, log);
     std::fflush(log);
     throw PbStop();
+}
+
+void pb_stop_line(const PbLine& ln, const char* reader, const std::string& what, FILE* log)
+{
+    if (reader != nullptr) {
+        std::fputs(reader, log);
+        echo_line(ln, log);
+        std::fputs("             ", log);
+        pb_put_visible(log, what + ".");
+    } else {
+        std::fputs("      Error. ", log);
+        pb_put_visible(log, what + ".");
+        echo_line(ln, log);
+    }
+    std::fflush(log);
+    throw PbStop("Error. " + what + ".");
+}
+
+static std::string field_text_of(const PbLine& ln, int ip)
+{
+    if (ip < 1 || ip > ln.naprm)
+        return "";
+    const auto [is, ie] = ln.fields[static_cast<std::size_t>(ip - 1)];
+    return ln.buf.substr(static_cast<std::size_t>(is), static_cast<std::size_t>(ie - is + 1));
+}
+
+void pb_stop_field(const PbLine& ln, int ip, const t_field_name& f, const std::string& why,
+                   FILE* log, const char* reader)
+{
+    const std::string name = f.name != nullptr ? f.name : "field " + std::to_string(ip);
+    pb_stop_line(ln, reader,
+                 t_domain_text({name.c_str(), f.unit}, field_text_of(ln, ip), why, ln.file,
+                               ln.number),
+                 log);
+}
+
+void pb_refuse_encoding(const char* path, const char* label, FILE* log)
+{
+    const std::string refusal = pw_encoding_refusal(path, label);
+    if (!refusal.empty())
+        pb_fail_error(log, refusal + ".");
 }
 
 static void line_fail(const PbLine& ln, FILE* log, const char* msg)
@@ -68,6 +126,7 @@ int rd_line(FILE* fp, PbLine& ln, FILE* log)
     ln.naprm = 0;
     ln.src = fp;
     ln.at_eof = false;
+    ++ln.number;
     t_skip_bom(fp);
     for (;;) {
         int c = std::fgetc(fp);
@@ -108,10 +167,29 @@ int rd_line(FILE* fp, PbLine& ln, FILE* log)
     return ln.naprm;
 }
 
+// The reader's own line (a printf form of ip) in the log, then field ip in
+// the one form.
+[[noreturn]] static void stop_reader(const PbLine& ln, int ip, const t_field_name& f,
+                                     const std::string& why, const char* reader_form,
+                                     FILE* log)
+{
+    char reader[96];
+    std::snprintf(reader, sizeof reader, reader_form, ip);
+    pb_stop_field(ln, ip, f, why, log, reader);
+}
+
+static std::string no_number_why(const PbLine& ln, const std::string& text, bool integer)
+{
+    return pw_why_no_number(text, integer, ln.buf, ln.file != nullptr ? ln.file : "the file",
+                            pw_separators::blanks_tabs_commas);
+}
+
 // The field's text after the common checks; only decimal number characters
-// pass, so hex floats, "nan" and "inf" are no numbers.
+// pass, so hex floats, "nan" and "inf" are no numbers. A refusal names the
+// field in the one form after the reader's line.
 static std::string field_text(const PbLine& ln, int ip, std::size_t width, const char* allowed,
-                              const char* illegal, FILE* log)
+                              const char* illegal, bool integer, const t_field_name& f,
+                              FILE* log)
 {
     if (ln.naprm <= 0)
         line_fail(ln, log, "      Error. no. of parameter a line <= 0. \n");
@@ -122,56 +200,85 @@ static std::string field_text(const PbLine& ln, int ip, std::size_t width, const
         line_fail(ln, log, "      Error. ie < is. \n");
     std::string text = ln.buf.substr(static_cast<std::size_t>(is),
                                      static_cast<std::size_t>(ie - is + 1));
-    if (text.size() > width) {
-        std::fprintf(log, "      Error. no. of character per a parameter too large. ip = %d \n", ip);
-        stop_at_line(ln, log);
-    }
-    if (text.find_first_not_of(allowed) != std::string::npos) {
-        std::fprintf(log, illegal, ip);
-        stop_at_line(ln, log);
-    }
+    const bool chars = text.find_first_not_of(allowed) == std::string::npos;
+    if (text.size() > width)
+        stop_reader(ln, ip, f,
+                    chars ? pw_why_too_wide(text.size(), static_cast<int>(width), integer)
+                          : no_number_why(ln, text, integer),
+                    "      Error. no. of character per a parameter too large. ip = %d \n", log);
+    if (!chars)
+        stop_reader(ln, ip, f, no_number_why(ln, text, integer), illegal, log);
     return text + " 0";
 }
 
-double get_param_dbl(const PbLine& ln, int ip, double lo, double hi, FILE* log)
+// The why of a value outside [lo, hi]; a bound that only marks the field's
+// width is not named.
+static std::string range_why(double v, double lo, double hi, double wide)
+{
+    if (v < lo)
+        return hi >= wide ? t_why_below(lo) : t_why_outside(lo, hi);
+    return lo <= -wide ? t_why_above(hi) : t_why_outside(lo, hi);
+}
+
+double get_param_dbl(const PbLine& ln, int ip, double lo, double hi, FILE* log,
+                     const t_field_name& f)
 {
     const char* illegal = "      Error. illegal double parameter. ip = %d \n";
-    std::string text = field_text(ln, ip, 27, "0123456789+-.eE", illegal, log);
+    std::string text = field_text(ln, ip, 27, "0123456789+-.eE", illegal, false, f, log);
     double v = 0.0;
     int tail = 0;
-    if (std::sscanf(text.c_str(), "%le %d", &v, &tail) != 2) {
-        std::fprintf(log, illegal, ip);
-        stop_at_line(ln, log);
-    }
-    if (!(v >= lo && v <= hi)) {
-        std::fprintf(log, "      Error. double parameter over the limit. ip = %d \n", ip);
-        stop_at_line(ln, log);
-    }
+    if (std::sscanf(text.c_str(), "%le %d", &v, &tail) != 2)
+        stop_reader(ln, ip, f, no_number_why(ln, text.substr(0, text.size() - 2), false),
+                    illegal, log);
+    if (!(v >= lo && v <= hi))
+        stop_reader(ln, ip, f,
+                    std::isfinite(v) ? range_why(v, lo, hi, 1e300)
+                                     : std::string("beyond the 64-bit real range"),
+                    "      Error. double parameter over the limit. ip = %d \n", log);
     return v;
 }
 
-int get_param_int(const PbLine& ln, int ip, int lo, FILE* log)
+int get_param_int(const PbLine& ln, int ip, int lo, FILE* log, const t_field_name& f)
 {
     const char* illegal = "      Error. illegal integer parameter. ip = %d \n";
-    std::string text = field_text(ln, ip, 9, "0123456789+-", illegal, log);
+    std::string text = field_text(ln, ip, 9, "0123456789+-", illegal, true, f, log);
     int v = 0;
     int tail = 0;
-    if (std::sscanf(text.c_str(), "%d %d", &v, &tail) != 2) {
-        std::fprintf(log, illegal, ip);
-        stop_at_line(ln, log);
-    }
-    if (v < lo || v > 1000000000) {
-        std::fprintf(log, "      Error. integer parameter over the limit. ip = %d \n", ip);
-        stop_at_line(ln, log);
-    }
+    if (std::sscanf(text.c_str(), "%d %d", &v, &tail) != 2)
+        stop_reader(ln, ip, f, no_number_why(ln, text.substr(0, text.size() - 2), true),
+                    illegal, log);
+    if (v < lo || v > 1000000000)
+        stop_reader(ln, ip, f, range_why(v, lo, 1000000000, 999999999),
+                    "      Error. integer parameter over the limit. ip = %d \n", log);
     return v;
+}
+
+void pb_refuse_split_comma(const PbLine& ln, const t_field_name* names, int n, FILE* log)
+{
+    const int k = pw_split_comma(ln.buf, ln.fields);
+    if (k < 0)
+        return;
+    const auto [a, e] = ln.fields[static_cast<std::size_t>(k)];
+    const auto [b, g] = ln.fields[static_cast<std::size_t>(k) + 1];
+    const std::string whole = ln.buf.substr(static_cast<std::size_t>(a),
+                                            static_cast<std::size_t>(e - a + 1));
+    const std::string frac = ln.buf.substr(static_cast<std::size_t>(b),
+                                           static_cast<std::size_t>(g - b + 1));
+    const std::string name = k < n ? names[k].name : "field " + std::to_string(k + 1);
+    pb_stop_line(ln, nullptr,
+                 t_domain_text({name.c_str(), k < n ? names[k].unit : nullptr},
+                               whole + "," + frac, pw_why_split_comma(whole, frac), ln.file,
+                               ln.number),
+                 log);
 }
 
 void pb_rd_records(FILE* fp, PbLine& ln, int limit, const char* what, FILE* log,
                    const std::function<bool(int number)>& known,
                    const std::function<void(int number)>& values,
-                   const std::function<bool(int number)>& needed)
+                   const std::function<bool(int number)>& needed, const char* mesh)
 {
+    const std::string noun = std::string(what) == "elem" ? "element" : what;
+    const std::string number_name = noun + " number";
     // The numbers from `last` + 1 up to `to` - 1 have no record.
     auto passed_over = [&](int last, int to) {
         for (int k = last + 1; needed && k < to; ++k)
@@ -182,16 +289,36 @@ void pb_rd_records(FILE* fp, PbLine& ln, int limit, const char* what, FILE* log,
     };
     for (int count = 0, last = 0;;) {
         rd_line(fp, ln, log);
-        int no = get_param_int(ln, 1, -1, log);
+        int no = get_param_int(ln, 1, -1, log, {number_name.c_str()});
         if (no == -1) {
             passed_over(last, limit + 1);
             return;
         }
         // Records follow the mesh's order: a number that does not ascend, or
-        // names nothing of the mesh, is a line lost or written twice.
+        // names nothing of the mesh, is a line lost or written twice; one
+        // beyond the mesh's, a file of another model.
         if (++count > limit || no <= last || no > limit || !known(no)) {
-            std::fprintf(log, "   Error. in rd_pst ... %s-format is illegal. \n", what);
-            stop_at_line(ln, log);
+            char reader[96];
+            std::snprintf(reader, sizeof reader, "   Error. in rd_pst ... %s-format is illegal. \n",
+                          what);
+            std::string why;
+            // The next number after the mesh's last is a longer file; a
+            // jump beyond it may as well be a value read as a number.
+            if (no > limit)
+                why = "is beyond the " + std::to_string(limit) + " " + noun + "s of the mesh" +
+                      (mesh != nullptr ? std::string(" ") + mesh : std::string()) +
+                      (no == last + 1 ? ": the post file holds more " + noun +
+                                            "s than the mesh, so it belongs to another model"
+                                      : ": the post file holds " + noun +
+                                            "s the mesh has not, so it belongs to another "
+                                            "model, or a line is written twice or lost");
+            else if (no <= last)
+                why = "follows " + noun + " " + std::to_string(last) +
+                      ": the numbers ascend, so a record is written twice or a value line is "
+                      "lost";
+            else
+                why = "is no " + noun + " of the mesh";
+            pb_stop_field(ln, 1, {number_name.c_str()}, why, log, reader);
         }
         passed_over(last, no);
         last = no;

@@ -4,6 +4,7 @@
 
 #include "checked_size.hpp"
 #include "log_lines.hpp"
+#include "mt_layout.hpp"
 #include "pb_line.hpp"
 
 static void skip_lines(FILE* fp, PbLine& ln, int n, FILE* log)
@@ -25,15 +26,14 @@ static void check_count(const PbLine& ln, int number, int count, const char* wha
 
 // The mesh's other readers (gridform, modelprep) number nodes and elements
 // by their lines' places: a written number that is not its place would be
-// read here as another node or element than theirs.
+// read here as another node or element than theirs. The sentence is the
+// mesh text's own.
 static void check_position(const PbLine& ln, int number, int position, const char* what,
                            FILE* log)
 {
     if (number != position) {
-        std::fprintf(log,
-                     "   Error. in rd_msh ... %s number %d is not its position %d in the list: "
-                     "number the lines 1, 2, 3, ... in order. \n",
-                     what, number, position);
+        std::fprintf(log, "   Error. in rd_msh ... %s. \n",
+                     mt_number_off(what, number, position).c_str());
         stop_at_line(ln, log);
     }
 }
@@ -41,16 +41,17 @@ static void check_position(const PbLine& ln, int number, int position, const cha
 void pb_count_msh(FILE* fp, PbMesh& m, FILE* log)
 {
     PbLine ln;
+    ln.file = m.path.c_str();
     skip_lines(fp, ln, 4, log);
     // The count line: E, N, ...
-    const int elems = get_param_int(ln, 1, 0, log);
-    const int nodes = get_param_int(ln, 2, 0, log);
+    const int elems = get_param_int(ln, 1, 0, log, {"element count E"});
+    const int nodes = get_param_int(ln, 2, 0, log, {"node count N"});
     m.count_line = ln.buf;
     rd_line(fp, ln, log);
     m.nnode = m.nelem = m.maxreg = 0;
     for (;;) {
         rd_line(fp, ln, log);
-        int nog = get_param_int(ln, 1, -1, log);
+        int nog = get_param_int(ln, 1, -1, log, {"node number"});
         if (nog == -1)
             break;
         check_count(ln, nog, nodes, "node", log);
@@ -60,13 +61,13 @@ void pb_count_msh(FILE* fp, PbMesh& m, FILE* log)
     rd_line(fp, ln, log);
     for (;;) {
         rd_line(fp, ln, log);
-        int noe = get_param_int(ln, 1, -1, log);
+        int noe = get_param_int(ln, 1, -1, log, {"element number"});
         if (noe == -1)
             break;
         check_count(ln, noe, elems, "felm", log);
         check_position(ln, noe, m.nelem + 1, "element", log);
-        get_param_int(ln, 2, 0, log);
-        m.maxreg = std::max(m.maxreg, get_param_int(ln, 3, 1, log));
+        get_param_int(ln, 2, 0, log, {"element type"});
+        m.maxreg = std::max(m.maxreg, get_param_int(ln, 3, 1, log, {"region"}));
         m.nelem = std::max(m.nelem, noe);
     }
 }
@@ -74,13 +75,14 @@ void pb_count_msh(FILE* fp, PbMesh& m, FILE* log)
 void rd_msh(FILE* fp, PbMesh& m, FILE* log)
 {
     PbLine ln;
+    ln.file = m.path.c_str();
     skip_lines(fp, ln, 5, log);
     const char* node_err = "   Error. in rd_msh ... node-format is illegal. \n";
     const char* felm_err = "   Error. in rd_msh ... felm-format is illegal. \n";
     int count = 0;
     for (;;) {
         rd_line(fp, ln, log);
-        int nog = get_param_int(ln, 1, -1, log);
+        int nog = get_param_int(ln, 1, -1, log, {"node number"});
         if (nog == -1)
             break;
         // Node 0 has no record; a number above N means the file changed.
@@ -90,15 +92,15 @@ void rd_msh(FILE* fp, PbMesh& m, FILE* log)
         }
         PbNode& nd = m.nodes[static_cast<std::size_t>(nog - 1)];
         nd.number = nog;
-        nd.x = get_param_dbl(ln, 2, -1e300, 1e300, log) * 0.001;
-        nd.y = get_param_dbl(ln, 3, -1e300, 1e300, log) * 0.001;
-        nd.z = get_param_dbl(ln, 4, -1e300, 1e300, log) * 0.001;
+        nd.x = get_param_dbl(ln, 2, -1e300, 1e300, log, {"x", "mm"}) * 0.001;
+        nd.y = get_param_dbl(ln, 3, -1e300, 1e300, log, {"y", "mm"}) * 0.001;
+        nd.z = get_param_dbl(ln, 4, -1e300, 1e300, log, {"z", "mm"}) * 0.001;
     }
     rd_line(fp, ln, log);
     count = 0;
     for (;;) {
         rd_line(fp, ln, log);
-        int noe = get_param_int(ln, 1, -1, log);
+        int noe = get_param_int(ln, 1, -1, log, {"element number"});
         if (noe == -1)
             break;
         if (++count > m.nelem || noe < 1 || noe > m.nelem) {
@@ -107,11 +109,13 @@ void rd_msh(FILE* fp, PbMesh& m, FILE* log)
         }
         PbElem& e = m.elems[static_cast<std::size_t>(noe - 1)];
         e.number = noe;
-        e.type = get_param_int(ln, 2, 0, log);
-        e.region = get_param_int(ln, 3, 1, log);
+        e.type = get_param_int(ln, 2, 0, log, {"element type"});
+        e.region = get_param_int(ln, 3, 1, log, {"region"});
         e.nodes = {};
         for (int k = 0; k < pb_node_count(e); ++k) {
-            int g = get_param_int(ln, 4 + k, 1, log);
+            const std::string name = "node " + std::to_string(k + 1) + " of element " +
+                                     std::to_string(noe);
+            int g = get_param_int(ln, 4 + k, 1, log, {name.c_str()});
             // Every table is indexed by node number: refuse a node without a record.
             if (g > m.nnode || m.nodes[static_cast<std::size_t>(g - 1)].number == 0) {
                 std::fputs("   Error. in rd_msh ... node of felm is not in grid. \n", log);
@@ -221,10 +225,12 @@ void pb_load_mesh(const char* path, PbMesh& m, FILE* log)
             throw PbStop();
         }
         try {
-            if (pass == 0)
+            if (pass == 0) {
+                pb_refuse_encoding(path, path, log);
                 pb_count_msh(fp, m, log);
-            else
+            } else {
                 rd_msh(fp, m, log);
+            }
         } catch (...) {
             std::fclose(fp);
             throw;

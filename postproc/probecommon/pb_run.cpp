@@ -32,13 +32,16 @@ void check_outputs(char** argv, std::initializer_list<int> inputs,
 }
 
 // The end of a run that stopped: the log closed, then the fatal end names
-// the error it holds and removes the partial output.
-[[noreturn]] void stop_run(FILE* log)
+// the error (the one it holds, or `error` where the stop gave its line)
+// and removes the partial output.
+[[noreturn]] void stop_run(FILE* log, const std::string& error = "")
 {
     // A log the disk did not take reports itself; otherwise the fatal end
     // reads the error from it.
     if (std::fflush(log) != 0 || std::ferror(log) != 0)
         t_close_log(log);
+    if (!error.empty())
+        t_exit_fatal_see_log(error.c_str());
     t_exit_fatal();
 }
 
@@ -66,8 +69,8 @@ void run_body(FILE* log, const std::function<void()>& body, const char* alloc_li
 {
     try {
         body();
-    } catch (const PbStop&) {
-        stop_run(log);
+    } catch (const PbStop& stop) {
+        stop_run(log, stop.error);
     } catch (const std::bad_alloc&) {
         if (alloc_line == nullptr)
             std::fprintf(stderr, "\n%s\n", "Memory allocate error\n");
@@ -93,6 +96,14 @@ FILE* pb_open(const char* path, const char* mode, const char* label, FILE* log)
                      std::strerror(errno));
         std::fflush(log);
         throw PbStop();
+    }
+    if (mode[0] == 'r') {
+        try {
+            pb_refuse_encoding(path, path, log);
+        } catch (...) {
+            std::fclose(fp);
+            throw;
+        }
     }
     return fp;
 }
@@ -160,7 +171,9 @@ static PbFile open_or_stop(const char* path, const char* mode, const char* what,
 
 PbFile pb_open_input(const char* path, FILE* log)
 {
-    return open_or_stop(path, "r", "input", log);
+    PbFile fp = open_or_stop(path, "r", "input", log);
+    pb_refuse_encoding(path, path, log);
+    return fp;
 }
 
 PbFile pb_open_output(const char* path, FILE* log)

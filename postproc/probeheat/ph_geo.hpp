@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "domain_text.hpp"
+
 class FreeList;
 
 inline constexpr int ph_node_limit = 30000;
@@ -32,8 +34,9 @@ struct PhGeo {
 // The reader's message for the last failed read, logged; stops (PbStop).
 [[noreturn]] void ph_list_fail(const FreeList& fl, FILE* log);
 // v as a 32-bit real; a value beyond its range logs the file and line of
-// the last value read and stops.
-float ph_to_float(double v, const char* name, const FreeList& fl, FILE* log);
+// the last value read, then the value as field in the one form, and stops.
+float ph_to_float(double v, const char* name, const FreeList& fl, const t_field_name& field,
+                  FILE* log);
 // Skips k header records; the end of the file is an input error.
 void ph_skip(FreeList& fl, int k, FILE* log);
 

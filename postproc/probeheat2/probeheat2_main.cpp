@@ -23,7 +23,8 @@ struct Point {
     double x = 0.0, y = 0.0;
     std::vector<double> temp;  // per step
     std::string line;   // its line of the point file, for an error there
-    long end = 0;       // the file's position after that line
+    std::string text;   // its number as it stood
+    long line_no = 0;   // the line's number
 };
 
 // S and the nodes' temperatures (node-major, S per node); given: per node
@@ -33,15 +34,18 @@ int rd_pst(const char* path, const PbMesh& m, std::vector<double>& temp, std::ve
 {
     FILE* fp = pb_open(path, "r", "Temp.pst", log);
     PbLine ln;
+    ln.file = path;
     int steps = 0;
     try {
         rd_line(fp, ln, log);
         rd_line(fp, ln, log);
-        steps = get_param_int(ln, 1, 0, log);
+        steps = get_param_int(ln, 1, 0, log, {"step count S"});
         if (steps > step_limit) {
-            std::fprintf(log, "   Error. in rd_pst ... no. of steps over the limit(%d). \n",
-                         step_limit);
-            stop_at_line(ln, log);
+            char reader[96];
+            std::snprintf(reader, sizeof reader,
+                          "   Error. in rd_pst ... no. of steps over the limit(%d). \n",
+                          step_limit);
+            pb_stop_field(ln, 1, {"step count S"}, t_why_above(step_limit), log, reader);
         }
         std::int64_t size = 0;
         if (!t_size_mul(m.nnode, steps, size) || !t_try_alloc(temp, size) ||
@@ -50,20 +54,29 @@ int rd_pst(const char* path, const PbMesh& m, std::vector<double>& temp, std::ve
         rd_line(fp, ln, log);
         auto node = [&](int nog) { return pb_has_node(m, nog); };
         pb_rd_records(fp, ln, m.nnode, "node", log, node, [&](int nog) {
+            const std::string name = "temperature of node " + std::to_string(nog);
             given[static_cast<std::size_t>(nog - 1)] = 1;
             // A line short of its steps (a step count raised, a column
             // lost) would be read as the record it is not.
             if (ln.naprm < steps) {
-                std::fprintf(log,
-                             "   Error. in rd_pst ... the line holds %d of the %d "
-                             "temperatures that the step count of line %d asks. \n",
-                             ln.naprm, steps, steps_line);
-                stop_at_line(ln, log);
+                char reader[160];
+                std::snprintf(reader, sizeof reader,
+                              "   Error. in rd_pst ... the line holds %d of the %d "
+                              "temperatures that the step count of line %d asks. \n",
+                              ln.naprm, steps, steps_line);
+                pb_stop_line(ln, reader,
+                             "the line of node " + std::to_string(nog) + " holds " +
+                                 std::to_string(ln.naprm) + " of the " + std::to_string(steps) +
+                                 " temperatures that the step count of line " +
+                                 std::to_string(steps_line) + " asks at " + path + ", line " +
+                                 std::to_string(ln.number),
+                             log);
             }
             for (int s = 0; s < steps; ++s)
                 temp[static_cast<std::size_t>(nog - 1) * static_cast<std::size_t>(steps) +
-                     static_cast<std::size_t>(s)] = get_param_dbl(ln, s + 1, -1e300, 1e300, log);
-        });
+                     static_cast<std::size_t>(s)] =
+                    get_param_dbl(ln, s + 1, -1e300, 1e300, log, {name.c_str()});
+        }, nullptr, m.path.c_str());
     } catch (...) {
         std::fclose(fp);
         throw;
@@ -76,34 +89,46 @@ int rd_pst(const char* path, const PbMesh& m, std::vector<double>& temp, std::ve
 // the point's place, and only the first n places are written: the numbers
 // must be 1 to n, each once (in any order), or a point would be lost
 // without a word (one repeated, or one beyond n).
-int rd_pin(FILE* pin, std::vector<Point>& pts, int steps, FILE* log)
+int rd_pin(FILE* pin, const char* path, std::vector<Point>& pts, int steps, FILE* log)
 {
     PbLine ln;
+    ln.file = path;
     int n = 0;
     for (;;) {
         rd_line(pin, ln, log);
-        int no = get_param_int(ln, 1, 0, log);
+        pb_refuse_split_comma(ln, pb_point_fields, 3, log);
+        int no = get_param_int(ln, 1, 0, log, pb_point_fields[0]);
         if (no == 0)
             break;
         if (no > point_limit) {
-            std::fprintf(log, "   Error. in rd_pin ... point number over the limit(%d). \n",
-                         point_limit);
-            stop_at_line(ln, log);
+            char reader[96];
+            std::snprintf(reader, sizeof reader,
+                          "   Error. in rd_pin ... point number over the limit(%d). \n",
+                          point_limit);
+            pb_stop_field(ln, 1, pb_point_fields[0], t_why_above(point_limit), log, reader);
         }
         Point& p = pts[static_cast<std::size_t>(no - 1)];
         if (p.number != 0) {
-            std::fprintf(log,
-                         "   Error. in rd_pin ... point no. %d given twice: the numbers are "
-                         "the points' places, 1 to n, each once. \n",
-                         no);
-            stop_at_line(ln, log);
+            char reader[160];
+            std::snprintf(reader, sizeof reader,
+                          "   Error. in rd_pin ... point no. %d given twice: the numbers are "
+                          "the points' places, 1 to n, each once. \n",
+                          no);
+            pb_stop_field(ln, 1, pb_point_fields[0],
+                          "is given twice (lines " + std::to_string(p.line_no) + " and " +
+                              std::to_string(ln.number) +
+                              "): the numbers are the points' places, 1 to n, each once",
+                          log, reader);
         }
         p.number = no;
-        p.x = get_param_dbl(ln, 2, -1e300, 1e300, log);
-        p.y = get_param_dbl(ln, 3, -1e300, 1e300, log);
+        p.x = get_param_dbl(ln, 2, -1e300, 1e300, log, pb_point_fields[1]);
+        p.y = get_param_dbl(ln, 3, -1e300, 1e300, log, pb_point_fields[2]);
         p.temp.assign(static_cast<std::size_t>(steps), 0.0);
         p.line = ln.buf;
-        p.end = std::ftell(pin);
+        p.text = ln.buf.substr(static_cast<std::size_t>(ln.fields[0].first),
+                               static_cast<std::size_t>(ln.fields[0].second -
+                                                        ln.fields[0].first + 1));
+        p.line_no = ln.number;
         std::fprintf(log, "   補間算出点座標 = %15le %15le %15le \n", p.x, p.y, 0.0);
         ++n;
     }
@@ -111,14 +136,20 @@ int rd_pin(FILE* pin, std::vector<Point>& pts, int steps, FILE* log)
         const Point& p = pts[static_cast<std::size_t>(k)];
         if (p.number == 0)
             continue;
-        std::fprintf(log,
-                     "   Error. in rd_pin ... point no. %d beyond the %d points of the file: "
-                     "the numbers are the points' places, 1 to n without gaps. \n",
-                     p.number, n);
+        char reader[160];
+        std::snprintf(reader, sizeof reader,
+                      "   Error. in rd_pin ... point no. %d beyond the %d points of the file: "
+                      "the numbers are the points' places, 1 to n without gaps. \n",
+                      p.number, n);
         // The error names the point's own line.
-        std::fseek(pin, p.end, SEEK_SET);
         ln.buf = p.line;
-        stop_at_line(ln, log);
+        pb_stop_line(ln, reader,
+                     t_domain_text(pb_point_fields[0], p.text,
+                                   "is beyond the " + std::to_string(n) +
+                                       " points of the file: the numbers are the points' "
+                                       "places, 1 to n without gaps",
+                                   path, p.line_no),
+                     log);
     }
     return n;
 }
@@ -148,7 +179,7 @@ void probeheat2(char** argv, PbRun& run)
         std::vector<Point> pts;
         if (!t_try_alloc(pts, point_limit))
             pb_fail(log, "      Error. Can't allocate (resls).\n");
-        int n = rd_pin(pin, pts, steps, log);
+        int n = rd_pin(pin, argv[1], pts, steps, log);
         int cur = pb_first_elem(m);
         // Only the first n places are visited: points must be numbered 1..n.
         for (int i = 0; i < n; ++i) {

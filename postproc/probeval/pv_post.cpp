@@ -8,21 +8,26 @@
 
 #include "freelist.hpp"
 #include "pb_line.hpp"
+#include "pb_list_form.hpp"
 
 namespace {
 
-[[noreturn]] void list_fail(const FreeList& fl, FILE* log)
-{
-    pb_fail_error(log, fl.error());
-}
+// The nine values of an element record.
+const t_field_name element_value[9] = {{"Bx", "T"},       {"By", "T"},
+                                       {"Bz", "T"},       {"value 4 (not used)"},
+                                       {"centre x", "m"}, {"centre y", "m"},
+                                       {"centre z", "m"}, {"volume", "m3"},
+                                       {"loss value", "W/m3"}};
 
 // The file ended where `what` was due (a copy stopped short, a full disk
 // while it was written): a cut block would pass for a smaller model.
+// in_line: the file ends inside the line last read (its blanks), where
+// `what` was due; else after it.
 [[noreturn]] void cut_short(const FreeList& fl, const std::string& what, const char* name,
-                            FILE* log)
+                            FILE* log, bool in_line = false)
 {
     pb_fail_error(log, "end of file before " + what + " in post file : " + name + ", line " +
-                           std::to_string(fl.line() + 1));
+                           std::to_string(fl.line() + (in_line ? 0 : 1)));
 }
 
 // Reads the next id of the `block`; false at its -1, which the file must
@@ -34,10 +39,14 @@ bool next_id(FreeList& fl, const char* block, const char* name, FILE* log, int& 
         cut_short(fl, what, name, log);
     id = 0;
     const FreeList::Status st = fl.int_value(id);
+    // Blanks and then the file's end: the line of an id cut at a disk
+    // block, not the block's end.
     if (st == FreeList::Status::end)
-        cut_short(fl, what, name, log);
+        cut_short(fl, what, name, log, true);
     if (st == FreeList::Status::bad)
-        list_fail(fl, log);
+        pb_list_refuse(fl, name,
+                       {std::string(block) == "node block" ? "node id" : "element id"}, true,
+                       log);
     fl.end_item();
     return id != -1;
 }
@@ -56,8 +65,13 @@ void values(FreeList& fl, int nvals, int total, const char* what, int id, const 
                                    " values on the line of " + what + " " + std::to_string(id) +
                                    " in post file : " + name + ", line " +
                                    std::to_string(fl.line()));
-        if (fl.real_value(v[i]) != FreeList::Status::ok)
-            list_fail(fl, log);
+        if (fl.real_value(v[i]) != FreeList::Status::ok) {
+            const std::string value_name = std::string("value of ") + what + " " +
+                                           std::to_string(id);
+            pb_list_refuse(fl, name,
+                           total == 9 ? element_value[i] : t_field_name{value_name.c_str()},
+                           false, log);
+        }
     }
     fl.end_item();
 }

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "checked_size.hpp"
 #include "fatal.hpp"
@@ -12,6 +14,7 @@
 #include "pb_run.hpp"
 #include "pv_field.hpp"
 #include "pv_post.hpp"
+#include "pw_text_form.hpp"
 #include "warning.hpp"
 
 namespace {
@@ -47,7 +50,7 @@ int placed_fields(const ff_line& line)
 // another number. The end of the file before the end line is refused: a
 // list cut short would pass for a whole one, its cut number for a
 // coordinate; so is a point line without its x and y.
-bool next_point(FILE* ctl, ff_params<ff_std>& prm, long& line_no, FILE* log)
+bool next_point(FILE* ctl, const char* path, ff_params<ff_std>& prm, long& line_no, FILE* log)
 {
     ff_line line;
     ++line_no;
@@ -66,7 +69,28 @@ bool next_point(FILE* ctl, ff_params<ff_std>& prm, long& line_no, FILE* log)
         std::fputs(text.c_str(), log);
         stop_at_line(ln, log);
     };
+    static const t_field_name field[4] = {{"point number"}, {"x", "m"}, {"y", "m"}, {"z", "m"}};
+    // The refusal of field k in the one form, after the reader's line.
+    const auto refuse = [&](int k, const std::string& reader, const std::string& text,
+                            const std::string& why) {
+        PbLine ln;
+        ln.buf = ff_line_text(line);
+        pb_stop_line(ln, reader.empty() ? nullptr : reader.c_str(),
+                     t_domain_text(field[k - 1], text, why, path, line_no), log);
+    };
+    const ff_spans spans = gettok(line);
+    const std::vector<std::pair<int, int>> pairs = ff_span_pairs(spans);
+    if (const int k = pw_split_comma(ff_line_text(line), pairs); k >= 0 && k < 4) {
+        const std::string whole = ff_field_text(line, spans, k + 1);
+        const std::string frac = ff_field_text(line, spans, k + 2);
+        refuse(k + 1, "", whole + "," + frac, pw_why_split_comma(whole, frac));
+    }
     const ff_fault fault = ff_check(line, prm, 4, 1u);
+    if (fault.kind != ff_fault_none && fault.field != 0) {
+        const std::string text = ff_field_text(line, spans, fault.field);
+        refuse(fault.field, ff_fault_text(fault), text,
+               ff_fault_why(fault, text, ff_line_text(line), path));
+    }
     if (fault.kind != ff_fault_none)
         stop(ff_fault_text(fault));
     // A y left out would read as 0, a point on the axis.
@@ -162,7 +186,7 @@ void probeval(char** argv, std::int64_t maxlen, FILE* log)
 
     ff_params<ff_std> prm;
     long line_no = 0;
-    while (next_point(ctl.get(), prm, line_no, log)) {
+    while (next_point(ctl.get(), argv[1], prm, line_no, log)) {
         const std::array<double, 3> p = {prm.rval[1], prm.rval[2], prm.rval[3]};
         const std::array<double, 3> b = fldint(p, mag, log);
         const std::array<double, 3> e = fldint(p, ele, log);

@@ -20,6 +20,7 @@ void rd_pst(const char* path, const PbMesh& m, std::vector<double>& nval,
 {
     FILE* fp = pb_open(path, "r", "Model.pst", log);
     PbLine ln;
+    ln.file = path;
     try {
         auto node = [&](int nog) { return pb_has_node(m, nog); };
         auto elem = [&](int noe) { return pb_has_elem(m, noe); };
@@ -31,14 +32,18 @@ void rd_pst(const char* path, const PbMesh& m, std::vector<double>& nval,
         rd_line(fp, ln, log);
         pb_rd_records(fp, ln, m.nnode, "node", log, node, [&](int nog) {
             nval[static_cast<std::size_t>(nog - 1) * node_cols] =
-                get_param_dbl(ln, 1, -1e300, 1e300, log);
-        }, used);
+                get_param_dbl(ln, 1, -1e300, 1e300, log, {"potential", "Wb/m"});
+        }, used, m.path.c_str());
         rd_line(fp, ln, log);
+        static const t_field_name value[elem_cols] = {
+            {"Bx", "T"},      {"By", "T"},      {"Bz", "T"},          {"|B|", "T"},
+            {"centre x", "m"}, {"centre y", "m"}, {"centre z", "m"}, {"area", "m2"},
+            {"pj", "W/m3"}};
         pb_rd_records(fp, ln, m.nelem, "elem", log, elem, [&](int noe) {
             for (std::size_t c = 0; c < elem_cols; ++c)
                 eval[static_cast<std::size_t>(noe - 1) * elem_cols + c] =
-                    get_param_dbl(ln, static_cast<int>(c) + 1, -1e300, 1e300, log);
-        }, elem);
+                    get_param_dbl(ln, static_cast<int>(c) + 1, -1e300, 1e300, log, value[c]);
+        }, elem, m.path.c_str());
     } catch (...) {
         std::fclose(fp);
         throw;
@@ -86,14 +91,16 @@ void probeval2(char** argv, PbRun& run)
 
     pb_with_files(argv[1], argv[2], "Model.field", log, [&](FILE* pin, FILE* out) {
         PbLine ln;
+        ln.file = argv[1];
         int cur = pb_first_elem(m);
         for (;;) {
             rd_line(pin, ln, log);
-            const int no = get_param_int(ln, 1, 0, log);
+            pb_refuse_split_comma(ln, pb_point_fields, 3, log);
+            const int no = get_param_int(ln, 1, 0, log, pb_point_fields[0]);
             if (no == 0)
                 break;
-            double x = get_param_dbl(ln, 2, -1e300, 1e300, log);
-            double y = get_param_dbl(ln, 3, -1e300, 1e300, log);
+            double x = get_param_dbl(ln, 2, -1e300, 1e300, log, pb_point_fields[1]);
+            double y = get_param_dbl(ln, 3, -1e300, 1e300, log, pb_point_fields[2]);
             std::fprintf(log, "   補間算出点座標 = %15le %15le %15le \n", x, y, 0.0);
             const bool inside = pb_locate(m, x, y, run.walk, cur, log);
             std::fprintf(log, "   補間要素 = %d\n", cur);

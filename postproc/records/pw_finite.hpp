@@ -8,7 +8,7 @@
 #include <initializer_list>
 
 #include "log_lines.hpp"
-#include "pw_eresl_record.hpp"
+#include "model/pw_eresl_record.hpp"
 
 inline bool pw_all_finite(std::initializer_list<double> v)
 {

@@ -1,127 +1,102 @@
 // A value of a hand-written input outside its field's domain, or legal but
-// almost surely a slip. The refusal names the value and the domain in the
-// log, then the line echo, so that the fatal end's line on standard error
-// names the file and the line; a note or warning is one line on standard
-// error that names them itself.
+// almost surely a slip, in the one form of every reader of the suite
+// (common/domain_text.hpp): the field and its unit, the text as it stood,
+// why, the file and the line,
+//
+//   mode "3" outside 0 to 2 at pw-cntl-data.txt, line 1
+//
+// A refusal writes it to the log with the line echo and makes it the line
+// on standard error; where the reader's own lines are the log's word for
+// word ("      Error. integer parameter over the limit. ip = 2 " and the
+// "at line :" echo), they stay, and the form follows them. A note or a
+// warning is the form on standard error (and a warning in the log).
 #pragma once
 
-#include <cerrno>
-#include <cstdarg>
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <string_view>
 
-#include "fatal.hpp"
-#include "log_lines.hpp"
+#include "domain_text.hpp"
 #include "param_line.hpp"
-#include "warning.hpp"
 
-namespace pw_domain_detail {
+// "<field> (<unit>) "<text>" <why> at <file>, line <line>" (no period).
+std::string pw_form(const t_field_name& field, std::string_view text, std::string_view why,
+                    const char* file, long line);
 
-inline std::string vformat(const char* fmt, va_list ap)
-{
-    char text[512];
-    std::vsnprintf(text, sizeof text, fmt, ap);
-    return text;
-}
+// The refusal of a field: in the log (nullptr: a program without one) the
+// reader's line "      Error. <reader_line>" when given, else "      Error.
+// <form>.", then the echo of `echo` (a parameter line up to its line end)
+// after "             at line : " when given, then after a reader's line
+// "             <form>."; standard error gets "Error. <form>.".
+[[noreturn]] void pw_stop_form(FILE* log, const std::string& form, const char* echo = nullptr,
+                               const char* reader_line = nullptr);
 
-} // namespace pw_domain_detail
+// "<program>: Note. <form>." on standard error; the exit status stays.
+void pw_note_form(const std::string& form);
+// "      Warning. <form>." in the log and on standard error: the run ends
+// with status 2.
+void pw_warn_form(FILE* log, const std::string& form);
 
-// "      Error. <what>" in the log (not null), the line echo and the fatal
-// end.
-[[noreturn]] inline void pw_stop_domain(const char* line, FILE* log, const char* fmt, ...)
+// "<program>: Note. <what> at <file>, line <line>." on standard error, for
+// a note on a line rather than one of its fields; the exit status stays.
+void pw_note_at(const char* file, long line, const char* fmt, ...)
     __attribute__((format(printf, 3, 4)));
-[[noreturn]] inline void pw_stop_domain(const char* line, FILE* log, const char* fmt, ...)
-{
-    va_list ap;
-    va_start(ap, fmt);
-    const std::string what = pw_domain_detail::vformat(fmt, ap);
-    va_end(ap);
-    std::fprintf(log, "      Error. %s\n", what.c_str());
-    t_stop_at_line(line, log);
-}
-
-// "<program>: Note. <what> at <file>, line <line>." on standard error; the
-// exit status stays.
-inline void pw_note_at(const char* file, long line, const char* fmt, ...)
-    __attribute__((format(printf, 3, 4)));
-inline void pw_note_at(const char* file, long line, const char* fmt, ...)
-{
-    va_list ap;
-    va_start(ap, fmt);
-    const std::string what = pw_domain_detail::vformat(fmt, ap);
-    va_end(ap);
-    std::fprintf(stderr, "%s: Note. %s at %s, line %ld.\n", program_invocation_short_name,
-                 what.c_str(), file, line);
-}
-
-// "      Warning. <what> at <file>, line <line>." in the log and on standard
-// error (t_warn_untrusted; log not null): the run ends with status 2.
-inline void pw_warn_at(FILE* log, const char* file, long line, const char* fmt, ...)
-    __attribute__((format(printf, 4, 5)));
-inline void pw_warn_at(FILE* log, const char* file, long line, const char* fmt, ...)
-{
-    va_list ap;
-    va_start(ap, fmt);
-    const std::string what = pw_domain_detail::vformat(fmt, ap);
-    va_end(ap);
-    t_warn_untrusted(log, "      Warning. %s at %s, line %ld.\n", what.c_str(), file, line);
-}
 
 // "<program>: Note. <what>." on standard error, for a note that concerns
 // no one line; the exit status stays.
-inline void pw_note(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-inline void pw_note(const char* fmt, ...)
-{
-    va_list ap;
-    va_start(ap, fmt);
-    const std::string what = pw_domain_detail::vformat(fmt, ap);
-    va_end(ap);
-    std::fprintf(stderr, "%s: Note. %s.\n", program_invocation_short_name, what.c_str());
-}
+void pw_note(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 // The next line of `file` with exactly `count` blank-separated fields, as
-// t_param_line::read_count; a line of another count that holds a comma
-// (fields written as a spreadsheet exports them) is first said to be read
-// with blanks alone between fields.
-inline void pw_read_fields(t_param_line& p, FILE* in, FILE* log, int count, const char* file)
-{
-    if (p.read(in, log) == count)
-        return;
-    const char* end = static_cast<const char*>(std::memchr(p.line, '\n', sizeof p.line));
-    const std::size_t n = end != nullptr ? static_cast<std::size_t>(end - p.line) : sizeof p.line;
-    if (std::memchr(p.line, ',', n) != nullptr)
-        std::fprintf(stderr,
-                     "%s: Note. the fields of %s are separated by blanks: a comma is no "
-                     "separator but part of a field.\n",
-                     program_invocation_short_name, file);
-    t_stop_param_count(p.line, log);
-}
+// t_param_line::read_count; a line of another count that holds a comma or a
+// semicolon (fields written as a spreadsheet exports them) is first said to
+// be read with blanks alone between fields.
+void pw_read_fields(t_param_line& p, FILE* in, FILE* log, int count, const char* file);
+
+// One blank-separated line of a text input, with its file and its number,
+// whose fields are read into their domains: a field too wide, no number or
+// outside [lo, hi] stops the run with the parameter reader's own line in
+// the log ("no. of character per a parameter too large", "illegal
+// integer parameter", "integer parameter over the limit", the double's
+// likewise, each with "ip = <field>") and the field in the one form after
+// the echo and on standard error. Only a decimal number as a whole is one:
+// "12-3" or "1.5+3" is none.
+struct pw_text_line {
+    pw_text_line(FILE* in, const char* file, FILE* log) : in(in), file(file), log(log) {}
+
+    // The next line, exactly count fields (pw_read_fields).
+    void read(int count);
+    // Field ip (1-based) as it stood.
+    std::string field(int ip) const;
+    int get_int(int ip, int lo, int hi, const t_field_name& f) const;
+    double get_dbl(int ip, double lo, double hi, const t_field_name& f) const;
+    // The one form of field ip at this line.
+    std::string form(int ip, const t_field_name& f, std::string_view why) const;
+    // A refusal of field ip that the reader has no line of its own for.
+    [[noreturn]] void stop(int ip, const t_field_name& f, std::string_view why) const;
+    void note(int ip, const t_field_name& f, std::string_view why) const;
+    // The line without its line end.
+    std::string text() const;
+
+    // The parameter reader's refusal of field ip: its own line (a printf
+    // form of ip), then the field in the one form.
+    [[noreturn]] void refuse(int ip, const char* reader_form, const t_field_name& f,
+                             std::string_view why) const;
+    // Field ip without the tabs around it, refused unless it is a number of
+    // its kind as a whole that fits the reader's field width.
+    std::string number_text(int ip, bool integer, const t_field_name& f) const;
+
+    t_param_line p;
+    FILE* in;
+    const char* file;
+    FILE* log;
+    long number = 0;   // the line last read, from 1
+};
 
 // The 1-based number of the first line after line `line` (the last read)
 // that holds more than blanks, tabs and a line end, or 0 when none does:
 // text a reader of a fixed number of lines would pass over unseen.
-inline long pw_text_after(FILE* in, long line)
-{
-    long at = line + 1;
-    for (int c; (c = std::getc(in)) != EOF;) {
-        if (c == '\n')
-            ++at;
-        else if (c != ' ' && c != '\t' && c != '\r')
-            return at;
-    }
-    return 0;
-}
+long pw_text_after(FILE* in, long line);
 
 // A text input with no byte at all: the line reader would stop at "EOF
 // found in data line" and echo a line of blanks, naming nothing.
-inline void pw_stop_if_empty(FILE* in, const char* file, const char* due, FILE* log)
-{
-    const int c = std::getc(in);
-    if (c != EOF) {
-        std::ungetc(c, in);
-        return;
-    }
-    t_fatal_note_input(in, true);
-    t_fail(log, "      Error. %s is empty: end of file where line 1 (%s) is due.\n", file, due);
-}
+void pw_stop_if_empty(FILE* in, const char* file, const char* due, FILE* log);

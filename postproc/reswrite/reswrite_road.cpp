@@ -10,8 +10,10 @@
 #include "log_lines.hpp"
 #include "model/felm_cntr_record.hpp"
 #include "model/node_cover.hpp"
-#include "pw_eresl_record.hpp"
+#include "model/pw_eresl_record.hpp"
 #include "pw_finite.hpp"
+#include "pw_input_domain.hpp"
+#include "pw_text_form.hpp"
 #include "resl_records.hpp"
 #include "written_files.hpp"
 
@@ -30,7 +32,8 @@ using file_ptr = std::unique_ptr<FILE, file_closer>;
 
 file_ptr open_or_exit(const char* name, const char* mode)
 {
-    return file_ptr(t_open_or_fail(name, mode, nullptr));
+    return file_ptr(mode[1] == 'b' ? t_open_or_fail(name, mode, nullptr)
+                                   : pw_open_text(name, nullptr));
 }
 
 std::string record_text(long long record, const char* label, long long number)
@@ -203,10 +206,8 @@ void rw_wr_post_file()
         for (int k = 0; k < 4; ++k)
             if (!rw_read_line(msh.get(), line))
                 fail("Model.msh ends before its count line (line 4).");
-        if (!rw_scan_counts(line, elems, nodes)) {
-            t_fatal_note_input(msh.get(), false);
-            fail("the count line of Model.msh does not hold the element and node counts.");
-        }
+        if (!rw_scan_counts(line, elems, nodes))
+            pw_stop_form(nullptr, rw_count_refusal(line));
     }
     FILE* out = t_open_result("Model_post.pst", "w", nullptr);
     // The title goes whole, however long, with one line end.

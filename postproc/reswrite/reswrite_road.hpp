@@ -31,3 +31,7 @@ bool rw_scan_total(const std::string& line, double& value);
 // The element and node counts of a count line "E<c>N..." ("%d%c%d");
 // false when it does not scan.
 bool rw_scan_counts(const std::string& line, long long& elems, long long& nodes);
+// The count that a count line which does not scan fails at, in the one
+// form of a refused field: `element count E "x" is no integer at
+// Model.msh, line 4`.
+std::string rw_count_refusal(const std::string& line);

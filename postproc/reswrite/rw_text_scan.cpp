@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "byte_order_mark.hpp"
+#include "pw_input_domain.hpp"
+#include "pw_text_form.hpp"
 #include "reswrite_road.hpp"
 
 namespace {
@@ -14,30 +16,7 @@ namespace {
 // would take.
 bool decimal_number(const std::string& word, double& value)
 {
-    std::size_t i = 0;
-    if (i < word.size() && (word[i] == '+' || word[i] == '-'))
-        ++i;
-    int digits = 0;
-    while (i < word.size() && std::isdigit(static_cast<unsigned char>(word[i]))) {
-        ++i;
-        ++digits;
-    }
-    if (i < word.size() && word[i] == '.')
-        for (++i; i < word.size() && std::isdigit(static_cast<unsigned char>(word[i])); ++i)
-            ++digits;
-    if (digits == 0)
-        return false;
-    if (i < word.size() && (word[i] == 'e' || word[i] == 'E')) {
-        ++i;
-        if (i < word.size() && (word[i] == '+' || word[i] == '-'))
-            ++i;
-        int exp_digits = 0;
-        for (; i < word.size() && std::isdigit(static_cast<unsigned char>(word[i])); ++i)
-            ++exp_digits;
-        if (exp_digits == 0)
-            return false;
-    }
-    if (i != word.size())
+    if (!pw_decimal_real(word))
         return false;
     errno = 0;
     value = std::strtod(word.c_str(), nullptr);
@@ -98,4 +77,30 @@ bool rw_scan_counts(const std::string& line, long long& elems, long long& nodes)
     while (std::isspace(static_cast<unsigned char>(*p)))
         ++p;
     return int_prefix(p, nodes);
+}
+
+std::string rw_count_refusal(const std::string& line)
+{
+    const char* p = line.c_str();
+    long long value = 0;
+    const char* field = "element count E";
+    if (int_prefix(p, value)) {
+        field = "node count N";
+        if (*p != '\0')
+            ++p;   // the one separator character
+    }
+    while (std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
+    // The count as it stands: the text up to the next blank or comma.
+    std::string text;
+    for (const char* q = p; *q != '\0' && *q != ' ' && *q != '\t' && *q != ','; ++q)
+        text.push_back(*q);
+    std::size_t digits = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
+    const bool integer = digits < text.size() &&
+                         text.find_first_not_of("0123456789", digits) == std::string::npos;
+    const std::string why = text.empty() ? std::string("is missing")
+                            : integer    ? std::string("beyond the 32-bit integer range")
+                                         : pw_why_no_number(text, true, line, "Model.msh",
+                                                            pw_separators::blanks_tabs_commas);
+    return pw_form({field}, text, why, "Model.msh", 4);
 }

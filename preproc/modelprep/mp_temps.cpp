@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "model/node_cover.hpp"
+#include "model/pw_eresl_record.hpp"
 #include "mp_fail.hpp"
 #include "mp_steps.hpp"
-#include "pw_eresl_record.hpp"
 #include "resl_records.hpp"
 
 void mp_rd_npresl(mp_model& m)

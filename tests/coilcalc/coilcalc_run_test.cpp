@@ -46,6 +46,12 @@ TEST(CoilcalcRun, SwitchesOfTheParameterLine)
         std::vector<std::string> logs;   // reader logs written
         int status = 0;
     };
+    // Every harmonic run says that L and X are 0.707 of the coil's: the
+    // values stay, a user reading fort.16 alone would be 29 % off.
+    const std::string rms_note =
+        "coilcalc: Note. field 4, kind \"2\" (time-harmonic) has L and X divided by 1.4142135, "
+        "R not: with the peak current of field 1 they are 0.707 of the coil's inductance and "
+        "reactance; multiply them by 1.4142135 to get these at fort.15, line 1.\n";
     const Row rows[] = {
         {"2.0 0 0 1 50 0", 3.0, 1.4375, 71.875, {"lintranc.log"}},        // scale 0 acts as 1
         {"2.0 1.0 0 1 50.0 0", 3.0, 1.4375, 71.875, {"lintranc.log"}},
@@ -70,13 +76,19 @@ TEST(CoilcalcRun, SwitchesOfTheParameterLine)
         coil_fix::write_all(wf, coil_fix::two_elements());
         wf.write("fort.15", std::string(row.line) + "\n");
         ASSERT_EQ(wf.run("coilcalc"), row.status) << wf.read("coilcalc.log");
+        const bool harmonic = std::string(row.line).find(" 2 50 ") != std::string::npos;
+        if (harmonic)
+            EXPECT_EQ(wf.stderr_text(), rms_note);
+        else
+            EXPECT_EQ(wf.stderr_text().find("1.4142135"), std::string::npos) << wf.stderr_text();
         if (row.status == 0)
             EXPECT_EQ(wf.read("coilcalc.log"), coil_fix::banner);
         else
             EXPECT_EQ(wf.read("coilcalc.log"),
-                      coil_fix::banner + "      Warning. kind 5 (field 4) names no analysis (0 "
-                                         "static, 1 transient, 2 time-harmonic): no results "
-                                         "are read, R = L = X = 0 at fort.15, line 1.\n");
+                      coil_fix::banner + "      Warning. field 4, kind \"5\" names no analysis "
+                                         "(0 static, 1 transient, 2 time-harmonic): no "
+                                         "results are read, R = L = X = 0 at fort.15, line "
+                                         "1.\n");
         const auto v = fort17(wf);
         ASSERT_EQ(v.size(), 4u) << wf.read("fort.17");
         EXPECT_EQ(std::fabs(v[0]), 2.0);
@@ -229,9 +241,13 @@ TEST(CoilcalcRun, ErrorsEndTheRunWithTheBannerOnly)
          },
          "lintranc.log", "      Error. in t-felm-vole.tmp(r1).\n"},
         {"zero current", "0.0 1 0 1 50 0", [](const WorkFolder&) {}, "coilcalc.log",
-         "  Error. The current in fort.15 is zero (I = 0.000000E+00).\n"},
+         "      Error. field 1, current I (A) \"0.0\" is 0: R and L are per ampere squared at "
+         "fort.15, line 1.\n"
+         "             at line : 0.0 1 0 1 50 0\n"},
         {"empty first line", "", [](const WorkFolder&) {}, "coilcalc.log",
-         "  Error. The current in fort.15 is zero (I = 0.000000E+00).\n"},
+         "      Error. field 1, current I (A) \"\" is missing, which reads as 0: R and L are "
+         "per ampere squared at fort.15, line 1.\n"
+         "             at line : \n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -260,26 +276,52 @@ TEST(CoilcalcRun, ParameterLineTyposRefusedTabsTaken)
         const char* name;
         std::string line;
         const char* error;   // the log's error line; nullptr: a clean run
+        const char* form;    // the field in the one form, after the echo and on standard
+                             // error (nullptr: a fault of the whole line)
     };
     const Row rows[] = {
         {"frequency 5O.000000", "2.0 1.0 0 1 5O.000000 0",
-         "      Error. illegal double parameter. ip = 5 "},
-        {"frequency 5d1.0", "2.0 1.0 0 1 5d1.0 0", "      Error. illegal double parameter. ip = 5 "},
-        {"frequency abc", "2.0 1.0 0 1 abc 0", "      Error. illegal double parameter. ip = 5 "},
-        {"frequency inf", "2.0,1.0,0,1,inf,0", "      Error. illegal double parameter. ip = 5 "},
-        {"current nan", "nan 1.0 0 1 50 0", "      Error. illegal double parameter. ip = 1 "},
-        {"scale 1e999", "2.0 1e999 0 1 50 0", "      Error. illegal double parameter. ip = 2 "},
-        {"kind 1e10", "2.0 1.0 0 1e10 50 0", "      Error. integer parameter over the limit. ip = 4 "},
-        {"kind 2.5", "2.0 1.0 0 2.5 50 0", "      Error. illegal integer parameter. ip = 4 "},
-        {"axisymmetry 0.4", "2.0 1.0 0 1 50 0.4", "      Error. illegal integer parameter. ip = 6 "},
-        {"a line cut at column 80", cut, "      Error. no. of character a line over the limit(80). "},
-        {"tabs", "2.0\t1.0\t0\t1\t50.0\t0", nullptr},
-        {"tabs and blanks, CR LF", "\t2.0 \t1.0\t\t0 1\t50\t0\r", nullptr},
-        {"a byte-order mark before the line", "\xEF\xBB\xBF" "2.0 1.0 0 1 50.0 0", nullptr},
+         "      Error. illegal double parameter. ip = 5 ",
+         "field 5, reactance factor \"5O.000000\" is no number: the letter O among its digits "
+         "(a 0 typed as O?)"},
+        {"frequency 5d1.0", "2.0 1.0 0 1 5d1.0 0", "      Error. illegal double parameter. ip = 5 ",
+         "field 5, reactance factor \"5d1.0\" is no number"},
+        {"frequency abc", "2.0 1.0 0 1 abc 0", "      Error. illegal double parameter. ip = 5 ",
+         "field 5, reactance factor \"abc\" is no number"},
+        {"frequency inf", "2.0,1.0,0,1,inf,0", "      Error. illegal double parameter. ip = 5 ",
+         "field 5, reactance factor \"inf\" is no number: no finite number (only decimal "
+         "numbers are read)"},
+        {"current nan", "nan 1.0 0 1 50 0", "      Error. illegal double parameter. ip = 1 ",
+         "field 1, current I (A) \"nan\" is no number: no finite number (only decimal numbers "
+         "are read)"},
+        {"scale 1e999", "2.0 1e999 0 1 50 0", "      Error. illegal double parameter. ip = 2 ",
+         "field 2, scale s \"1e999\" beyond the 64-bit real range"},
+        {"kind 1e10", "2.0 1.0 0 1e10 50 0",
+         "      Error. integer parameter over the limit. ip = 4 ",
+         "field 4, kind \"1e10\" beyond the 32-bit integer range"},
+        {"kind 2.5", "2.0 1.0 0 2.5 50 0", "      Error. illegal integer parameter. ip = 4 ",
+         "field 4, kind \"2.5\" is no integer: a decimal number where an integer is due"},
+        {"axisymmetry 0.4", "2.0 1.0 0 1 50 0.4", "      Error. illegal integer parameter. ip = 6 ",
+         "field 6, axisymmetry switch \"0.4\" is no integer: a decimal number where an integer "
+         "is due"},
+        {"a line cut at column 80", cut,
+         "      Error. no. of character a line over the limit(80). ",
+         nullptr},
+        {"tabs", "2.0\t1.0\t0\t1\t50.0\t0", nullptr, nullptr},
+        {"tabs and blanks, CR LF", "\t2.0 \t1.0\t\t0 1\t50\t0\r", nullptr, nullptr},
+        {"a byte-order mark before the line", "\xEF\xBB\xBF" "2.0 1.0 0 1 50.0 0", nullptr,
+         nullptr},
         {"a byte-order mark inside the line", "2.0 \xEF\xBB\xBF" "1.0 0 1 50.0 0",
-         "      Error. illegal double parameter. ip = 2 "},
-        {"a bad field beyond the sixth", "2.0 1.0 0 1 50.0 0 abc", nullptr},
-        {"blanks past column 80", "2.0 1.0 0 1 50.0 0" + std::string(70, ' '), nullptr},
+         "      Error. illegal double parameter. ip = 2 ",
+         "field 2, scale s \"<U+FEFF>1.0\" is no number: a byte-order mark <U+FEFF> inside the "
+         "file (a reader skips one only before the file's first line)"},
+        {"a semicolon between the fields, decimal commas", "1;0,5;0;2;50;0",
+         "      Error. illegal double parameter. ip = 1 ",
+         "field 1, current I (A) \"1;0\" is no number: a semicolon as the field separator and "
+         "a decimal comma (fort.15 takes blanks, tabs or commas between fields and a point as "
+         "the decimal mark)"},
+        {"a bad field beyond the sixth", "2.0 1.0 0 1 50.0 0 abc", nullptr, nullptr},
+        {"blanks past column 80", "2.0 1.0 0 1 50.0 0" + std::string(70, ' '), nullptr, nullptr},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -301,13 +343,20 @@ TEST(CoilcalcRun, ParameterLineTyposRefusedTabsTaken)
         EXPECT_EQ(wf.run("coilcalc"), 1);
         std::string echo = row.line.substr(0, 80);
         echo.erase(echo.find_last_not_of(' ') + 1);
-        const std::string tail = std::string(row.error) + "\n             at line : " + echo + "\n";
+        const std::string form =
+            row.form != nullptr ? std::string(row.form) + " at fort.15, line 1." : "";
+        const std::string tail = std::string(row.error) + "\n             at line : " + echo +
+                                 "\n" + (row.form != nullptr ? "             " + form + "\n" : "");
         const std::string log = wf.read("coilcalc.log");
         ASSERT_GE(log.size(), tail.size()) << log;
         EXPECT_EQ(log.substr(log.size() - tail.size()), tail) << log;
         const std::string err = wf.stderr_text();
-        EXPECT_EQ(err.rfind("coilcalc: Error. ", 0), 0u) << err;
-        EXPECT_NE(err.find(" at fort.15, line 1: "), std::string::npos) << err;
+        if (row.form != nullptr)
+            EXPECT_EQ(err, "coilcalc: Error. " + form + " (log coilcalc.log)\n");
+        else
+            EXPECT_EQ(err, "coilcalc: Error. fort.15, line 1 runs past column 80, which the line "
+                           "does not hold: a field cut there would read as another number. (log "
+                           "coilcalc.log)\n");
         // The banner alone: no result, no reader run.
         EXPECT_EQ(wf.read("fort.16"), coil_fix::banner);
         EXPECT_EQ(wf.read("fort.17"), "");

@@ -146,7 +146,8 @@ TEST(Heatprop, ErrorsEndTheRunWithTheirLogLine)
     };
     const std::vector<Case> cases = {
         {"block without rows", [](HeatInputs& in) { in.inp = "7\n0 0 0 0 0 0 0\n0\n"; },
-         "             property 7 (block at line 1) has no table row: line 2 ends it."},
+         "      Error. row number \"0\" ends the block of property 7 (line 1) before any table "
+         "row: a block holds one row at least at heatprop.inp, line 2."},
         {"row of six fields", [](HeatInputs& in) { in.inp = "1\n1 20 1 2 3 4\n"; },
          "      Error. no. of parameters is illegal."},
         {"temperature file without its end", [](HeatInputs& in) { in.nresl.resize(32); },

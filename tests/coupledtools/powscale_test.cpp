@@ -131,7 +131,9 @@ TEST(Powscale, ErrorsEndWithStatusOne)
          }},
         {"factor missing", [](ScaleInputs& in) { in.anap = "x\n"; }, "AnaP.csv"},
         // Read as 5 or 2 before.
-        {"factor 5O", [](ScaleInputs& in) { in.anap = "5O\n"; }, "\"5O\" is not a number"},
+        {"factor 5O", [](ScaleInputs& in) { in.anap = "5O\n"; },
+         "factor \"5O\" is no number: the letter O after its digits (a 0 typed as O?) at "
+         "AnaP.csv, line 1."},
         {"factor 2.0abc", [](ScaleInputs& in) { in.anap = "2.0abc,0\n"; }, "AnaP.csv, line 1"},
         {"factor 1e999", [](ScaleInputs& in) { in.anap = "1e999\n"; }, "AnaP.csv, line 1"},
         // One record missing and another twice keep the count: every later

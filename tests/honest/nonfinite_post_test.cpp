@@ -108,17 +108,18 @@ TEST(NonFinitePost, StopsWhereReadOrBeforeWritten)
          [](const WorkFolder& wf) {
              wf.write("Temp.pst", "TEMP\n1\nNODE\n1\n20\n2\n1e308\n3\n40\n-1\n");
          },
-         "Temp.pst, line 7: 1.000000E+308 is beyond the 32-bit real range", {"out.csv"}},
+         "temperature 1 of node 2 \"1e308\" beyond the 32-bit real range at Temp.pst, line 7.",
+         {"out.csv"}},
         {"point coordinate -1e308", "probeheat",
          [](const WorkFolder& wf) { wf.write("ctl.txt", "1 -1e308 0.0002\n0\n"); },
-         "ctl.txt, line 1: -1.000000E+308 is beyond the 32-bit real range", {"out.csv"}},
+         "x (m) \"-1e308\" beyond the 32-bit real range at ctl.txt, line 1.", {"out.csv"}},
         {"geometry coordinate beyond 32 bits", "probeheat",
          [](const WorkFolder& wf) {
              wf.write("Model.msh", "TITL\nt\nMSIZ\n    1,    3,    1\nGRID\n    1,0,0,0\n"
                                    "    2,1e300,0,0\n    3,0,1,0\n   -1\nCONC\n"
                                    "    1,  203,    3,    1,    2,    3,    1\n   -1\n\n");
          },
-         "Model.msh, line 7: 1.000000E+300 is beyond the 32-bit real range", {"out.csv"}},
+         "x (mm) \"1e300\" beyond the 32-bit real range at Model.msh, line 7.", {"out.csv"}},
         // powscale: a factor of 1e308 made an infinite Joule power.
         {"factor 1e308", "powscale",
          [](const WorkFolder& wf) {

@@ -125,5 +125,6 @@ TEST(Conversion, ControlFileByKind)
     EXPECT_EQ(bad.outcome.status, 1);
     EXPECT_EQ(bad.outcome.log, "      Error. integer parameter over the limit. ip = 1 \n"
                                "             at line : 4 0 0 0\n"
-                               "             field 1 \"4\" above 3 at in.txt, line 1.\n");
+                               "             kind \"4\" outside 0 to 3 at pw-cntl-data.txt, "
+                               "line 1.\n");
 }

@@ -1,6 +1,9 @@
 // The power step's files and errors: the table and the end record, the
 // impressed-field records, the element limit and the messages of records
 // that are short or belong to another element.
+#include <cstring>
+#include <string>
+
 #include "losscalc_fixture.hpp"
 #include "pw_steps.hpp"
 
@@ -174,9 +177,14 @@ TEST(PowerFiles, TimeStepZeroWithPreviousResultsIsAnError)
     pw_cntl pc = base_cntl(1, 0);
     pc.isw_prev = 1;
     pc.delta_t = -0.5;
+    std::strcpy(pc.delta_t_text, "-0.5");
     const selka_test::Outcome o = run_power(wf, pc);
     EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.log, head + "      Error. time step(delta_t) is zero.\n");
+    const std::string form = "time step delta_t (s) \"-0.5\" below the zero tolerance 1e-60: the "
+                             "previous-step results (isw_prev 1) are divided by it at "
+                             "pw-cntl-data.txt, line 4";
+    EXPECT_EQ(o.log, head + "      Error. time step(delta_t) is zero.\n             " + form +
+                         ".\n");
 }
 
 TEST(PowerFiles, MissingPreviousStepFileIsANote)

@@ -170,22 +170,33 @@ TEST(Totals, ErrorsOfTheRangesAndOfTheFilesReadInStep)
     const std::vector<Case> cases = {
         {"negative element count", "5 1 1\n0 0 0\n0 0 0\n", keep,
          "      Error. in pw-setsum-data.txt(r1).\n             loop of noe is illegal.\n"
-         "             at line : 5 1 1\n",
+         "             at line : 5 1 1\n"
+         "             last \"1\" runs away from the first, 5, by the step 1: the range "
+         "selects nothing at pw-setsum-data.txt, line 1.\n",
          false},
         {"negative property count", "0 0 0\n3 1 0\n0 0 0\n", keep,
          "      Error. in pw-setsum-data.txt(r2).\n             loop of nop is illegal.\n"
-         "             at line : 3 1 0\n",
+         "             at line : 3 1 0\n"
+         "             last \"1\" runs away from the first, 3, by the step 1: the range "
+         "selects nothing at pw-setsum-data.txt, line 2.\n",
          false},
         // Running away from its last value, a range selects nothing.
         {"empty element range", "5 4 1\n0 0 0\n0 0 0\n", keep,
          "      Error. in pw-setsum-data.txt(r1).\n             loop of noe is illegal.\n"
-         "             at line : 5 4 1\n",
+         "             at line : 5 4 1\n"
+         "             last \"4\" runs away from the first, 5, by the step 1: the range "
+         "selects nothing at pw-setsum-data.txt, line 1.\n",
          false},
         {"element over the limit", "8 12 2\n0 0 0\n0 0 0\n", keep,
-         "      Error. finite element no. over the limit.\n             at line : 8 12 2\n",
+         "      Error. finite element no. over the limit.\n             at line : 8 12 2\n"
+         "             last \"12\" names element 12, outside 1 to maxfelm = 11 at "
+         "pw-setsum-data.txt, line 1.\n",
          false},
         {"property over the limit", "0 0 0\n11 0 0\n0 0 0\n", keep,
-         "      Error. prop no. over the limit.\n             at line : 11 0 0\n", false},
+         "      Error. prop no. over the limit.\n             at line : 11 0 0\n"
+         "             first \"11\" names property 11, outside 1 to maxprp = 10 at "
+         "pw-setsum-data.txt, line 2.\n",
+         false},
         {"no end line", ten_ranges, keep,
          "      Error. in pw-setsum-data.txt(r).\n"
          "             There is no end-data(noes=0),\n"

@@ -1,9 +1,9 @@
 // The probe tools' post, point and mesh files taken only whole and in step
 // with the mesh: a value line or an id line written twice, a wrong number,
 // a block or a point list without its end line, a record whose line lacks
-// its values, a cut element block, a number beyond the count line and
-// tables the count line cannot have each end the run with 1, the error
-// with the file and line, and no output.
+// its values, a cut element block, a number beyond the count line, a post
+// file of another model and tables the count line cannot have each end the
+// run with 1, the error with the file and line, and no output.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -79,16 +79,22 @@ TEST(ProbeInputChecks, PostFilesOutOfStepWithTheMesh)
          "** error,post data id 10 at the place of geom node 2 in rdpost at Temp.pst, line 6\n",
          "Temp.pst, line 6"},
         {"value line doubled", &probeheat2, in.msh, temp_doubled, illegal_node,
-         "at Temp.pst, line 6: 10"},
+         "node number \"10\" is beyond the 9 nodes of the mesh Model.msh: the post file holds "
+         "nodes the mesh has not, so it belongs to another model, or a line is written twice "
+         "or lost at Temp.pst, line 6."},
         {"value line doubled", &probeval2, in.msh, doubled_line(in.model, 3),
-         "      Error. illegal integer parameter. ip = 1 \n", "at Model.pst, line 4: 1.000000"},
+         "      Error. illegal integer parameter. ip = 1 \n",
+         "node number \"1.000000\" is no integer: a decimal number where an integer is due at "
+         "Model.pst, line 4."},
         {"node 3 numbered 2", &probeheat, in.msh, temp_wrong_id,
          "** error,post data id 2 at the place of geom node 3 in rdpost at Temp.pst, line 8\n",
          "Temp.pst, line 8"},
         {"node 3 numbered 2", &probeheat2, in.msh, temp_wrong_id, illegal_node,
-         "at Temp.pst, line 8: 2"},
+         "node number \"2\" follows node 2: the numbers ascend, so a record is written twice or a "
+         "value line is lost at Temp.pst, line 8."},
         {"node 3 numbered 2", &probeval2, in.msh, with_line(in.model, 6, "2"), illegal_node,
-         "at Model.pst, line 6: 2"},
+         "node number \"2\" follows node 2: the numbers ascend, so a record is written twice or a "
+         "value line is lost at Model.pst, line 6."},
         // Nodes 3 to 6 passed over: the first has no record.
         {"node 3 numbered 7", &probeval2, in.msh, with_line(in.model, 6, "7"),
          "   Error. in rd_pst ... no record of node 3. \n", "at Model.pst, line 6: 7"},
@@ -100,7 +106,9 @@ TEST(ProbeInputChecks, PostFilesOutOfStepWithTheMesh)
          with_line(with_line(in.model, 25, nullptr), 24, nullptr),
          "   Error. in rd_pst ... no record of elem 2. \n", "at Model.pst, line 24: 3"},
         {"element 2 numbered 1", &probeval2, in.msh, with_line(in.model, 24, "1"),
-         "   Error. in rd_pst ... elem-format is illegal. \n", "at Model.pst, line 24: 1"},
+         "   Error. in rd_pst ... elem-format is illegal. \n",
+         "element number \"1\" follows element 1: the numbers ascend, so a record is written "
+         "twice or a value line is lost at Model.pst, line 24."},
         {"no end line", &probeheat, in.msh, temp_no_end,
          "** error,end of file before the -1 ending the post data in rdpost at Temp.pst, "
          "line 22\n",
@@ -119,13 +127,53 @@ TEST(ProbeInputChecks, PostFilesOutOfStepWithTheMesh)
         {"id line doubled", &probeheat2, in.msh, doubled_line(in.temp2, 6),
          "   Error. in rd_pst ... the line holds 1 of the 2 temperatures that the step count "
          "of line 2 asks. \n",
-         "at Temp.pst, line 7: 2"},
+         "the line of node 2 holds 1 of the 2 temperatures that the step count of line 2 asks "
+         "at Temp.pst, line 7."},
         // Element 1's number (line 22) written twice: B would be 1, 0.5, ...
         {"id line doubled", &probeval2, in.msh, doubled_line(in.model, 22),
          "      Error. ip<=0 or ip>naprm. \n", "at Model.pst, line 23: 1"},
         {"id line doubled", &probeval, in.msh, doubled_line(in.model, 22),
          "      Error. 1 of 9 values on the line of element 1 in post file : Model.pst, line 23\n",
          "Model.pst, line 23"},
+    };
+    for (const Case& c : cases)
+        run_case(c);
+}
+
+// A post file written for another model (a larger grid, or the same nodes
+// with more elements) read with this model's mesh: it is named as such at
+// the first record the mesh does not have.
+TEST(ProbeInputChecks, APostFileOfAnotherModel)
+{
+    const Inputs in;
+    std::vector<MshNode> nodes;
+    std::vector<MshElem> elems;
+    selka_test::msh_grid(3, 2, 10.0, false, [](int, int) { return 1; }, nodes, elems);
+    const std::string larger_temp = temp_pst(nodes, 1);
+    const std::string larger_model = model_pst(nodes, elems.size());
+    const std::string more_elements = model_pst(in.nodes, in.elems.size() + 1);
+    const std::string more_nodes =
+        "the post file holds more nodes than the mesh, so it belongs to another model";
+    const Case cases[] = {
+        // Node 10's number: line 2 k + 2 of Temp.pst, 2 k of Model.pst.
+        {"a larger grid", &probeheat2, in.msh, larger_temp,
+         "   Error. in rd_pst ... node-format is illegal. \n",
+         "node number \"10\" is beyond the 9 nodes of the mesh Model.msh: " + more_nodes +
+             " at Temp.pst, line 22."},
+        {"a larger grid", &probeval2, in.msh, larger_model,
+         "   Error. in rd_pst ... node-format is illegal. \n",
+         "node number \"10\" is beyond the 9 nodes of the mesh Model.msh: " + more_nodes +
+             " at Model.pst, line 20."},
+        {"a larger grid", &probeheat, in.msh, larger_temp,
+         "** error,different number of geom vs post data\n",
+         "the post file holds more node records than the 9 nodes of the geometry, so it "
+         "belongs to another model at Temp.pst, line 22."},
+        // Element 5's number on line 2 N + 2 j + 2.
+        {"one element more", &probeval2, in.msh, more_elements,
+         "   Error. in rd_pst ... elem-format is illegal. \n",
+         "element number \"5\" is beyond the 4 elements of the mesh Model.msh: the post file "
+         "holds more elements than the mesh, so it belongs to another model at Model.pst, "
+         "line 30."},
     };
     for (const Case& c : cases)
         run_case(c);

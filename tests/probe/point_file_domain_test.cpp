@@ -20,23 +20,26 @@ TEST(ProbePointFileDomain, Probeheat2NumbersArePlacesOneToN)
         const char* name;
         std::string pin;
         std::string error;   // the log's error line
-        std::string where;   // standard error: the file, line and text
+        std::string where;   // standard error: the field, why, the file and line
     };
     const Case cases[] = {
         // Only places 1 and 2 were visited: point 3 was not written.
         {"a gap", "1 0.005 0.005\n3 0.015 0.015\n0\n",
          "   Error. in rd_pin ... point no. 3 beyond the 2 points of the file: the numbers are "
          "the points' places, 1 to n without gaps. \n",
-         "at Model.pin, line 2: 3 0.015 0.015"},
+         "point number \"3\" is beyond the 2 points of the file: the numbers are the points' "
+         "places, 1 to n without gaps at Model.pin, line 2."},
         {"a gap, out of order", "\xEF\xBB\xBF" "4 0.005 0.005\r\n1 0.015 0.015\r\n2 0 0\r\n0\r\n",
          "   Error. in rd_pin ... point no. 4 beyond the 3 points of the file: the numbers are "
          "the points' places, 1 to n without gaps. \n",
-         "at Model.pin, line 1: 4 0.005 0.005"},
+         "point number \"4\" is beyond the 3 points of the file: the numbers are the points' "
+         "places, 1 to n without gaps at Model.pin, line 1."},
         // The second point 1 took the first one's place.
         {"a number twice", "1 0.005 0.005\n1 0.015 0.015\n0\n",
          "   Error. in rd_pin ... point no. 1 given twice: the numbers are the points' places, "
          "1 to n, each once. \n",
-         "at Model.pin, line 2: 1 0.015 0.015"},
+         "point number \"1\" is given twice (lines 1 and 2): the numbers are the points' "
+         "places, 1 to n, each once at Model.pin, line 2."},
     };
     for (const Case& c : cases) {
         WorkFolder w;

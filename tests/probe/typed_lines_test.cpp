@@ -97,7 +97,7 @@ TEST(ProbeTypedLines, TabsSeparateFieldsInEveryFile)
     cases.push_back({"tab line refused", &probeval2, in.msh, in.model, "1\t0.005\tx\n0\n", 1,
                      {"      Error. illegal double parameter. ip = 3 \n",
                       "             at line : 1\t0.005\tx\n"},
-                     "illegal double parameter. ip = 3 at Model.pin, line 1: 1 0.005 x"});
+                     "probeval2: Error. y (m) \"x\" is no number at Model.pin, line 1."});
     for (const Case& c : cases)
         run_case(c);
 }
@@ -139,23 +139,29 @@ TEST(ProbeTypedLines, RefusedLinesShowWhatATerminalHides)
     const std::string pin_mark = "1 0.005 0.005\n\xEF\xBB\xBF" "2 0.015 0.015\n0\n";
     const std::string shown = "<U+FEFF>2 0.015 0.015";
     std::vector<Case> cases;
+    const std::string mark_why = ": a byte-order mark <U+FEFF> inside the file (a reader skips "
+                                 "one only before the file's first line) at Model.pin, line 2.";
     for (const Tool* t : {&probeval2, &probeheat2, &probeval})
         cases.push_back({"a mark at the start of line 2", t, in.msh, post_of(in, *t), pin_mark, 1,
                          {"             at line : " + shown + "\n", mark_inside},
-                         "at Model.pin, line 2: " + shown + " (<U+FEFF> is " + mark_inside});
+                         "point number \"<U+FEFF>2\" is no " +
+                             std::string(t == &probeval ? "number" : "integer") + mark_why});
     cases.push_back({"a mark at the start of line 2", &probeheat, in.msh, in.temp, pin_mark, 1,
                      {"      Error. Model.pin, line 2: \"<U+FEFF>2\" is not an integer\n",
                       mark_inside},
-                     "probeheat: Error. Model.pin, line 2: \"<U+FEFF>2\" is not an integer"});
+                     "probeheat: Error. point number \"<U+FEFF>2\" is no integer" + mark_why});
     // A no-break space looks like a blank and separates nothing.
     cases.push_back({"a no-break space", &probeval2, in.msh, in.model,
                      "1 0.005\xC2\xA0" "0.005\n0\n", 1,
                      {"             at line : 1 0.005<U+00A0>0.005\n"},
-                     "at Model.pin, line 1: 1 0.005<U+00A0>0.005 (log probe.log)"});
+                     "x (m) \"0.005<U+00A0>0.005\" is no number: a no-break space <U+00A0> that "
+                     "looks like a blank and separates no fields at Model.pin, line 1. (log "
+                     "probe.log)"});
     cases.push_back({"a control byte and a Latin-1 byte", &probeval2, in.msh, in.model,
                      "1 0.005 0.005\x01\xB5\n0\n", 1,
                      {"             at line : 1 0.005 0.005\\x01\\xB5\n"},
-                     "at Model.pin, line 1: 1 0.005 0.005\\x01\\xB5 (log probe.log)"});
+                     "y (m) \"0.005\\x01\\xB5\" is no number: a byte a terminal does not show "
+                     "(\\x01) at Model.pin, line 1. (log probe.log)"});
     for (const Case& c : cases)
         run_case(c);
 }
@@ -173,10 +179,11 @@ TEST(ProbeTypedLines, ProbevalPostErrorsBlankLinesAndShortStepLines)
     const Case cases[] = {
         {"an id that is no integer", &probeval, in.msh, post_bar, "1 0.005 0.005\n0\n", 1,
          {"      Error. Model.pst, line 2: \"Bar\" is not an integer\n"},
-         "probeval: Error. Model.pst, line 2: \"Bar\" is not an integer (log probe.log)"},
+         "probeval: Error. node id \"Bar\" is no integer at Model.pst, line 2. (log probe.log)"},
         {"a value that is no number", &probeval, in.msh, with_line(in.model, 3, "1.0x"),
          "1 0.005 0.005\n0\n", 1, {"      Error. Model.pst, line 3: \"1.0x\" is not a number\n"},
-         "probeval: Error. Model.pst, line 3: \"1.0x\" is not a number (log probe.log)"},
+         "probeval: Error. value of node 1 \"1.0x\" is no number: a unit typed in the cell (the "
+         "number alone is read) at Model.pst, line 3. (log probe.log)"},
         {"a blank line before points", &probeval, in.msh, in.model,
          "1 0.005 0.005\n\n2 0.015 0.015\n0\n", 0, {"   " + note}, "probeval: " + note, 1},
         {"a blank last line", &probeval, in.msh, in.model, "1 0.005 0.005\n2 0.015 0.015\n\n", 0,
@@ -187,7 +194,8 @@ TEST(ProbeTypedLines, ProbevalPostErrorsBlankLinesAndShortStepLines)
          "1 0.005 0.005\n0\n", 1,
          {"   Error. in rd_pst ... the line holds 2 of the 3 temperatures that the step count "
           "of line 2 asks. \n"},
-         "at Temp.pst, line 5: 10, 20"},
+         "the line of node 1 holds 2 of the 3 temperatures that the step count of line 2 asks "
+         "at Temp.pst, line 5."},
     };
     for (const Case& c : cases)
         run_case(c);

@@ -183,7 +183,10 @@ TEST(Probeheat, RefusedInputsEndWithTheirLine)
     struct Case {
         const char* name;
         std::string msh, pst, ctl;   // empty: the file is missing
-        std::string line;
+        std::string line;   // the log's last lines, before the form when given
+        // A refused record or field in the one form: the log's last line
+        // after `line`, and the error on standard error.
+        std::string form = "";
     };
     const Case cases[] = {
         {"missing control", msh, pst, "", "** error,can't open input file : ctl.txt\n"},
@@ -203,7 +206,9 @@ TEST(Probeheat, RefusedInputsEndWithTheirLine)
         {"30001 post records", full_msh, big_pst, "0\n",
          "** error,post data over limit in rdpost\n"},
         {"one post record fewer", msh, fewer, "0\n",
-         "** error,different number of geom vs post data\n"},
+         "** error,different number of geom vs post data\n",
+         "the post file ends its node records after 3 of the 4 nodes of the geometry: a record "
+         "left out, or a file of another model at Temp.pst, line 10"},
         // The second temperature would be read from the next line.
         {"temperatures cut short", msh, "TEMP\n2\nNODE\n1\n5\n", "0\n",
          "** error,the line of node 1 holds 1 of its 2 temperatures in rdpost at Temp.pst, "
@@ -215,7 +220,8 @@ TEST(Probeheat, RefusedInputsEndWithTheirLine)
          "** error,the line of element 1 lacks its type, region and four nodes in rdgeo at "
          "Model.msh, line 12\n"},
         {"a point that is not a number", msh, pst, "1 0.001 zero\n0\n",
-         "ctl.txt, line 1: \"zero\" is not a number\n"},
+         "ctl.txt, line 1: \"zero\" is not a number\n",
+         "y (m) \"zero\" is no number at ctl.txt, line 1"},
     };
     for (const Case& c : cases) {
         WorkFolder w;
@@ -227,8 +233,15 @@ TEST(Probeheat, RefusedInputsEndWithTheirLine)
             w.write("ctl.txt", c.ctl);
         EXPECT_EQ(w.run("probeheat", args), 1) << c.name;
         const std::string log = w.read("heat.log");
-        ASSERT_GE(log.size(), c.line.size()) << c.name;
-        EXPECT_EQ(log.substr(log.size() - c.line.size()), c.line) << c.name << "\n" << log;
+        const std::string tail = c.form.empty() ? c.line
+                                                : c.line + "             " + c.form + ".\n";
+        ASSERT_GE(log.size(), tail.size()) << c.name;
+        EXPECT_EQ(log.substr(log.size() - tail.size()), tail) << c.name << "\n" << log;
+        if (!c.form.empty()) {
+            EXPECT_NE(w.stderr_text().find("probeheat: Error. " + c.form + "."),
+                      std::string::npos)
+                << c.name << w.stderr_text();
+        }
     }
 
     WorkFolder w;

@@ -2,6 +2,7 @@
 // and memory plan, runs that must end, and refused inputs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -193,8 +194,11 @@ TEST(Probeval, RefusedInputs)
         const char* name;
         const char* post;    // nullptr: missing
         const char* ctl;     // nullptr: missing
-        std::string line;    // the log's last lines
+        std::string line;    // the log's last lines, before the form when given
         const char* where;   // named on standard error, when given
+        // A refused field in the one form: the log's last line after
+        // `line`, and the error on standard error.
+        std::string form = "";
     };
     const char* const grid = "TITL\n-1\nEVAL\n1\n1,2,3,4,0.01,0.02,0,1e-6,9\n-1\n";
     const std::string cut82 = "1 0.01" + std::string(70, ' ') + "0.0512\n0\n";
@@ -212,7 +216,8 @@ TEST(Probeval, RefusedInputs)
          "      Error. 0 of 1 values on the line of node 1 in post file : post.pst, line 3\n",
          nullptr},
         {"an id that is not a number", "TITL\n1\n0.5\nx\n", "1 0 0\n0\n",
-         "post.pst, line 4: \"x\" is not an integer\n", nullptr},
+         "post.pst, line 4: \"x\" is not an integer\n", nullptr,
+         "node id \"x\" is no integer at post.pst, line 4"},
         // Without its blocks a post file gave zeros at every point.
         {"empty post file", "", "1 0.01 0.02\n0\n",
          "      Error. end of file before the title in post file : post.pst, line 1\n", nullptr},
@@ -244,38 +249,53 @@ TEST(Probeval, RefusedInputs)
          "1 0.01 0.02\n0\n", "      Error. element id 1 after id 2 in post file : post.pst, line 6\n",
          nullptr},
         // A coordinate that is no number was read as 0.
-        {"y inf", grid, "1 0.01 inf\n0\n", "             at line : 1 0.01 inf\n",
+        {"y inf", grid, "1 0.01 inf\n0\n", "             at line : 1 0.01 inf\n", nullptr,
+         "y (m) \"inf\" is no number: no finite number (only decimal numbers are read) at "
          "ctl.txt, line 1"},
         {"x nan", grid, "1 0.01 0.02\n2 nan 0.02\n0\n", "             at line : 2 nan 0.02\n",
+         nullptr,
+         "x (m) \"nan\" is no number: no finite number (only decimal numbers are read) at "
          "ctl.txt, line 2"},
-        {"y 1e309", grid, "1 0.01 1e309\n0\n", "             at line : 1 0.01 1e309\n",
-         "ctl.txt, line 1"},
-        {"y abc", grid, "1,0.01,abc\n0\n", "             at line : 1,0.01,abc\n",
-         "ctl.txt, line 1"},
+        {"y 1e309", grid, "1 0.01 1e309\n0\n", "             at line : 1 0.01 1e309\n", nullptr,
+         "y (m) \"1e309\" beyond the 64-bit real range at ctl.txt, line 1"},
+        // Of the right size, but with more exponent digits than are read.
+        {"y 5e-003", grid, "1 0.01 5e-003\n0\n", "             at line : 1 0.01 5e-003\n",
+         nullptr,
+         "y (m) \"5e-003\" is no number: an exponent of more than two digits, which this "
+         "reader does not take at ctl.txt, line 1"},
+        {"y abc", grid, "1,0.01,abc\n0\n", "             at line : 1,0.01,abc\n", nullptr,
+         "y (m) \"abc\" is no number at ctl.txt, line 1"},
         {"y 0.05x", grid, "1 0.01 0.05x\r\n0\r\n", "             at line : 1 0.01 0.05x\n",
+         nullptr,
+         "y (m) \"0.05x\" is no number: a unit typed in the cell (the number alone is read) at "
          "ctl.txt, line 1"},
         {"z 1.2.3", grid, "1 0.01 0.02 1.2.3\n0\n", "             at line : 1 0.01 0.02 1.2.3\n",
-         "ctl.txt, line 1"},
+         nullptr, "z (m) \"1.2.3\" is no number at ctl.txt, line 1"},
         {"point number abc", grid, "abc 0.01 0.02\n0\n", "             at line : abc 0.01 0.02\n",
-         "ctl.txt, line 1"},
+         nullptr, "point number \"abc\" is no number at ctl.txt, line 1"},
         // Read as another number before: a point number 1e10 or 0.4 as 0
         // (the end of the list), 2147483648 saturated, 2.5 as 3; a y of
         // 0.0512 ending in column 82 as 0.05, in column 83 as 0.
         {"point number 1e10", grid, "1 0.01 0.02\n1e10 0.01 0.02\n3 0.01 0.02\n0\n",
          "      Error. integer parameter over the limit. ip = 1 \n"
          "             at line : 1e10 0.01 0.02\n",
-         "ctl.txt, line 2"},
+         nullptr, "point number \"1e10\" beyond the 32-bit integer range at ctl.txt, line 2"},
         {"point number 2147483648", grid, "2147483648 0.01 0.02\n0\n",
          "      Error. integer parameter over the limit. ip = 1 \n"
          "             at line : 2147483648 0.01 0.02\n",
-         "ctl.txt, line 1"},
+         nullptr,
+         "point number \"2147483648\" beyond the 32-bit integer range at ctl.txt, line 1"},
         {"point number 0.4", grid, "0.4 0.01 0.02\n0\n",
          "      Error. illegal integer parameter. ip = 1 \n"
          "             at line : 0.4 0.01 0.02\n",
+         nullptr,
+         "point number \"0.4\" is no integer: a decimal number where an integer is due at "
          "ctl.txt, line 1"},
         {"point number 2.5", grid, "2.5 0.01 0.02\n0\n",
          "      Error. illegal integer parameter. ip = 1 \n"
          "             at line : 2.5 0.01 0.02\n",
+         nullptr,
+         "point number \"2.5\" is no integer: a decimal number where an integer is due at "
          "ctl.txt, line 1"},
         {"82-column line", grid, cut82.c_str(),
          "      Error. no. of character a line over the limit(80). \n"
@@ -295,8 +315,15 @@ TEST(Probeval, RefusedInputs)
         w.write("out.csv", "kept\n");
         EXPECT_EQ(w.run("probeval", args), 1) << c.name;
         const std::string log = w.read("probeval.log");
-        ASSERT_GE(log.size(), c.line.size()) << c.name;
-        EXPECT_EQ(log.substr(log.size() - c.line.size()), c.line) << c.name << log;
+        const std::string tail = c.form.empty() ? c.line
+                                                : c.line + "             " + c.form + ".\n";
+        ASSERT_GE(log.size(), tail.size()) << c.name;
+        EXPECT_EQ(log.substr(log.size() - tail.size()), tail) << c.name << log;
+        if (!c.form.empty()) {
+            EXPECT_NE(w.stderr_text().find("probeval: Error. " + c.form + ". (log"),
+                      std::string::npos)
+                << c.name << w.stderr_text();
+        }
         if (c.where) {
             EXPECT_NE(w.stderr_text().find(c.where), std::string::npos)
                 << c.name << w.stderr_text();
@@ -313,6 +340,70 @@ TEST(Probeval, RefusedInputs)
 
 // The reader's own forms stay numbers: a Fortran exponent letter, an
 // exponent without its letter, empty fields of repeated commas.
+// A post file cut inside the leading blanks of an id line, as a copy
+// stopped at a disk block leaves one written with the ids right-aligned in
+// five columns: the blanks are no -1, so the block has lost its end and
+// the file is refused at that line, never read as a model of the records
+// before the cut (whose fit would give the point another field).
+TEST(Probeval, PostFileCutInsideTheBlanksOfAnIdLine)
+{
+    std::string whole = post_text(grid_centres(6, 6, 0.01, bilinear));
+    // Ids right-aligned in five columns: "    7" for "7".
+    std::string padded;
+    for (const std::string& line : lines_of(whole)) {
+        const bool id = !line.empty() && line.find_first_not_of("-0123456789 ") == std::string::npos;
+        padded += (id ? std::string(5 - std::min<std::size_t>(5, line.size()), ' ') : "") + line +
+                  "\n";
+    }
+    // The 1-based number of the first (or last) line holding `text`, and the
+    // file up to its first two characters (blanks of an id line).
+    const auto cut_in = [&](const std::string& text, bool last, int& line_no) {
+        const std::string line = "\n" + text + "\n";
+        const std::size_t at = (last ? padded.rfind(line) : padded.find(line)) + 1;
+        line_no = 1 + static_cast<int>(std::count(padded.begin(), padded.begin() + at, '\n'));
+        return padded.substr(0, at + 2);
+    };
+    // The point lies among the elements after element 20: a model of the
+    // first 20 records would not hold it.
+    const std::string ctl = "1 0.0453 0.0447\n0\n";
+    struct Row {
+        const char* name;
+        std::string id;   // the id line cut in its blanks
+        bool last;        // its last line of the file, else its first
+        const char* block;
+    };
+    const Row rows[] = {
+        {"node 2's id", "    2", false, "node block"},
+        {"element 21's id", "   21", false, "element block"},
+        {"the element block's -1", "   -1", true, "element block"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        int line_no = 0;
+        const std::string cut = cut_in(r.id, r.last, line_no);
+        ASSERT_EQ(cut.substr(cut.size() - 2), "  ");
+        WorkFolder w;
+        w.write("post.pst", cut);
+        w.write("ctl.txt", ctl);
+        w.write("out.csv", "an earlier run's values\n");
+        EXPECT_EQ(w.run("probeval", args), 1) << w.read("probeval.log");
+        const std::string where = "post.pst, line " + std::to_string(line_no);
+        EXPECT_NE(w.read("probeval.log")
+                      .find("      Error. end of file before the -1 ending the " +
+                            std::string(r.block) + " in post file : " + where + "\n"),
+                  std::string::npos)
+            << w.read("probeval.log");
+        EXPECT_NE(w.stderr_text().find(where), std::string::npos) << w.stderr_text();
+        EXPECT_FALSE(w.exists("out.csv"));
+    }
+    // The whole padded file gives the field at the point.
+    WorkFolder w;
+    w.write("post.pst", padded);
+    w.write("ctl.txt", ctl);
+    ASSERT_EQ(w.run("probeval", args), 0) << w.read("probeval.log");
+    EXPECT_EQ(lines_of(w.read("out.csv")), std::vector<std::string>{exact_line(0.0453, 0.0447)});
+}
+
 TEST(Probeval, ControlNumberForms)
 {
     WorkFolder w;

@@ -1,0 +1,32 @@
+// The refusal of a value that the free-list reader (preproc/freelist) of
+// probeval's post file and probeheat's three files could not read: the
+// reader's message in the log, the value in the one form of a refused
+// field after it and on standard error.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "domain_text.hpp"
+#include "freelist.hpp"
+#include "pb_line.hpp"
+#include "pw_text_form.hpp"
+
+// "      Error. <reader's message>" and "             <field> "<text>" <why>
+// at <file>, line <n>." in the log; the form on standard error. integer:
+// the value read was an integer.
+[[noreturn]] inline void pb_list_refuse(const FreeList& fl, const char* file,
+                                        const t_field_name& field, bool integer, FILE* log)
+{
+    const std::string& text = fl.token();
+    const std::string& error = fl.error();
+    std::string why;
+    if (error.ends_with("is out of the integer range"))
+        why = "beyond the 32-bit integer range";
+    else if (error.ends_with("is out of the real range"))
+        why = "beyond the 64-bit real range";
+    else
+        why = pw_why_no_number(text, integer, fl.current_line(), file,
+                               pw_separators::blanks_tabs_commas);
+    pb_fail_form(log, error, t_domain_text(field, text, why, file, fl.line()));
+}
