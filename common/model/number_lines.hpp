@@ -34,6 +34,11 @@ public:
             seen_.emplace_back(number, line);
     }
 
+    // True where add takes the line of every number (the short lists, a
+    // pipe, the second reading): a caller whose line costs a call may leave
+    // it out (0) otherwise.
+    bool keeps_lines() const { return keep_; }
+
     // Run once the list has ended: two records of one number end the run
     // with "      Error. <what> no. <n> is given twice: lines <a> and <b> of
     // <file>." (the first two lines of the smallest such number). A list

@@ -78,7 +78,8 @@ void t_rd_fixc_node_text(const cntl& c, const t_fixc_list_names& names,
 {
     const int nv = text_phase ? 2 : 1;
     // A node fixed twice took its last line's value without a word. Each
-    // is kept by the offset just past its line.
+    // is kept by the offset just past its line, where the list keeps them
+    // (ftell asks the system each time).
     t_number_lines numbers(in);
     const auto parse = [&](const t_param_line& p) {
         t_fixc_node<V> n{};
@@ -87,7 +88,7 @@ void t_rd_fixc_node_text(const cntl& c, const t_fixc_list_names& names,
         n.noi = p.get_int(2 + nv, 0, c.maxnog, log);
         n.acoef = p.get_dbl(3 + nv, -huge, huge, log);
         if (n.nog != 0)
-            numbers.add(n.nog, std::ftell(in));
+            numbers.add(n.nog, numbers.keeps_lines() ? std::ftell(in) : 0);
         return n;
     };
     convert_list<t_fixc_node<V>>(c.maxnog, 3 + nv, names, in, out, log, parse);
