@@ -1,6 +1,7 @@
 #include "model/number_lines.hpp"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "log_lines.hpp"
 
@@ -18,6 +19,9 @@ void t_number_lines::check_unique(const char* what, const char* file, FILE* log,
         if (!keep_) {
             if (std::fseek(text_, start_, SEEK_SET) != 0)
                 t_fail_struct_io(log, file, "r");
+            // As many entries as the first reading gave: the list
+            // grows by no copy.
+            seen_.reserve(static_cast<std::size_t>(count_));
             keep_ = true;
             read_again();
         }

@@ -30,6 +30,7 @@ public:
         if (number <= last_)
             rising_ = false;
         last_ = number;
+        ++count_;
         if (keep_)
             seen_.emplace_back(number, line);
     }
@@ -56,6 +57,7 @@ private:
     bool keep_ = true;
     bool rising_ = true;
     int last_ = INT_MIN;
+    long count_ = 0;   // the entries added
     std::vector<std::pair<int, long>> seen_;
 };
 
