@@ -11,16 +11,13 @@ namespace {
 
 constexpr int type_limit = 1000000000;
 
-} // namespace
-
-void t_rd_felm_data(cntl c, FILE* felm_txt, FILE* felms_struct, FILE* log,
-                    t_felm_type_set set)
+// Reads the element records from where felm_txt stands to the end line,
+// giving each number to `numbers` and writing each record to felms_struct
+// (none when it is nullptr: the numbers read again).
+void read_elements(const cntl& c, FILE* felm_txt, FILE* felms_struct, FILE* log,
+                   t_felm_type_set set, t_number_lines& numbers)
 {
-    t_log_in_func(log, "t_rd_felm_data");
-    t_log_reading(log, "t-felm-data.txt");
-
     t_param_line p;
-    t_number_lines numbers;
     long line = 0;   // the last line read
     for (int count = 0; count < c.maxfelm; ++count) {
         p.read_count(felm_txt, log, 3);
@@ -32,8 +29,7 @@ void t_rd_felm_data(cntl c, FILE* felm_txt, FILE* felms_struct, FILE* log,
         const t_field_name nop_name{"property no. nop of an element"};
         int nop = p.get_int_in(3, 0, c.maxprp, nop_name, log);
         if (noe == 0) {
-            numbers.check_unique("element", "t-felm-data.txt", log);
-            if (!t_write_felms(felms_struct, rec))
+            if (felms_struct != nullptr && !t_write_felms(felms_struct, rec))
                 t_fail_struct_io(log, "t-felms-struct.tmp", "w");
             return;
         }
@@ -79,8 +75,22 @@ void t_rd_felm_data(cntl c, FILE* felm_txt, FILE* felms_struct, FILE* log,
                 rec.node[slot++] = node;
             }
         }
-        if (!t_write_felms(felms_struct, rec))
+        if (felms_struct != nullptr && !t_write_felms(felms_struct, rec))
             t_fail_struct_io(log, "t-felms-struct.tmp", "w");
     }
     t_fail_no_end_data(log, "t-felm-data.txt", "noe", "maxfelm");
+}
+
+} // namespace
+
+void t_rd_felm_data(cntl c, FILE* felm_txt, FILE* felms_struct, FILE* log,
+                    t_felm_type_set set)
+{
+    t_log_in_func(log, "t_rd_felm_data");
+    t_log_reading(log, "t-felm-data.txt");
+
+    t_number_lines numbers(felm_txt);
+    read_elements(c, felm_txt, felms_struct, log, set, numbers);
+    numbers.check_unique("element", "t-felm-data.txt", log, nullptr,
+                         [&] { read_elements(c, felm_txt, nullptr, log, set, numbers); });
 }

@@ -1,6 +1,7 @@
 #include "model/node_read.hpp"
 
 #include <cstdio>
+#include <span>
 #include <vector>
 
 #include "log_lines.hpp"
@@ -16,20 +17,13 @@ constexpr double coord_limit = 1e300;
 // Node angles of cylindrical systems are in degrees.
 constexpr double degree = 0.017453292222222222;
 
-} // namespace
-
-void t_rd_node_data(cntl c, FILE* lcs_struct, FILE* node_txt, FILE* nodes_struct,
-                    FILE* log)
+// Reads the node lines from where node_txt stands to the end line, giving
+// each number to `numbers` and writing each record to nodes_struct (none
+// when it is nullptr: the numbers read again).
+void read_nodes(const cntl& c, std::span<const t_lcs> lcs_data, FILE* node_txt,
+                FILE* nodes_struct, FILE* log, t_number_lines& numbers)
 {
-    t_log_in_func(log, "t_rd_node_data");
-
-    t_table<t_lcs> lcs_data;
-    t_alloc_lcs_data(lcs_data, c, log);
-    t_rd_lcs_struct(lcs_data, c, lcs_struct, log);
-
-    t_log_reading(log, "t-node-data.txt");
     t_param_line p;
-    t_number_lines numbers;
     for (int count = 0; count < c.maxnog; ++count) {
         p.read_count(node_txt, log, 5);
         int nog = p.get_int_in(1, 0, c.maxnog, {"node no. nog"}, log);
@@ -71,12 +65,28 @@ void t_rd_node_data(cntl c, FILE* lcs_struct, FILE* node_txt, FILE* nodes_struct
             rec.y = xyz[1];
             rec.z = xyz[2];
         }
-        if (!t_write_nodes(nodes_struct, rec))
+        if (nodes_struct != nullptr && !t_write_nodes(nodes_struct, rec))
             t_fail_struct_io(log, "t-nodes-struct.tmp", "w");
-        if (nog == 0) {
-            numbers.check_unique("node", "t-node-data.txt", log);
+        if (nog == 0)
             return;
-        }
     }
     t_fail_no_end_data(log, "t-node-data.txt", "nog", "maxnog");
+}
+
+} // namespace
+
+void t_rd_node_data(cntl c, FILE* lcs_struct, FILE* node_txt, FILE* nodes_struct,
+                    FILE* log)
+{
+    t_log_in_func(log, "t_rd_node_data");
+
+    t_table<t_lcs> lcs_data;
+    t_alloc_lcs_data(lcs_data, c, log);
+    t_rd_lcs_struct(lcs_data, c, lcs_struct, log);
+
+    t_log_reading(log, "t-node-data.txt");
+    t_number_lines numbers(node_txt);
+    read_nodes(c, lcs_data, node_txt, nodes_struct, log, numbers);
+    numbers.check_unique("node", "t-node-data.txt", log, nullptr,
+                         [&] { read_nodes(c, lcs_data, node_txt, nullptr, log, numbers); });
 }

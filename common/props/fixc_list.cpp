@@ -80,23 +80,27 @@ void t_rd_fixc_node_text(const cntl& c, const t_fixc_list_names& names,
 {
     const int nv = text_phase ? 2 : 1;
     // A node fixed twice took its last line's value without a word. Each
-    // is kept by the offset just past its line.
-    t_number_lines numbers;
-    convert_list<t_fixc_node<V>>(
-        c.maxnog, 3 + nv, names, in, out, log, [&](const t_param_line& p) {
-            t_fixc_node<V> n{};
-            n.nog = p.get_int_in(1, 0, c.maxnog, {"fixed node no. nog"}, log);
-            n.fai0 = get_value<V>(p, 2, text_phase, c.rad, log);
-            n.noi = p.get_int_in(2 + nv, 0, c.maxnog, {"independent node no. noi"}, log);
-            n.acoef = p.get_dbl_in(3 + nv, -huge, huge, {"coefficient acoef"}, log);
-            if (n.nog != 0)
-                numbers.add(n.nog, std::ftell(in));
-            return n;
-        });
-    numbers.check_unique("fixed node", names.text, log, [in](long past) {
-        const long next = t_line_at(in, past);
-        return next > 0 ? next - 1 : 0;
-    });
+    // is kept by the offset just past its line, where the list keeps them
+    // (ftell asks the system each time).
+    t_number_lines numbers(in);
+    const auto parse = [&](const t_param_line& p) {
+        t_fixc_node<V> n{};
+        n.nog = p.get_int_in(1, 0, c.maxnog, {"fixed node no. nog"}, log);
+        n.fai0 = get_value<V>(p, 2, text_phase, c.rad, log);
+        n.noi = p.get_int_in(2 + nv, 0, c.maxnog, {"independent node no. noi"}, log);
+        n.acoef = p.get_dbl_in(3 + nv, -huge, huge, {"coefficient acoef"}, log);
+        if (n.nog != 0)
+            numbers.add(n.nog, numbers.keeps_lines() ? std::ftell(in) : 0);
+        return n;
+    };
+    convert_list<t_fixc_node<V>>(c.maxnog, 3 + nv, names, in, out, log, parse);
+    numbers.check_unique(
+        "fixed node", names.text, log,
+        [in](long past) {
+            const long next = t_line_at(in, past);
+            return next > 0 ? next - 1 : 0;
+        },
+        [&] { convert_list<t_fixc_node<V>>(c.maxnog, 3 + nv, names, in, nullptr, log, parse); });
 }
 
 template void t_rd_fixc_edge_text<double>(const cntl&, const t_fixc_list_names&,

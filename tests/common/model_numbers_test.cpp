@@ -4,7 +4,9 @@
 // and a node of an undefined local system at its line.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "model/felm_read.hpp"
 #include "model/lcs_read.hpp"
@@ -13,6 +15,7 @@
 
 using model_test::after;
 using model_test::form;
+using model_test::i32_at;
 using model_test::limits;
 using model_test::run_step;
 using selka_test::Outcome;
@@ -23,11 +26,11 @@ namespace {
 // The end record of the local systems alone: no system.
 const std::string no_systems = std::string(4 + 4 + 8 * 12, '\0');
 
-Outcome nodes(WorkFolder& wf, const std::string& text, int isw_dim)
+Outcome nodes(WorkFolder& wf, const std::string& text, int isw_dim, int maxnog = 10)
 {
     wf.write("t-lcs-struct.tmp", no_systems);
     wf.write("t-node-data.txt", text);
-    const cntl c = limits(10, 10, 10, isw_dim);
+    const cntl c = limits(maxnog, 10, 10, isw_dim);
     return run_step(wf,
                     {{"t-lcs-struct.tmp", "rb"}, {"t-node-data.txt", "r"},
                      {"t-nodes-struct.tmp", "wb"}},
@@ -36,10 +39,10 @@ Outcome nodes(WorkFolder& wf, const std::string& text, int isw_dim)
                     });
 }
 
-Outcome elements(WorkFolder& wf, const std::string& text)
+Outcome elements(WorkFolder& wf, const std::string& text, int maxfelm = 10)
 {
     wf.write("t-felm-data.txt", text);
-    const cntl c = limits(30, 10, 5);
+    const cntl c = limits(30, maxfelm, 5);
     return run_step(wf, {{"t-felm-data.txt", "r"}, {"t-felms-struct.tmp", "wb"}},
                     [&](std::vector<FILE*>& f, FILE* log) {
                         t_rd_felm_data(c, f[0], f[1], log, t_felm_type_set::solver);
@@ -134,4 +137,110 @@ TEST(ModelNumbers, OneNumberTwiceOrANegativeRadiusIsRefused)
             EXPECT_EQ(after(o.log, r.node_text ? node_opening : felm_opening), r.tail);
         }
     }
+}
+
+namespace {
+
+// A long list: numbers[k] on the k-th record, each node on a line of its
+// own, each triangle on two.
+std::string node_text(const std::vector<int>& numbers, const char* start, const char* eol)
+{
+    std::string text = start;
+    for (int nog : numbers)
+        text += std::to_string(nog) + " 0 1.5 2.5 0" + eol;
+    return text + "0 0 0 0 0" + eol;
+}
+
+std::string element_text(const std::vector<int>& numbers)
+{
+    std::string text;
+    for (int noe : numbers)
+        text += std::to_string(noe) + " 203 1\n1 2 3\n";
+    return text + "0 0 0\n";
+}
+
+} // namespace
+
+// Long lists that rise but near their end: the check reads the list again
+// and sorts it, naming the lines a short list names (the smallest number
+// given twice, its first two lines), and writes each record once.
+TEST(ModelNumbers, ANumberOutOfOrderNearTheEndOfALongListIsFoundOnASecondReading)
+{
+    constexpr int count = 20000;
+    std::vector<int> rising(count);
+    for (int k = 0; k < count; ++k)
+        rising[k] = k + 1;
+    auto with = [&](std::vector<std::pair<int, int>> changes) {
+        std::vector<int> numbers = rising;
+        for (const auto& [line, number] : changes)
+            numbers[line - 1] = number;
+        return numbers;
+    };
+    const std::string last = std::to_string(count);
+    const std::vector<int> swapped = with({{count - 1, count}, {count, count - 1}});
+    struct Row {
+        const char* name;
+        bool node_text;
+        std::string text;
+        std::string tail;   // the log after the opening; empty: the run ends 0
+    };
+    const Row rows[] = {
+        {"node 3 again on the last line", true, node_text(with({{count, 3}}), "", "\n"),
+         "      Error. node no. 3 is given twice: lines 3 and " + last +
+             " of t-node-data.txt.\n"},
+        // The number named is the smallest given twice, not the first
+        // found out of order.
+        {"nodes 500 and 7 again", true, node_text(with({{count - 1, 500}, {count, 7}}), "", "\n"),
+         "      Error. node no. 7 is given twice: lines 7 and " + last +
+             " of t-node-data.txt.\n"},
+        {"the last two nodes swapped", true, node_text(swapped, "", "\n"), ""},
+        // The mark is skipped on the second reading too.
+        {"swapped, with a byte-order mark and CR LF", true,
+         node_text(swapped, "\xEF\xBB\xBF", "\r\n"), ""},
+        {"element 2 again last", false, element_text(with({{count, 2}})),
+         "      Error. element no. 2 is given twice: lines 3 and " + std::to_string(2 * count - 1) +
+             " of t-felm-data.txt.\n"},
+        {"the last two elements swapped", false, element_text(swapped), ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        WorkFolder wf;
+        const Outcome o = r.node_text ? nodes(wf, r.text, 0, count + 1)
+                                      : elements(wf, r.text, count + 1);
+        EXPECT_EQ(o.status, r.tail.empty() ? 0 : 1) << o.log;
+        if (!r.tail.empty()) {
+            EXPECT_EQ(after(o.log, r.node_text ? "    === in func. t_rd_node_data ===\n        "
+                                                 "Now, reading t-node-data.txt. \n"
+                                               : "    === in func. t_rd_felm_data ===\n        "
+                                                 "Now, reading t-felm-data.txt. \n"),
+                      r.tail);
+            continue;
+        }
+        // Each record once, in the text's order, and the end record.
+        const std::size_t size = r.node_text ? 32 : 92;
+        const std::string out = wf.read(r.node_text ? "t-nodes-struct.tmp" : "t-felms-struct.tmp");
+        ASSERT_EQ(out.size(), (count + 1) * size);
+        EXPECT_EQ(i32_at(out, (count - 2) * size), count);
+        EXPECT_EQ(i32_at(out, (count - 1) * size), count - 1);
+        EXPECT_EQ(i32_at(out, count * size), 0);
+    }
+}
+
+// A text that cannot be read again (a pipe) keeps every number as it goes.
+TEST(ModelNumbers, ANodeListFromAPipeIsCheckedAsItIsRead)
+{
+    WorkFolder wf;
+    wf.write("t-lcs-struct.tmp", no_systems);
+    wf.write("t-node-data.txt", node_text({1, 4, 2, 3, 4, 5}, "", "\n"));
+    const cntl c = limits(10, 10, 10);
+    const Outcome o = selka_test::run_captured(wf.path(), [&](FILE* log) {
+        FILE* lcs = std::fopen("t-lcs-struct.tmp", "rb");
+        FILE* text = popen("cat t-node-data.txt", "r");
+        FILE* out = std::fopen("t-nodes-struct.tmp", "wb");
+        t_rd_node_data(c, lcs, text, out, log);
+    });
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(after(o.log, "    === in func. t_rd_node_data ===\n        Now, reading "
+                           "t-node-data.txt. \n"),
+              "      Error. node no. 4 is given twice: lines 2 and 5 of t-node-data.txt.\n");
 }

@@ -2,6 +2,8 @@
 // reader's line and the echo, then the one form with the field and its
 // unit, the text as it stood and the bound.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "props_fixture.hpp"
 
@@ -102,6 +104,40 @@ TEST(PropsDomain, ANodeFixedTwiceIsRefusedNamingBothLines)
     EXPECT_EQ(run_step(sc_rd_fixc_data, base_cntl(), "1 5.0 0 1\n2 0.0 0 1\n0 0 0 0\n")
                   .outcome.status,
               0);
+}
+
+// A long list of fixed nodes that rises but near its end is read again for
+// the check: a node fixed twice is named by its lines, two swapped nodes
+// pass, each record written once.
+TEST(PropsDomain, ANodeFixedTwiceNearTheEndOfALongListIsNamed)
+{
+    constexpr int count = 5000;
+    cntl c = base_cntl();
+    c.maxnog = count + 1;
+    auto text = [](const std::vector<int>& numbers) {
+        std::string t;
+        for (int nog : numbers)
+            t += std::to_string(nog) + " 5.0 0 1\n";
+        return t + "0 0 0 0\n";
+    };
+    std::vector<int> numbers(count);
+    for (int k = 0; k < count; ++k)
+        numbers[k] = k + 1;
+    const StepRun rising = run_step(sc_rd_fixc_data, c, text(numbers));
+    ASSERT_EQ(rising.outcome.status, 0) << rising.outcome.log;
+
+    std::swap(numbers[count - 2], numbers[count - 1]);
+    const StepRun swapped = run_step(sc_rd_fixc_data, c, text(numbers));
+    EXPECT_EQ(swapped.outcome.status, 0) << swapped.outcome.log;
+    EXPECT_EQ(swapped.out.size(), rising.out.size());
+
+    numbers[count - 1] = 2;
+    const StepRun twice = run_step(sc_rd_fixc_data, c, text(numbers));
+    EXPECT_EQ(twice.outcome.status, 1);
+    EXPECT_NE(twice.outcome.log.find("      Error. fixed node no. 2 is given twice: lines 2 and " +
+                                     std::to_string(count) + " of sc-fixc-data.txt.\n"),
+              std::string::npos)
+        << twice.outcome.log;
 }
 
 // The eddy-current kinds' permeability gives the tensor 1/mu: 0 is no
