@@ -501,12 +501,12 @@ DmRead dm_input(DmMesh& d, FILE* in, const std::string& name, std::string& messa
     std::vector<int> renum, loop_of;
     std::vector<long> line_of;
     renumber(d, it, renum, loop_of, line_of, unplaced, note);
-    if (message = dm_check_places(d, name, loop_of, line_of); !message.empty())
-        return DmRead::failed;
-    slips(d, it, renum, line_of, note);
     d.nex = it.nex;
     d.ntotal = it.ntotal;
     d.loops = std::move(it.loops);
+    if (message = dm_check_places(d, name, loop_of, line_of); !message.empty())
+        return DmRead::failed;
+    slips(d, it, renum, line_of, note);
     d.sf = std::move(it.sf);
     echo_inner(d.log, d, it);
     return DmRead::ok;

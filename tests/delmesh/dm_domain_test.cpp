@@ -39,6 +39,26 @@ Input squares_apart()
     return in;
 }
 
+// A loop that passes a place twice, under two numbers: two lobes joined at
+// (5, 0) (points 5 and 9), or a region whose hole meets its outline at
+// (5, 10) (points 9 and 10).
+Input pinched(bool hole)
+{
+    Input in;
+    in.ntotal = 100;
+    if (hole) {
+        in.points = {{1, {0, 14}},     {2, {0, 0}},      {3, {10, 0}}, {4, {10, 10}}, {5, {3, 10}},
+                     {6, {3.5, 10.5}}, {7, {4.5, 10.2}}, {9, {5, 10}}, {10, {5, 10}}};
+        in.loops = {{9, 1, 2, 3, 4, 10, 5, 6, 7}};
+    } else {
+        in.points = {{1, {0, 0}},  {2, {10, 0}}, {3, {10, 10}}, {4, {6, 10}},
+                     {5, {5, 0}},  {6, {4, 10}}, {7, {0, 10}},  {9, {5, 0}}};
+        in.loops = {{1, 9, 2, 3, 4, 5, 6, 7}};
+    }
+    in.sf = {1};
+    return in;
+}
+
 Input shifted(Input in, double dx, int ntotal)
 {
     for (auto& [n, p] : in.points)
@@ -77,6 +97,16 @@ TEST(DelmeshDomain, RefusedWithFileAndLineBeforeAnythingIsWritten)
         {"a fifth point at the fourth's place", closed_square({0, 1}).text(),
          "points 4 and 5 of loop 1 lie at one place (0, 1) at in.txt, line 10: a place is one "
          "point, listed once in its loop (the last point joins the first without a repeat)"},
+        {"a loop that passes a place twice, two lobes joined there", pinched(false).text(),
+         "points 5 and 9 of loop 1 lie at one place (5, 0) at in.txt, line 13: the loop touches "
+         "itself there, so it bounds two regions joined at a point; draw them as two loops that "
+         "share one point there"},
+        {"a loop that passes a place twice, a hole meeting its outline there",
+         pinched(true).text(),
+         "points 9 and 10 of loop 1 lie at one place (5, 10) at in.txt, line 14: the loop "
+         "touches itself there, so the region it bounds has a hole that meets its outline; "
+         "every loop is a region without holes, so draw the region around the hole as pieces "
+         "that share their cut edges"},
         {"a point of another loop at a loop point's place", squares_apart().text(),
          "point 2 of loop 1 and point 5 of loop 2 lie at one place (1, 0) at in.txt, line 11: a "
          "place is one point, and the loops that meet there list its number"},
