@@ -281,7 +281,8 @@ void MpText::fail_if_wide()
     if (n <= row_due_)
         return;
     // A decimal comma splits a number into two fields, a thousands
-    // separator into more (the row's surplus and one), and the rest shift.
+    // separator into more (the row's surplus and one), and the rest shift;
+    // a spreadsheet puts the number in quotes, which split with it.
     const int surplus = n - row_due_;
     for (int k = 0; k + 1 < n && k < row_read_; ++k) {
         const Slot& s = slots_[std::min(static_cast<std::size_t>(k), slots_.size() - 1)];
@@ -293,11 +294,15 @@ void MpText::fail_if_wide()
             std::string joined = fields[k];
             for (int j = 1; j < parts; ++j)
                 joined += "," + fields[k + j];
-            const char* cause = t_number_text_cause(joined, false);
+            const bool quoted = joined.size() > 2 && joined.front() == '"' && joined.back() == '"';
+            const std::string number = quoted ? joined.substr(1, joined.size() - 2) : joined;
+            const char* cause = t_number_text_cause(number, false);
             if (std::string_view(cause).starts_with("a decimal comma") ||
                 std::string_view(cause).starts_with("a thousands separator")) {
-                const std::string what =
-                    t_domain_text(s.name, joined, t_why_no_number(joined, false));
+                std::string why = t_why_no_number(number, false);
+                if (quoted)
+                    why += ", in the quotes a spreadsheet puts round a cell that holds a comma";
+                const std::string what = t_domain_text(s.name, joined, why);
                 mp_fail_at_line(file, row_line_, what.c_str(), save_advice(file, cause));
             }
         }

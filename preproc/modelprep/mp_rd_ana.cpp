@@ -218,21 +218,28 @@ void rd_region(mp_model& m, MpText& t)
 }
 
 // The COIL regions the coil lines follow, for a count that does not match:
-// "1 COIL region (region 1)" and any region named so in another case.
+// "1 COIL region (region 1)", "no COIL region", and the regions named so
+// in another case.
 std::string coil_regions(const mp_analysis& a)
 {
     std::string list, like;
-    int n = 0;
+    int n = 0, n_like = 0;
     for (std::size_t r = 0; r < a.regions.size(); ++r) {
         const std::string& name = a.regions[r].name;
-        if (name == "COIL")
+        if (name == "COIL") {
             list += (n++ ? ", " : "") + std::to_string(r + 1);
-        else if (upper(name) == "COIL")
-            like += "; region " + std::to_string(r + 1) + " \"" + name +
-                    "\" is none: only \"COIL\" in capitals carries a coil current";
+        } else if (upper(name) == "COIL") {
+            like += (n_like++ ? " and " : "") + std::to_string(r + 1) + " \"" + name + "\"";
+        }
     }
-    return std::to_string(n) + " COIL region" + (n == 1 ? " (region " : "s (regions ") + list +
-           ")" + like;
+    std::string text = n == 0   ? std::string("no COIL region")
+                       : n == 1 ? "1 COIL region (region " + list + ")"
+                                : std::to_string(n) + " COIL regions (regions " + list + ")";
+    if (n_like > 0)
+        text += (n_like == 1 ? "; region " : "; regions ") + like +
+                (n_like == 1 ? " is" : " are") +
+                " none: only \"COIL\" in capitals carries a coil current";
+    return text;
 }
 
 // One coil line follows the coil header for each COIL region; a line of

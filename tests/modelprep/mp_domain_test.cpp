@@ -115,6 +115,13 @@ TEST(ModelprepDomain, AValueOutsideItsDomainEndsTheRunAtItsLine)
          "a coil line where the frequency is due (a coil line too many)" + coil_rule +
              "1 COIL region (region 1); region 3 \"Coil\" is none: only \"COIL\" in capitals "
              "carries a coil current at Ana.csv, line 9.\n"},
+        // With no COIL region left, the message said "0 COIL regions (regions )".
+        {"both coils renamed with their coil lines kept",
+         {{"Ana.csv", "1,COIL,1,2,1,0", "1,Coil,1,2,1,0"},
+          {"Ana.csv", "3,COIL,1,1,0,0", "3,coil,1,1,0,0"}},
+         "a coil line where the frequency is due (a coil line too many)" + coil_rule +
+             "no COIL region; regions 1 \"Coil\" and 3 \"coil\" are none: only \"COIL\" in "
+             "capitals carries a coil current at Ana.csv, line 8.\n"},
         {"a COIL region without its coil line", {{"Ana.csv", "2,2,4.0,70.0\n", ""}},
          "one number where the coil line of region 3 is due (a coil line too few)" + coil_rule +
              "2 COIL regions (regions 1, 3) at Ana.csv, line 9.\n"},

@@ -184,6 +184,17 @@ TEST(ModelprepTyped, WhatWasTypedIsNamed)
         {"a thousands comma", "Ana.csv", swap("1,1,2.5,60.0", "1,1,1,000,000,60.0"),
          "coil current (A/m2) \"1,000,000\" is no number: a thousands separator (write the number "
          "without one) at Ana.csv, line 8.\n"},
+        // A cell shown with a thousands separator or a decimal comma is saved
+        // in quotes, which split with the number; the row's width was all
+        // that was said.
+        {"a quoted thousands comma", "Ana.csv", swap("1,1,2.5,60.0", "1,1,\"1,000,000\",60.0"),
+         "coil current (A/m2) \"\"1,000,000\"\" is no number: a thousands separator (write the "
+         "number without one), in the quotes a spreadsheet puts round a cell that holds a comma "
+         "at Ana.csv, line 8.\n"},
+        {"a quoted decimal comma", "Prop.csv", swap("1,20.0,5.0e7", "1,20.0,\"5,0e7\""),
+         "electrical conductivity (S/m) \"\"5,0e7\"\" is no number: a decimal comma (the decimal "
+         "mark is a point), in the quotes a spreadsheet puts round a cell that holds a comma at "
+         "Prop.csv, line 5.\n" + advice("Prop.csv", decimal_comma.c_str())},
         {"an empty field", "Ana.csv", swap("2,BILL,2,1,0,1", "2,BILL,2,,0,1"),
          "second material number \"\" is no integer: an empty field at Ana.csv, line 5.\n"},
         {"a decimal where an integer is due", "Ana.csv", swap("3,0.5,0,1", "3,0.5,0,1.0"),
