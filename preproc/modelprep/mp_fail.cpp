@@ -264,6 +264,11 @@ void MpText::fail_number(bool integer, bool read)
     fail_field(f, why, save_advice(file, cause, in.text_at(in.line_offset(), false)));
 }
 
+std::string MpText::note_text(const MpField& f, const std::string& why, const std::string& then)
+{
+    return t_domain_text(f.name, text_of(f), why, file, f.line) + ": " + then;
+}
+
 void MpText::fail_field(const MpField& f, const std::string& why, const char* then)
 {
     fail_if_wide();

@@ -124,6 +124,9 @@ public:
     [[noreturn]] void fail_field(const MpField& f, const std::string& why,
                                  const char* then = nullptr);
     [[noreturn]] void fail_field(const std::string& why) { fail_field(last(), why); }
+    // A note on a legal value that is likely a slip, in the same form and
+    // what is taken: "<field> "<text>" <why> at <file>, line <line>: <then>".
+    std::string note_text(const MpField& f, const std::string& why, const std::string& then);
     // "<what> at <file>, line <line>." at the reader's line.
     [[noreturn]] void fail(const char* what, const char* then = nullptr)
     {

@@ -38,10 +38,11 @@ void rd_columns(mp_model& m, mp_material& mt, MpText& t)
         c.sigma = t.r({"electrical conductivity", "S/m"});
         t.at_least(c.sigma, 0.0);
         if (c.sigma > mp_sigma_note)
-            mp_note(m,
-                    "the electrical conductivity %g S/m of material %d at Prop.csv (line %ld) is "
-                    "above %g, beyond any metal's (silver 6.3e7): taken as typed",
-                    c.sigma, mt.number, t.in.line(), mp_sigma_note);
+            mp_note(m, "%s",
+                    t.note_text(t.last(),
+                                t_why_above(mp_sigma_note) + ", beyond any metal's (silver 6.3e7)",
+                                "taken as typed")
+                        .c_str());
         t.comma();
         c.kappa = t.r({"thermal conductivity", "W/(m K)"});
         t.at_least(c.kappa, 0.0);

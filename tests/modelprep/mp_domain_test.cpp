@@ -347,20 +347,21 @@ TEST(ModelprepDomain, ALikelySlipIsNotedAndTheRunGoesOn)
         {"an emissivity of 1", {{"Ana.csv", "0,0.8\n", "0,1\n"}}, "", {"0", "-1"}},
         // The kind as written, up to its comma, invisible bytes shown.
         {"a longer kind", {{"Ana.csv", "2DIM planar model", "Cylinder, r-z"}},
-         "modelprep: Note. the model kind \"Cylinder\" of Ana.csv (line 2) is taken as "
-         "axisymmetric (x is r, y is z): only \"2DIM\" is planar, and \"AXIS\" says "
-         "axisymmetric.\n"},
+         "modelprep: Note. model kind \"Cylinder\" neither \"2DIM\" nor \"AXIS\" at Ana.csv, "
+         "line 2: it is taken as axisymmetric (x is r, y is z); only \"2DIM\" is planar, and "
+         "\"AXIS\" says axisymmetric.\n"},
         {"a control byte in the kind", {{"Ana.csv", "2DIM planar model", "AX\x01IS"}},
-         "modelprep: Note. the model kind \"AX\\x01IS\" of Ana.csv (line 2) is taken as "
-         "axisymmetric (x is r, y is z): only \"2DIM\" is planar, and \"AXIS\" says "
-         "axisymmetric.\n"},
+         "modelprep: Note. model kind \"AX\\x01IS\" neither \"2DIM\" nor \"AXIS\" at Ana.csv, "
+         "line 2: it is taken as axisymmetric (x is r, y is z); only \"2DIM\" is planar, and "
+         "\"AXIS\" says axisymmetric.\n"},
         {"\"AXIS\" after a byte-order mark", {{"Ana.csv", "2DIM planar model", "\xEF\xBB\xBF" "AXIS"}},
-         "modelprep: Note. the model kind \"AXIS\" after a UTF-8 byte-order mark of Ana.csv (line "
-         "2) is taken as axisymmetric (x is r, y is z): only \"2DIM\" is planar, and \"AXIS\" says "
-         "axisymmetric.\n"},
+         "modelprep: Note. model kind \"<U+FEFF>AXIS\" neither \"2DIM\" nor \"AXIS\" (a UTF-8 "
+         "byte-order mark before it) at Ana.csv, line 2: it is taken as axisymmetric (x is r, y "
+         "is z); only \"2DIM\" is planar, and \"AXIS\" says axisymmetric.\n"},
         {"an empty kind", {{"Ana.csv", "2DIM planar model", ""}},
-         "modelprep: Note. the model kind \"\" of Ana.csv (line 2) is taken as axisymmetric (x is "
-         "r, y is z): only \"2DIM\" is planar, and \"AXIS\" says axisymmetric.\n"},
+         "modelprep: Note. model kind \"\" neither \"2DIM\" nor \"AXIS\" at Ana.csv, line 2: it "
+         "is taken as axisymmetric (x is r, y is z); only \"2DIM\" is planar, and \"AXIS\" says "
+         "axisymmetric.\n"},
         // A spreadsheet pads the rows shorter than its widest with empty fields.
         {"empty fields after the rows",
          {{"Ana.csv", "\n3\n", "\n3,,,,,\n"},
@@ -373,34 +374,35 @@ TEST(ModelprepDomain, ALikelySlipIsNotedAndTheRunGoesOn)
           {"Prop.csv", "2,200.0,200.0,201.0,202.0\n", "2,200.0,200.0,201.0,202.0,,,\n"}},
          ""},
         {"a region numbered off its position", {{"Ana.csv", "3,COIL,1,1,0,0", "7,COIL,1,1,0,0"}},
-         "modelprep: Note. the region line 6 of Ana.csv is numbered 7: Model.msh names it region "
-         "3 (the line's position).\n"},
+         "modelprep: Note. region number \"7\" not the line's position 3 at Ana.csv, line 6: "
+         "Model.msh names it region 3.\n"},
         {"a coil in small letters",
          {{"Ana.csv", "1,COIL,1,2,1,0", "1,Coil,1,2,1,0"}, {"Ana.csv", "2,2,4.0,70.0\n", ""}},
-         "modelprep: Note. region 1 \"Coil\" of Ana.csv (line 4) is no coil region: only the name "
-         "\"COIL\" in capitals carries a coil current.\n"},
+         "modelprep: Note. region name \"Coil\" not \"COIL\" in capitals at Ana.csv, line 4: "
+         "region 1 is no coil region (only the name \"COIL\" in capitals carries a coil "
+         "current).\n"},
         {"voltage flag 2", {{"Ana.csv", "2,BILL,2,1,0,1", "2,BILL,2,1,2,1"}},
-         "modelprep: Note. the voltage flag 2 of region 2 at Ana.csv (line 5) is taken as 0: only "
-         "1 puts the region in the circuit list.\n"},
+         "modelprep: Note. voltage flag \"2\" not 0 or 1 at Ana.csv, line 5: it is taken as 0 "
+         "(only 1 puts the region in the circuit list).\n"},
         {"thermal flag -1", {{"Ana.csv", "3,COIL,1,1,0,0", "3,COIL,1,1,0,-1"}},
-         "modelprep: Note. the thermal flag -1 of region 3 at Ana.csv (line 6) is taken as 0: only "
-         "1 makes the region thermal.\n"},
+         "modelprep: Note. thermal flag \"-1\" not 0 or 1 at Ana.csv, line 6: it is taken as 0 "
+         "(only 1 makes the region thermal).\n"},
         {"heat switch 2", {{Spoil{"Ana.csv", "3,0.5,0,1", "3,0.5,0,2"}}},
-         "modelprep: Note. the heat switch 2 of Ana.csv (line 12) is taken as 1: 0 generates no "
-         "heat, any other value the heat of the sources.\n",
+         "modelprep: Note. heat switch \"2\" not 0 or 1 at Ana.csv, line 12: it is taken as 1 (0 "
+         "generates no heat, any other value the heat of the sources).\n",
          {"0", "-1"}},
         {"boundary kind 2", {{"Ana.csv", "0,0.8\n", "2,0.8\n"}},
-         "modelprep: Note. the boundary kind 2 of Ana.csv (line 15) is taken as radiation: 1 is a "
-         "heat-transfer coefficient, any other kind an emissivity.\n",
+         "modelprep: Note. boundary kind \"2\" not 0 or 1 at Ana.csv, line 15: it is taken as "
+         "radiation (1 is a heat-transfer coefficient, any other kind an emissivity).\n",
          {"0", "-1"}},
         {"a huge heat-transfer coefficient", {{"Ana.csv", "0,0.8\n", "1,5e7\n"}},
-         "modelprep: Note. the heat-transfer coefficient 5e+07 W/(m2 K) of Ana.csv (line 15) is "
-         "above 1e+06, beyond any boundary layer: taken as typed.\n",
+         "modelprep: Note. heat-transfer coefficient (W/(m2 K)) \"5e7\" above 1e+06, beyond any "
+         "boundary layer at Ana.csv, line 15: taken as typed.\n",
          {"0", "-1"}},
         {"the same coefficient in an electromagnetic run", {{"Ana.csv", "0,0.8\n", "1,5e7\n"}}, ""},
         {"a huge conductivity", {{"Prop.csv", "1,20.0,5.0e7", "1,20.0,5.0e10"}},
-         "modelprep: Note. the electrical conductivity 5e+10 S/m of material 1 at Prop.csv (line "
-         "5) is above 1e+09, beyond any metal's (silver 6.3e7): taken as typed.\n"},
+         "modelprep: Note. electrical conductivity (S/m) \"5.0e10\" above 1e+09, beyond any "
+         "metal's (silver 6.3e7) at Prop.csv, line 5: taken as typed.\n"},
         // Below air's yet near it: a soft material in A/m and T, or a slip.
         {"a B-H table ending below air's permeability",
          {{Spoil{"Prop.csv", "2,500.0,5000.0", "2,500.0,250.0"}}},

@@ -29,9 +29,9 @@ TEST(ModelprepKind, AKindThatReadsAsPlanarIsRefused)
     const std::string two_d = "\" reads as a planar model (it begins with \"2D\"" + rule;
     const std::string word = "\" reads as a planar model (a word for planar" + rule;
     const auto note = [](const std::string& kind) {
-        return "modelprep: Note. the model kind \"" + kind +
-               "\" of Ana.csv (line 2) is taken as axisymmetric (x is r, y is z): only \"2DIM\" "
-               "is planar, and \"AXIS\" says axisymmetric.\n";
+        return "modelprep: Note. model kind \"" + kind +
+               "\" neither \"2DIM\" nor \"AXIS\" at Ana.csv, line 2: it is taken as axisymmetric "
+               "(x is r, y is z); only \"2DIM\" is planar, and \"AXIS\" says axisymmetric.\n";
     };
     const struct {
         const char* kind;
@@ -311,12 +311,12 @@ TEST(ModelprepTyped, AMeshInMetresIsNoted)
         double scale;   // of the tiny mesh, 20 by 10 mm
         const char* note;
     } cases[] = {
-        {1e-3, "modelprep: Note. the nodes of Model.msh span only 0.02 mm: Model.msh is in "
-               "millimetres, so a mesh written in metres is 1000 times too small (modelprep "
-               "divides by 1000).\n"},
-        {0.0049, "modelprep: Note. the nodes of Model.msh span only 0.098 mm: Model.msh is in "
-                 "millimetres, so a mesh written in metres is 1000 times too small (modelprep "
-                 "divides by 1000).\n"},
+        {1e-3, "modelprep: Note. span of the nodes (mm) \"0.02\" below 0.1 in Model.msh: "
+               "Model.msh is in millimetres, so a mesh written in metres is 1000 times too small "
+               "(modelprep divides by 1000).\n"},
+        {0.0049, "modelprep: Note. span of the nodes (mm) \"0.098\" below 0.1 in Model.msh: "
+                 "Model.msh is in millimetres, so a mesh written in metres is 1000 times too "
+                 "small (modelprep divides by 1000).\n"},
         {0.005, ""},
         {1.0, ""},
     };
