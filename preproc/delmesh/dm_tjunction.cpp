@@ -130,10 +130,23 @@ std::string dm_pinch(const DmMesh& d, int loop)
 {
     const std::vector<int>& w = d.loops[loop - 1];
     const std::size_t m = w.size();
-    const SortedNodes s = sorted_nodes(d, w);
+    // Up to four points a point on an edge it is not an end of is a spike,
+    // found before; a short loop is quicker to try point by point.
+    if (m < 5)
+        return {};
+    constexpr std::size_t few_points = 24;
+    SortedNodes s;
+    if (m > few_points)
+        s = sorted_nodes(d, w);
     for (std::size_t k = 0; k < m; ++k) {
         const int a = w[k], b = w[(k + 1) % m];
-        const int q = node_on_edge(d, s, a, b, [](int) { return true; });
+        int q = 0;
+        if (m > few_points)
+            q = node_on_edge(d, s, a, b, [](int) { return true; });
+        else
+            for (std::size_t i = 0; i < m && q == 0; ++i)
+                if (inside_edge(d, a, b, w[i]))
+                    q = w[i];
         if (q == 0)
             continue;
         const auto j = static_cast<std::size_t>(std::find(w.begin(), w.end(), q) - w.begin());

@@ -213,6 +213,21 @@ TEST(DelmeshJunction, PinchNamesThePointAndTheLoop)
         }
     EXPECT_EQ(rows, 42);
 
+    // A loop of more points than are tried point by point: the side 2-3
+    // drawn in 20 pieces.
+    std::map<int, Pt> long_points = lobe_points;
+    std::vector<int> long_lobes = {1, 2};
+    for (int k = 1; k < 20; ++k) {
+        long_points[20 + k] = {10, 0.5 * k};
+        long_lobes.push_back(20 + k);
+    }
+    long_lobes.insert(long_lobes.end(), {3, 4, 5, 6, 7});
+    expect_stop(drawn(long_points, {long_lobes}),
+                rough_stop("loop touches itself", lobes_cause(1, "1-2")));
+    std::reverse(long_lobes.begin(), long_lobes.end());
+    expect_stop(drawn(long_points, {long_lobes}),
+                rough_stop("loop touches itself", lobes_cause(1, "2-1")));
+
     const Input mended = drawn(lobe_points, {{5, 2, 3, 4}, {1, 5, 6, 7}, {2, 11, 12, 3}});
     WorkFolder wf;
     wf.write("in.txt", mended.text());
