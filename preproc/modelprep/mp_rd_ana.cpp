@@ -162,6 +162,21 @@ void note_flag(mp_model& m, MpText& t, int v, const char* meaning)
                     .c_str());
 }
 
+bool integer_text(const std::string& f) { return mp_decimal_text(f, true); }
+
+// Rows by their fields: a region line (a number, a name, four numbers) and
+// the coil header (two numbers).
+bool reads_as_region_line(const std::vector<std::string>& f)
+{
+    return f.size() == 6 && integer_text(f[0]) && !integer_text(f[1]) &&
+           std::all_of(f.begin() + 2, f.end(), integer_text);
+}
+
+bool reads_as_coil_header(const std::vector<std::string>& f)
+{
+    return f.size() == 2 && integer_text(f[0]) && integer_text(f[1]);
+}
+
 void rd_region(mp_model& m, MpText& t)
 {
     mp_region r;
@@ -382,10 +397,33 @@ void mp_rd_ana(mp_model& m)
     t.row("region count line", 1);
     int nreg = t.i({"region count"});
     t.within(nreg, 0, mp_max_regions);
+    const std::string count = t.text_of(t.last());
+    const long count_line = t.in.line();
     t.end_row();
-    for (int i = 0; i < nreg; ++i)
+    // A region line added or taken out without the count: the row that
+    // fails is read in the other's place, and the line after it says so.
+    const char* hint = t.hint;
+    std::string count_hint;
+    for (int i = 0; i < nreg; ++i) {
+        if (i > 0 && reads_as_coil_header(mp_row_fields(t.in.line_ahead()))) {
+            count_hint = "line " + std::to_string(t.in.line()) +
+                         " reads as the coil header where region line " + std::to_string(i + 1) +
+                         " is due: the region count \"" + count + "\" of line " +
+                         std::to_string(count_line) + " counts more region lines than Ana.csv holds";
+            t.hint = count_hint.c_str();
+        }
         rd_region(m, t);
+        t.hint = hint;
+    }
+    if (reads_as_region_line(mp_row_fields(t.in.line_ahead()))) {
+        count_hint = "line " + std::to_string(t.in.line()) +
+                     " reads as a region line where the coil header is due: the region count \"" +
+                     count + "\" of line " + std::to_string(count_line) +
+                     " counts fewer region lines than Ana.csv holds";
+        t.hint = count_hint.c_str();
+    }
     rd_coils(m, t);
+    t.hint = hint;
     rd_segments(m, t);
     t.row("temperature line", 2);
     a.t_init = t.r({"initial temperature", "degrees C"});

@@ -109,6 +109,17 @@ TEST(ModelprepDomain, AValueOutsideItsDomainEndsTheRunAtItsLine)
          {{"Ana.csv", "Tiny heater\n2DIM planar model\n", "\xEF\xBB\xBF" "AXIS\n"}},
          "region count line \"1,COIL,1,2,1,0\" holds 6 fields where 1 is due (empty fields "
          "after the last are taken) at Ana.csv, line 3.\n" + no_title},
+        // A region line added or taken out, the count left: the row that
+        // fails is read in the other's place.
+        {"a region line more than the count", {{"Ana.csv", "\n3\n1,COIL", "\n2\n1,COIL"}},
+         "coil header \"3,COIL,1,1,0,0\" holds 6 fields where 2 are due (empty fields after the "
+         "last are taken) at Ana.csv, line 6.\nmodelprep: line 6 reads as a region line where "
+         "the coil header is due: the region count \"2\" of line 3 counts fewer region lines "
+         "than Ana.csv holds.\n"},
+        {"a region line less than the count", {{"Ana.csv", "\n3\n1,COIL", "\n4\n1,COIL"}},
+         "region number \"1\" given twice (the first at line 4) at Ana.csv, line 7.\nmodelprep: "
+         "line 7 reads as the coil header where region line 4 is due: the region count \"4\" of "
+         "line 3 counts more region lines than Ana.csv holds.\n"},
         // The coil lines: one per region named "COIL".
         {"a coil renamed \"Coil\" with its coil line kept",
          {{"Ana.csv", "3,COIL,1,1,0,0", "3,Coil,1,1,0,0"}},
