@@ -269,11 +269,21 @@ std::string MpText::note_text(const MpField& f, const std::string& why, const st
     return t_domain_text(f.name, text_of(f), why, file, f.line) + ": " + then;
 }
 
+const char* MpText::after(const char* then)
+{
+    if (then != nullptr)
+        return then;
+    if (hint != nullptr || !cause_of)
+        return hint;
+    cause_ = cause_of(in.text_at(row_read_ > 0 ? row_at_ : in.line_offset(), false));
+    return cause_.empty() ? nullptr : cause_.c_str();
+}
+
 void MpText::fail_field(const MpField& f, const std::string& why, const char* then)
 {
     fail_if_wide();
     const std::string what = t_domain_text(f.name, text_of(f), why);
-    mp_fail_at_line(file, f.line, what.c_str(), then ? then : hint);
+    mp_fail_at_line(file, f.line, what.c_str(), after(then));
 }
 
 void MpText::fail_if_wide()
@@ -320,7 +330,7 @@ void MpText::fail_row(const std::string& why)
 {
     const std::string what =
         t_domain_text({row_name_}, quoted_row(in.text_at(row_at_, false)), why);
-    mp_fail_at_line(file, row_line_, what.c_str(), hint);
+    mp_fail_at_line(file, row_line_, what.c_str(), after(nullptr));
 }
 
 void MpText::comma()

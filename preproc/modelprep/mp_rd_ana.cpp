@@ -397,33 +397,32 @@ void mp_rd_ana(mp_model& m)
     t.row("region count line", 1);
     int nreg = t.i({"region count"});
     t.within(nreg, 0, mp_max_regions);
-    const std::string count = t.text_of(t.last());
-    const long count_line = t.in.line();
+    const MpField count = t.last();
     t.end_row();
     // A region line added or taken out without the count: the row that
     // fails is read in the other's place, and the line after it says so.
-    const char* hint = t.hint;
-    std::string count_hint;
+    auto counted = [&t, count](const char* more_or_fewer) {
+        return "the region count \"" + t.text_of(count) + "\" of line " +
+               std::to_string(count.line) + " counts " + more_or_fewer +
+               " region lines than Ana.csv holds";
+    };
     for (int i = 0; i < nreg; ++i) {
-        if (i > 0 && reads_as_coil_header(mp_row_fields(t.in.line_ahead()))) {
-            count_hint = "line " + std::to_string(t.in.line()) +
-                         " reads as the coil header where region line " + std::to_string(i + 1) +
-                         " is due: the region count \"" + count + "\" of line " +
-                         std::to_string(count_line) + " counts more region lines than Ana.csv holds";
-            t.hint = count_hint.c_str();
-        }
+        t.cause_of = [&counted, i](const std::string& row) {
+            return reads_as_coil_header(mp_row_fields(row))
+                       ? "the row reads as the coil header where region line " +
+                             std::to_string(i + 1) + " is due: " + counted("more")
+                       : std::string();
+        };
         rd_region(m, t);
-        t.hint = hint;
     }
-    if (reads_as_region_line(mp_row_fields(t.in.line_ahead()))) {
-        count_hint = "line " + std::to_string(t.in.line()) +
-                     " reads as a region line where the coil header is due: the region count \"" +
-                     count + "\" of line " + std::to_string(count_line) +
-                     " counts fewer region lines than Ana.csv holds";
-        t.hint = count_hint.c_str();
-    }
+    t.cause_of = [&counted](const std::string& row) {
+        return reads_as_region_line(mp_row_fields(row))
+                   ? "the row reads as a region line where the coil header is due: " +
+                         counted("fewer")
+                   : std::string();
+    };
     rd_coils(m, t);
-    t.hint = hint;
+    t.cause_of = nullptr;
     rd_segments(m, t);
     t.row("temperature line", 2);
     a.t_init = t.r({"initial temperature", "degrees C"});

@@ -113,12 +113,27 @@ TEST(ModelprepDomain, AValueOutsideItsDomainEndsTheRunAtItsLine)
         // fails is read in the other's place.
         {"a region line more than the count", {{"Ana.csv", "\n3\n1,COIL", "\n2\n1,COIL"}},
          "coil header \"3,COIL,1,1,0,0\" holds 6 fields where 2 are due (empty fields after the "
-         "last are taken) at Ana.csv, line 6.\nmodelprep: line 6 reads as a region line where "
+         "last are taken) at Ana.csv, line 6.\nmodelprep: the row reads as a region line where "
          "the coil header is due: the region count \"2\" of line 3 counts fewer region lines "
          "than Ana.csv holds.\n"},
+        // A B-H row added or taken out, the count left: a header and a B-H
+        // line are read in each other's place, or the file ends.
+        {"a B-H row more than the count", {{"Prop.csv", "202.0\n2,STEEL", "202.0\n3,300.0,300.0,301.0,302.0\n2,STEEL"}},
+         "number of B-H rows \"300.0\" is no integer: a decimal number where an integer is due at "
+         "Prop.csv, line 10.\nmodelprep: the row reads as a B-H line where the header of entry 3 "
+         "is due: the number of B-H rows \"2\" of line 4 counts fewer rows than material 1 "
+         "holds.\n"},
+        {"a B-H row less than the count", {{"Prop.csv", "1,COPPER,2,3,x", "1,COPPER,3,3,x"}},
+         "H (Oe) \"STEEL\" is no number at Prop.csv, line 10.\nmodelprep: the row reads as the "
+         "header of the next entry where B-H line 3 of material 1 is due: the number of B-H rows "
+         "\"3\" of line 4 counts more rows than the entry holds.\n"},
+        {"the last entry's B-H row less than the count", {{"Prop.csv", "2,STEEL,2,3,x", "2,STEEL,3,3,x"}},
+         "B-H row index \"\" is no integer: an empty field at Prop.csv, line 16.\nmodelprep: the file "
+         "ends where B-H line 3 of material 2 is due: the number of B-H rows \"3\" of line 10 "
+         "counts more rows than the entry holds.\n"},
         {"a region line less than the count", {{"Ana.csv", "\n3\n1,COIL", "\n4\n1,COIL"}},
          "region number \"1\" given twice (the first at line 4) at Ana.csv, line 7.\nmodelprep: "
-         "line 7 reads as the coil header where region line 4 is due: the region count \"4\" of "
+         "the row reads as the coil header where region line 4 is due: the region count \"4\" of "
          "line 3 counts more region lines than Ana.csv holds.\n"},
         // The coil lines: one per region named "COIL".
         {"a coil renamed \"Coil\" with its coil line kept",
@@ -411,6 +426,11 @@ TEST(ModelprepDomain, ALikelySlipIsNotedAndTheRunGoesOn)
          "boundary layer at Ana.csv, line 15: taken as typed.\n",
          {"0", "-1"}},
         {"the same coefficient in an electromagnetic run", {{"Ana.csv", "0,0.8\n", "1,5e7\n"}}, ""},
+        {"a B-H row added to the last entry without its count",
+         {{"Prop.csv", "4500.0,4000.0\n", "4500.0,4000.0\n3,600.0,6000.0,5000.0,4500.0\n"}},
+         "modelprep: Note. line 16 of Prop.csv reads as a B-H line after the rows of material 2, "
+         "the last entry: the number of B-H rows \"2\" of line 10 counts fewer rows, and the line "
+         "is not read.\n"},
         {"a huge conductivity", {{"Prop.csv", "1,20.0,5.0e7", "1,20.0,5.0e10"}},
          "modelprep: Note. electrical conductivity (S/m) \"5.0e10\" above 1e+09, beyond any "
          "metal's (silver 6.3e7) at Prop.csv, line 5: taken as typed.\n"},
