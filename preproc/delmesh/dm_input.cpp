@@ -298,14 +298,33 @@ bool read_points(Reader& r, Notes& notes, Items& it)
     if (npt > 0 && !fl.begin_item())
         return r.missing("point number");
     it.pts.reserve(static_cast<std::size_t>(std::min(npt, dm_max_nodes)));
+    // Points written one a line, until one shares the line of the point
+    // before it and runs on to the next: that line holds a value too many
+    // (a decimal comma among commas, a third coordinate), and every point
+    // after it is read from the wrong values.
+    bool own_lines = true;
+    long last_end = 0;
     for (int k = 0; k < npt; ++k) {
         Point p{};
         if (!r.integer("point number", 1, dm_max_nodes, p.num))
             return false;
+        const long start = fl.line();
+        std::string shared;
+        if (k > 0 && own_lines && start == last_end)
+            shared = fl.current_line();
         const std::string of = " of point " + std::to_string(p.num);
         if (!r.real("x" + of, p.x) || !r.real("y" + of, p.y))
             return false;
         p.line = fl.line();
+        if (!shared.empty() && p.line != start) {
+            notes.note_line(start, shared,
+                            "holds values after point " + std::to_string(it.pts.back().num),
+                            "the points after it are read shifted (a decimal comma among "
+                            "commas, or a third coordinate?)");
+            own_lines = false;
+        }
+        own_lines = own_lines && p.line == start && (k == 0 || start > last_end);
+        last_end = p.line;
         it.pts.push_back(p);
         it.top = std::max(it.top, p.num);
     }

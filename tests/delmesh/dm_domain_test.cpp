@@ -251,6 +251,45 @@ TEST(DelmeshDomain, LikelySlipsGetANoteAndMesh)
     }
 }
 
+// A point line of a value too many (a decimal comma in a line parted by
+// commas, a third coordinate) shifts every point after it: the run ended
+// in notes and warnings about later lines and a stop of the meshing, none
+// of them at the line typed. The line is named first. Points written two
+// a line, or all on one, are the free-list form and get no note.
+TEST(DelmeshDomain, APointLineOfAValueTooManyIsNamedFirst)
+{
+    const std::string sq = square(10, 1, 20, false).text();   // 2 (10, 0) on line 7
+    const struct {
+        const char* what;
+        std::string input;
+        const char* note;   // the first line on standard error; nullptr: none, and exit 0
+    } rows[] = {
+        {"a decimal comma among commas", replaced(sq, "\n2 10 0\n", "\n2,10,0,5\n"),
+         "  Note. line \"2,10,0,5\" holds values after point 2 at in.txt, line 7: the points "
+         "after it are read shifted (a decimal comma among commas, or a third coordinate?).\n"},
+        {"a third coordinate", replaced(sq, "\n2 10 0\n", "\n2 10 0 1\n"),
+         "  Note. line \"2 10 0 1\" holds values after point 2 at in.txt, line 7: the points "
+         "after it are read shifted (a decimal comma among commas, or a third coordinate?).\n"},
+        {"two points a line", replaced(sq, "\n2 10 0\n3 10 10\n", "\n2 10 0 3 10 10\n"), nullptr},
+        {"every point on one line",
+         replaced(sq, "\n1 0 0\n2 10 0\n3 10 10\n4 0 10\n", "\n1 0 0 2 10 0 3 10 10 4 0 10\n"),
+         nullptr},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        WorkFolder wf;
+        wf.write("in.txt", r.input);
+        const int status = run_timed(wf);
+        if (r.note == nullptr) {
+            EXPECT_EQ(status, 0) << wf.read("dm.log");
+            EXPECT_EQ(wf.stderr_text(), "");
+            continue;
+        }
+        EXPECT_NE(status, 0);
+        EXPECT_TRUE(wf.stderr_text().starts_with(r.note)) << wf.stderr_text();
+    }
+}
+
 // Each domain of the README's input table, held against the reader: the
 // values just outside are refused in the one form, those at the bounds are
 // not (the run may stop later for another cause).
