@@ -298,14 +298,33 @@ bool read_points(Reader& r, Notes& notes, Items& it)
     if (npt > 0 && !fl.begin_item())
         return r.missing("point number");
     it.pts.reserve(static_cast<std::size_t>(std::min(npt, dm_max_nodes)));
+    // Points written one a line, until one shares the line of the point
+    // before it and runs on to the next: that line holds a value too many
+    // (a decimal comma among commas, a third coordinate), and every point
+    // after it is read from the wrong values.
+    bool own_lines = true;
+    long last_end = 0;
     for (int k = 0; k < npt; ++k) {
         Point p{};
         if (!r.integer("point number", 1, dm_max_nodes, p.num))
             return false;
+        const long start = fl.line();
+        std::string shared;
+        if (k > 0 && own_lines && start == last_end)
+            shared = fl.current_line();
         const std::string of = " of point " + std::to_string(p.num);
         if (!r.real("x" + of, p.x) || !r.real("y" + of, p.y))
             return false;
         p.line = fl.line();
+        if (!shared.empty() && p.line != start) {
+            notes.note_line(start, shared,
+                            "holds values after point " + std::to_string(it.pts.back().num),
+                            "the points after it are read shifted (a decimal comma among "
+                            "commas, or a third coordinate?)");
+            own_lines = false;
+        }
+        own_lines = own_lines && p.line == start && (k == 0 || start > last_end);
+        last_end = p.line;
         it.pts.push_back(p);
         it.top = std::max(it.top, p.num);
     }
@@ -501,12 +520,12 @@ DmRead dm_input(DmMesh& d, FILE* in, const std::string& name, std::string& messa
     std::vector<int> renum, loop_of;
     std::vector<long> line_of;
     renumber(d, it, renum, loop_of, line_of, unplaced, note);
-    if (message = dm_check_places(d, name, loop_of, line_of); !message.empty())
-        return DmRead::failed;
-    slips(d, it, renum, line_of, note);
     d.nex = it.nex;
     d.ntotal = it.ntotal;
     d.loops = std::move(it.loops);
+    if (message = dm_check_places(d, name, loop_of, line_of); !message.empty())
+        return DmRead::failed;
+    slips(d, it, renum, line_of, note);
     d.sf = std::move(it.sf);
     echo_inner(d.log, d, it);
     return DmRead::ok;

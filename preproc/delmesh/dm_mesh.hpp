@@ -140,6 +140,14 @@ std::string t_junction(const DmMesh& d);
 // The cause line when loop `loop` runs back along an edge at one of its
 // points (a spike); empty otherwise.
 std::string dm_spike(const DmMesh& d, int loop);
+// The cause line when a point of loop `loop` lies inside one of its own
+// edges (the loop touches itself there, a pinch); empty otherwise.
+std::string dm_pinch(const DmMesh& d, int loop);
+// Whether loop w, which meets the place of w[j] again after its position
+// i (inside its edge from w[i], or at w[i] itself), bounds there a region
+// with a hole that meets its outline (its two parts run opposite ways
+// round) rather than two regions joined at a point.
+bool dm_pinch_hole(const DmMesh& d, const std::vector<int>& w, std::size_t i, std::size_t j);
 // The cause line when two edges of loop `loop` cross; empty otherwise.
 // sweep: a short loop is swept as a long one is, not tried pair by pair.
 std::string dm_self_crossing(const DmMesh& d, int loop, bool sweep = false);

@@ -78,6 +78,29 @@ std::string both(const DmMesh& d, const std::vector<int>& loop_of, int m, int n)
            " and point " + std::to_string(pn) + " of loop " + std::to_string(loop_of[n]);
 }
 
+// What to do about points m and n of one loop at one place: a repeat of a
+// point, or a loop that passes the place twice and touches itself there.
+std::string pinch(const DmMesh& d, int loop, int m, int n)
+{
+    const std::vector<int>& w = d.loops[static_cast<std::size_t>(loop) - 1];
+    const std::size_t size = w.size();
+    auto i = static_cast<std::size_t>(std::find(w.begin(), w.end(), m) - w.begin());
+    auto j = static_cast<std::size_t>(std::find(w.begin(), w.end(), n) - w.begin());
+    if (i > j)
+        std::swap(i, j);
+    // Neighbours in the loop, or a part of one point between them (out to
+    // it and back): a point repeated.
+    if (j - i <= 2 || size - (j - i) <= 2)
+        return "a place is one point, listed once in its loop (the last point joins the first "
+               "without a repeat)";
+    if (dm_pinch_hole(d, w, i, j))
+        return "the loop touches itself there, so the region it bounds has a hole that meets "
+               "its outline; every loop is a region without holes, so draw the region around "
+               "the hole as pieces that share their cut edges";
+    return "the loop touches itself there, so it bounds two regions joined at a point; draw "
+           "them as two loops that share one point there";
+}
+
 } // namespace
 
 std::string dm_check_places(const DmMesh& d, const std::string& file,
@@ -102,11 +125,10 @@ std::string dm_check_places(const DmMesh& d, const std::string& file,
             const std::string who = both(d, loop_of, m, n);
             if (d.x[m] == d.x[n] && d.y[m] == d.y[n])
                 return who + " lie at one place " + place(d.x[n], d.y[n]) + at(m, n) +
-                       (loop_of[m] == loop_of[n]
-                            ? "a place is one point, listed once in its loop (the last point "
-                              "joins the first without a repeat)"
-                            : "a place is one point, and the loops that meet there list its "
-                              "number");
+                       (loop_of[m] != loop_of[n]
+                            ? "a place is one point, and the loops that meet there list its "
+                              "number"
+                            : pinch(d, loop_of[n], m, n));
             return who + " lie at " + place(d.x[m], d.y[m]) + " and " + place(d.x[n], d.y[n]) +
                    ", one place in the seven digits of the mesh text," + at(m, n) +
                    "move the model nearer the origin or the points apart";

@@ -64,6 +64,11 @@ void rough(DmMesh& d)
         if (std::string spike = dm_spike(d, i); !spike.empty())
             dm_stop(" ***error in subroutine rough***", " ***loop folds back on itself***",
                     std::move(spike));
+        // A pinch stopped the insertion with "no ear found", naming nothing,
+        // or meshed a flat element, as the drawing order led it.
+        if (std::string pinch = dm_pinch(d, i); !pinch.empty())
+            dm_stop(" ***error in subroutine rough***", " ***loop touches itself***",
+                    std::move(pinch));
         if (a2 > 0)
             std::reverse(w.begin(), w.end());
         try {

@@ -270,11 +270,26 @@ void MpText::fail_number(bool integer, bool read)
     fail_field(f, why, save_advice(file, cause, in.text_at(in.line_offset(), false)));
 }
 
+std::string MpText::note_text(const MpField& f, const std::string& why, const std::string& then)
+{
+    return t_domain_text(f.name, text_of(f), why, file, f.line) + ": " + then;
+}
+
+const char* MpText::after(const char* then)
+{
+    if (then != nullptr)
+        return then;
+    if (hint != nullptr || !cause_of)
+        return hint;
+    cause_ = cause_of(in.text_at(row_read_ > 0 ? row_at_ : in.line_offset(), false));
+    return cause_.empty() ? nullptr : cause_.c_str();
+}
+
 void MpText::fail_field(const MpField& f, const std::string& why, const char* then)
 {
     fail_if_wide();
     const std::string what = t_domain_text(f.name, text_of(f), why);
-    mp_fail_at_line(file, f.line, what.c_str(), then ? then : hint);
+    mp_fail_at_line(file, f.line, what.c_str(), after(then));
 }
 
 void MpText::fail_if_wide()
@@ -287,7 +302,8 @@ void MpText::fail_if_wide()
     if (n <= row_due_)
         return;
     // A decimal comma splits a number into two fields, a thousands
-    // separator into more (the row's surplus and one), and the rest shift.
+    // separator into more (the row's surplus and one), and the rest shift;
+    // a spreadsheet puts the number in quotes, which split with it.
     const int surplus = n - row_due_;
     for (int k = 0; k + 1 < n && k < row_read_; ++k) {
         const Slot& s = slots_[std::min(static_cast<std::size_t>(k), slots_.size() - 1)];
@@ -299,11 +315,15 @@ void MpText::fail_if_wide()
             std::string joined = fields[k];
             for (int j = 1; j < parts; ++j)
                 joined += "," + fields[k + j];
-            const char* cause = t_number_text_cause(joined, false);
+            const bool quoted = joined.size() > 2 && joined.front() == '"' && joined.back() == '"';
+            const std::string number = quoted ? joined.substr(1, joined.size() - 2) : joined;
+            const char* cause = t_number_text_cause(number, false);
             if (std::string_view(cause).starts_with("a decimal comma") ||
                 std::string_view(cause).starts_with("a thousands separator")) {
-                const std::string what =
-                    t_domain_text(s.name, joined, t_why_no_number(joined, false));
+                std::string why = t_why_no_number(number, false);
+                if (quoted)
+                    why += ", in the quotes a spreadsheet puts round a cell that holds a comma";
+                const std::string what = t_domain_text(s.name, joined, why);
                 mp_fail_at_line(file, row_line_, what.c_str(), save_advice(file, cause));
             }
         }
@@ -316,7 +336,7 @@ void MpText::fail_row(const std::string& why)
 {
     const std::string what =
         t_domain_text({row_name_}, quoted_row(in.text_at(row_at_, false)), why);
-    mp_fail_at_line(file, row_line_, what.c_str(), hint);
+    mp_fail_at_line(file, row_line_, what.c_str(), after(nullptr));
 }
 
 void MpText::comma()

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +78,11 @@ public:
     // The line that follows every later failure where it has no line of its
     // own: a cause found before the read that fails.
     const char* hint = nullptr;
+    // A cause that shows in the row that fails alone (a count that is off,
+    // so that a row of another kind is read in its place): called with the
+    // row's text where a failure has no line of its own and no hint; ""
+    // for none.
+    std::function<std::string(const std::string& row)> cause_of;
 
     // A row of `fields` fields named `name` (its fields come next).
     void row(const char* name, int fields);
@@ -124,10 +130,13 @@ public:
     [[noreturn]] void fail_field(const MpField& f, const std::string& why,
                                  const char* then = nullptr);
     [[noreturn]] void fail_field(const std::string& why) { fail_field(last(), why); }
+    // A note on a legal value that is likely a slip, in the same form and
+    // what is taken: "<field> "<text>" <why> at <file>, line <line>: <then>".
+    std::string note_text(const MpField& f, const std::string& why, const std::string& then);
     // "<what> at <file>, line <line>." at the reader's line.
     [[noreturn]] void fail(const char* what, const char* then = nullptr)
     {
-        mp_fail_at(file, in, what, then ? then : hint);
+        mp_fail_at(file, in, what, after(then));
     }
 
 private:
@@ -151,6 +160,9 @@ private:
     // number, or fields beyond it. Returns when the row holds no more.
     void fail_if_wide();
     [[noreturn]] void fail_row(const std::string& why);
+    // The line after a failure: then, the hint, or the cause the row shows.
+    const char* after(const char* then);
+    std::string cause_;
 
     bool bare_exponent_;
     t_field_name field_{};

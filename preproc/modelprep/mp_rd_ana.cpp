@@ -34,13 +34,6 @@ std::string upper(std::string s)
     return s;
 }
 
-// The kind as written, for the messages: the first field of line 2 (up to
-// its comma), its invisible bytes shown.
-std::string kind_as_written(const std::string& bare)
-{
-    return mt_visible(bare.substr(0, bare.find(',')));
-}
-
 // The characters of s (UTF-8; a byte of no character counts as one), the
 // first `most` of them.
 std::vector<std::string_view> characters(std::string_view s, std::size_t most)
@@ -131,10 +124,15 @@ void take_kind(mp_model& m, const std::string& line)
         mp_fail_at_line(ana_file, 2, what.c_str());
     }
     if (m.ana.kind != "AXIS")
-        mp_note(m,
-                "the model kind \"%s\"%s of Ana.csv (line 2) is taken as axisymmetric (x is r, y "
-                "is z): only \"2DIM\" is planar, and \"AXIS\" says axisymmetric",
-                kind_as_written(bare).c_str(), mark ? " after a UTF-8 byte-order mark" : "");
+        mp_note(m, "%s",
+                (t_domain_text({"model kind"}, line.substr(0, line.find(',')),
+                               mark ? "neither \"2DIM\" nor \"AXIS\" (a UTF-8 byte-order mark "
+                                      "before it)"
+                                    : "neither \"2DIM\" nor \"AXIS\"",
+                               ana_file, 2) +
+                 ": it is taken as axisymmetric (x is r, y is z); only \"2DIM\" is planar, and "
+                 "\"AXIS\" says axisymmetric")
+                    .c_str());
 }
 
 // Line 1 reads as a model kind ("2DIM" or "AXIS", a byte-order mark before
@@ -155,12 +153,28 @@ bool title_left_out(const std::string& title, const std::string& kind)
 }
 
 // A flag of 0 or 1; another value reads as 0 (only 1 sets it), said in a note.
-void note_flag(mp_model& m, const MpText& t, const char* flag, int v, std::size_t region,
-               const char* meaning)
+void note_flag(mp_model& m, MpText& t, int v, const char* meaning)
 {
     if (v != 0 && v != 1)
-        mp_note(m, "the %s %d of region %zu at Ana.csv (line %ld) is taken as 0: only 1 %s",
-                flag, v, region, t.in.line(), meaning);
+        mp_note(m, "%s",
+                t.note_text(t.last(), "not 0 or 1", std::string("it is taken as 0 (only 1 ") +
+                                                       meaning + ")")
+                    .c_str());
+}
+
+bool integer_text(const std::string& f) { return mp_decimal_text(f, true); }
+
+// Rows by their fields: a region line (a number, a name, four numbers) and
+// the coil header (two numbers).
+bool reads_as_region_line(const std::vector<std::string>& f)
+{
+    return f.size() == 6 && integer_text(f[0]) && !integer_text(f[1]) &&
+           std::all_of(f.begin() + 2, f.end(), integer_text);
+}
+
+bool reads_as_coil_header(const std::vector<std::string>& f)
+{
+    return f.size() == 2 && integer_text(f[0]) && integer_text(f[1]);
 }
 
 void rd_region(mp_model& m, MpText& t)
@@ -169,6 +183,7 @@ void rd_region(mp_model& m, MpText& t)
     const std::size_t position = m.ana.regions.size() + 1;
     t.row("region line", 6);
     r.number = t.i({"region number"});
+    const MpField number = t.last();
     r.line = t.in.line();
     // The number is not used, but two lines of one number are a line copied
     // to be edited, or a region typed twice.
@@ -176,10 +191,10 @@ void rd_region(mp_model& m, MpText& t)
         if (o.number == r.number)
             t.fail_field("given twice (the first at line " + std::to_string(o.line) + ")");
     if (r.number != static_cast<int>(position))
-        mp_note(m,
-                "the region line %ld of Ana.csv is numbered %d: Model.msh names it region %zu "
-                "(the line's position)",
-                r.line, r.number, position);
+        mp_note(m, "%s",
+                t.note_text(number, "not the line's position " + std::to_string(position),
+                            "Model.msh names it region " + std::to_string(position))
+                    .c_str());
     t.comma();
     r.name = t.text({"region name"});
     if (r.name.size() > mp_max_name)
@@ -187,10 +202,12 @@ void rd_region(mp_model& m, MpText& t)
                                                "quoted, and a name has at most 4)"
                                              : "of more than 4 characters");
     if (r.name != "COIL" && upper(r.name) == "COIL")
-        mp_note(m,
-                "region %zu \"%s\" of Ana.csv (line %ld) is no coil region: only the name "
-                "\"COIL\" in capitals carries a coil current",
-                position, r.name.c_str(), r.line);
+        mp_note(m, "%s",
+                t.note_text(t.last(), "not \"COIL\" in capitals",
+                            "region " + std::to_string(position) +
+                                " is no coil region (only the name \"COIL\" in capitals carries "
+                                "a coil current)")
+                    .c_str());
     t.comma();
     r.mat = t.i({"material number"});
     r.mat_text = t.text_of(t.last());
@@ -201,10 +218,10 @@ void rd_region(mp_model& m, MpText& t)
     t.at_least(r.mat2, 0);
     t.comma();
     r.volt = t.i({"voltage flag"});
-    note_flag(m, t, "voltage flag", r.volt, position, "puts the region in the circuit list");
+    note_flag(m, t, r.volt, "puts the region in the circuit list");
     t.comma();
     r.thermal = t.i({"thermal flag"});
-    note_flag(m, t, "thermal flag", r.thermal, position, "makes the region thermal");
+    note_flag(m, t, r.thermal, "makes the region thermal");
     t.end_row();
     list_material(m, r.mat);
     // 0: no second material.
@@ -218,21 +235,28 @@ void rd_region(mp_model& m, MpText& t)
 }
 
 // The COIL regions the coil lines follow, for a count that does not match:
-// "1 COIL region (region 1)" and any region named so in another case.
+// "1 COIL region (region 1)", "no COIL region", and the regions named so
+// in another case.
 std::string coil_regions(const mp_analysis& a)
 {
     std::string list, like;
-    int n = 0;
+    int n = 0, n_like = 0;
     for (std::size_t r = 0; r < a.regions.size(); ++r) {
         const std::string& name = a.regions[r].name;
-        if (name == "COIL")
+        if (name == "COIL") {
             list += (n++ ? ", " : "") + std::to_string(r + 1);
-        else if (upper(name) == "COIL")
-            like += "; region " + std::to_string(r + 1) + " \"" + name +
-                    "\" is none: only \"COIL\" in capitals carries a coil current";
+        } else if (upper(name) == "COIL") {
+            like += (n_like++ ? " and " : "") + std::to_string(r + 1) + " \"" + name + "\"";
+        }
     }
-    return std::to_string(n) + " COIL region" + (n == 1 ? " (region " : "s (regions ") + list +
-           ")" + like;
+    std::string text = n == 0   ? std::string("no COIL region")
+                       : n == 1 ? "1 COIL region (region " + list + ")"
+                                : std::to_string(n) + " COIL regions (regions " + list + ")";
+    if (n_like > 0)
+        text += (n_like == 1 ? "; region " : "; regions ") + like +
+                (n_like == 1 ? " is" : " are") +
+                " none: only \"COIL\" in capitals carries a coil current";
+    return text;
 }
 
 // One coil line follows the coil header for each COIL region; a line of
@@ -314,10 +338,11 @@ void rd_segments(mp_model& m, MpText& t)
         t.comma();
         s.heat = t.i({"heat switch"});
         if (s.heat != 0 && s.heat != 1)
-            mp_note(m,
-                    "the heat switch %d of Ana.csv (line %ld) is taken as 1: 0 generates no "
-                    "heat, any other value the heat of the sources",
-                    s.heat, t.in.line());
+            mp_note(m, "%s",
+                    t.note_text(t.last(), "not 0 or 1",
+                                "it is taken as 1 (0 generates no heat, any other value the "
+                                "heat of the sources)")
+                        .c_str());
         t.end_row();
         m.ana.segments.push_back(s);
     }
@@ -328,23 +353,25 @@ void rd_boundary(mp_model& m, MpText& t)
     mp_analysis& a = m.ana;
     t.row("boundary line", 2);
     a.bkind = t.i({"boundary kind"});
+    const MpField kind = t.last();
     t.comma();
     a.bvalue = t.r(a.bkind == 1 ? t_field_name{"heat-transfer coefficient", "W/(m2 K)"}
                                 : t_field_name{"emissivity"});
     if (a.bkind != 0 && a.bkind != 1)
-        mp_note(m,
-                "the boundary kind %d of Ana.csv (line %ld) is taken as radiation: 1 is a "
-                "heat-transfer coefficient, any other kind an emissivity",
-                a.bkind, t.in.line());
+        mp_note(m, "%s",
+                t.note_text(kind, "not 0 or 1",
+                            "it is taken as radiation (1 is a heat-transfer coefficient, any "
+                            "other kind an emissivity)")
+                    .c_str());
     // A negative one would let the body take heat from a cooler ambient; an
     // emissivity above 1 radiates more than a black body (a percentage).
     t.at_least(a.bvalue, 0.0);
     if (a.bkind == 1) {
         if (m.thermal_mode() && a.bvalue > mp_htc_note)
-            mp_note(m,
-                    "the heat-transfer coefficient %g W/(m2 K) of Ana.csv (line %ld) is above "
-                    "%g, beyond any boundary layer: taken as typed",
-                    a.bvalue, t.in.line(), mp_htc_note);
+            mp_note(m, "%s",
+                    t.note_text(t.last(), t_why_above(mp_htc_note) + ", beyond any boundary layer",
+                                "taken as typed")
+                        .c_str());
     } else {
         t.at_most(a.bvalue, 1.0);
     }
@@ -370,10 +397,32 @@ void mp_rd_ana(mp_model& m)
     t.row("region count line", 1);
     int nreg = t.i({"region count"});
     t.within(nreg, 0, mp_max_regions);
+    const MpField count = t.last();
     t.end_row();
-    for (int i = 0; i < nreg; ++i)
+    // A region line added or taken out without the count: the row that
+    // fails is read in the other's place, and the line after it says so.
+    auto counted = [&t, count](const char* more_or_fewer) {
+        return "the region count \"" + t.text_of(count) + "\" of line " +
+               std::to_string(count.line) + " counts " + more_or_fewer +
+               " region lines than Ana.csv holds";
+    };
+    for (int i = 0; i < nreg; ++i) {
+        t.cause_of = [&counted, i](const std::string& row) {
+            return reads_as_coil_header(mp_row_fields(row))
+                       ? "the row reads as the coil header where region line " +
+                             std::to_string(i + 1) + " is due: " + counted("more")
+                       : std::string();
+        };
         rd_region(m, t);
+    }
+    t.cause_of = [&counted](const std::string& row) {
+        return reads_as_region_line(mp_row_fields(row))
+                   ? "the row reads as a region line where the coil header is due: " +
+                         counted("fewer")
+                   : std::string();
+    };
     rd_coils(m, t);
+    t.cause_of = nullptr;
     rd_segments(m, t);
     t.row("temperature line", 2);
     a.t_init = t.r({"initial temperature", "degrees C"});

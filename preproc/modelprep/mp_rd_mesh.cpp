@@ -141,11 +141,16 @@ void note_span(mp_model& m)
         return;
     const Box box = bounding_box(m.nodes);
     const double span = std::max(box.x1 - box.x0, box.y1 - box.y0);
-    if (span > 0.0 && span < mp_tiny_span)
-        mp_note(m,
-                "the nodes of Model.msh span only %g mm: Model.msh is in millimetres, so a mesh "
-                "written in metres is 1000 times too small (modelprep divides by 1000)",
-                span);
+    if (span > 0.0 && span < mp_tiny_span) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", span);
+        mp_note(m, "%s",
+                (t_domain_text({"span of the nodes", "mm"}, text, t_why_below(mp_tiny_span),
+                               "Model.msh") +
+                 ": Model.msh is in millimetres, so a mesh written in metres is 1000 times too "
+                 "small (modelprep divides by 1000)")
+                    .c_str());
+    }
 }
 
 } // namespace

@@ -22,6 +22,28 @@ std::string number_text(double v)
     return text;
 }
 
+// Rows by their fields: a material header (a number, a name, two counts,
+// a text) and a B-H line of `ncol` columns (an index, H and a B each).
+bool reads_as_header(const std::vector<std::string>& f)
+{
+    return f.size() == 5 && mp_decimal_text(f[0], true) && !mp_decimal_text(f[1], false) &&
+           mp_decimal_text(f[2], true) && mp_decimal_text(f[3], true);
+}
+
+bool reads_as_bh_line(const std::vector<std::string>& f, int ncol)
+{
+    return static_cast<int>(f.size()) == ncol + 2 && mp_decimal_text(f[0], true) &&
+           std::all_of(f.begin() + 1, f.end(),
+                       [](const std::string& v) { return mp_decimal_text(v, false); });
+}
+
+// "the number of B-H rows "3" of line 2 counts ".
+std::string rows_counted(MpText& t, const MpField& nbh_field)
+{
+    return "the number of B-H rows \"" + t.text_of(nbh_field) + "\" of line " +
+           std::to_string(nbh_field.line) + " counts ";
+}
+
 void rd_columns(mp_model& m, mp_material& mt, MpText& t)
 {
     for (mp_column& c : mt.cols) {
@@ -38,10 +60,11 @@ void rd_columns(mp_model& m, mp_material& mt, MpText& t)
         c.sigma = t.r({"electrical conductivity", "S/m"});
         t.at_least(c.sigma, 0.0);
         if (c.sigma > mp_sigma_note)
-            mp_note(m,
-                    "the electrical conductivity %g S/m of material %d at Prop.csv (line %ld) is "
-                    "above %g, beyond any metal's (silver 6.3e7): taken as typed",
-                    c.sigma, mt.number, t.in.line(), mp_sigma_note);
+            mp_note(m, "%s",
+                    t.note_text(t.last(),
+                                t_why_above(mp_sigma_note) + ", beyond any metal's (silver 6.3e7)",
+                                "taken as typed")
+                        .c_str());
         t.comma();
         c.kappa = t.r({"thermal conductivity", "W/(m K)"});
         t.at_least(c.kappa, 0.0);
@@ -175,7 +198,20 @@ void rd_entry(mp_model& m, mp_material& mt, MpText& t, const MpField& nbh_field,
     mt.h.resize(nbh);
     mt.b.resize(static_cast<std::size_t>(nbh) * ncol);
     BhCheck check{m, mt, t};
-    for (int i = 0; i < nbh; ++i) {
+    // A row taken out without the count: the next entry's header is read
+    // as a B-H line.
+    int i = 0;
+    t.cause_of = [&](const std::string& row) {
+        const std::string due = "B-H line " + std::to_string(i + 1) + " of material " +
+                                std::to_string(mt.number) + " is due: " +
+                                rows_counted(t, nbh_field) + "more rows than the entry holds";
+        return row.find_first_not_of(" \t") == std::string::npos
+                   ? "the file ends where " + due
+               : reads_as_header(mp_row_fields(row))
+                   ? "the row reads as the header of the next entry where " + due
+                   : std::string();
+    };
+    for (; i < nbh; ++i) {
         t.row("B-H line", ncol + 2);
         t.i({"B-H row index"});
         t.comma();
@@ -188,6 +224,7 @@ void rd_entry(mp_model& m, mp_material& mt, MpText& t, const MpField& nbh_field,
         }
         t.end_row();
     }
+    t.cause_of = nullptr;
     check_bh_units(m, mt, t.in.line(), check.flawed);
 }
 
@@ -239,12 +276,25 @@ void mp_rd_prop(mp_model& m)
     std::unordered_map<int, long> header_of;
     int top = 0;
     bool mid_line = true;   // the reader stands after a value, not at a line's start
+    // The entry before, for a B-H line added to it without its count.
+    int last_number = 0, last_ncol = 0;
+    MpField last_nbh;
+    auto added_row = [&](const std::string& row) {
+        return last_ncol > 0 && reads_as_bh_line(mp_row_fields(row), last_ncol);
+    };
     for (int e = 0; e < nmat; ++e) {
         // The file ends before the entries its count promises.
         if (t.in.at_text_end())
             t.fail_field(count, "above the " + std::to_string(e) +
                                     " entries that follow: the file ends where entry " +
                                     std::to_string(e + 1) + " is due");
+        t.cause_of = [&](const std::string& row) {
+            return added_row(row) ? "the row reads as a B-H line where the header of entry " +
+                                        std::to_string(e + 1) + " is due: " +
+                                        rows_counted(t, last_nbh) + "fewer rows than material " +
+                                        std::to_string(last_number) + " holds"
+                                  : std::string();
+        };
         t.row("material header", 5);
         const int number = t.i({"material number"});
         const long line = t.in.line();
@@ -268,6 +318,10 @@ void mp_rd_prop(mp_model& m)
         if (last.find_first_of(" \t") != std::string::npos)
             t.fail_field("holds a blank: the header's fifth field is a text without blanks");
         t.end_row();
+        t.cause_of = nullptr;
+        last_number = number;
+        last_ncol = ncol;
+        last_nbh = nbh_field;
         auto wanted = std::find_if(m.mats.begin(), m.mats.end(),
                                    [number](const mp_material& mt) { return mt.number == number; });
         if (wanted != m.mats.end()) {
@@ -286,11 +340,18 @@ void mp_rd_prop(mp_model& m)
     // A block copied without the count raised is never read. The rest of a
     // line read in part is not looked at.
     std::string more;
-    if ((!mid_line || t.in.skip_line()) && t.in.token(more))
-        mp_note(m,
-                "Prop.csv goes on after the %d entries that line %ld counts (line %ld): the "
-                "entries there are not read",
-                nmat, m.nmat_line, t.in.line());
+    if ((!mid_line || t.in.skip_line()) && t.in.token(more)) {
+        if (added_row(t.in.text_at(t.in.line_offset(), false)))
+            mp_note(m,
+                    "line %ld of Prop.csv reads as a B-H line after the rows of material %d, the "
+                    "last entry: %sfewer rows, and the line is not read",
+                    t.in.line(), last_number, rows_counted(t, last_nbh).c_str());
+        else
+            mp_note(m,
+                    "Prop.csv goes on after the %d entries that line %ld counts (line %ld): the "
+                    "entries there are not read",
+                    nmat, m.nmat_line, t.in.line());
+    }
     std::fclose(fp);
     m.maxprp_tables = top;
     check_table_numbers(m);

@@ -39,6 +39,26 @@ Input squares_apart()
     return in;
 }
 
+// A loop that passes a place twice, under two numbers: two lobes joined at
+// (5, 0) (points 5 and 9), or a region whose hole meets its outline at
+// (5, 10) (points 9 and 10).
+Input pinched(bool hole)
+{
+    Input in;
+    in.ntotal = 100;
+    if (hole) {
+        in.points = {{1, {0, 14}},     {2, {0, 0}},      {3, {10, 0}}, {4, {10, 10}}, {5, {3, 10}},
+                     {6, {3.5, 10.5}}, {7, {4.5, 10.2}}, {9, {5, 10}}, {10, {5, 10}}};
+        in.loops = {{9, 1, 2, 3, 4, 10, 5, 6, 7}};
+    } else {
+        in.points = {{1, {0, 0}},  {2, {10, 0}}, {3, {10, 10}}, {4, {6, 10}},
+                     {5, {5, 0}},  {6, {4, 10}}, {7, {0, 10}},  {9, {5, 0}}};
+        in.loops = {{1, 9, 2, 3, 4, 5, 6, 7}};
+    }
+    in.sf = {1};
+    return in;
+}
+
 Input shifted(Input in, double dx, int ntotal)
 {
     for (auto& [n, p] : in.points)
@@ -77,6 +97,16 @@ TEST(DelmeshDomain, RefusedWithFileAndLineBeforeAnythingIsWritten)
         {"a fifth point at the fourth's place", closed_square({0, 1}).text(),
          "points 4 and 5 of loop 1 lie at one place (0, 1) at in.txt, line 10: a place is one "
          "point, listed once in its loop (the last point joins the first without a repeat)"},
+        {"a loop that passes a place twice, two lobes joined there", pinched(false).text(),
+         "points 5 and 9 of loop 1 lie at one place (5, 0) at in.txt, line 13: the loop touches "
+         "itself there, so it bounds two regions joined at a point; draw them as two loops that "
+         "share one point there"},
+        {"a loop that passes a place twice, a hole meeting its outline there",
+         pinched(true).text(),
+         "points 9 and 10 of loop 1 lie at one place (5, 10) at in.txt, line 14: the loop "
+         "touches itself there, so the region it bounds has a hole that meets its outline; "
+         "every loop is a region without holes, so draw the region around the hole as pieces "
+         "that share their cut edges"},
         {"a point of another loop at a loop point's place", squares_apart().text(),
          "point 2 of loop 1 and point 5 of loop 2 lie at one place (1, 0) at in.txt, line 11: a "
          "place is one point, and the loops that meet there list its number"},
@@ -218,6 +248,45 @@ TEST(DelmeshDomain, LikelySlipsGetANoteAndMesh)
         EXPECT_EQ(wf.stderr_text(), r.note);
         EXPECT_NE(wf.read("dm.log").find(r.note), std::string::npos);
         EXPECT_TRUE(wf.exists("mesh.txt"));
+    }
+}
+
+// A point line of a value too many (a decimal comma in a line parted by
+// commas, a third coordinate) shifts every point after it: the run ended
+// in notes and warnings about later lines and a stop of the meshing, none
+// of them at the line typed. The line is named first. Points written two
+// a line, or all on one, are the free-list form and get no note.
+TEST(DelmeshDomain, APointLineOfAValueTooManyIsNamedFirst)
+{
+    const std::string sq = square(10, 1, 20, false).text();   // 2 (10, 0) on line 7
+    const struct {
+        const char* what;
+        std::string input;
+        const char* note;   // the first line on standard error; nullptr: none, and exit 0
+    } rows[] = {
+        {"a decimal comma among commas", replaced(sq, "\n2 10 0\n", "\n2,10,0,5\n"),
+         "  Note. line \"2,10,0,5\" holds values after point 2 at in.txt, line 7: the points "
+         "after it are read shifted (a decimal comma among commas, or a third coordinate?).\n"},
+        {"a third coordinate", replaced(sq, "\n2 10 0\n", "\n2 10 0 1\n"),
+         "  Note. line \"2 10 0 1\" holds values after point 2 at in.txt, line 7: the points "
+         "after it are read shifted (a decimal comma among commas, or a third coordinate?).\n"},
+        {"two points a line", replaced(sq, "\n2 10 0\n3 10 10\n", "\n2 10 0 3 10 10\n"), nullptr},
+        {"every point on one line",
+         replaced(sq, "\n1 0 0\n2 10 0\n3 10 10\n4 0 10\n", "\n1 0 0 2 10 0 3 10 10 4 0 10\n"),
+         nullptr},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        WorkFolder wf;
+        wf.write("in.txt", r.input);
+        const int status = run_timed(wf);
+        if (r.note == nullptr) {
+            EXPECT_EQ(status, 0) << wf.read("dm.log");
+            EXPECT_EQ(wf.stderr_text(), "");
+            continue;
+        }
+        EXPECT_NE(status, 0);
+        EXPECT_TRUE(wf.stderr_text().starts_with(r.note)) << wf.stderr_text();
     }
 }
 

@@ -1,7 +1,8 @@
 // Drawings the meshing cannot join are refused in every order they come in:
 // a point on another loop's edge that lacks it (a T-junction), a loop that
-// folds back on its next edge (a spike), points closer than the meshing
-// tells apart; and no mesh is written with two nodes at one place.
+// folds back on its next edge (a spike), a loop with a point on one of its
+// own edges (a pinch), points closer than the meshing tells apart; and no
+// mesh is written with two nodes at one place.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,6 +38,12 @@ Input box_over_squares(std::vector<std::vector<int>> loops)
     in.loops = std::move(loops);
     in.sf.assign(in.loops.size(), 1.0);
     return in;
+}
+
+std::string replaced_edge(std::string text, const std::string& from, const std::string& to)
+{
+    text.replace(text.find(from), from.size(), to);
+    return text;
 }
 
 std::string rough_stop(const char* fault, const std::string& cause)
@@ -133,6 +140,99 @@ TEST(DelmeshJunction, SpikeRefused)
         "no area that no element fills; take point 7 out of the loop***")))
         << wf.read("dm.log");
     EXPECT_FALSE(wf.exists("mesh.txt"));
+}
+
+namespace {
+
+// A loop that touches itself: its point 5 lies on its own edge 1-2. Two
+// lobes side by side (the loop 1 2 3 4 5 6 7 dips to the base between 4
+// and 6), and a region whose hole (5 6 7) meets its outline at point 8
+// on the edge 4-5; a square 2 11 12 3 beside the lobes.
+const std::map<int, Pt> lobe_points = {{1, {0, 0}},  {2, {10, 0}}, {3, {10, 10}},
+                                       {4, {6, 10}}, {5, {5, 0}},  {6, {4, 10}},
+                                       {7, {0, 10}}, {11, {20, 0}}, {12, {20, 10}}};
+const std::vector<int> lobes = {1, 2, 3, 4, 5, 6, 7};
+const std::map<int, Pt> hole_points = {{1, {0, 14}}, {2, {0, 0}},       {3, {10, 0}},
+                                       {4, {10, 10}}, {5, {3, 10}},     {6, {3.5, 10.5}},
+                                       {7, {4.5, 10.2}}, {8, {5, 10}}};
+const std::vector<int> holed = {8, 1, 2, 3, 4, 5, 6, 7};
+
+// The loops with the points they list.
+Input drawn(const std::map<int, Pt>& points, std::vector<std::vector<int>> loops)
+{
+    Input in;
+    in.ntotal = 300;
+    for (const auto& l : loops)
+        for (int n : l)
+            in.points[n] = points.at(n);
+    in.loops = std::move(loops);
+    in.sf.assign(in.loops.size(), 1.0);
+    return in;
+}
+
+} // namespace
+
+// A pinched loop stopped the insertion with "no ear found", naming
+// nothing, or, started at the point that touches, passed the boundary stage
+// and stopped at a flat element, naming mesh nodes. Every start and
+// direction, alone and after a neighbour, is refused before it is
+// inserted, naming the loop, the point and its edge as drawn; the two
+// lobes drawn as two loops that share the point mesh.
+TEST(DelmeshJunction, PinchNamesThePointAndTheLoop)
+{
+    auto lobes_cause = [](int loop, const char* edge) {
+        return " ***loop " + std::to_string(loop) + " touches itself at point 5: the point lies "
+               "on its edge " + edge + ", so the loop bounds two regions joined at a point; draw "
+               "them as two loops that share point 5***";
+    };
+    const std::string hole_cause =
+        " ***loop 1 touches itself at point 8: the point lies on its edge 4-5, so the region "
+        "it bounds has a hole that meets its outline there; every loop is a region without "
+        "holes, so draw the region around the hole as pieces that share their cut edges***";
+    const std::string hole_reversed = replaced_edge(hole_cause, "4-5", "5-4");
+    int rows = 0;
+    for (bool reversed : {false, true})
+        for (std::size_t start = 0; start < lobes.size(); ++start) {
+            SCOPED_TRACE("start " + std::to_string(start) + (reversed ? ", reversed" : ""));
+            std::vector<int> l = lobes;
+            std::rotate(l.begin(), l.begin() + static_cast<long>(start), l.end());
+            if (reversed)
+                std::reverse(l.begin(), l.end());
+            const char* edge = reversed ? "2-1" : "1-2";
+            expect_stop(drawn(lobe_points, {l}),
+                        rough_stop("loop touches itself", lobes_cause(1, edge)));
+            expect_stop(drawn(lobe_points, {{2, 11, 12, 3}, l}),
+                        rough_stop("loop touches itself", lobes_cause(2, edge)));
+            std::vector<int> h = holed;
+            std::rotate(h.begin(), h.begin() + static_cast<long>(start), h.end());
+            if (reversed)
+                std::reverse(h.begin(), h.end());
+            expect_stop(drawn(hole_points, {h}),
+                        rough_stop("loop touches itself", reversed ? hole_reversed : hole_cause));
+            rows += 3;
+        }
+    EXPECT_EQ(rows, 42);
+
+    // A loop of more points than are tried point by point: the side 2-3
+    // drawn in 20 pieces.
+    std::map<int, Pt> long_points = lobe_points;
+    std::vector<int> long_lobes = {1, 2};
+    for (int k = 1; k < 20; ++k) {
+        long_points[20 + k] = {10, 0.5 * k};
+        long_lobes.push_back(20 + k);
+    }
+    long_lobes.insert(long_lobes.end(), {3, 4, 5, 6, 7});
+    expect_stop(drawn(long_points, {long_lobes}),
+                rough_stop("loop touches itself", lobes_cause(1, "1-2")));
+    std::reverse(long_lobes.begin(), long_lobes.end());
+    expect_stop(drawn(long_points, {long_lobes}),
+                rough_stop("loop touches itself", lobes_cause(1, "2-1")));
+
+    const Input mended = drawn(lobe_points, {{5, 2, 3, 4}, {1, 5, 6, 7}, {2, 11, 12, 3}});
+    WorkFolder wf;
+    wf.write("in.txt", mended.text());
+    ASSERT_EQ(run_timed(wf), 0) << wf.read("dm.log");
+    expect_valid(mended, read_mesh(wf.read("mesh.txt")), 1e-9);
 }
 
 // The box over the squares mended, its corner 3 at the origin, and the

@@ -305,4 +305,80 @@ TEST(DrawingToModel, SeparatePiecesStayRefused)
     EXPECT_EQ(dir.read("Model.csv"), "saved before\n");
 }
 
+// The line whose straight run from end to end passes (x, y) inside it, or 0.
+int LineThrough(const ViewModel& v, double x, double y)
+{
+    auto xy = [&](int number, double& px, double& py) {
+        int b = -1, i = -1;
+        if (!v.PointNumberSearch(number, b, i))
+            return false;
+        px = v.m_Points.at(b, i).x;
+        py = v.m_Points.at(b, i).y;
+        return true;
+    };
+    for (int p = 0; p < v.m_Lines.size(); ++p) {
+        const LineRecord& l = v.m_Lines.at_pos(p);
+        double ax = 0, ay = 0, bx = 0, by = 0;
+        if (!xy(l.start, ax, ay) || !xy(l.end, bx, by))
+            continue;
+        const double along = (x - ax) * (bx - ax) + (y - ay) * (by - ay);
+        const double len2 = (bx - ax) * (bx - ax) + (by - ay) * (by - ay);
+        if (std::fabs((bx - ax) * (y - ay) - (by - ay) * (x - ax)) < 1e-9 && along > 1e-9 &&
+            along < len2 - 1e-9)
+            return l.number;
+    }
+    return 0;
+}
+
+// The floor of the bars on the floor drawn as one line under them: the air
+// does not close, and the box made a surface around the bars, which the
+// save refuses. The floor split at each bar's foot (the line that runs
+// past first, the first only), every surface deleted and made again: the
+// three faces save and read back, as the README's road says.
+TEST(DrawingToModel, AFloorDrawnUnderTheBarsIsSplitAndSaved)
+{
+    WorkFolder dir;
+    Model model = OnTheFloor();
+    model.region = Outline({{0, 0}, {60, 0}, {60, 40}, {0, 40}});
+    dir.write("Model.dxf", Entities(model, {"region first", "rab", false, 0}));
+    dir.write("Model.csv", "saved before\n");
+    FilesModel m;
+    ASSERT_EQ(ReadFileDXF(m, dir.file("Model.dxf").string()), 0);
+    ASSERT_EQ(m.AutoSurfaceEdit(), 1);
+    EXPECT_EQ(m.texts().back(), "3" + kMadeTail);
+    EXPECT_EQ(Areas(m), (std::vector<double>{300, 300, 2400}));    // the box whole
+    m.frame.m_LinkMode = 1;
+    m.save_answers.push_back(dir.file("Model.csv").string());
+    m.ExcelFileWriteExit();
+    EXPECT_EQ(m.texts().back(), kOrderError);
+    EXPECT_EQ(dir.read("Model.csv"), "saved before\n");
+
+    // Each bar's sides end on the floor at x = 10, 20, 40 and 50.
+    for (double foot : {10.0, 20.0, 40.0, 50.0}) {
+        SCOPED_TRACE(foot);
+        const int floor = LineThrough(m, foot, 0);
+        const int side = LineThrough(m, foot, 15);
+        ASSERT_NE(floor, 0);
+        ASSERT_NE(side, 0);
+        EXPECT_EQ(m.BreakLineEdit({std::to_string(floor), std::to_string(side)}, 1), 1);
+    }
+    std::vector<std::string> all;
+    for (int p = 0; p < m.m_Surfaces.size(); ++p)
+        all.push_back(std::to_string(m.m_Surfaces.at_pos(p).number));
+    m.DeleteSurfaceEdit(all, static_cast<int>(all.size()));
+    ASSERT_EQ(m.m_Surfaces.size(), 0);
+    m.shown.clear();
+    ASSERT_EQ(m.AutoSurfaceEdit(), 1);
+    EXPECT_EQ(m.texts().back(), "3" + kMadeTail);
+    EXPECT_EQ(Areas(m), model.areas);
+    EXPECT_EQ(FirstApart(m), 0);
+    m.save_answers.push_back(dir.file("Model.csv").string());
+    m.ExcelFileWriteExit();
+    EXPECT_NE(m.texts().back(), kOrderError);
+    FilesModel back;
+    back.m_ModelFlag = {1, 1};
+    ASSERT_EQ(back.ExcelFileRead(dir.file("Model.csv").string(), 0), 0);
+    EXPECT_EQ(Areas(back), model.areas);
+}
+
 }  // namespace

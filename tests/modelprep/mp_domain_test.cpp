@@ -109,12 +109,45 @@ TEST(ModelprepDomain, AValueOutsideItsDomainEndsTheRunAtItsLine)
          {{"Ana.csv", "Tiny heater\n2DIM planar model\n", "\xEF\xBB\xBF" "AXIS\n"}},
          "region count line \"1,COIL,1,2,1,0\" holds 6 fields where 1 is due (empty fields "
          "after the last are taken) at Ana.csv, line 3.\n" + no_title},
+        // A region line added or taken out, the count left: the row that
+        // fails is read in the other's place.
+        {"a region line more than the count", {{"Ana.csv", "\n3\n1,COIL", "\n2\n1,COIL"}},
+         "coil header \"3,COIL,1,1,0,0\" holds 6 fields where 2 are due (empty fields after the "
+         "last are taken) at Ana.csv, line 6.\nmodelprep: the row reads as a region line where "
+         "the coil header is due: the region count \"2\" of line 3 counts fewer region lines "
+         "than Ana.csv holds.\n"},
+        // A B-H row added or taken out, the count left: a header and a B-H
+        // line are read in each other's place, or the file ends.
+        {"a B-H row more than the count", {{"Prop.csv", "202.0\n2,STEEL", "202.0\n3,300.0,300.0,301.0,302.0\n2,STEEL"}},
+         "number of B-H rows \"300.0\" is no integer: a decimal number where an integer is due at "
+         "Prop.csv, line 10.\nmodelprep: the row reads as a B-H line where the header of entry 3 "
+         "is due: the number of B-H rows \"2\" of line 4 counts fewer rows than material 1 "
+         "holds.\n"},
+        {"a B-H row less than the count", {{"Prop.csv", "1,COPPER,2,3,x", "1,COPPER,3,3,x"}},
+         "H (Oe) \"STEEL\" is no number at Prop.csv, line 10.\nmodelprep: the row reads as the "
+         "header of the next entry where B-H line 3 of material 1 is due: the number of B-H rows "
+         "\"3\" of line 4 counts more rows than the entry holds.\n"},
+        {"the last entry's B-H row less than the count", {{"Prop.csv", "2,STEEL,2,3,x", "2,STEEL,3,3,x"}},
+         "B-H row index \"\" is no integer: an empty field at Prop.csv, line 16.\nmodelprep: the file "
+         "ends where B-H line 3 of material 2 is due: the number of B-H rows \"3\" of line 10 "
+         "counts more rows than the entry holds.\n"},
+        {"a region line less than the count", {{"Ana.csv", "\n3\n1,COIL", "\n4\n1,COIL"}},
+         "region number \"1\" given twice (the first at line 4) at Ana.csv, line 7.\nmodelprep: "
+         "the row reads as the coil header where region line 4 is due: the region count \"4\" of "
+         "line 3 counts more region lines than Ana.csv holds.\n"},
         // The coil lines: one per region named "COIL".
         {"a coil renamed \"Coil\" with its coil line kept",
          {{"Ana.csv", "3,COIL,1,1,0,0", "3,Coil,1,1,0,0"}},
          "a coil line where the frequency is due (a coil line too many)" + coil_rule +
              "1 COIL region (region 1); region 3 \"Coil\" is none: only \"COIL\" in capitals "
              "carries a coil current at Ana.csv, line 9.\n"},
+        // With no COIL region left, the message said "0 COIL regions (regions )".
+        {"both coils renamed with their coil lines kept",
+         {{"Ana.csv", "1,COIL,1,2,1,0", "1,Coil,1,2,1,0"},
+          {"Ana.csv", "3,COIL,1,1,0,0", "3,coil,1,1,0,0"}},
+         "a coil line where the frequency is due (a coil line too many)" + coil_rule +
+             "no COIL region; regions 1 \"Coil\" and 3 \"coil\" are none: only \"COIL\" in "
+             "capitals carries a coil current at Ana.csv, line 8.\n"},
         {"a COIL region without its coil line", {{"Ana.csv", "2,2,4.0,70.0\n", ""}},
          "one number where the coil line of region 3 is due (a coil line too few)" + coil_rule +
              "2 COIL regions (regions 1, 3) at Ana.csv, line 9.\n"},
@@ -340,20 +373,21 @@ TEST(ModelprepDomain, ALikelySlipIsNotedAndTheRunGoesOn)
         {"an emissivity of 1", {{"Ana.csv", "0,0.8\n", "0,1\n"}}, "", {"0", "-1"}},
         // The kind as written, up to its comma, invisible bytes shown.
         {"a longer kind", {{"Ana.csv", "2DIM planar model", "Cylinder, r-z"}},
-         "modelprep: Note. the model kind \"Cylinder\" of Ana.csv (line 2) is taken as "
-         "axisymmetric (x is r, y is z): only \"2DIM\" is planar, and \"AXIS\" says "
-         "axisymmetric.\n"},
+         "modelprep: Note. model kind \"Cylinder\" neither \"2DIM\" nor \"AXIS\" at Ana.csv, "
+         "line 2: it is taken as axisymmetric (x is r, y is z); only \"2DIM\" is planar, and "
+         "\"AXIS\" says axisymmetric.\n"},
         {"a control byte in the kind", {{"Ana.csv", "2DIM planar model", "AX\x01IS"}},
-         "modelprep: Note. the model kind \"AX\\x01IS\" of Ana.csv (line 2) is taken as "
-         "axisymmetric (x is r, y is z): only \"2DIM\" is planar, and \"AXIS\" says "
-         "axisymmetric.\n"},
+         "modelprep: Note. model kind \"AX\\x01IS\" neither \"2DIM\" nor \"AXIS\" at Ana.csv, "
+         "line 2: it is taken as axisymmetric (x is r, y is z); only \"2DIM\" is planar, and "
+         "\"AXIS\" says axisymmetric.\n"},
         {"\"AXIS\" after a byte-order mark", {{"Ana.csv", "2DIM planar model", "\xEF\xBB\xBF" "AXIS"}},
-         "modelprep: Note. the model kind \"AXIS\" after a UTF-8 byte-order mark of Ana.csv (line "
-         "2) is taken as axisymmetric (x is r, y is z): only \"2DIM\" is planar, and \"AXIS\" says "
-         "axisymmetric.\n"},
+         "modelprep: Note. model kind \"<U+FEFF>AXIS\" neither \"2DIM\" nor \"AXIS\" (a UTF-8 "
+         "byte-order mark before it) at Ana.csv, line 2: it is taken as axisymmetric (x is r, y "
+         "is z); only \"2DIM\" is planar, and \"AXIS\" says axisymmetric.\n"},
         {"an empty kind", {{"Ana.csv", "2DIM planar model", ""}},
-         "modelprep: Note. the model kind \"\" of Ana.csv (line 2) is taken as axisymmetric (x is "
-         "r, y is z): only \"2DIM\" is planar, and \"AXIS\" says axisymmetric.\n"},
+         "modelprep: Note. model kind \"\" neither \"2DIM\" nor \"AXIS\" at Ana.csv, line 2: it "
+         "is taken as axisymmetric (x is r, y is z); only \"2DIM\" is planar, and \"AXIS\" says "
+         "axisymmetric.\n"},
         // A spreadsheet pads the rows shorter than its widest with empty fields.
         {"empty fields after the rows",
          {{"Ana.csv", "\n3\n", "\n3,,,,,\n"},
@@ -366,34 +400,40 @@ TEST(ModelprepDomain, ALikelySlipIsNotedAndTheRunGoesOn)
           {"Prop.csv", "2,200.0,200.0,201.0,202.0\n", "2,200.0,200.0,201.0,202.0,,,\n"}},
          ""},
         {"a region numbered off its position", {{"Ana.csv", "3,COIL,1,1,0,0", "7,COIL,1,1,0,0"}},
-         "modelprep: Note. the region line 6 of Ana.csv is numbered 7: Model.msh names it region "
-         "3 (the line's position).\n"},
+         "modelprep: Note. region number \"7\" not the line's position 3 at Ana.csv, line 6: "
+         "Model.msh names it region 3.\n"},
         {"a coil in small letters",
          {{"Ana.csv", "1,COIL,1,2,1,0", "1,Coil,1,2,1,0"}, {"Ana.csv", "2,2,4.0,70.0\n", ""}},
-         "modelprep: Note. region 1 \"Coil\" of Ana.csv (line 4) is no coil region: only the name "
-         "\"COIL\" in capitals carries a coil current.\n"},
+         "modelprep: Note. region name \"Coil\" not \"COIL\" in capitals at Ana.csv, line 4: "
+         "region 1 is no coil region (only the name \"COIL\" in capitals carries a coil "
+         "current).\n"},
         {"voltage flag 2", {{"Ana.csv", "2,BILL,2,1,0,1", "2,BILL,2,1,2,1"}},
-         "modelprep: Note. the voltage flag 2 of region 2 at Ana.csv (line 5) is taken as 0: only "
-         "1 puts the region in the circuit list.\n"},
+         "modelprep: Note. voltage flag \"2\" not 0 or 1 at Ana.csv, line 5: it is taken as 0 "
+         "(only 1 puts the region in the circuit list).\n"},
         {"thermal flag -1", {{"Ana.csv", "3,COIL,1,1,0,0", "3,COIL,1,1,0,-1"}},
-         "modelprep: Note. the thermal flag -1 of region 3 at Ana.csv (line 6) is taken as 0: only "
-         "1 makes the region thermal.\n"},
+         "modelprep: Note. thermal flag \"-1\" not 0 or 1 at Ana.csv, line 6: it is taken as 0 "
+         "(only 1 makes the region thermal).\n"},
         {"heat switch 2", {{Spoil{"Ana.csv", "3,0.5,0,1", "3,0.5,0,2"}}},
-         "modelprep: Note. the heat switch 2 of Ana.csv (line 12) is taken as 1: 0 generates no "
-         "heat, any other value the heat of the sources.\n",
+         "modelprep: Note. heat switch \"2\" not 0 or 1 at Ana.csv, line 12: it is taken as 1 (0 "
+         "generates no heat, any other value the heat of the sources).\n",
          {"0", "-1"}},
         {"boundary kind 2", {{"Ana.csv", "0,0.8\n", "2,0.8\n"}},
-         "modelprep: Note. the boundary kind 2 of Ana.csv (line 15) is taken as radiation: 1 is a "
-         "heat-transfer coefficient, any other kind an emissivity.\n",
+         "modelprep: Note. boundary kind \"2\" not 0 or 1 at Ana.csv, line 15: it is taken as "
+         "radiation (1 is a heat-transfer coefficient, any other kind an emissivity).\n",
          {"0", "-1"}},
         {"a huge heat-transfer coefficient", {{"Ana.csv", "0,0.8\n", "1,5e7\n"}},
-         "modelprep: Note. the heat-transfer coefficient 5e+07 W/(m2 K) of Ana.csv (line 15) is "
-         "above 1e+06, beyond any boundary layer: taken as typed.\n",
+         "modelprep: Note. heat-transfer coefficient (W/(m2 K)) \"5e7\" above 1e+06, beyond any "
+         "boundary layer at Ana.csv, line 15: taken as typed.\n",
          {"0", "-1"}},
         {"the same coefficient in an electromagnetic run", {{"Ana.csv", "0,0.8\n", "1,5e7\n"}}, ""},
+        {"a B-H row added to the last entry without its count",
+         {{"Prop.csv", "4500.0,4000.0\n", "4500.0,4000.0\n3,600.0,6000.0,5000.0,4500.0\n"}},
+         "modelprep: Note. line 16 of Prop.csv reads as a B-H line after the rows of material 2, "
+         "the last entry: the number of B-H rows \"2\" of line 10 counts fewer rows, and the line "
+         "is not read.\n"},
         {"a huge conductivity", {{"Prop.csv", "1,20.0,5.0e7", "1,20.0,5.0e10"}},
-         "modelprep: Note. the electrical conductivity 5e+10 S/m of material 1 at Prop.csv (line "
-         "5) is above 1e+09, beyond any metal's (silver 6.3e7): taken as typed.\n"},
+         "modelprep: Note. electrical conductivity (S/m) \"5.0e10\" above 1e+09, beyond any "
+         "metal's (silver 6.3e7) at Prop.csv, line 5: taken as typed.\n"},
         // Below air's yet near it: a soft material in A/m and T, or a slip.
         {"a B-H table ending below air's permeability",
          {{Spoil{"Prop.csv", "2,500.0,5000.0", "2,500.0,250.0"}}},

@@ -125,11 +125,11 @@ TEST(ModelprepReadmeDomain, EachFieldRefusesJustOutsideWhatTheReadmeSays)
          "Error. second material number \"-1\" below 0 at Ana.csv, line 5.",
          "2,BILL,2,0,0,1"},
         {"voltage flag", "0 or 1. 1 puts", "1", "Ana.csv", "2,BILL,2,1,0,1", "2,BILL,2,1,2,1",
-         "Note. the voltage flag 2 of region 2 at Ana.csv (line 5) is taken as 0: only 1 puts "
-         "the region in the circuit list."},
+         "Note. voltage flag \"2\" not 0 or 1 at Ana.csv, line 5: it is taken as 0 (only 1 puts "
+         "the region in the circuit list)."},
         {"thermal flag", "0 or 1. 1 makes", "1", "Ana.csv", "2,BILL,2,1,0,1", "2,BILL,2,1,0,2",
-         "Note. the thermal flag 2 of region 2 at Ana.csv (line 5) is taken as 0: only 1 makes "
-         "the region thermal."},
+         "Note. thermal flag \"2\" not 0 or 1 at Ana.csv, line 5: it is taken as 0 (only 1 makes "
+         "the region thermal)."},
         {"one line per region named \"COIL\"", "frequency 0 or more", "0", "Ana.csv",
          "1,1,2.5,60.0", "1,1,2.5,-0.001",
          "Error. coil frequency (Hz) \"-0.001\" below 0 at Ana.csv, line 8.", "1,1,2.5,0.0"},
@@ -150,8 +150,8 @@ TEST(ModelprepReadmeDomain, EachFieldRefusesJustOutsideWhatTheReadmeSays)
          "0,-1.0,0,1", "", "0,-1.0,0,1"},
         {"`nseg` segment lines", "heat switch 0 or 1 (any other value reads as 1, with a note)",
          "1", "Ana.csv", "3,0.5,0,1", "3,0.5,0,2",
-         "Note. the heat switch 2 of Ana.csv (line 12) is taken as 1: 0 generates no heat, any "
-         "other value the heat of the sources."},
+         "Note. heat switch \"2\" not 0 or 1 at Ana.csv, line 12: it is taken as 1 (0 generates "
+         "no heat, any other value the heat of the sources)."},
         {"temperatures", "-273.15 or more", "-273.15", "Ana.csv", "60.000000,25.0",
          "-273.16,25.0",
          "Error. initial temperature (degrees C) \"-273.16\" below -273.15 at Ana.csv, line 14."},
@@ -161,8 +161,8 @@ TEST(ModelprepReadmeDomain, EachFieldRefusesJustOutsideWhatTheReadmeSays)
          "60.000000,-273.15"},
         {"boundary", "kind 0 or 1 (any other reads as radiation, with a note)", "radiation",
          "Ana.csv", "\n0,0.8\n", "\n2,0.8\n",
-         "Note. the boundary kind 2 of Ana.csv (line 15) is taken as radiation: 1 is a "
-         "heat-transfer coefficient, any other kind an emissivity."},
+         "Note. boundary kind \"2\" not 0 or 1 at Ana.csv, line 15: it is taken as radiation (1 "
+         "is a heat-transfer coefficient, any other kind an emissivity)."},
         {"boundary", "value 0 or more", "0", "Ana.csv", "\n0,0.8\n", "\n1,-0.001\n",
          "Error. heat-transfer coefficient (W/(m2 K)) \"-0.001\" below 0 at Ana.csv, line 15.",
          "\n1,0.0\n"},
@@ -227,8 +227,8 @@ TEST(ModelprepReadmeDomain, EachFieldRefusesJustOutsideWhatTheReadmeSays)
          "5.0e7,400.0,0.0"},
         {"`ncol` column lines", "σ above 1e9 S/m, beyond any metal's, a note",
          "beyond any metal's", "Prop.csv", "5.0e7,400.0", "1.1e9,400.0",
-         "Note. the electrical conductivity 1.1e+09 S/m of material 1 at Prop.csv (line 5) is "
-         "above 1e+09, beyond any metal's (silver 6.3e7): taken as typed."},
+         "Note. electrical conductivity (S/m) \"1.1e9\" above 1e+09, beyond any metal's (silver "
+         "6.3e7) at Prop.csv, line 5: taken as typed."},
         {"`nbh` B-H lines", "the first row H = 0, B = 0 in every column", "first row",
          "Prop.csv", "1,0.0,0.0,0.0,0.0\n2,200.0", "1,0.001,0.0,0.0,0.0\n2,200.0",
          "Error. H (Oe) \"0.001\" not 0 in the first row of the B-H table of material 1: a B-H "

@@ -29,9 +29,9 @@ TEST(ModelprepKind, AKindThatReadsAsPlanarIsRefused)
     const std::string two_d = "\" reads as a planar model (it begins with \"2D\"" + rule;
     const std::string word = "\" reads as a planar model (a word for planar" + rule;
     const auto note = [](const std::string& kind) {
-        return "modelprep: Note. the model kind \"" + kind +
-               "\" of Ana.csv (line 2) is taken as axisymmetric (x is r, y is z): only \"2DIM\" "
-               "is planar, and \"AXIS\" says axisymmetric.\n";
+        return "modelprep: Note. model kind \"" + kind +
+               "\" neither \"2DIM\" nor \"AXIS\" at Ana.csv, line 2: it is taken as axisymmetric "
+               "(x is r, y is z); only \"2DIM\" is planar, and \"AXIS\" says axisymmetric.\n";
     };
     const struct {
         const char* kind;
@@ -184,6 +184,17 @@ TEST(ModelprepTyped, WhatWasTypedIsNamed)
         {"a thousands comma", "Ana.csv", swap("1,1,2.5,60.0", "1,1,1,000,000,60.0"),
          "coil current (A/m2) \"1,000,000\" is no number: a thousands separator (write the number "
          "without one) at Ana.csv, line 8.\n"},
+        // A cell shown with a thousands separator or a decimal comma is saved
+        // in quotes, which split with the number; the row's width was all
+        // that was said.
+        {"a quoted thousands comma", "Ana.csv", swap("1,1,2.5,60.0", "1,1,\"1,000,000\",60.0"),
+         "coil current (A/m2) \"\"1,000,000\"\" is no number: a thousands separator (write the "
+         "number without one), in the quotes a spreadsheet puts round a cell that holds a comma "
+         "at Ana.csv, line 8.\n"},
+        {"a quoted decimal comma", "Prop.csv", swap("1,20.0,5.0e7", "1,20.0,\"5,0e7\""),
+         "electrical conductivity (S/m) \"\"5,0e7\"\" is no number: a decimal comma (the decimal "
+         "mark is a point), in the quotes a spreadsheet puts round a cell that holds a comma at "
+         "Prop.csv, line 5.\n" + advice("Prop.csv", decimal_comma.c_str())},
         {"an empty field", "Ana.csv", swap("2,BILL,2,1,0,1", "2,BILL,2,,0,1"),
          "second material number \"\" is no integer: an empty field at Ana.csv, line 5.\n"},
         {"a decimal where an integer is due", "Ana.csv", swap("3,0.5,0,1", "3,0.5,0,1.0"),
@@ -300,12 +311,12 @@ TEST(ModelprepTyped, AMeshInMetresIsNoted)
         double scale;   // of the tiny mesh, 20 by 10 mm
         const char* note;
     } cases[] = {
-        {1e-3, "modelprep: Note. the nodes of Model.msh span only 0.02 mm: Model.msh is in "
-               "millimetres, so a mesh written in metres is 1000 times too small (modelprep "
-               "divides by 1000).\n"},
-        {0.0049, "modelprep: Note. the nodes of Model.msh span only 0.098 mm: Model.msh is in "
-                 "millimetres, so a mesh written in metres is 1000 times too small (modelprep "
-                 "divides by 1000).\n"},
+        {1e-3, "modelprep: Note. span of the nodes (mm) \"0.02\" below 0.1 in Model.msh: "
+               "Model.msh is in millimetres, so a mesh written in metres is 1000 times too small "
+               "(modelprep divides by 1000).\n"},
+        {0.0049, "modelprep: Note. span of the nodes (mm) \"0.098\" below 0.1 in Model.msh: "
+                 "Model.msh is in millimetres, so a mesh written in metres is 1000 times too "
+                 "small (modelprep divides by 1000).\n"},
         {0.005, ""},
         {1.0, ""},
     };
