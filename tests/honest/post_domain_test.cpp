@@ -92,7 +92,8 @@ std::vector<DomainRow> rows()
          1,
          {"Note. the fields of pw-cntl-data.txt are separated by blanks: a comma is no separator "
           "but part of a field.",
-          "Error. no. of parameters is illegal. at pw-cntl-data.txt, line 1: 1,2,1,0"}},
+          "Error. no. of parameters is illegal. fields are separated by blanks: a comma is no "
+          "separator (nor a decimal mark). at pw-cntl-data.txt, line 1: 1,2,1,0"}},
         // line 2
         {"losscalc", "maxfelm 0", "pw-cntl-data.txt", "1 2 1 0\n0 2\n0 0\n1 0.5\n", 1,
          {"Error. maxfelm \"0\" below 1 at pw-cntl-data.txt, line 2."}},
@@ -313,7 +314,8 @@ std::vector<DomainRow> rows()
         {"heatprop", "a row of commas", "heatprop.inp", "1\n1,20,1,2,3,4,0\n" + heat_end, 1,
          {"Note. the fields of heatprop.inp are separated by blanks: a comma is no separator but "
           "part of a field.",
-          "Error. no. of parameters is illegal. at heatprop.inp, line 2: 1,20,1,2,3,4,0"}},
+          "Error. no. of parameters is illegal. fields are separated by blanks: a comma is no "
+          "separator (nor a decimal mark). at heatprop.inp, line 2: 1,20,1,2,3,4,0"}},
         // heatcheck.inp
         {"heatcheck", "tolerance -1", "heatcheck.inp", "-1\n", 1,
          {"Error. tolerance (K) \"-1\" below 0 (a temperature change: 0 or more) at "
