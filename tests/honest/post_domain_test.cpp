@@ -479,6 +479,12 @@ std::vector<DomainRow> rows()
          {"Error. y (m) \"1e39\" beyond the 32-bit real range at ctl.txt, line 1."}},
         {"probeheat", "y left out", "ctl.txt", "1 0.0002\n0\n", 1,
          {"** error,the line of point 1 lacks its x, y in inter at ctl.txt, line 1"}},
+        // Slips that would read as another number, or pass unseen.
+        {"coilcalc", "reactance factor 50.0e, its exponent cut off", "fort.15",
+         "2.0 1.0 0 1 50.0e 0\n", 1, {"Error. field 5, reactance factor \"50.0e\" is no number"},
+         {"      Error. illegal double parameter. ip = 5 \n"}},
+        {"probeval", "y 0.017e, its exponent cut off", "ctl.txt", "1 0.012 0.017e\n0\n", 1,
+         {"Error. y (m) \"0.017e\" is no number"}},
         // Model.msh (gridform) and t-felm-data.txt (elmorient)
         {"gridform", "element type 206", "Model.msh", element_line("  203,", "  206,"), 1,
          {"element type 206 is neither 203", "Model.msh, line 11"}},
