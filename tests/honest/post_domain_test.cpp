@@ -444,7 +444,8 @@ std::vector<DomainRow> rows()
           "of a real field at Model.pin, line 1."},
          {"      Error. no. of character per a parameter too large. ip = 2 \n"}},
         {"probeval2", "y left out", "Model.pin", "1 0.0002\n0\n", 1,
-         {"Error. ip<=0 or ip>naprm. at Model.pin, line 1: 1 0.0002"}},
+         {"Error. y (m) \"\" is missing: the line holds 2 fields at Model.pin, line 1."},
+         {"      Error. ip<=0 or ip>naprm. \n"}},
         {"probeval2", "an empty line before the end", "Model.pin", "1 0.0002 0.0002\n\n0\n", 1,
          {"Error. no. of parameter a line <= 0. at Model.pin, line 2."}},
         {"probeheat2", "point number 1e3", "Model.pin", "1e3 0.0002 0.0002\n0\n", 1,
@@ -485,6 +486,44 @@ std::vector<DomainRow> rows()
          {"      Error. illegal double parameter. ip = 5 \n"}},
         {"probeval", "y 0.017e, its exponent cut off", "ctl.txt", "1 0.012 0.017e\n0\n", 1,
          {"Error. y (m) \"0.017e\" is no number"}},
+        // Slips that would read as another number, or pass unseen.
+        {"coilcalc", "reactance factor 50.0e, its exponent cut off", "fort.15",
+         "2.0 1.0 0 1 50.0e 0\n", 1, {"Error. field 5, reactance factor \"50.0e\" is no number"},
+         {"      Error. illegal double parameter. ip = 5 \n"}},
+        {"probeval", "y 0.017e, its exponent cut off", "ctl.txt", "1 0.012 0.017e\n0\n", 1,
+         {"Error. y (m) \"0.017e\" is no number"}},
+        {"probeval", "Bx 1,5 among values separated by commas and blanks", "post.pst",
+         "TITL\n1\n0.5\n-1\nEVAL\n1\n1,5, 2, 3, 4, 0.012, 0.017, 0, 1e-4, 9\n-1\n", 1,
+         {"Error. Bx (T) \"1,5\" is no number: a decimal comma (the decimal mark is a point, "
+          "1.5; a comma separates fields, so this reads as 1 and 5) at post.pst, line 7."}},
+        {"probeval2", "y 0.0002e, its exponent cut off", "Model.pin", "1 0.0002 0.0002e\n0\n",
+         1, {"Error. y (m) \"0.0002e\" is no number"},
+         {"      Error. illegal double parameter. ip = 3 \n"}},
+        {"probeheat2", "y 0.0002-1, an exponent without its letter", "Model.pin",
+         "1 0.0002 0.0002-1\n0\n", 1,
+         {"Error. y (m) \"0.0002-1\" is no number at Model.pin, line 1."}},
+        {"probeval2", "point number 1-0", "Model.pin", "1-0 0.0002 0.0002\n0\n", 1,
+         {"Error. point number \"1-0\" is no integer at Model.pin, line 1."}},
+        {"probeval2", "potential 0,5", "Model.pst",
+         "NODE\n1\n0,5\n2\n0.7\n3\n0.9\n-1\nEVAL\n1\n1, 2, 3, 4, 5, 6, 7, 8, 9\n-1\n", 1,
+         {"Error. potential (Wb/m) \"0,5\" is no number: a decimal comma (the decimal mark is a "
+          "point, 0.5; a comma separates fields, so this reads as 0 and 5) at Model.pst, line "
+          "3."}},
+        {"probeval2", "Bx 1,5 among values separated by commas and blanks", "Model.pst",
+         "NODE\n1\n0.5\n2\n0.7\n3\n0.9\n-1\nEVAL\n1\n1,5, 2, 3, 4, 5, 6, 7, 8, 9\n-1\n", 1,
+         {"Error. Bx (T) \"1,5\" is no number: a decimal comma (the decimal mark is a point, "
+          "1.5; a comma separates fields, so this reads as 1 and 5) at Model.pst, line 11."}},
+        {"probeheat2", "temperature 2,5", "Temp.pst", "TEMP\n1\nNODE\n1\n2,5\n2\n30\n3\n40\n-1\n",
+         1,
+         {"Error. temperature of node 1 \"2,5\" is no number: a decimal comma (the decimal mark "
+          "is a point, 2.5; a comma separates fields, so this reads as 2 and 5) at Temp.pst, "
+          "line 5."}},
+        {"probeheat2", "step count 0", "Temp.pst", "TEMP\n0\nNODE\n1\n20\n-1\n", 1,
+         {"Error. step count S \"0\" below 1: the file holds no step at Temp.pst, line 2."}},
+        // Read as its mantissa, 0.1 mm, the node would leave the point
+        // outside the triangle.
+        {"probeval2", "x 0.100000+001, the mesh's three-digit exponent", "Model.msh",
+         element_line("  1.000000E+00,  0.000000E+00", "  0.100000+001,  0.000000E+00"), 0, {}},
         // Model.msh (gridform) and t-felm-data.txt (elmorient)
         {"gridform", "element type 206", "Model.msh", element_line("  203,", "  206,"), 1,
          {"element type 206 is neither 203", "Model.msh, line 11"}},
