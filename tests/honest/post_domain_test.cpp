@@ -484,12 +484,14 @@ std::vector<DomainRow> rows()
         {"coilcalc", "reactance factor 50.0e, its exponent cut off", "fort.15",
          "2.0 1.0 0 1 50.0e 0\n", 1, {"Error. field 5, reactance factor \"50.0e\" is no number"},
          {"      Error. illegal double parameter. ip = 5 \n"}},
-        {"probeval", "y 0.017e, its exponent cut off", "ctl.txt", "1 0.012 0.017e\n0\n", 1,
-         {"Error. y (m) \"0.017e\" is no number"}},
-        // Slips that would read as another number, or pass unseen.
-        {"coilcalc", "reactance factor 50.0e, its exponent cut off", "fort.15",
-         "2.0 1.0 0 1 50.0e 0\n", 1, {"Error. field 5, reactance factor \"50.0e\" is no number"},
-         {"      Error. illegal double parameter. ip = 5 \n"}},
+        {"coilcalc", "a line of four fields", "fort.15", "2.0 1.0 0 1\n", 0,
+         {"Note. field 5, reactance factor \"\" is missing, which reads as 0 (X = 0): the line "
+          "holds 4 of the six fields at fort.15, line 1.",
+          "Note. field 6, axisymmetry switch \"\" is missing, which reads as 0 (planar): the line "
+          "holds 4 of the six fields at fort.15, line 1."}},
+        {"coilcalc", "an empty fort.15", "fort.15", "", 0,
+         {"Note. fort.15 is empty: no coil is computed, so fort.16 holds the banner alone and "
+          "fort.17 no value."}},
         {"probeval", "y 0.017e, its exponent cut off", "ctl.txt", "1 0.012 0.017e\n0\n", 1,
          {"Error. y (m) \"0.017e\" is no number"}},
         {"probeval", "Bx 1,5 among values separated by commas and blanks", "post.pst",
