@@ -492,6 +492,10 @@ std::vector<DomainRow> rows()
         {"coilcalc", "an empty fort.15", "fort.15", "", 0,
          {"Note. fort.15 is empty: no coil is computed, so fort.16 holds the banner alone and "
           "fort.17 no value."}},
+        {"heatprop", "a block after the end mark", "heatprop.inp",
+         heat_head + heat_end + "2\n1 20 1 2 3 4 0\n" + heat_end, 0,
+         {"Note. the property number 0 of line 4 ends the file: this line and those after it "
+          "are not read at heatprop.inp, line 5."}},
         {"probeval", "y 0.017e, its exponent cut off", "ctl.txt", "1 0.012 0.017e\n0\n", 1,
          {"Error. y (m) \"0.017e\" is no number"}},
         {"probeval", "Bx 1,5 among values separated by commas and blanks", "post.pst",
