@@ -496,6 +496,16 @@ std::vector<DomainRow> rows()
          heat_head + heat_end + "2\n1 20 1 2 3 4 0\n" + heat_end, 0,
          {"Note. the property number 0 of line 4 ends the file: this line and those after it "
           "are not read at heatprop.inp, line 5."}},
+        {"powscale", "a power file of a larger model", "pw-eresl-structd.tmp",
+         post_runs::pw(1, 1.0) + post_runs::pw(2, 1.0) + post_runs::pw_end, 1,
+         {"Error. pw-eresl-structd.tmp goes on where Model.msh ends after element 1: record 2 "
+          "is of element 2 (the file holds 2 element records): the power file and the mesh are "
+          "not of one model."}},
+        {"powscale", "a power file of a smaller model", "pw-eresl-structd.tmp",
+         post_runs::pw_end, 1,
+         {"Error. pw-eresl-structd.tmp ends early: record 1 is its end record, where Model.msh "
+          "goes on with element 1 (line 11; it holds 1 element): the power file and the mesh "
+          "are not of one model."}},
         {"probeval", "y 0.017e, its exponent cut off", "ctl.txt", "1 0.012 0.017e\n0\n", 1,
          {"Error. y (m) \"0.017e\" is no number"}},
         {"probeval", "Bx 1,5 among values separated by commas and blanks", "post.pst",
