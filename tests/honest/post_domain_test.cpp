@@ -391,6 +391,10 @@ std::vector<DomainRow> rows()
          {"Error. element count E \"x\" is no integer at Model.msh, line 4."}},
         {"reswrite", "node count left out", "Model.msh", "TITL\nt\nMSIZ\n    2,\nGRID\n", 1,
          {"Error. node count N \"\" is missing at Model.msh, line 4."}},
+        {"reswrite", "element count 2.5, read as E = 2 and N = 5", "Model.msh",
+         "TITL\nt\nMSIZ\n    2.5,    2,    1\nGRID\n", 1,
+         {"Error. element count E \"2.5\" is no integer: a decimal number where an integer is "
+          "due at Model.msh, line 4."}},
         {"reswrite", "node count 99999999999", "Model.msh",
          "TITL\nt\nMSIZ\n    2,99999999999\nGRID\n", 1,
          {"Error. node count N \"99999999999\" beyond the 32-bit integer range at Model.msh, "
