@@ -73,6 +73,26 @@ void note_fields_after(const ff_line& line)
         }
 }
 
+// A line of fewer than six fields, a line cut short or a value left out:
+// each missing field reads as 0, which takes another kind of analysis, X =
+// 0 or a planar model, with no word.
+void note_fields_missing(const ff_line& line)
+{
+    static const char* const zero_is[7] = {"",
+                                           "",
+                                           "the scale s is 1",
+                                           "the first result set alone",
+                                           "kind 0, a static analysis",
+                                           "X = 0",
+                                           "planar"};
+    const int count = gettok(line).count;
+    for (int k = count + 1; k <= 6; ++k)
+        pw_note_form(form_of(line, k,
+                             std::string("is missing, which reads as 0 (") + zero_is[k] +
+                                 "): the line holds " + std::to_string(count) +
+                                 " of the six fields"));
+}
+
 } // namespace
 
 // "50,5" in a line whose fields are blank-separated is fifty and a half
@@ -138,6 +158,7 @@ void coil_check_params(const coil_params& p, const ff_line& line, FILE* log)
                              "is taken as 2: the second set is read, L comes from the first"));
     if (p.axisym_read != 0 && p.axisym_read != 1)
         pw_note_form(form_of(line, 6, "is taken as 0: planar"));
+    note_fields_missing(line);
 }
 
 void coil_note_rms(const coil_params& p, const ff_line& line)

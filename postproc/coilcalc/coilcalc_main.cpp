@@ -10,6 +10,7 @@
 #include "fatal.hpp"
 #include "log_lines.hpp"
 #include "program_args.hpp"
+#include "pw_input_domain.hpp"
 #include "pw_text_form.hpp"
 #include "warning.hpp"
 #include "written_files.hpp"
@@ -55,6 +56,11 @@ int main(int argc, char** argv)
         coil_wr_fort16(f16, r);
         coil_wr_fort17(f17, r);
         coil_note_rms(p, line);
+    } else {
+        // The banner alone and an empty fort.17 are what the front end
+        // takes for no coil: say it, as no value is there to say so.
+        pw_note("fort.15 is empty: no coil is computed, so fort.16 holds the banner alone and "
+                "fort.17 no value");
     }
 
     std::fclose(f15);

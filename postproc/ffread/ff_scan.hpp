@@ -57,8 +57,8 @@ R mantissa_times(const int* digits, int ndig, int msign, int s)
 // mantissa digit starts an exponent without a letter ("1.5-3" is 0.0015).
 // A second point or letter, a sign after the exponent sign or digits, and
 // one exponent digit too many end the scan with the value 0 and the code
-// set so far; such a field, one without a digit and one beyond the real
-// range are no number.
+// set so far; such a field, one without a digit, one whose exponent has
+// no digit and one beyond the real range are no number.
 template <class V>
 ff_number<V> getnum(const ff_line& line, int first, int last)
 {
@@ -137,7 +137,10 @@ ff_number<V> getnum(const ff_line& line, int first, int last)
         out.code = ff_blank;
         return out;
     }
-    if (ndig == 0) {
+    // No mantissa digit, or an exponent begun without a digit ("5.0e",
+    // "1.5-": a number cut short), which read as its mantissa would be
+    // another number.
+    if (ndig == 0 || phase == 3 || phase == 4) {
         out.number = false;
         return out;
     }

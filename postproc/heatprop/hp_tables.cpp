@@ -309,8 +309,16 @@ void hp_rd_blocks(const std::vector<double>& ndtemp, hp_elements& el, FILE* log)
     pw_text_line p(in, file, log);
     for (int block = 0; block < hp_max_blocks; ++block) {
         int nop = 0;
-        if (!rd_block(p, tab, nop, lines))
+        if (!rd_block(p, tab, nop, lines)) {
+            // Blocks after the end mark (a 0 typed between two blocks)
+            // would be passed over unseen, their properties left as they were.
+            if (const long more = pw_text_after(in, p.number); more != 0)
+                pw_note_at(file, more,
+                           "the property number 0 of line %ld ends the file: this line and "
+                           "those after it are not read",
+                           p.number);
             break;
+        }
         // A property number mistyped, or of another model: its block sets
         // nothing, and the outputs may be empty.
         if (apply_block(tab, nop, ndtemp, el, log) == 0)

@@ -327,6 +327,38 @@ bool next_record(FILE* in, pw_eresl& rec, long long record)
          ", element lines of Model.msh: " + std::to_string(lines) + ").");
 }
 
+// The power file and the mesh end apart where one file's end meets an
+// element the other goes on with, numbered as its place: two models'
+// files, counted so that the user sees it.
+[[noreturn]] void fail_other_model(FILE* in, MtScan& scan, long long record, bool mesh_ends)
+{
+    const long line = scan.line() - 1;
+    long long more = 0;
+    if (mesh_ends) {
+        pw_eresl rec;
+        while (std::fread(&rec, 1, sizeof rec, in) == sizeof rec && rec.noe != 0)
+            ++more;
+    } else {
+        int noe = 0;
+        long region = 0;
+        while (next_region(scan, noe, region))
+            ++more;
+    }
+    const std::string n = std::to_string(record);
+    const auto count = [](long long k, const char* what) {
+        return std::to_string(k) + " " + what + (k == 1 ? "" : "s");
+    };
+    if (mesh_ends)
+        fail("pw-eresl-structd.tmp goes on where Model.msh ends after element " +
+             std::to_string(record - 1) + ": record " + n + " is of element " + n +
+             " (the file holds " + count(record + more, "element record") +
+             "): the power file and the mesh are not of one model.");
+    fail("pw-eresl-structd.tmp ends early: record " + n + " is its end record, where Model.msh "
+         "goes on with element " + n + " (line " + std::to_string(line) + "; it holds " +
+         count(record + more, "element") + "): the power file and the mesh are not of one "
+         "model.");
+}
+
 // A listed region no element has scales nothing: a property number of a
 // temperature column above 0 (region + 100 x column, which losscalc sums)
 // is no region of the mesh, and another may be a slip.
@@ -377,6 +409,8 @@ int main(int argc, char** argv)
         long region = 0;
         if (!next_region(scan, noe, region)) {
             at_end_line = true;
+            if (rec.noe == record)
+                fail_other_model(in, scan, record, true);
             if (rec.noe != 0)
                 fail("pw-eresl-structd.tmp has no end record: record " + std::to_string(record) +
                      " (noe = " + std::to_string(rec.noe) +
@@ -385,6 +419,8 @@ int main(int argc, char** argv)
             // Every other reader numbers the elements by position.
             if (noe != record)
                 fail_at(mt_number_off("element", noe, record), "Model.msh", scan.line() - 1);
+            if (rec.noe == 0)
+                fail_other_model(in, scan, record, false);
             // One record missing and another twice would keep the count
             // and give each later element its neighbour's power.
             if (rec.noe != noe)

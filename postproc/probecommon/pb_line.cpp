@@ -1,6 +1,7 @@
 #include "pb_line.hpp"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "byte_order_mark.hpp"
@@ -193,8 +194,15 @@ static std::string field_text(const PbLine& ln, int ip, std::size_t width, const
 {
     if (ln.naprm <= 0)
         line_fail(ln, log, "      Error. no. of parameter a line <= 0. \n");
-    if (ip < 1 || ip > ln.naprm)
+    if (ip < 1)
         line_fail(ln, log, "      Error. ip<=0 or ip>naprm. \n");
+    // A field left out, or a line cut short: named, with the count the
+    // line holds.
+    if (ip > ln.naprm)
+        stop_reader(ln, ip, f,
+                    "is missing: the line holds " + std::to_string(ln.naprm) +
+                        (ln.naprm == 1 ? " field" : " fields"),
+                    "      Error. ip<=0 or ip>naprm. \n", log);
     auto [is, ie] = ln.fields[static_cast<std::size_t>(ip - 1)];
     if (ie < is)
         line_fail(ln, log, "      Error. ie < is. \n");
@@ -208,7 +216,7 @@ static std::string field_text(const PbLine& ln, int ip, std::size_t width, const
                     "      Error. no. of character per a parameter too large. ip = %d \n", log);
     if (!chars)
         stop_reader(ln, ip, f, no_number_why(ln, text, integer), illegal, log);
-    return text + " 0";
+    return text;
 }
 
 // The why of a value outside [lo, hi]; a bound that only marks the field's
@@ -220,16 +228,33 @@ static std::string range_why(double v, double lo, double hi, double wide)
     return lo <= -wide ? t_why_above(hi) : t_why_outside(lo, hi);
 }
 
+// The mesh text's real with a three-digit exponent in the place of the
+// letter E ("1.234560+100"), as the form of "E+100", or "" for another text.
+static std::string bare_exponent_form(const std::string& t)
+{
+    const std::size_t k = t.find_last_of("+-");
+    if (k == std::string::npos || k == 0 || t.size() - k != 4 ||
+        t.find_first_not_of("0123456789", k + 1) != std::string::npos)
+        return "";
+    const std::string mantissa = t.substr(0, k);
+    if (mantissa.find_first_of("eE") != std::string::npos || !pw_decimal_real(mantissa))
+        return "";
+    return mantissa + "E" + t.substr(k);
+}
+
 double get_param_dbl(const PbLine& ln, int ip, double lo, double hi, FILE* log,
-                     const t_field_name& f)
+                     const t_field_name& f, bool bare_exponent)
 {
     const char* illegal = "      Error. illegal double parameter. ip = %d \n";
     std::string text = field_text(ln, ip, 27, "0123456789+-.eE", illegal, false, f, log);
-    double v = 0.0;
-    int tail = 0;
-    if (std::sscanf(text.c_str(), "%le %d", &v, &tail) != 2)
-        stop_reader(ln, ip, f, no_number_why(ln, text.substr(0, text.size() - 2), false),
-                    illegal, log);
+    // A number as a whole: "0.0425e" or "0.0425-1" read up to its last
+    // digit would be another number.
+    std::string number = pw_decimal_real(text) ? text : "";
+    if (number.empty() && bare_exponent)
+        number = bare_exponent_form(text);
+    if (number.empty())
+        stop_reader(ln, ip, f, no_number_why(ln, text, false), illegal, log);
+    const double v = std::strtod(number.c_str(), nullptr);
     if (!(v >= lo && v <= hi))
         stop_reader(ln, ip, f,
                     std::isfinite(v) ? range_why(v, lo, hi, 1e300)
@@ -241,16 +266,15 @@ double get_param_dbl(const PbLine& ln, int ip, double lo, double hi, FILE* log,
 int get_param_int(const PbLine& ln, int ip, int lo, FILE* log, const t_field_name& f)
 {
     const char* illegal = "      Error. illegal integer parameter. ip = %d \n";
-    std::string text = field_text(ln, ip, 9, "0123456789+-", illegal, true, f, log);
-    int v = 0;
-    int tail = 0;
-    if (std::sscanf(text.c_str(), "%d %d", &v, &tail) != 2)
-        stop_reader(ln, ip, f, no_number_why(ln, text.substr(0, text.size() - 2), true),
-                    illegal, log);
+    const std::string text = field_text(ln, ip, 9, "0123456789+-", illegal, true, f, log);
+    // "12-3" is no integer, not 12.
+    if (!pw_decimal_integer(text))
+        stop_reader(ln, ip, f, no_number_why(ln, text, true), illegal, log);
+    const long v = std::strtol(text.c_str(), nullptr, 10);
     if (v < lo || v > 1000000000)
-        stop_reader(ln, ip, f, range_why(v, lo, 1000000000, 999999999),
+        stop_reader(ln, ip, f, range_why(static_cast<double>(v), lo, 1000000000, 999999999),
                     "      Error. integer parameter over the limit. ip = %d \n", log);
-    return v;
+    return static_cast<int>(v);
 }
 
 void pb_refuse_split_comma(const PbLine& ln, const t_field_name* names, int n, FILE* log)
@@ -270,6 +294,58 @@ void pb_refuse_split_comma(const PbLine& ln, const t_field_name* names, int n, F
                                whole + "," + frac, pw_why_split_comma(whole, frac), ln.file,
                                ln.number),
                  log);
+}
+
+int pb_joined_value(std::string_view line, const std::vector<std::pair<int, int>>& spans,
+                    int due)
+{
+    if (due < 0 || static_cast<int>(spans.size()) <= due)
+        return -1;
+    // Blanks between the values, or a record of one value: in a longer
+    // line of commas alone a comma shows no decimal comma.
+    const std::size_t from = static_cast<std::size_t>(spans.front().first);
+    const std::size_t to = static_cast<std::size_t>(spans.back().second);
+    if (line.substr(from, to - from).find_first_of(" \t") == std::string_view::npos &&
+        !(due == 1 && spans.size() == 2))
+        return -1;
+    const auto digit = [&](int i) { return line[static_cast<std::size_t>(i)] >= '0' &&
+                                           line[static_cast<std::size_t>(i)] <= '9'; };
+    for (int k = 0; k < due; ++k) {
+        const auto [a, e] = spans[static_cast<std::size_t>(k)];
+        const int b = spans[static_cast<std::size_t>(k) + 1].first;
+        if (b != e + 2 || line[static_cast<std::size_t>(e) + 1] != ',' || !digit(e) ||
+            !digit(b))
+            continue;
+        // The two as one number with a point for the comma.
+        const auto [c, g] = spans[static_cast<std::size_t>(k) + 1];
+        std::string joined(line.substr(static_cast<std::size_t>(a),
+                                       static_cast<std::size_t>(g - a + 1)));
+        joined[static_cast<std::size_t>(e - a + 1)] = '.';
+        if (pw_decimal_real(joined))
+            return k;
+    }
+    return -1;
+}
+
+std::string pb_joined_form(std::string_view line, const std::vector<std::pair<int, int>>& spans,
+                           int k, const t_field_name& f, const char* file, long number)
+{
+    const auto text = [&](int i) {
+        const auto [a, e] = spans[static_cast<std::size_t>(i)];
+        return std::string(line.substr(static_cast<std::size_t>(a),
+                                       static_cast<std::size_t>(e - a + 1)));
+    };
+    const std::string whole = text(k), frac = text(k + 1);
+    return t_domain_text(f, whole + "," + frac, pw_why_split_comma(whole, frac), file, number);
+}
+
+void pb_refuse_joined(const PbLine& ln, int due, const std::function<t_field_name(int k)>& f,
+                      FILE* log)
+{
+    const int k = pb_joined_value(ln.buf, ln.fields, due);
+    if (k >= 0)
+        pb_stop_line(ln, nullptr, pb_joined_form(ln.buf, ln.fields, k, f(k), ln.file, ln.number),
+                     log);
 }
 
 void pb_rd_records(FILE* fp, PbLine& ln, int limit, const char* what, FILE* log,

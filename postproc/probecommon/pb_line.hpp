@@ -6,6 +6,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -45,8 +46,12 @@ int rd_line(FILE* fp, PbLine& ln, FILE* log);
 // one form of a refused field (common/domain_text.hpp), `x (m) "0;025" is
 // no number: ... at Model.pin, line 1.`, which is the line on standard
 // error. f names the field (no name: "field <ip>").
+// A number is taken only as a decimal number as a whole ("0.0425e",
+// "0.0425-1" and "12-3" are none); with bare_exponent the mesh text's real
+// with a three-digit exponent in the place of the letter E ("1.234560+100")
+// as well.
 double get_param_dbl(const PbLine& ln, int ip, double lo, double hi, FILE* log,
-                     const t_field_name& f = {nullptr});
+                     const t_field_name& f = {nullptr}, bool bare_exponent = false);
 int get_param_int(const PbLine& ln, int ip, int lo, FILE* log,
                   const t_field_name& f = {nullptr});
 // Reads two-line records until a number line with -1: a number line
@@ -85,6 +90,26 @@ inline const t_field_name pb_point_fields[3] = {{"point number"}, {"x", "m"}, {"
 // numbers) is refused, the field named by names[k] (n of them; beyond:
 // "field <k>").
 void pb_refuse_split_comma(const PbLine& ln, const t_field_name* names, int n, FILE* log);
+// A decimal comma in a line of values separated by blanks, or by commas
+// and blanks (", " as the suite and the recipes write the post files), or
+// in the one value of a record ("0,5"):
+// "-1,04805E-03,  1.33177E-05" reads as -1 and 0.004805, so the line holds
+// more values than the record's `due`, and every value after it is its
+// neighbour's. spans: the line's values, 0-based first and last character.
+// Returns the index (below due) of the value a comma between two digits
+// joins to the next, -1 when the line holds no more than due values or no
+// such comma.
+int pb_joined_value(std::string_view line, const std::vector<std::pair<int, int>>& spans,
+                    int due);
+// Value k so joined in the one form: `Bx (T) "-1,04805E-03" is no number: a
+// decimal comma (the decimal mark is a point, -1.04805E-03; ...) at
+// Model.pst, line 1205`.
+std::string pb_joined_form(std::string_view line, const std::vector<std::pair<int, int>>& spans,
+                           int k, const t_field_name& f, const char* file, long number);
+// The value line's refusal for such a comma (pb_stop_line), f(k) naming
+// value k.
+void pb_refuse_joined(const PbLine& ln, int due, const std::function<t_field_name(int k)>& f,
+                      FILE* log);
 // Stops (PbStop) when the file at path, named label, is saved in an
 // encoding the readers do not take (UTF-16, UTF-32, NUL bytes):
 // "      Error. <label> is saved as ...: save it as UTF-8 (...)." in the log

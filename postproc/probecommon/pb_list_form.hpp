@@ -5,7 +5,10 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "domain_text.hpp"
 #include "freelist.hpp"
@@ -29,4 +32,19 @@
         why = pw_why_no_number(text, integer, fl.current_line(), file,
                                pw_separators::blanks_tabs_commas);
     pb_fail_form(log, error, t_domain_text(field, text, why, file, fl.line()));
+}
+
+// A decimal comma that joins two of the first `due` values of the line
+// last read (pb_joined_value): "      Error. <the value in the one form>."
+// in the log and on standard error. field(k) names value k with its unit
+// ("Bx (T)").
+inline void pb_list_refuse_joined(const FreeList& fl, int due, const char* file, FILE* log,
+                                  const std::function<std::string(int k)>& field)
+{
+    const std::string& line = fl.current_line();
+    const std::vector<std::pair<int, int>> spans = pw_field_spans(line, " \t,");
+    const int k = pb_joined_value(line, spans, due);
+    if (k >= 0)
+        pb_fail_error(log,
+                      pb_joined_form(line, spans, k, {field(k).c_str()}, file, fl.line()) + ".");
 }

@@ -1,6 +1,8 @@
 #include "pb_mesh.hpp"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "checked_size.hpp"
 #include "log_lines.hpp"
@@ -92,9 +94,9 @@ void rd_msh(FILE* fp, PbMesh& m, FILE* log)
         }
         PbNode& nd = m.nodes[static_cast<std::size_t>(nog - 1)];
         nd.number = nog;
-        nd.x = get_param_dbl(ln, 2, -1e300, 1e300, log, {"x", "mm"}) * 0.001;
-        nd.y = get_param_dbl(ln, 3, -1e300, 1e300, log, {"y", "mm"}) * 0.001;
-        nd.z = get_param_dbl(ln, 4, -1e300, 1e300, log, {"z", "mm"}) * 0.001;
+        nd.x = get_param_dbl(ln, 2, -1e300, 1e300, log, {"x", "mm"}, true) * 0.001;
+        nd.y = get_param_dbl(ln, 3, -1e300, 1e300, log, {"y", "mm"}, true) * 0.001;
+        nd.z = get_param_dbl(ln, 4, -1e300, 1e300, log, {"z", "mm"}, true) * 0.001;
     }
     rd_line(fp, ln, log);
     count = 0;
@@ -220,7 +222,8 @@ void pb_load_mesh(const char* path, PbMesh& m, FILE* log)
             pb_alloc_mesh(m, log);
         FILE* fp = t_fopen_file(path, "r");
         if (!fp) {
-            std::fprintf(log, "   Error. Can't open Model.msh : %s.\n", path);
+            std::fprintf(log, "   Error. Can't open Model.msh : %s (%s).\n", path,
+                         std::strerror(errno));
             std::fflush(log);
             throw PbStop();
         }

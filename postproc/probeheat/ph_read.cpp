@@ -217,12 +217,26 @@ int rdpos(FILE* fp, const char* name, FILE* log)
     ph_skip(fl, 1, log);
     int nstep = 0;
     if (!fl.begin_item())
-        ph_list_fail(fl, log);
-    more_int(fl, nstep, name, {"step count"}, log);
-    if (nstep > ph_step_limit)
-        pb_fail(log, "** error,TimeStep data over limit in rdpos\n");
-    if (nstep < 0)
-        pb_fail(log, "** error,TimeStep data negative in rdpos\n");
+        fail_line("end of file before the step count", "rdpos", name, fl.line() + 1, log);
+    const t_field_name field{"step count"};
+    more_int(fl, nstep, name, field, log);
+    // A file of no step would give no temperature, and the run an empty
+    // output.
+    if (nstep > ph_step_limit || nstep < 1) {
+        const std::string form =
+            t_domain_text(field, fl.token(),
+                          nstep > ph_step_limit ? t_why_above(ph_step_limit)
+                          : nstep == 0 ? t_why_below(1) + ": the file holds no step"
+                                       : t_why_below(1),
+                          name, fl.line());
+        std::fputs(nstep > ph_step_limit ? "** error,TimeStep data over limit in rdpos\n"
+                   : nstep == 0          ? "** error,TimeStep data zero in rdpos\n"
+                                         : "** error,TimeStep data negative in rdpos\n",
+                   log);
+        std::fprintf(log, "             %s.\n", form.c_str());
+        std::fflush(log);
+        throw PbStop("Error. " + form + ".");
+    }
     return nstep;
 }
 
@@ -252,7 +266,8 @@ void rdpost(FILE* fp, const char* name, int s, int nstep, PhGeo& g, FILE* log)
                       "rdpost", name, fl.line(), log);
         fl.end_item();
         if (!fl.begin_item())
-            ph_list_fail(fl, log);
+            fail_line("end of file before the temperatures of node " + std::to_string(id),
+                      "rdpost", name, fl.line() + 1, log);
         for (int k = 1; k <= nstep; ++k) {
             need_on_line(fl, [&] {
                 return "the line of node " + std::to_string(id) + " holds " +
@@ -265,6 +280,9 @@ void rdpost(FILE* fp, const char* name, int s, int nstep, PhGeo& g, FILE* log)
             if (k == s)
                 g.temp[static_cast<std::size_t>(count)] = t;
         }
+        pb_list_refuse_joined(fl, nstep, name, log, [&](int k) {
+            return "temperature " + std::to_string(k + 1) + " of node " + std::to_string(id);
+        });
         fl.end_item();
         ++count;
     }

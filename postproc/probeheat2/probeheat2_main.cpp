@@ -39,7 +39,13 @@ int rd_pst(const char* path, const PbMesh& m, std::vector<double>& temp, std::ve
     try {
         rd_line(fp, ln, log);
         rd_line(fp, ln, log);
-        steps = get_param_int(ln, 1, 0, log, {"step count S"});
+        steps = get_param_int(ln, 1, -999999999, log, {"step count S"});
+        // A file of no step would give no temperature, and the run an
+        // empty field file.
+        if (steps < 1)
+            pb_stop_field(ln, 1, {"step count S"},
+                          t_why_below(1) + (steps == 0 ? ": the file holds no step" : ""), log,
+                          "      Error. integer parameter over the limit. ip = 1 \n");
         if (steps > step_limit) {
             char reader[96];
             std::snprintf(reader, sizeof reader,
@@ -72,6 +78,7 @@ int rd_pst(const char* path, const PbMesh& m, std::vector<double>& temp, std::ve
                                  std::to_string(ln.number),
                              log);
             }
+            pb_refuse_joined(ln, steps, [&](int) { return t_field_name{name.c_str()}; }, log);
             for (int s = 0; s < steps; ++s)
                 temp[static_cast<std::size_t>(nog - 1) * static_cast<std::size_t>(steps) +
                      static_cast<std::size_t>(s)] =

@@ -73,6 +73,12 @@ void values(FreeList& fl, int nvals, int total, const char* what, int id, const 
                            false, log);
         }
     }
+    pb_list_refuse_joined(fl, total, name, log, [&](int k) {
+        if (total != 9)
+            return std::string("value of ") + what + " " + std::to_string(id);
+        const t_field_name& f = element_value[k];
+        return std::string(f.name) + (f.unit != nullptr ? std::string(" (") + f.unit + ")" : "");
+    });
     fl.end_item();
 }
 

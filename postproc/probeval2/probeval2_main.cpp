@@ -30,9 +30,11 @@ void rd_pst(const char* path, const PbMesh& m, std::vector<double>& nval,
             return pb_has_node(m, nog) && m.jnb[static_cast<std::size_t>(nog - 1)] > 0;
         };
         rd_line(fp, ln, log);
+        const t_field_name potential{"potential", "Wb/m"};
         pb_rd_records(fp, ln, m.nnode, "node", log, node, [&](int nog) {
+            pb_refuse_joined(ln, 1, [&](int) { return potential; }, log);
             nval[static_cast<std::size_t>(nog - 1) * node_cols] =
-                get_param_dbl(ln, 1, -1e300, 1e300, log, {"potential", "Wb/m"});
+                get_param_dbl(ln, 1, -1e300, 1e300, log, potential);
         }, used, m.path.c_str());
         rd_line(fp, ln, log);
         static const t_field_name value[elem_cols] = {
@@ -40,6 +42,8 @@ void rd_pst(const char* path, const PbMesh& m, std::vector<double>& nval,
             {"centre x", "m"}, {"centre y", "m"}, {"centre z", "m"}, {"area", "m2"},
             {"pj", "W/m3"}};
         pb_rd_records(fp, ln, m.nelem, "elem", log, elem, [&](int noe) {
+            pb_refuse_joined(ln, static_cast<int>(elem_cols),
+                             [&](int k) { return value[k]; }, log);
             for (std::size_t c = 0; c < elem_cols; ++c)
                 eval[static_cast<std::size_t>(noe - 1) * elem_cols + c] =
                     get_param_dbl(ln, static_cast<int>(c) + 1, -1e300, 1e300, log, value[c]);

@@ -67,10 +67,19 @@ bool rw_scan_total(const std::string& line, double& value)
     return decimal_number(third, value);
 }
 
+// A point or an exponent right after a count's digits makes it a decimal
+// number ("1113.5"), which the one separator character would split into
+// two counts.
+bool decimal_tail(const char* p)
+{
+    return (*p == '.' || *p == 'e' || *p == 'E') &&
+           std::isdigit(static_cast<unsigned char>(p[1]));
+}
+
 bool rw_scan_counts(const std::string& line, long long& elems, long long& nodes)
 {
     const char* p = line.c_str();
-    if (!int_prefix(p, elems) || *p == '\0')
+    if (!int_prefix(p, elems) || *p == '\0' || decimal_tail(p))
         return false;
     ++p;   // the one separator character
     // "%d" skips white space, line ends included, before its number.
@@ -84,7 +93,11 @@ std::string rw_count_refusal(const std::string& line)
     const char* p = line.c_str();
     long long value = 0;
     const char* field = "element count E";
-    if (int_prefix(p, value)) {
+    const char* start = p;
+    const bool whole = int_prefix(p, value);
+    if (whole && decimal_tail(p))
+        p = start;   // E as it stands, its decimal part too
+    else if (whole) {
         field = "node count N";
         if (*p != '\0')
             ++p;   // the one separator character

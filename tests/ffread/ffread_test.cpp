@@ -111,6 +111,10 @@ TEST(FfreadScanner, ValuesWholeValuesAndCodes)
         {"1e-5-2", 0.0, 0, ff_real, false},
         {"1e123", 0.0, 0, ff_real, false},
         {"1e309", 0.0, 0, ff_real, false},
+        // an exponent without its digits: a number cut short, not its mantissa
+        {"5.0e", 0.0, 0, ff_real, false},
+        {"5.0D+", 0.0, 0, ff_real, false},
+        {"1.5-", 0.0, 0, ff_real, false},
         // no mantissa digit
         {"+", 0.0, 0, ff_integer, false},
         {".", 0.0, 0, ff_real, false},
@@ -363,6 +367,7 @@ TEST(FfreadCheck, FirstFaultOfTheFieldsTaken)
         {"a bad field beyond those taken", "1 2 3 4 abc", 4, 1u, ff_fault_none, 0},
         {"5O.000000 as 0", "1 1 0 2 5O.000000 0", 6, 44u, ff_fault_number, 5},
         {"5d1.0 as 0", "1 1 0 2 5d1.0 0", 6, 44u, ff_fault_number, 5},
+        {"5.0e as 5", "1 1 0 2 5.0e 0", 6, 44u, ff_fault_number, 5},
         {"abc as 0", "1 abc", 2, 0u, ff_fault_number, 2},
         {"inf as 0", "inf", 1, 0u, ff_fault_number, 1},
         {"nan as 0", "1 2 nan", 3, 0u, ff_fault_number, 3},

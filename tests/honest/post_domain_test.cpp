@@ -92,7 +92,8 @@ std::vector<DomainRow> rows()
          1,
          {"Note. the fields of pw-cntl-data.txt are separated by blanks: a comma is no separator "
           "but part of a field.",
-          "Error. no. of parameters is illegal. at pw-cntl-data.txt, line 1: 1,2,1,0"}},
+          "Error. no. of parameters is illegal. fields are separated by blanks: a comma is no "
+          "separator (nor a decimal mark). at pw-cntl-data.txt, line 1: 1,2,1,0"}},
         // line 2
         {"losscalc", "maxfelm 0", "pw-cntl-data.txt", "1 2 1 0\n0 2\n0 0\n1 0.5\n", 1,
          {"Error. maxfelm \"0\" below 1 at pw-cntl-data.txt, line 2."}},
@@ -313,7 +314,8 @@ std::vector<DomainRow> rows()
         {"heatprop", "a row of commas", "heatprop.inp", "1\n1,20,1,2,3,4,0\n" + heat_end, 1,
          {"Note. the fields of heatprop.inp are separated by blanks: a comma is no separator but "
           "part of a field.",
-          "Error. no. of parameters is illegal. at heatprop.inp, line 2: 1,20,1,2,3,4,0"}},
+          "Error. no. of parameters is illegal. fields are separated by blanks: a comma is no "
+          "separator (nor a decimal mark). at heatprop.inp, line 2: 1,20,1,2,3,4,0"}},
         // heatcheck.inp
         {"heatcheck", "tolerance -1", "heatcheck.inp", "-1\n", 1,
          {"Error. tolerance (K) \"-1\" below 0 (a temperature change: 0 or more) at "
@@ -389,6 +391,10 @@ std::vector<DomainRow> rows()
          {"Error. element count E \"x\" is no integer at Model.msh, line 4."}},
         {"reswrite", "node count left out", "Model.msh", "TITL\nt\nMSIZ\n    2,\nGRID\n", 1,
          {"Error. node count N \"\" is missing at Model.msh, line 4."}},
+        {"reswrite", "element count 2.5, read as E = 2 and N = 5", "Model.msh",
+         "TITL\nt\nMSIZ\n    2.5,    2,    1\nGRID\n", 1,
+         {"Error. element count E \"2.5\" is no integer: a decimal number where an integer is "
+          "due at Model.msh, line 4."}},
         {"reswrite", "node count 99999999999", "Model.msh",
          "TITL\nt\nMSIZ\n    2,99999999999\nGRID\n", 1,
          {"Error. node count N \"99999999999\" beyond the 32-bit integer range at Model.msh, "
@@ -442,7 +448,8 @@ std::vector<DomainRow> rows()
           "of a real field at Model.pin, line 1."},
          {"      Error. no. of character per a parameter too large. ip = 2 \n"}},
         {"probeval2", "y left out", "Model.pin", "1 0.0002\n0\n", 1,
-         {"Error. ip<=0 or ip>naprm. at Model.pin, line 1: 1 0.0002"}},
+         {"Error. y (m) \"\" is missing: the line holds 2 fields at Model.pin, line 1."},
+         {"      Error. ip<=0 or ip>naprm. \n"}},
         {"probeval2", "an empty line before the end", "Model.pin", "1 0.0002 0.0002\n\n0\n", 1,
          {"Error. no. of parameter a line <= 0. at Model.pin, line 2."}},
         {"probeheat2", "point number 1e3", "Model.pin", "1e3 0.0002 0.0002\n0\n", 1,
@@ -477,6 +484,66 @@ std::vector<DomainRow> rows()
          {"Error. y (m) \"1e39\" beyond the 32-bit real range at ctl.txt, line 1."}},
         {"probeheat", "y left out", "ctl.txt", "1 0.0002\n0\n", 1,
          {"** error,the line of point 1 lacks its x, y in inter at ctl.txt, line 1"}},
+        // Slips that would read as another number, or pass unseen.
+        {"coilcalc", "reactance factor 50.0e, its exponent cut off", "fort.15",
+         "2.0 1.0 0 1 50.0e 0\n", 1, {"Error. field 5, reactance factor \"50.0e\" is no number"},
+         {"      Error. illegal double parameter. ip = 5 \n"}},
+        {"coilcalc", "a line of four fields", "fort.15", "2.0 1.0 0 1\n", 0,
+         {"Note. field 5, reactance factor \"\" is missing, which reads as 0 (X = 0): the line "
+          "holds 4 of the six fields at fort.15, line 1.",
+          "Note. field 6, axisymmetry switch \"\" is missing, which reads as 0 (planar): the line "
+          "holds 4 of the six fields at fort.15, line 1."}},
+        {"coilcalc", "an empty fort.15", "fort.15", "", 0,
+         {"Note. fort.15 is empty: no coil is computed, so fort.16 holds the banner alone and "
+          "fort.17 no value."}},
+        {"heatprop", "a block after the end mark", "heatprop.inp",
+         heat_head + heat_end + "2\n1 20 1 2 3 4 0\n" + heat_end, 0,
+         {"Note. the property number 0 of line 4 ends the file: this line and those after it "
+          "are not read at heatprop.inp, line 5."}},
+        {"powscale", "a power file of a larger model", "pw-eresl-structd.tmp",
+         post_runs::pw(1, 1.0) + post_runs::pw(2, 1.0) + post_runs::pw_end, 1,
+         {"Error. pw-eresl-structd.tmp goes on where Model.msh ends after element 1: record 2 "
+          "is of element 2 (the file holds 2 element records): the power file and the mesh are "
+          "not of one model."}},
+        {"powscale", "a power file of a smaller model", "pw-eresl-structd.tmp",
+         post_runs::pw_end, 1,
+         {"Error. pw-eresl-structd.tmp ends early: record 1 is its end record, where Model.msh "
+          "goes on with element 1 (line 11; it holds 1 element): the power file and the mesh "
+          "are not of one model."}},
+        {"probeval", "y 0.017e, its exponent cut off", "ctl.txt", "1 0.012 0.017e\n0\n", 1,
+         {"Error. y (m) \"0.017e\" is no number"}},
+        {"probeval", "Bx 1,5 among values separated by commas and blanks", "post.pst",
+         "TITL\n1\n0.5\n-1\nEVAL\n1\n1,5, 2, 3, 4, 0.012, 0.017, 0, 1e-4, 9\n-1\n", 1,
+         {"Error. Bx (T) \"1,5\" is no number: a decimal comma (the decimal mark is a point, "
+          "1.5; a comma separates fields, so this reads as 1 and 5) at post.pst, line 7."}},
+        {"probeval2", "y 0.0002e, its exponent cut off", "Model.pin", "1 0.0002 0.0002e\n0\n",
+         1, {"Error. y (m) \"0.0002e\" is no number"},
+         {"      Error. illegal double parameter. ip = 3 \n"}},
+        {"probeheat2", "y 0.0002-1, an exponent without its letter", "Model.pin",
+         "1 0.0002 0.0002-1\n0\n", 1,
+         {"Error. y (m) \"0.0002-1\" is no number at Model.pin, line 1."}},
+        {"probeval2", "point number 1-0", "Model.pin", "1-0 0.0002 0.0002\n0\n", 1,
+         {"Error. point number \"1-0\" is no integer at Model.pin, line 1."}},
+        {"probeval2", "potential 0,5", "Model.pst",
+         "NODE\n1\n0,5\n2\n0.7\n3\n0.9\n-1\nEVAL\n1\n1, 2, 3, 4, 5, 6, 7, 8, 9\n-1\n", 1,
+         {"Error. potential (Wb/m) \"0,5\" is no number: a decimal comma (the decimal mark is a "
+          "point, 0.5; a comma separates fields, so this reads as 0 and 5) at Model.pst, line "
+          "3."}},
+        {"probeval2", "Bx 1,5 among values separated by commas and blanks", "Model.pst",
+         "NODE\n1\n0.5\n2\n0.7\n3\n0.9\n-1\nEVAL\n1\n1,5, 2, 3, 4, 5, 6, 7, 8, 9\n-1\n", 1,
+         {"Error. Bx (T) \"1,5\" is no number: a decimal comma (the decimal mark is a point, "
+          "1.5; a comma separates fields, so this reads as 1 and 5) at Model.pst, line 11."}},
+        {"probeheat2", "temperature 2,5", "Temp.pst", "TEMP\n1\nNODE\n1\n2,5\n2\n30\n3\n40\n-1\n",
+         1,
+         {"Error. temperature of node 1 \"2,5\" is no number: a decimal comma (the decimal mark "
+          "is a point, 2.5; a comma separates fields, so this reads as 2 and 5) at Temp.pst, "
+          "line 5."}},
+        {"probeheat2", "step count 0", "Temp.pst", "TEMP\n0\nNODE\n1\n20\n-1\n", 1,
+         {"Error. step count S \"0\" below 1: the file holds no step at Temp.pst, line 2."}},
+        // Read as its mantissa, 0.1 mm, the node would leave the point
+        // outside the triangle.
+        {"probeval2", "x 0.100000+001, the mesh's three-digit exponent", "Model.msh",
+         element_line("  1.000000E+00,  0.000000E+00", "  0.100000+001,  0.000000E+00"), 0, {}},
         // Model.msh (gridform) and t-felm-data.txt (elmorient)
         {"gridform", "element type 206", "Model.msh", element_line("  203,", "  206,"), 1,
          {"element type 206 is neither 203", "Model.msh, line 11"}},

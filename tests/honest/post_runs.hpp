@@ -238,7 +238,7 @@ inline const std::vector<PostRun>& post_runs()
              write_probe_mesh(wf);
              wf.write("Model.pst", model_pst);
          },
-         {"Model.field", "pv2.log"}, "Model.msh", "Error. Can't open Model.msh : Model.msh.",
+         {"Model.field", "pv2.log"}, "Model.msh", "Error. Can't open Model.msh : Model.msh (No such file or directory).",
          "Model.pst", "NODE\n1\n0.5x\n-1\nEVAL\n-1\n", "Model.pst, line 3"},
         {"probeheat2", {"Model.pin", "Temp.field", "Model.msh", "Temp.pst", "ph2.log", "0"},
          "ph2.log",
@@ -246,7 +246,7 @@ inline const std::vector<PostRun>& post_runs()
              write_probe_mesh(wf);
              wf.write("Temp.pst", temp_pst);
          },
-         {"Temp.field", "ph2.log"}, "Model.msh", "Error. Can't open Model.msh : Model.msh.",
+         {"Temp.field", "ph2.log"}, "Model.msh", "Error. Can't open Model.msh : Model.msh (No such file or directory).",
          "Temp.pst", "TEMP\n1\nNODE\n1\n2O\n-1\n", "Temp.pst, line 5"},
     };
     return runs;

@@ -131,7 +131,8 @@ TEST(ProbeInputChecks, PostFilesOutOfStepWithTheMesh)
          "at Temp.pst, line 7."},
         // Element 1's number (line 22) written twice: B would be 1, 0.5, ...
         {"id line doubled", &probeval2, in.msh, doubled_line(in.model, 22),
-         "      Error. ip<=0 or ip>naprm. \n", "at Model.pst, line 23: 1"},
+         "      Error. ip<=0 or ip>naprm. \n",
+         "By (T) \"\" is missing: the line holds 1 field at Model.pst, line 23."},
         {"id line doubled", &probeval, in.msh, doubled_line(in.model, 22),
          "      Error. 1 of 9 values on the line of element 1 in post file : Model.pst, line 23\n",
          "Model.pst, line 23"},
@@ -250,10 +251,10 @@ TEST(ProbeInputChecks, PointFilesCutOrShortOfTheirValues)
          "Model.pin, line 1", no_y},
         {"y left out", &probeval, in.msh, in.model,
          "      Error. the line of point 1 lacks its x, y. \n", "at Model.pin, line 1", no_y},
-        {"y left out", &probeheat2, in.msh, in.temp, no_field, "at Model.pin, line 1: 1 0.005",
-         no_y},
-        {"y left out", &probeval2, in.msh, in.model, no_field, "at Model.pin, line 1: 1 0.005",
-         no_y},
+        {"y left out", &probeheat2, in.msh, in.temp, no_field,
+         "y (m) \"\" is missing: the line holds 2 fields at Model.pin, line 1.", no_y},
+        {"y left out", &probeval2, in.msh, in.model, no_field,
+         "y (m) \"\" is missing: the line holds 2 fields at Model.pin, line 1.", no_y},
     };
     for (const Case& c : cases)
         run_case(c);

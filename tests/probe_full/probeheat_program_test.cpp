@@ -202,7 +202,19 @@ TEST(Probeheat, RefusedInputsEndWithTheirLine)
         {"element node missing", selka_test::msh_text(three, {{203, 1, {1, 2, 4}}}), pst, "0\n",
          "** error,element node not in geometry in rdgeo\n"},
         {"1001 steps", msh, "TEMP\n1001\nNODE\n", "0\n",
-         "** error,TimeStep data over limit in rdpos\n"},
+         "** error,TimeStep data over limit in rdpos\n",
+         "step count \"1001\" above 1000 at Temp.pst, line 2"},
+        // Every point would have no line: an empty output passing for one.
+        {"0 steps", msh, "TEMP\n0\nNODE\n1\n\n-1\n", "1 0.001 0.001\n0\n",
+         "** error,TimeStep data zero in rdpos\n",
+         "step count \"0\" below 1: the file holds no step at Temp.pst, line 2"},
+        // Read as 2 and 5 the line would give every later step its
+        // neighbour's temperature.
+        {"a decimal comma among the temperatures", msh,
+         "TEMP\n2\nNODE\n1\n2,5, 6.0\n-1\n", "0\n",
+         "      Error. temperature 1 of node 1 \"2,5\" is no number: a decimal comma (the "
+         "decimal mark is a point, 2.5; a comma separates fields, so this reads as 2 and 5) at "
+         "Temp.pst, line 5.\n"},
         {"30001 post records", full_msh, big_pst, "0\n",
          "** error,post data over limit in rdpost\n"},
         {"one post record fewer", msh, fewer, "0\n",
