@@ -67,7 +67,13 @@ INSTANTIATE_TEST_SUITE_P(Modes, LinkedFileTest,
                                            ModeCase{"a", "line 1\nline 2\nNEW"},
                                            ModeCase{"ab", "line 1\nline 2\nNEW"},
                                            ModeCase{"r+", "NEWe 1\nline 2\n"},
-                                           ModeCase{"rb+", "NEWe 1\nline 2\n"}));
+                                           ModeCase{"rb+", "NEWe 1\nline 2\n"}),
+                         [](const ::testing::TestParamInfo<ModeCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.mode; *p != '\0'; ++p)
+                                 name += *p == '+' ? std::string("plus") : std::string(1, *p);
+                             return name;
+                         });
 
 TEST(HardLink, LongestNameKeepsItsLines)
 {
