@@ -1,7 +1,8 @@
 // A case folder cloned with hard links (cp -al) and run again: every file of
 // the original keeps its bytes and its modification time, whichever way a
 // program writes (a result, a log rewritten, a driver's and a solver's log,
-// a log a solver library appends to while the original's run still holds it).
+// a stepping driver's copies, a log a solver library appends to while the
+// original's run still holds it).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -17,7 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "../solvers/road_fixture.hpp"
+#include "../timeloop/timeloop_fixture.hpp"
 #include "model_writer.hpp"
 #include "work_folder.hpp"
 
@@ -113,6 +114,30 @@ TEST(HardLinkClone, RoadRerunInTheCloneLeavesTheOriginalAsItWas)
     for (const char* name : {"delmesh.log", "inpsplit.log", "satmag.log", "harmsolv.log",
                              "losscalc.log", "probeval2.log", "Model.msh", "as-node-resl.txt",
                              "losscalcPj.log", "Model_post.pst", "Model.geo"})
+        EXPECT_EQ(fs::hard_link_count(clone.file(name)), 1u) << name;
+}
+
+TEST(HardLinkClone, SteppingRunInTheCloneLeavesTheOriginalAsItWas)
+{
+    // timeloop over two steps of a heated bar, each step's potsolv started.
+    tl_test::Programs p;
+    WorkFolder original;
+    tl_test::Heat h;
+    h.q = 1.0;
+    tl_test::write_model(original, selka_test::grid_model(204, 2, 1, 0.0, 0.2, 0.1), h, 1.0);
+    tl_test::Steps s;
+    s.nsteps = 2;
+    tl_test::write_steps(original, s);
+    ASSERT_EQ(p.run(original), 0) << original.read("timeloop.log");
+    WorkFolder clone;
+    fs::remove(clone.path());
+    clone_with_links(original.path(), clone.path());
+    const auto before = folder_state(original.path());
+
+    ASSERT_EQ(p.run(clone), 0) << clone.read("timeloop.log");
+    expect_same(before, folder_state(original.path()));
+    for (const char* name : {"timeloop.log", "potsolv-00002.log", "sc-nresl-struct-00002.tmp",
+                             "sc-npresl-struct.tmp"})
         EXPECT_EQ(fs::hard_link_count(clone.file(name)), 1u) << name;
 }
 
