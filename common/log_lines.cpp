@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fatal.hpp"
+#include "hard_link.hpp"
 
 FILE* t_open_log(const char* name)
 {
@@ -134,7 +135,8 @@ void t_fail(FILE* log, const char* fmt, ...)
 
 FILE* t_fopen_optional(const char* name, const char* mode)
 {
-    FILE* fp = std::fopen(name, mode);
+    // A writing mode never writes through another hard link of the file.
+    FILE* fp = fopen_unlinked(name, mode);
     if (fp == nullptr && errno == ENOMEM)
         t_exit_out_of_memory();
     return fp;

@@ -63,6 +63,8 @@ void t_check_finite_values(const double* v, std::size_t n, const char* file, con
 // std::fopen for a file that may be absent: nullptr when it cannot be
 // opened, but a stream that memory could not be found for ends the run
 // (t_exit_out_of_memory) rather than pass for a file that is not there.
+// A mode that writes first takes a file with other hard links off them
+// (break_hard_link): a folder cloned with links keeps its original whole.
 FILE* t_fopen_optional(const char* name, const char* mode);
 // t_fopen_optional that refuses a directory (errno EISDIR): a read of one
 // would pass for an empty file.

@@ -1,4 +1,5 @@
 #include "copy_file.hpp"
+#include "hard_link.hpp"
 
 #include <cerrno>
 #include <cstdio>
@@ -23,7 +24,7 @@ bool copy_file(const std::string& src, const std::string& dst)
     if (!read_ok)
         return false;
 
-    FILE* out = std::fopen(dst.c_str(), "wb");
+    FILE* out = fopen_unlinked(dst.c_str(), "wb");
     if (out == nullptr && errno == ENOMEM)
         throw std::bad_alloc();
     if (out == nullptr)

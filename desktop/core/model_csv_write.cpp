@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "hard_link.hpp"
 #include "view_model.hpp"
 
 namespace {
@@ -198,8 +199,8 @@ void ViewModel::ExcelFileWriteExit()
     const std::string arc_path = model_path.substr(0, model_path.size() - 4) + "_arc.csv";
     const std::string model_tmp = model_path + ".part";
     const std::string arc_tmp = arc_path + ".part";
-    File model(std::fopen(model_tmp.c_str(), "wb"));
-    File arcs(model ? std::fopen(arc_tmp.c_str(), "wb") : nullptr);
+    File model(fopen_unlinked(model_tmp.c_str(), "wb"));
+    File arcs(model ? fopen_unlinked(arc_tmp.c_str(), "wb") : nullptr);
     auto drop_temporaries = [&] {
         model.reset();
         arcs.reset();

@@ -20,6 +20,7 @@
 #include <GL/gl.h>
 
 #include "bmp_image.hpp"
+#include "hard_link.hpp"
 #include "jpeg_image.hpp"
 #include "print_fit.hpp"
 #include "quarlo_view.hpp"
@@ -48,6 +49,8 @@ ImageKind KindOf(const std::string& path)
 
 bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
+    if (!break_hard_link(path.c_str(), false))
+        return false;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.flush();

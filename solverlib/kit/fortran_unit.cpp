@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 
+#include "hard_link.hpp"
 #include "kit_fortran_unit.hpp"
 #include "orx_log.hpp"
 
@@ -28,7 +29,7 @@ bool unit_line(int unit, const char* text)
     Unit& u = units()[unit];
     if (u.file == nullptr) {
         u.name = "fort." + std::to_string(unit);
-        u.file = std::fopen(u.name.c_str(), "w");
+        u.file = fopen_unlinked(u.name.c_str(), "w");
         if (u.file == nullptr) {
             const std::string line = " (unit) W00001; cannot open " + u.name;
             orx_dbg(line.c_str(), static_cast<int>(line.size()));
@@ -47,7 +48,7 @@ bool unit_open(int unit, const std::string& name)
     if (u.file != nullptr)
         std::fclose(u.file);
     u.name = name;
-    u.file = std::fopen(name.c_str(), "w");
+    u.file = fopen_unlinked(name.c_str(), "w");
     return u.file != nullptr;
 }
 

@@ -13,7 +13,7 @@ function(selka_add_shell target)
   add_library(${target} STATIC ${SELKA_SHELL_SOURCES})
   target_include_directories(${target} PUBLIC ${SELKA_SHELL_DIR}
     PRIVATE ${CMAKE_SOURCE_DIR}/common)
-  target_link_libraries(${target} PUBLIC selka_trap)
+  target_link_libraries(${target} PUBLIC selka_trap selka_platform)
   target_compile_definitions(${target} PUBLIC
     SELKA_SHELL_VARIANT=SELKA_SHELL_${S_VARIANT})
   if(DEFINED S_MODULE)

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "hard_link.hpp"
 #include "orx_dump.hpp"
 #include "orx_log.hpp"
 #include "orxdat.hpp"
@@ -52,7 +53,7 @@ void write_dump(const char* magic, const int* counts, int ncounts, const dump_ar
         std::fclose(probe);
         ORX_ERR_C("DUMP", 803, orx_variant::dump_overwrite_text);
     }
-    FILE* f = std::fopen(name, "wb");
+    FILE* f = fopen_unlinked(name, "wb");
     if (f == nullptr) {
         ORX_ERR_C("DUMP", 801, "Can not open dump file");
         return;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "clock.hpp"
+#include "hard_link.hpp"
 #include "orx_log.hpp"
 #include "orx_util.hpp"
 #include "orxdat.hpp"
@@ -85,6 +86,10 @@ bool held_by_a_writer(const char* name)
 // whole. A pipe nobody reads is refused instead of waited for.
 FILE* open_append(const char* name)
 {
+    // A log shared with a folder cloned by hard links is first made this
+    // folder's own, its earlier lines kept.
+    if (!break_hard_link(name, true))
+        return nullptr;
     int fd = open(name, O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0)
         return nullptr;
