@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "coil_readers.hpp"
+#include "domain_text.hpp"
 #include "fatal.hpp"
 #include "ff_reader.hpp"
 #include "log_lines.hpp"
@@ -111,7 +112,7 @@ void coil_refuse_decimal_comma(const ff_line& line, FILE* log)
     const std::string frac = ff_field_text(line, sp, k + 2);
     const std::string echo = ff_line_text(line) + "\n";
     pw_stop_form(log, pw_form(field_name[k + 1], whole + "," + frac,
-                              pw_why_split_comma(whole, frac), file, 1),
+                              t_why_split_comma(whole, frac), file, 1),
                  echo.c_str());
 }
 

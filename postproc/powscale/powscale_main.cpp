@@ -17,6 +17,7 @@
 
 #include "byte_order_mark.hpp"
 #include "case_folder.hpp"
+#include "domain_text.hpp"
 #include "fatal.hpp"
 #include "freelist.hpp"
 #include "log_lines.hpp"
@@ -103,7 +104,7 @@ void check_after_factor(FILE* fp, long line)
     if (end < text.size() && text[end] == ',' && integer && all_digits(second) &&
         second.find_first_not_of('0') != std::string::npos)
         pw_stop_form(nullptr, pw_form(factor_field, first + "," + second,
-                                      pw_why_split_comma(first, second), "AnaP.csv", line));
+                                      t_why_split_comma(first, second), "AnaP.csv", line));
     std::string rest = text.substr(end);
     rest.erase(0, rest.find_first_not_of(" \t,"));
     if (!rest.empty())

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "domain_text.hpp"
 #include "fatal.hpp"
 #include "log_lines.hpp"
 #include "pw_text_form.hpp"
@@ -113,19 +114,10 @@ void pw_read_fields(t_param_line& p, FILE* in, FILE* log, int count, const char*
     const char* end = static_cast<const char*>(std::memchr(p.line, '\n', sizeof p.line));
     const std::size_t n = end != nullptr ? static_cast<std::size_t>(end - p.line) : sizeof p.line;
     const std::string_view line(p.line, n);
-    if (line.find(';') != std::string_view::npos)
-        std::fprintf(stderr,
-                     "%s: Note. the fields of %s are separated by blanks: a semicolon is no "
-                     "separator but part of a field%s.\n",
-                     program_invocation_short_name, file,
-                     line.find(',') != std::string_view::npos
-                         ? ", and the decimal mark is a point, not a comma"
-                         : "");
-    else if (line.find(',') != std::string_view::npos)
-        std::fprintf(stderr,
-                     "%s: Note. the fields of %s are separated by blanks: a comma is no "
-                     "separator but part of a field.\n",
-                     program_invocation_short_name, file);
+    const std::string slip = t_separator_slip(line);
+    if (!slip.empty())
+        std::fprintf(stderr, "%s: Note. the fields of %s are separated by blanks: %s.\n",
+                     program_invocation_short_name, file, slip.c_str());
     t_stop_param_count(p.line, log);
 }
 
@@ -185,7 +177,7 @@ std::string pw_text_line::number_text(int ip, bool integer, const t_field_name& 
     };
     if (t.size() > static_cast<std::size_t>(width))
         refuse(ip, "no. of character per a parameter too large. ip = %d ", f,
-               whole ? pw_why_too_wide(t.size(), width, integer) : no_number());
+               whole ? t_why_too_wide(t, width, integer) : no_number());
     if (!whole)
         refuse(ip, integer ? "illegal integer parameter. ip = %d "
                            : "illegal double parameter. ip = %d ",
