@@ -107,23 +107,16 @@ void pw_note(const char* fmt, ...)
     std::fprintf(stderr, "%s: Note. %s.\n", program_invocation_short_name, what.c_str());
 }
 
-void pw_read_fields(t_param_line& p, FILE* in, FILE* log, int count, const char* file)
+void pw_read_fields(t_param_line& p, FILE* in, FILE* log, int count)
 {
-    if (p.read(in, log) == count)
-        return;
-    const char* end = static_cast<const char*>(std::memchr(p.line, '\n', sizeof p.line));
-    const std::size_t n = end != nullptr ? static_cast<std::size_t>(end - p.line) : sizeof p.line;
-    const std::string_view line(p.line, n);
-    const std::string slip = t_separator_slip(line);
-    if (!slip.empty())
-        std::fprintf(stderr, "%s: Note. the fields of %s are separated by blanks: %s.\n",
-                     program_invocation_short_name, file, slip.c_str());
-    t_stop_param_count(p.line, log);
+    // The count's error names a tab, a semicolon or a comma in the line.
+    if (p.read(in, log) != count)
+        t_stop_param_count(p.line, log);
 }
 
 void pw_text_line::read(int count)
 {
-    pw_read_fields(p, in, log, count, file);
+    pw_read_fields(p, in, log, count);
     ++number;
 }
 

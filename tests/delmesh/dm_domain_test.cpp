@@ -144,12 +144,14 @@ TEST(DelmeshDomain, RefusedWithFileAndLineBeforeAnythingIsWritten)
          twice("1", "1 and 2")},
         // Quoted as read, the mark would show a valid "4".
         {"a byte-order mark inside the file", replaced(sq, "\n4 0 1\n", "\n\xEF\xBB\xBF" "4 0 1\n"),
-         "point number \"<U+FEFF>4\" is no integer: a byte-order mark stands inside the file "
-         "at in.txt, line 9"},
+         "point number \"<U+FEFF>4\" is no integer: a byte-order mark <U+FEFF> inside the file "
+         "(a reader skips one only before the file's first line) at in.txt, line 9"},
         {"a control byte in a number", replaced(sq, "\n4 0 1\n", "\n4 0 1\x01\n"),
-         "y of point 4 \"1\\x01\" is no number at in.txt, line 9"},
+         "y of point 4 \"1\\x01\" is no number: a byte a terminal does not show (\\x01) at "
+         "in.txt, line 9"},
         {"a zero-width space in a number", replaced(sq, "\n4 0 1\n", "\n4 0 \xE2\x80\x8B" "1\n"),
-         "y of point 4 \"<U+200B>1\" is no number at in.txt, line 9"},
+         "y of point 4 \"<U+200B>1\" is no number: a character <U+200B> that looks like a blank "
+         "and separates no fields at in.txt, line 9"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
@@ -378,8 +380,8 @@ TEST(DelmeshDomain, NumberSlipsAndEncodingsAreNamed)
         std::string message;
     } rows[] = {
         {"a decimal comma in a line parted by blanks", replaced(sq, "\n4 0 1\n", "\n4 0,5 1\n"),
-         "x of point 4 \"0,5\" is no number: a decimal comma (the decimal mark is a point) at "
-         "in.txt, line 9"},
+         "x of point 4 \"0,5\" is no number: a decimal comma (the decimal mark is a point, 0.5; a "
+         "comma separates fields, so this reads as 0 and 5) at in.txt, line 9"},
         {"a thousands separator of commas", replaced(sq, "\n1 20\n", "\n1 1,000,000\n"),
          "node total \"1,000,000\" is no integer: a thousands separator (write the number without "
          "one) at in.txt, line 2"},

@@ -90,9 +90,7 @@ std::vector<DomainRow> rows()
          {"Error. isw_e0vect \"-1\" outside 0 to 1 at pw-cntl-data.txt, line 1."}},
         {"losscalc", "fields separated by commas", "pw-cntl-data.txt", "1,2,1,0\n3 2\n0 0\n1 0.5\n",
          1,
-         {"Note. the fields of pw-cntl-data.txt are separated by blanks: a comma is no separator "
-          "but part of a field.",
-          "Error. no. of parameters is illegal. fields are separated by blanks: a comma is no "
+         {"Error. no. of parameters is illegal. fields are separated by blanks: a comma is no "
           "separator (nor a decimal mark). at pw-cntl-data.txt, line 1: 1,2,1,0"}},
         // line 2
         {"losscalc", "maxfelm 0", "pw-cntl-data.txt", "1 2 1 0\n0 2\n0 0\n1 0.5\n", 1,
@@ -312,9 +310,7 @@ std::vector<DomainRow> rows()
          {"Error. heatprop.inp is empty: end of file where line 1 (a property number) is due. "
           "(heatprop.inp, line 1)"}},
         {"heatprop", "a row of commas", "heatprop.inp", "1\n1,20,1,2,3,4,0\n" + heat_end, 1,
-         {"Note. the fields of heatprop.inp are separated by blanks: a comma is no separator but "
-          "part of a field.",
-          "Error. no. of parameters is illegal. fields are separated by blanks: a comma is no "
+         {"Error. no. of parameters is illegal. fields are separated by blanks: a comma is no "
           "separator (nor a decimal mark). at heatprop.inp, line 2: 1,20,1,2,3,4,0"}},
         // heatcheck.inp
         {"heatcheck", "tolerance -1", "heatcheck.inp", "-1\n", 1,
@@ -445,7 +441,7 @@ std::vector<DomainRow> rows()
         {"probeval2", "x of 28 characters", "Model.pin",
          "1 0.0002" + std::string(22, '0') + " 0.0002\n0\n", 1,
          {"Error. x (m) \"0.00020000000000000000000000\" holds 28 characters, more than the 27 "
-          "of a real field at Model.pin, line 1."},
+          "of a number field at Model.pin, line 1."},
          {"      Error. no. of character per a parameter too large. ip = 2 \n"}},
         {"probeval2", "y left out", "Model.pin", "1 0.0002\n0\n", 1,
          {"Error. y (m) \"\" is missing: the line holds 2 fields at Model.pin, line 1."},

@@ -344,8 +344,8 @@ TEST(ModelprepReadmeDomain, TheMeshTextTakesTheFormsItsReadmeNames)
         {"a byte-order mark before the first line",
          [](const std::string& s) { return "\xEF\xBB\xBF" + s; }, ""},
         {"A byte-order mark anywhere else is refused", x2("  \xEF\xBB\xBF" "1.0,"),
-         "x (mm) \"<U+FEFF>1.0\" is no number: a byte-order mark stands inside the file (one is "
-         "taken before the first line only) at Model.msh, line 7."},
+         "x (mm) \"<U+FEFF>1.0\" is no number: a byte-order mark <U+FEFF> inside the file (a "
+         "reader skips one only before the file's first line) at Model.msh, line 7."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.words);
