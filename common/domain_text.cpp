@@ -260,6 +260,11 @@ std::string t_why_below(double lo) { return "below " + number(lo); }
 std::string t_why_above(double hi) { return "above " + number(hi); }
 std::string t_why_not_above(double lo) { return "not above " + number(lo); }
 std::string t_why_not_below(double hi) { return "not below " + number(hi); }
+std::string t_why_step_too_short(double least, const char* where)
+{
+    return t_why_not_above(least) + " " + where +
+           " (the solvers take a shorter step for none and solve the steady state)";
+}
 std::string t_why_outside(double lo, double hi)
 {
     return "outside " + number(lo) + " to " + number(hi);

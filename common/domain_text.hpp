@@ -38,6 +38,11 @@ std::string t_why_not_above(double lo);
 std::string t_why_not_below(double hi);
 std::string t_why_outside(double lo, double hi);
 
+// The why of a time step the solvers take for none (least: their zero
+// tolerance), where the run has steps: "not above 1e-60 <where> (the
+// solvers take a shorter step for none and solve the steady state)".
+std::string t_why_step_too_short(double least, const char* where);
+
 // The why of a text that is no number (integer: an integer was due):
 // "is no number" or "is no integer", and after a colon what the text shows
 // where a likely cause is seen (t_number_text_cause).

@@ -76,7 +76,9 @@ const RunCase run_cases[] = {
      {{"bh-cntl-data.txt", absent}, {"at-step-data.txt", "0 1 3 3 0 \n-2.000000e+00 \n"}}},
     {"nsteps 0: no at-step-data.txt", {{1, "1 0"}, {11, "0 0.25 1 -2"}},
      {{"at-step-data.txt", absent}}},
-    {"delta_t equal to the zero tolerance: iswtrans 0", {{1, "1 0"}, {9, "1 0.25"}},
+    // With steps to run such a step is refused (the error cases below).
+    {"delta_t equal to the zero tolerance, no steps: iswtrans 0",
+     {{1, "1 0"}, {9, "1 0.25"}, {11, "0 0.25 1 -2"}},
      {{"at-cntl-data.txt", limits7 + "\n" + switches7 + "0 2.500000e-01 \n" +
                                "1 1 \n100 1.000000e-08 1.100000e+00 \n1 2.500000e-01 \n"}}},
     {"zero-tolerance switch 0: 1e-60, the value written as read", {{1, "1 0"}, {9, "0 0.25"}},
@@ -219,6 +221,18 @@ const ErrorCase error_cases[] = {
     // Steps of no time would each solve the steady state.
     {"scalar time steps of 0", {{1, "0 0"}, {11, "3 0.0 0 0.0"}}, zero_step("3 0.0 0 0.0", "0.0")},
     {"transient time steps of 0", {{1, "1 0"}, {11, "3 0 1 -2"}}, zero_step("3 0 1 -2", "0")},
+    // A step at or below the zero tolerance the solvers are given (line 9's
+    // value, 1e-60 when it is switched off) is taken for none by them.
+    {"a transient step at the zero tolerance", {{1, "1 0"}, {11, "3 1e-10 1 -2"}},
+     outside("double", 2, "3 1e-10 1 -2",
+             "time step delta_t (s) \"1e-10\" not above 1e-10 in a run with steps (the solvers "
+             "take a shorter step for none and solve the steady state)",
+             11)},
+    {"a scalar step below the default tolerance", {{1, "0 0"}, {9, "0 0"}, {11, "3 1e-61 0 0"}},
+     outside("double", 2, "3 1e-61 0 0",
+             "time step delta_t (s) \"1e-61\" not above 1e-60 in a run with steps (the solvers "
+             "take a shorter step for none and solve the steady state)",
+             11)},
 };
 
 } // namespace
