@@ -20,6 +20,8 @@ using selka_test::WorkFolder;
 
 namespace {
 
+using post_runs::post_run;
+
 struct DomainRow {
     const char* program;
     const char* field;   // the field and its value
@@ -29,14 +31,6 @@ struct DomainRow {
     std::vector<std::string> stderr_has;
     std::vector<std::string> log_has = {};   // the reader's word-for-word lines
 };
-
-const post_runs::PostRun& post_run(const std::string& program)
-{
-    for (const post_runs::PostRun& p : post_runs::post_runs())
-        if (program == p.program)
-            return p;
-    throw std::runtime_error("no post run " + program);
-}
 
 std::vector<std::string> post_run_args(const std::string& program)
 {
