@@ -256,6 +256,17 @@ std::string t_domain_text(const t_field_name& field, std::string_view text, std:
     return s;
 }
 
+std::string t_note_text(const t_field_name& field, std::string_view text, std::string_view why,
+                        const char* file, long line, std::string_view then)
+{
+    std::string s = t_domain_text(field, text, why, file, line);
+    if (!then.empty()) {
+        s += ": ";
+        s += then;
+    }
+    return s;
+}
+
 std::string t_why_below(double lo) { return "below " + number(lo); }
 std::string t_why_above(double hi) { return "above " + number(hi); }
 std::string t_why_not_above(double lo) { return "not above " + number(lo); }

@@ -29,6 +29,12 @@ struct t_field_name {
 std::string t_domain_text(const t_field_name& field, std::string_view text, std::string_view why,
                           const char* file = nullptr, long line = 0);
 
+// A Note in the same form, with what follows from it after a colon:
+// "<field> (<unit>) "<text>" <why> at <file>, line <line>: <then>" (no
+// colon where then is empty), no final period.
+std::string t_note_text(const t_field_name& field, std::string_view text, std::string_view why,
+                        const char* file, long line, std::string_view then);
+
 // The why of a value outside a closed or open bound, the bound in %g:
 // "below 0", "above 1", "not above 0" (a bound the value must pass), "not
 // below 0", "outside 0 to 1000".

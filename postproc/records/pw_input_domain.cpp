@@ -146,9 +146,10 @@ void pw_text_line::stop(int ip, const t_field_name& f, std::string_view why) con
     pw_stop_form(log, form(ip, f, why), p.line);
 }
 
-void pw_text_line::note(int ip, const t_field_name& f, std::string_view why) const
+void pw_text_line::note(int ip, const t_field_name& f, std::string_view why,
+                        std::string_view then) const
 {
-    pw_note_form(form(ip, f, why));
+    pw_note_form(t_note_text(f, field(ip), why, file, number, then));
 }
 
 void pw_text_line::refuse(int ip, const char* reader_form, const t_field_name& f,

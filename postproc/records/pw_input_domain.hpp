@@ -72,7 +72,9 @@ struct pw_text_line {
     std::string form(int ip, const t_field_name& f, std::string_view why) const;
     // A refusal of field ip that the reader has no line of its own for.
     [[noreturn]] void stop(int ip, const t_field_name& f, std::string_view why) const;
-    void note(int ip, const t_field_name& f, std::string_view why) const;
+    // A Note of field ip in the one form, with what follows after a colon.
+    void note(int ip, const t_field_name& f, std::string_view why,
+              std::string_view then = {}) const;
     // The line without its line end.
     std::string text() const;
 

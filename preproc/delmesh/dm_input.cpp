@@ -165,8 +165,8 @@ public:
     void note_at(long line, const std::string& field, std::string_view value,
                  std::string_view why, std::string_view then)
     {
-        notes_.push_back("  Note. " + t_domain_text({field.c_str()}, value, why, name_.c_str(), line) +
-                         ": " + std::string(then) + ".");
+        notes_.push_back("  Note. " +
+                         t_note_text({field.c_str()}, value, why, name_.c_str(), line, then) + ".");
     }
     // A Note on line `line` (its text) as a whole.
     void note_line(long line, std::string_view text, std::string_view why, std::string_view then)

@@ -261,7 +261,7 @@ void MpText::fail_number(bool integer, bool read)
 
 std::string MpText::note_text(const MpField& f, const std::string& why, const std::string& then)
 {
-    return t_domain_text(f.name, text_of(f), why, file, f.line) + ": " + then;
+    return t_note_text(f.name, text_of(f), why, file, f.line, then);
 }
 
 const char* MpText::after(const char* then)
