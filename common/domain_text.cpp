@@ -318,6 +318,11 @@ std::string t_number_text_cause(std::string_view raw, bool integer)
     return "";
 }
 
+const char* t_why_beyond_range(bool integer)
+{
+    return integer ? "beyond the 32-bit integer range" : "beyond the 64-bit real range";
+}
+
 std::string t_why_no_number(std::string_view text, bool integer)
 {
     std::string why = integer ? "is no integer" : "is no number";

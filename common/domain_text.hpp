@@ -49,6 +49,10 @@ std::string t_why_outside(double lo, double hi);
 // solvers take a shorter step for none and solve the steady state)".
 std::string t_why_step_too_short(double least, const char* where);
 
+// The why of a number beyond its kind's range: "beyond the 32-bit integer
+// range", "beyond the 64-bit real range".
+const char* t_why_beyond_range(bool integer);
+
 // The why of a text that is no number (integer: an integer was due):
 // "is no number" or "is no integer", and after a colon what the text shows
 // where a likely cause is seen (t_number_text_cause).

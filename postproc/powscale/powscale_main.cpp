@@ -132,7 +132,7 @@ double rd_factor()
         pw_stop_form(nullptr,
                      pw_form(factor_field, text,
                              list.error().ends_with("out of the real range")
-                                 ? std::string("beyond the 64-bit real range")
+                                 ? std::string(t_why_beyond_range(false))
                                  : pw_why_no_number(text, false, list.current_line(), "AnaP.csv",
                                                     pw_separators::blanks_tabs_commas),
                              "AnaP.csv", list.line()));
@@ -220,7 +220,7 @@ region_list rd_region_list()
             if (!digits_only || errno == ERANGE || v[k] < INT_MIN || v[k] > INT_MAX)
                 pw_stop_form(nullptr,
                              pw_form({names[k]}, t,
-                                     digits_only ? std::string("beyond the 32-bit integer range")
+                                     digits_only ? std::string(t_why_beyond_range(true))
                                                  : pw_why_no_number(t, true, line, file,
                                                                     pw_separators::blanks),
                                      file, at));

@@ -259,7 +259,7 @@ double get_param_dbl(const PbLine& ln, int ip, double lo, double hi, FILE* log,
     if (!(v >= lo && v <= hi))
         stop_reader(ln, ip, f,
                     std::isfinite(v) ? range_why(v, lo, hi, 1e300)
-                                     : std::string("beyond the 64-bit real range"),
+                                     : std::string(t_why_beyond_range(false)),
                     "      Error. double parameter over the limit. ip = %d \n", log);
     return v;
 }

@@ -198,7 +198,7 @@ double pw_text_line::get_dbl(int ip, double lo, double hi, const t_field_name& f
     if (!(v >= lo && v <= hi))
         refuse(ip, "double parameter over the limit. ip = %d ", f,
                std::isfinite(v) ? range_why(v, lo, hi, 1e300)
-                                : std::string("beyond the 64-bit real range"));
+                                : std::string(t_why_beyond_range(false)));
     return p.get_dbl(ip, lo, hi, log);
 }
 

@@ -85,9 +85,9 @@ private:
         const std::string& t = fl.token();
         // Digits beyond an int are outside any domain of the input.
         if (integer && t.find_first_not_of("+-0123456789") == std::string::npos)
-            return refuse(field, t, "is out of the integer range", fl.line());
+            return refuse(field, t, t_why_beyond_range(true), fl.line());
         if (!integer && fl.error().ends_with("is out of the real range"))
-            return refuse(field, t, "is out of the real range", fl.line());
+            return refuse(field, t, t_why_beyond_range(false), fl.line());
         return refuse(field, t, no_number(t, integer), fl.line());
     }
     // A number typed with a decimal comma ("0,5") or a thousands separator

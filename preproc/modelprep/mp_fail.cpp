@@ -250,10 +250,8 @@ void MpText::fail_number(bool integer, bool read)
     if (cause.empty() && mp_decimal_text(text, integer))
         // A number of the form, yet refused: a blank stands between it and
         // its comma, or it is beyond the range of its kind.
-        why = read      ? "is followed by a blank: a comma follows its number at once"
-              : integer ? (text.starts_with('-') ? "is no integer: below -2147483648"
-                                                 : "is no integer: above 2147483647")
-                        : "is no finite number: beyond 1.8e308 in size";
+        why = read ? "is followed by a blank: a comma follows its number at once"
+                   : t_why_beyond_range(integer);
     else
         why = t_why_no_number(text, integer);
     fail_field(f, why, save_advice(file, cause, in.text_at(in.line_offset(), false)));

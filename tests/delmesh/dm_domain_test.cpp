@@ -130,7 +130,7 @@ TEST(DelmeshDomain, RefusedWithFileAndLineBeforeAnythingIsWritten)
         {"a point number above the limit", replaced(sq, "\n4 0 1\n", "\n50011 0 1\n"),
          "point number \"50011\" outside 1 to 50010 at in.txt, line 9"},
         {"a coordinate beyond the reals", replaced(sq, "\n4 0 1\n", "\n4 0 1e400\n"),
-         "y of point 4 \"1e400\" is out of the real range at in.txt, line 9"},
+         "y of point 4 \"1e400\" beyond the 64-bit real range at in.txt, line 9"},
         // A typed "1 2 2 4" for "1 2 3 4" meshed a triangle of half the area.
         {"a node number repeated next to itself", replaced(sq, "1,2,3,4,", "1,2,2,4,"),
          twice("2", "2 and 3")},
@@ -334,7 +334,7 @@ TEST(DelmeshDomain, ReadmeTableHoldsTheReadersDomains)
         {"6", "point number 1 to 50010", "point number",
          {{"0", "outside 1 to 50010"}, {"50011", "outside 1 to 50010"}}, {"1", "50010"},
          at_line("\n4 0 1\n", "\n", " 0 1\n")},
-        {"6", "x, y finite reals", "y of point 4", {{"1e400", "is out of the real range"}, {"x", "is no number"}},
+        {"6", "x, y finite reals", "y of point 4", {{"1e400", "beyond the 64-bit real range"}, {"x", "is no number"}},
          {"-1e300", "1e300"}, at_line("\n4 0 1\n", "\n4 0 ", "\n")},
         {"7", "any real", "size factor of loop 1", {{"x", "is no number"}}, {"-1e300", "0", "1e300"},
          at_line("\n1 \n", "\n", " \n")},

@@ -254,9 +254,9 @@ TEST(ModelprepReadmeDomain, EachFieldRefusesJustOutsideWhatTheReadmeSays)
          "in the control files) at Model.msh, line 4."},
         {"count line", "nodes 1 to 21474835", "1", "Model.msh", "\n    2,    5,",
          "\n    2,    0,", "Error. node count \"0\" below 1 at Model.msh, line 4."},
-        {"node line", "x and y finite", "finite", "Model.msh", "    1,  0.000000E+00,  0.000000E+00",
+        {"node line", "x and y finite (within the 64-bit real range)", "real range", "Model.msh", "    1,  0.000000E+00,  0.000000E+00",
          "    1,  0.000000E+00,  1e999",
-         "Error. y (mm) \"1e999\" is no finite number: beyond 1.8e308 in size at Model.msh, "
+         "Error. y (mm) \"1e999\" beyond the 64-bit real range at Model.msh, "
          "line 6."},
         {"node line", "x (the radius r) 0 or more in an axisymmetric model", "0", "Model.msh",
          "    1,  0.000000E+00,", "    1, -1.000000E-03,",
