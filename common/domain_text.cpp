@@ -9,6 +9,8 @@
 const char* const t_bom_inside_cause = "a byte-order mark <U+FEFF> inside the file (a reader "
                                        "skips one only before the file's first line)";
 
+const char* const t_why_no_mesh_element = "neither 203 (a triangle) nor 204 (a quadrilateral)";
+
 namespace {
 
 std::string number(double v)

@@ -72,6 +72,10 @@ std::string t_number_text_cause(std::string_view text, bool integer);
 // skips one only before the file's first line)".
 extern const char* const t_bom_inside_cause;
 
+// The why of an element type the mesh readers take none of: "neither 203
+// (a triangle) nor 204 (a quadrilateral)".
+extern const char* const t_why_no_mesh_element;
+
 // The why of a number field wider than its reader takes: "holds 10
 // characters, more than the 9 of an integer field" ("a number field"),
 // and after a colon the cause the text shows.

@@ -158,7 +158,11 @@ const char* encoding_of(FILE* in, const char* line, int n)
     }
     const char* e = t_text_encoding(reinterpret_cast<const unsigned char*>(line),
                                     static_cast<std::size_t>(n));
-    return e != nullptr ? e : "UTF-16 or UTF-32 without a byte-order mark (NUL bytes)";
+    if (e != nullptr)
+        return e;
+    // A NUL byte the first bytes did not show: the file's as well.
+    static const unsigned char nul = 0;
+    return t_text_encoding(&nul, 1);
 }
 
 // A text no reader takes: named with how to save it, no line echoed (its

@@ -536,11 +536,11 @@ std::vector<DomainRow> rows()
          element_line("  1.000000E+00,  0.000000E+00", "  0.100000+001,  0.000000E+00"), 0, {}},
         // Model.msh (gridform) and t-felm-data.txt (elmorient)
         {"gridform", "element type 206", "Model.msh", element_line("  203,", "  206,"), 1,
-         {"element type 206 is neither 203", "Model.msh, line 11"}},
+         {"element type \"206\" neither 203 (a triangle)", "Model.msh, line 11"}},
         {"gridform", "region 0", "Model.msh", element_line("  203,    3,", "  203,    0,"), 1,
          {"region 0 below 1", "Model.msh, line 11"}},
         {"elmorient", "element type 206", "t-felm-data.txt", "1 206 1\n1 3 2\n0 0 0\n", 1,
-         {"element type 206 is neither 203", "t-felm-data.txt, line 1"}},
+         {"element type \"206\" neither 203 (a triangle)", "t-felm-data.txt, line 1"}},
     };
 }
 
