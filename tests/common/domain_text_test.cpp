@@ -19,6 +19,13 @@ TEST(DomainText, TheOneForm)
               "time step (s) \"0\" not above 0");
     EXPECT_EQ(t_domain_text({"loop count"}, "1001", t_why_outside(0, 1000), "d2.in", 0),
               "loop count \"1001\" outside 0 to 1000 in d2.in");
+    // A Note: the place, then what follows from it.
+    EXPECT_EQ(t_note_text({"node total"}, "10", "below the 16 boundary nodes", "in.txt", 2,
+                          "no interior node is added"),
+              "node total \"10\" below the 16 boundary nodes at in.txt, line 2: no interior node "
+              "is added");
+    EXPECT_EQ(t_note_text({"factor"}, "0", "gives no heat", "AnaP.csv", 1, ""),
+              "factor \"0\" gives no heat at AnaP.csv, line 1");
     // Invisible bytes are shown: a no-break space and a tab.
     EXPECT_EQ(t_domain_text({"count"}, "3\xC2\xA0\t", "is no integer"),
               "count \"3<U+00A0>\\x09\" is no integer");

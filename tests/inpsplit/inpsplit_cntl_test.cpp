@@ -175,11 +175,20 @@ std::string outside(const char* kind, int ip, const std::string& text, const std
 
 const std::string count_error = "      Error. no. of parameters is illegal.\n";
 
-std::string zero_step(const std::string& line, const std::string& step)
+std::string zero_step(const std::string& line, const std::string& step,
+                      const std::string& why = "not above 0")
 {
     return "      Error. time step(cntl.delta_t) is zero.\n             at line : " + line +
-           "\n             time step delta_t (s) \"" + step +
-           "\" not above 0 at t-cntl-data.txt, line 11.\n";
+           "\n             time step delta_t (s) \"" + step + "\" " + why +
+           " at t-cntl-data.txt, line 11.\n";
+}
+
+std::string short_step(const std::string& line, const std::string& step, const char* least)
+{
+    return zero_step(line, step,
+                     std::string("not above ") + least +
+                         " in a run with steps (the solvers take a shorter step for none and "
+                         "solve the steady state)");
 }
 
 std::string kelo(const std::string& line, const std::string& value, const std::string& why)
@@ -224,15 +233,9 @@ const ErrorCase error_cases[] = {
     // A step at or below the zero tolerance the solvers are given (line 9's
     // value, 1e-60 when it is switched off) is taken for none by them.
     {"a transient step at the zero tolerance", {{1, "1 0"}, {11, "3 1e-10 1 -2"}},
-     outside("double", 2, "3 1e-10 1 -2",
-             "time step delta_t (s) \"1e-10\" not above 1e-10 in a run with steps (the solvers "
-             "take a shorter step for none and solve the steady state)",
-             11)},
+     short_step("3 1e-10 1 -2", "1e-10", "1e-10")},
     {"a scalar step below the default tolerance", {{1, "0 0"}, {9, "0 0"}, {11, "3 1e-61 0 0"}},
-     outside("double", 2, "3 1e-61 0 0",
-             "time step delta_t (s) \"1e-61\" not above 1e-60 in a run with steps (the solvers "
-             "take a shorter step for none and solve the steady state)",
-             11)},
+     short_step("3 1e-61 0 0", "1e-61", "1e-60")},
 };
 
 } // namespace
