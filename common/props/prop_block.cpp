@@ -100,10 +100,13 @@ void t_rd_prop_values(t_prop_text& text, FILE* in, FILE* log, int count, double*
     }
 }
 
-t_prop_vec t_rd_prop_vec(FILE* in, FILE* log, int maxprp, bool phased)
+t_prop_vec t_rd_prop_vec(FILE* in, FILE* log, int maxprp, bool phased, std::string* dir_text)
 {
     t_param_line p;
     p.read_count(in, log, phased ? 6 : 5);
+    if (dir_text != nullptr)
+        *dir_text = std::string(p.text(2)) + " " + std::string(p.text(3)) + " " +
+                    std::string(p.text(4));
     t_prop_vec v{};
     v.lno = p.get_int_in(1, 0, maxprp, {"local system lno"}, log);
     for (int k = 0; k < 3; ++k)
@@ -139,7 +142,8 @@ t_prop_mhj t_rd_prop_mhj(t_prop_text& text, const cntl& c, int iswtv, FILE* in, 
     v.m = t_rd_prop_vec(in, log, c.maxprp, phased);
     v.h = t_rd_prop_vec(in, log, c.maxprp, phased);
     const long j_at = std::ftell(in);
-    v.j = t_rd_prop_vec(in, log, c.maxprp, phased);
+    std::string j_dir;
+    v.j = t_rd_prop_vec(in, log, c.maxprp, phased, &j_dir);
     // The scalar kind reads the J0 line and leaves it unused. No direction
     // (what modelprep writes) is the rule's +z.
     const double* d = v.j.dir;
@@ -147,9 +151,10 @@ t_prop_mhj t_rd_prop_mhj(t_prop_text& text, const cntl& c, int iswtv, FILE* in, 
     if ((c.isw_dim == 0 || c.isw_dim == 1) && c.isw_analysis != 0 && v.j.amp != 0.0 &&
         !along_z && !text.j0_note_said) {
         text.j0_note_said = true;
-        prop_note(log, std::string("the direction is taken as +z in a two-dimensional model: the "
-                                   "sign of the amplitude gives the current's sense at ") +
-                           text.name + ", line " + std::to_string(line_of(in, j_at)));
+        prop_note(log, t_note_text({"J0 direction"}, j_dir, "is not +z in a two-dimensional model",
+                                   text.name, line_of(in, j_at),
+                                   "it is taken as +z, and the sign of the amplitude gives the "
+                                   "current's sense"));
     }
     t_prop_vec_along_z(c, v.j);
     t_prop_vec_unit_for_table(c, iswtv, v.m);

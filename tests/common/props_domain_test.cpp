@@ -186,9 +186,11 @@ TEST(PropsDomain, AZeroPermeabilityOfAnEddyCurrentKindStopsAtItsLine)
 // tells the sense), said once a text; a J0 of no direction is +z.
 TEST(PropsDomain, ALikelySlipGetsANoteAtItsLine)
 {
-    const std::string j0_note =
-        "      Note. the direction is taken as +z in a two-dimensional model: the sign of the "
-        "amplitude gives the current's sense at ";
+    const auto j0_note = [](const std::string& direction, const std::string& at) {
+        return "      Note. J0 direction \"" + direction +
+               "\" is not +z in a two-dimensional model at " + at +
+               ": it is taken as +z, and the sign of the amplitude gives the current's sense.\n";
+    };
     // The field as the text holds it, then its place and what follows.
     const auto mu_note = [](const std::string& field, const std::string& text,
                             const std::string& at) {
@@ -206,20 +208,20 @@ TEST(PropsDomain, ALikelySlipGetsANoteAtItsLine)
     };
     const Row rows[] = {
         {"J0 along -z", &as_id, 0, "1 0 0 0 0 0\n1e-6 0 0 0\n" + mh + "0 0 0 -1 1e6 0\n" + as_end,
-         j0_note + "as-prop-data.txt, line 5.\n"},
+         j0_note("0 0 -1", "as-prop-data.txt, line 5")},
         {"J0 along x, axisymmetric", &as_id, 1,
          "1 0 0 0 0 0\n1e-6 0 0 0\n" + mh + "0 1 0 0 1e6 0\n" + as_end,
-         j0_note + "as-prop-data.txt, line 5.\n"},
+         j0_note("1 0 0", "as-prop-data.txt, line 5")},
         {"J0 along -y, transient", &at_id, 0,
          "1 0 0 0\n1e-6 0\n0 0 0 1 1\n0 0 0 1 1\n0 0 -1 0 5\n0 0 0 0\n",
-         j0_note + "at-prop-data.txt, line 5.\n"},
+         j0_note("0 -1 0", "at-prop-data.txt, line 5")},
         // What modelprep writes: no direction, the amplitude alone.
         {"J0 of no direction", &as_id, 0,
          "1 0 0 0 0 0\n1e-6 0 0 0\n" + mh + "0 0 0 0 1e6 0\n" + as_end, ""},
         {"two blocks along -z: said once, at the first", &as_id, 0,
          "1 0 0 0 0 0\n1e-6 0 0 0\n" + mh + "0 0 0 -1 1e6 0\n" + "2 0 0 0 0 0\n1e-6 0 0 0\n" +
              mh + "0 0 0 -2 1e6 0\n" + as_end,
-         j0_note + "as-prop-data.txt, line 5.\n"},
+         j0_note("0 0 -1", "as-prop-data.txt, line 5")},
         {"J0 along +z", &as_id, 0, "1 0 0 0 0 0\n1e-6 0 0 0\n" + mh + "0 0 0 3 -1e6 0\n" + as_end,
          ""},
         {"J0 along x without amplitude", &as_id, 0,
