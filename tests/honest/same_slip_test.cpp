@@ -1,7 +1,8 @@
 // One slip typed into a number field of each reader family's input is
-// named by the same cause in the same form: modelprep's Ana.csv, the
-// parameter reader's control file (inpsplit), post-processing's control
-// and point files (losscalc, probeval2) and delmesh's input.
+// named by the same cause in the same form: modelprep's Ana.csv and
+// Prop.csv, the parameter reader's control file (inpsplit),
+// post-processing's control and point files (losscalc, probeval2) and
+// delmesh's input.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -40,6 +41,13 @@ const Family families[] = {
     {"modelprep", "Ana.csv", 10, "frequency (Hz)",
      [](WorkFolder& wf, const std::string& slip) {
          mp_test::write_tiny(wf, replaced(mp_test::tiny_ana(), "\n50.0\n", "\n" + slip + "\n"));
+         return mp_test::run_modelprep(wf, {"0", "0"});
+     }},
+    {"modelprep", "Prop.csv", 5, "electrical conductivity (S/m)",
+     [](WorkFolder& wf, const std::string& slip) {
+         mp_test::write_tiny(wf);
+         wf.write("Prop.csv", replaced(mp_test::tiny_prop, "\n1,20.0,5.0e7,",
+                                       "\n1,20.0," + slip + ","));
          return mp_test::run_modelprep(wf, {"0", "0"});
      }},
     {"inpsplit", "t-cntl-data.txt", 12, "frequency (Hz)",
