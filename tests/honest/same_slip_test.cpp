@@ -34,6 +34,20 @@ struct Family {
     std::function<int(WorkFolder&, const std::string& slip)> run;
 };
 
+// A post-processing run whose input `file` is `before`, the slip, `after`.
+std::function<int(WorkFolder&, const std::string&)> post_family(const char* program,
+                                                                const char* file,
+                                                                std::string before,
+                                                                std::string after)
+{
+    return [=](WorkFolder& wf, const std::string& slip) {
+        const post_runs::PostRun& run = post_runs::post_run(program);
+        run.write(wf);
+        wf.write(file, before + slip + after);
+        return wf.run(program, run.args);
+    };
+}
+
 // delmesh's square of side 1, 20 nodes; line 9 holds point 4 (0, 1).
 const std::string square = "square\n1 20\n4 \n1,2,3,4,\n4\n1 0 0\n2 1 0\n3 1 1\n4 0 1\n1 \n";
 
@@ -57,19 +71,9 @@ const Family families[] = {
          return inpsplit_test::run_inpsplit(wf, m);
      }},
     {"losscalc", "pw-cntl-data.txt", 4, "time step delta_t (s)",
-     [](WorkFolder& wf, const std::string& slip) {
-         const post_runs::PostRun& run = post_runs::post_run("losscalc");
-         run.write(wf);
-         wf.write("pw-cntl-data.txt", "1 2 1 0\n3 2\n0 0\n1 " + slip + "\n");
-         return wf.run("losscalc", run.args);
-     }},
+     post_family("losscalc", "pw-cntl-data.txt", "1 2 1 0\n3 2\n0 0\n1 ", "\n")},
     {"probeval2", "Model.pin", 1, "x (m)",
-     [](WorkFolder& wf, const std::string& slip) {
-         const post_runs::PostRun& run = post_runs::post_run("probeval2");
-         run.write(wf);
-         wf.write("Model.pin", "1 " + slip + " 0.0002\n0\n");
-         return wf.run("probeval2", run.args);
-     }},
+     post_family("probeval2", "Model.pin", "1 ", " 0.0002\n0\n")},
     {"delmesh", "in.txt", 9, "y of point 4",
      [](WorkFolder& wf, const std::string& slip) {
          wf.write("in.txt", replaced(square, "\n4 0 1\n", "\n4 0 " + slip + "\n"));
