@@ -134,7 +134,7 @@ void t_get_cntl_limit(const t_param_line& p, int ip, int cntl::*field, cntl& c, 
     c.*field = p.get_int_in(ip, master ? row.master_lo : row.lo, row.hi, row.name, log);
 }
 
-double t_get_time_step(const t_param_line& p, int ip, bool stepping, FILE* log)
+double t_get_time_step(const t_param_line& p, int ip, bool stepping, FILE* log, double least)
 {
     const double inf = std::numeric_limits<double>::infinity();
     const t_field_name name{"time step delta_t", "s"};
@@ -146,6 +146,11 @@ double t_get_time_step(const t_param_line& p, int ip, bool stepping, FILE* log)
                      "      Error. time step(cntl.delta_t) is zero.\n", log);
     if (stepping && !(dt > 0.0))
         p.stop_domain(ip, name, t_why_not_above(0.0), false, log);
+    // The solvers stop a step at or below their zero tolerance with the
+    // line of a step of none.
+    if (stepping && !(dt > least))
+        p.stop_field(ip, name, t_why_step_too_short(least, "in a run with steps"),
+                     "      Error. time step(cntl.delta_t) is zero.\n", log);
     // A first step from rest takes 0 for no time term (the steady state); a
     // step back in time is none.
     if (dt < 0.0 || dt > huge)

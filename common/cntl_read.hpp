@@ -31,8 +31,11 @@ void t_get_cntl_limit(const t_param_line& p, int ip, int cntl::*field, cntl& c, 
 
 // The time step delta_t (s), field ip of p: above 0 where the run steps in
 // time (0 stops with "time step(cntl.delta_t) is zero.", below 0 with the
-// value "not above 0"), 0 or more otherwise; the error names the line.
-double t_get_time_step(const t_param_line& p, int ip, bool stepping, FILE* log);
+// value "not above 0") and above least (the zero tolerance the solvers take
+// a shorter step for none by; 0: no such bound), 0 or more otherwise; the
+// error names the line.
+double t_get_time_step(const t_param_line& p, int ip, bool stepping, FILE* log,
+                       double least = 0.0);
 
 // Control file name of the analysis kind ("as-cntl-data.txt" and so on).
 const char* t_cntl_file_name(t_cntl_kind kind);

@@ -114,20 +114,6 @@ void write_echo(const char* line, FILE* log)
     }
 }
 
-// A field read as a number of at most `width` characters; kind: "an
-// integer" or "a number".
-std::string why_too_long(std::string_view text, int width, bool integer)
-{
-    std::string why = "is longer than the " + std::to_string(width) + " characters of " +
-                      (integer ? "an integer field" : "a number field");
-    const char* cause = t_number_text_cause(text, integer);
-    if (*cause != '\0') {
-        why += ": ";
-        why += cause;
-    }
-    return why;
-}
-
 // Checks common to both field kinds; returns the field text plus " 0".
 std::string field_text(const char* line, const int* is, const int* ie, int ip,
                        int naprm, int width, const t_field_name& field, bool integer, FILE* log)
@@ -151,7 +137,7 @@ std::string field_text(const char* line, const int* is, const int* ie, int ip,
         std::snprintf(error, sizeof error,
                       "      Error. no. of character per a parameter too large. ip = %d \n", ip);
         t_stop_param_field(line, is, ie, ip, field,
-                           why_too_long(field_of(line, is, ie, ip), width, integer), error, log);
+                           t_why_too_wide(field_of(line, is, ie, ip), width, integer), error, log);
     }
     std::string text(line + s, line + e);
     text += " 0";
@@ -172,7 +158,11 @@ const char* encoding_of(FILE* in, const char* line, int n)
     }
     const char* e = t_text_encoding(reinterpret_cast<const unsigned char*>(line),
                                     static_cast<std::size_t>(n));
-    return e != nullptr ? e : "UTF-16 or UTF-32 without a byte-order mark (NUL bytes)";
+    if (e != nullptr)
+        return e;
+    // A NUL byte the first bytes did not show: the file's as well.
+    static const unsigned char nul = 0;
+    return t_text_encoding(&nul, 1);
 }
 
 // A text no reader takes: named with how to save it, no line echoed (its
@@ -385,16 +375,11 @@ void t_stop_param_count(const char* line, FILE* log)
     // The echo's tab looks like a blank, and standard error joins blanks:
     // the line would look right. A semicolon or comma is what a
     // spreadsheet's export separates by.
-    const char* found = nullptr;
-    for (const char* sep : {"\ta tab is no separator", ";a semicolon is no separator",
-                            ",a comma is no separator (nor a decimal mark)"}) {
-        for (int n = 0; n < t_param_line_len && line[n] != '\n' && found == nullptr; ++n)
-            if (line[n] == sep[0])
-                found = sep + 1;
-        if (found != nullptr)
-            break;
-    }
-    if (found != nullptr)
-        std::fprintf(log, "             fields are separated by blanks: %s.\n", found);
+    const char* end = static_cast<const char*>(std::memchr(line, '\n', t_param_line_len));
+    const std::string slip = t_separator_slip(
+        std::string_view(line, end != nullptr ? static_cast<std::size_t>(end - line)
+                                              : static_cast<std::size_t>(t_param_line_len)));
+    if (!slip.empty())
+        std::fprintf(log, "             fields are separated by blanks: %s.\n", slip.c_str());
     t_stop_at_line(line, log);
 }

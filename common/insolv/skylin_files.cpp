@@ -105,9 +105,9 @@ void t_rd_skylin_data(int& iskylin, int& max_matdiv, int& lname, FILE* fp, FILE*
     t_log_reading(log, skylin_file);
     t_param_line pl;
     pl.read_count(fp, log, 3);
-    iskylin = pl.get_int(1, 0, 1000000000, log);
-    max_matdiv = pl.get_int(2, 0, 1000000000, log);
-    lname = pl.get_int(3, 0, 1000000000, log);
+    iskylin = pl.get_int_in(1, 0, 1000000000, {"skyline values per file iskylin"}, log);
+    max_matdiv = pl.get_int_in(2, 0, 1000000000, {"skyline work files max_matdiv"}, log);
+    lname = pl.get_int_in(3, 0, 1000000000, {"work-file name length lname"}, log);
 }
 
 void t_rd_skylin_files(int max_matdiv, int lname, std::vector<std::string>& flname_sl,

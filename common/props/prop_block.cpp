@@ -2,50 +2,42 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstdarg>
 #include <cstring>
 #include <string>
 
+#include "domain_text.hpp"
 #include "param_line.hpp"
+#include "props/mu0_slip.hpp"
 
 namespace {
 
 constexpr double huge = 1e300;
 
-// "      Note. <what> at <text>, line <n>." in the log and on standard error;
-// `at` is the byte offset of the line. The stream is put back where it was.
-void prop_note(const t_prop_text& text, FILE* in, long at, FILE* log, const char* fmt, ...)
-    __attribute__((format(printf, 5, 6)));
-void prop_note(const t_prop_text& text, FILE* in, long at, FILE* log, const char* fmt, ...)
+// The line of the byte offset `at` in the text; the stream is put back
+// where it was (0 where it cannot seek).
+long line_of(FILE* in, long at)
 {
-    char what[256];
-    va_list ap;
-    va_start(ap, fmt);
-    std::vsnprintf(what, sizeof what, fmt, ap);
-    va_end(ap);
     const long pos = std::ftell(in);
     const long line = pos < 0 ? 0 : t_line_at(in, at);
     if (pos >= 0)
         std::fseek(in, pos, SEEK_SET);
-    std::fprintf(log, "      Note. %s at %s, line %ld.\n", what, text.name, line);
-    std::fprintf(stderr, "%s: Note. %s at %s, line %ld.\n", program_invocation_short_name,
-                 what, text.name, line);
+    return line;
 }
 
-// mu0 (H/m): the permeability is absolute; mu0 itself times 1e6 or more
-// is mu0 typed without its e-6 (mu0 times 1e3 is an iron's).
-constexpr double mu0 = 1.2566370614e-6;
-
-void note_permeability(const t_prop_text& text, FILE* in, long at, FILE* log, double mu)
+// "      Note. <note>." in the log and on standard error.
+void prop_note(FILE* log, const std::string& note)
 {
-    if (!(mu > 0.0))
-        return;
-    const double decades = std::round(std::log10(mu / mu0));
-    if (decades >= 6.0 && std::fabs(mu / (mu0 * std::pow(10.0, decades)) - 1.0) < 1e-3)
-        prop_note(text, in, at, log,
-                  "the permeability %g H/m is mu0 (1.2566e-6 H/m) times 1e%.0f: mu is "
-                  "absolute, in H/m",
-                  mu, decades);
+    std::fprintf(log, "      Note. %s.\n", note.c_str());
+    std::fprintf(stderr, "%s: Note. %s.\n", program_invocation_short_name, note.c_str());
+}
+
+void note_permeability(const t_prop_text& text, FILE* in, long at, FILE* log,
+                       const t_param_line& p, int ip, const t_field_name& field, double mu)
+{
+    const std::string why = t_why_mu0_times(mu);
+    if (!why.empty())
+        prop_note(log, t_note_text(field, p.text(ip), why, text.name, line_of(in, at),
+                                   t_mu_absolute));
 }
 
 bool is_permeability(const char* name)
@@ -104,14 +96,17 @@ void t_rd_prop_values(t_prop_text& text, FILE* in, FILE* log, int count, double*
             continue;
         if (v[k - 1] == 0.0)
             p.stop_domain(k, *field, t_why_not_above(0.0), false, log);
-        note_permeability(text, in, at, log, v[k - 1]);
+        note_permeability(text, in, at, log, p, k, *field, v[k - 1]);
     }
 }
 
-t_prop_vec t_rd_prop_vec(FILE* in, FILE* log, int maxprp, bool phased)
+t_prop_vec t_rd_prop_vec(FILE* in, FILE* log, int maxprp, bool phased, std::string* dir_text)
 {
     t_param_line p;
     p.read_count(in, log, phased ? 6 : 5);
+    if (dir_text != nullptr)
+        *dir_text = std::string(p.text(2)) + " " + std::string(p.text(3)) + " " +
+                    std::string(p.text(4));
     t_prop_vec v{};
     v.lno = p.get_int_in(1, 0, maxprp, {"local system lno"}, log);
     for (int k = 0; k < 3; ++k)
@@ -147,7 +142,8 @@ t_prop_mhj t_rd_prop_mhj(t_prop_text& text, const cntl& c, int iswtv, FILE* in, 
     v.m = t_rd_prop_vec(in, log, c.maxprp, phased);
     v.h = t_rd_prop_vec(in, log, c.maxprp, phased);
     const long j_at = std::ftell(in);
-    v.j = t_rd_prop_vec(in, log, c.maxprp, phased);
+    std::string j_dir;
+    v.j = t_rd_prop_vec(in, log, c.maxprp, phased, &j_dir);
     // The scalar kind reads the J0 line and leaves it unused. No direction
     // (what modelprep writes) is the rule's +z.
     const double* d = v.j.dir;
@@ -155,9 +151,10 @@ t_prop_mhj t_rd_prop_mhj(t_prop_text& text, const cntl& c, int iswtv, FILE* in, 
     if ((c.isw_dim == 0 || c.isw_dim == 1) && c.isw_analysis != 0 && v.j.amp != 0.0 &&
         !along_z && !text.j0_note_said) {
         text.j0_note_said = true;
-        prop_note(text, in, j_at, log,
-                  "the direction is taken as +z in a two-dimensional model: the sign of "
-                  "the amplitude gives the current's sense");
+        prop_note(log, t_note_text({"J0 direction"}, j_dir, "is not +z in a two-dimensional model",
+                                   text.name, line_of(in, j_at),
+                                   "it is taken as +z, and the sign of the amplitude gives the "
+                                   "current's sense"));
     }
     t_prop_vec_along_z(c, v.j);
     t_prop_vec_unit_for_table(c, iswtv, v.m);

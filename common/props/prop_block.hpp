@@ -66,8 +66,10 @@ void t_prop_block_begin(t_prop_text& text, const cntl& c, const t_prop_head& h);
 void t_rd_prop_values(t_prop_text& text, FILE* in, FILE* log, int count, double* v,
                       t_prop_value_names nonnegative = nullptr);
 
-// Reads a vector line: 1 integer and 4 doubles, or 5 when `phased`.
-t_prop_vec t_rd_prop_vec(FILE* in, FILE* log, int maxprp, bool phased);
+// Reads a vector line: 1 integer and 4 doubles, or 5 when `phased`;
+// dir_text (when given): the direction's three fields as they stood.
+t_prop_vec t_rd_prop_vec(FILE* in, FILE* log, int maxprp, bool phased,
+                         std::string* dir_text = nullptr);
 
 // In a two-dimensional model (isw_dim 0 or 1) the source current density
 // flows along z in global components: direction (0, 0, 1), system 0; the

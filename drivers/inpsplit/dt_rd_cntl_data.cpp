@@ -149,7 +149,7 @@ void read_driver_lines(cntl& c, FILE* in, FILE* log)
     // The steps of a scalar or transient run (those "at-step-data.txt" is
     // written for) need a time: a step of none drops the time term, and each
     // step would solve the steady state instead.
-    c.delta_t = t_get_time_step(p, 2, c.isw_analysis != 2 && c.nsteps > 0, log);
+    c.delta_t = t_get_time_step(p, 2, c.isw_analysis != 2 && c.nsteps > 0, log, c.eps_zero);
     c.istep_restart = p.get_int_in(3, 0, big, {"restart step istep_restart"}, log);
     c.time_start = p.get_dbl_in(4, -huge, huge, {"start time time_start", "s"}, log);
 
@@ -192,10 +192,11 @@ dt_cntl dt_rd_cntl_data(FILE* in, FILE* log)
     read_limit_lines(c, in, log);
     read_switch_lines(c, in, log);
     read_solver_lines(d, in, log);
+    // The step is checked against the tolerance the solvers will take.
+    c.eps_zero = d.isw_zero == 1 ? d.val_zero : t_cntl_eps_zero_default;
     read_driver_lines(c, in, log);
     note_text_after(in, log);
 
-    c.eps_zero = d.isw_zero == 1 ? d.val_zero : t_cntl_eps_zero_default;
     c.iswtrans = c.delta_t > c.eps_zero ? 1 : 0;
     return d;
 }

@@ -58,11 +58,16 @@ int rd_block(FILE* txt, FILE* bh, const head& h, int dir, int iswhys, int maxtda
         const int nv = p.read(txt, log);
         if (nv != 5 && (iswhys == 1 || nv != 4))
             t_stop_param_count(p.line, log);
-        const int id = p.get_int(1, 0, maxtdat, log);
-        hs_table_point pt{p.get_dbl(2, -huge, huge, log), p.get_dbl(3, -huge, huge, log),
-                          p.get_dbl(4, -huge, huge, log), 0.0};
+        // The names and units of the plain tables' point lines; H, B and z
+        // in oersted and gauss with the unit flag 1.
+        const bool oe = h.unit == 1;
+        const int id = p.get_int_in(1, 0, maxtdat, {"point no. k"}, log);
+        hs_table_point pt{
+            p.get_dbl_in(2, -huge, huge, {"field strength H", oe ? "Oe" : "A/m"}, log),
+            p.get_dbl_in(3, -huge, huge, {"flux density B", oe ? "G" : "T"}, log),
+            p.get_dbl_in(4, -huge, huge, {"slope dB/dH"}, log), 0.0};
         if (iswhys == 1)
-            pt.z = p.get_dbl(5, -huge, huge, log);
+            pt.z = p.get_dbl_in(5, -huge, huge, {"hysteresis flux density z", oe ? "G" : "T"}, log);
         if (h.iswh == 0)
             std::fprintf(bh, " %d %le %le %le \n", id, pt.h, pt.b, pt.slope);
         if (id == 0)
@@ -132,9 +137,11 @@ void hs_rd_tableh_data(cntl c, FILE* txt, FILE* bh, FILE* sw, FILE* func, FILE* 
             if (h.iswh == 1) {
                 t_param_line p;
                 p.read_count(txt, log, 3);
-                iswhys = p.get_int(1, 0, 1, log);
-                const int ndiv_min = p.get_int(2, 0, c.maxtdat, log);
-                const double delth_min = p.get_dbl(3, 0.0, huge, log);
+                iswhys = p.get_int_in(1, 0, 1, {"hysteresis switch iswhys"}, log);
+                const int ndiv_min =
+                    p.get_int_in(2, 0, c.maxtdat, {"least division count ndiv_min"}, log);
+                const double delth_min =
+                    p.get_dbl_in(3, 0.0, huge, {"least field step delth_min"}, log);
                 hysteresis_dirs += iswhys;
                 wr_i32(sw, sw_file, iswhys, "iswhys", log);
                 wr_i32(func, func_file, ndiv_min, "ndiv_min", log);

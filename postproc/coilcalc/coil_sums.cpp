@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "coil_readers.hpp"
+#include "domain_text.hpp"
 #include "fatal.hpp"
 #include "ff_reader.hpp"
 #include "log_lines.hpp"
@@ -47,6 +48,13 @@ std::string form_of(const ff_line& line, int k, std::string_view why)
     return pw_form(field_name[k], ff_field_text(line, gettok(line), k), why, file, 1);
 }
 
+// A Note of field k, with what follows from it.
+void note_of(const ff_line& line, int k, std::string_view why, std::string_view then)
+{
+    pw_note_form(t_note_text(field_name[k], ff_field_text(line, gettok(line), k), why, file, 1,
+                             then));
+}
+
 // The refusal of field k: the reader's own line (when given) and the line
 // echo in the log, the field in the one form.
 [[noreturn]] void refuse(const ff_line& line, int k, std::string_view why, FILE* log,
@@ -64,11 +72,11 @@ void note_fields_after(const ff_line& line)
     const ff_spans sp = gettok(line);
     for (int k = 6; k < sp.count; ++k)
         if (sp.first[k] != 0) {
-            pw_note_form(pw_form({("field " + std::to_string(k + 1) + " on").c_str()},
-                                 text.substr(static_cast<std::size_t>(sp.first[k] - 1)),
-                                 "is not read: the line holds " + std::to_string(sp.count) +
-                                     " fields, coilcalc takes six",
-                                 file, 1));
+            pw_note_form(t_note_text({("field " + std::to_string(k + 1) + " on").c_str()},
+                                     text.substr(static_cast<std::size_t>(sp.first[k] - 1)),
+                                     "is not read", file, 1,
+                                     "the line holds " + std::to_string(sp.count) +
+                                         " fields, coilcalc takes six"));
             return;
         }
 }
@@ -87,10 +95,8 @@ void note_fields_missing(const ff_line& line)
                                            "planar"};
     const int count = gettok(line).count;
     for (int k = count + 1; k <= 6; ++k)
-        pw_note_form(form_of(line, k,
-                             std::string("is missing, which reads as 0 (") + zero_is[k] +
-                                 "): the line holds " + std::to_string(count) +
-                                 " of the six fields"));
+        note_of(line, k, std::string("is missing, which reads as 0 (") + zero_is[k] + ")",
+                "the line holds " + std::to_string(count) + " of the six fields");
 }
 
 } // namespace
@@ -111,7 +117,7 @@ void coil_refuse_decimal_comma(const ff_line& line, FILE* log)
     const std::string frac = ff_field_text(line, sp, k + 2);
     const std::string echo = ff_line_text(line) + "\n";
     pw_stop_form(log, pw_form(field_name[k + 1], whole + "," + frac,
-                              pw_why_split_comma(whole, frac), file, 1),
+                              t_why_split_comma(whole, frac), file, 1),
                  echo.c_str());
 }
 
@@ -154,21 +160,18 @@ void coil_check_params(const coil_params& p, const ff_line& line, FILE* log)
                                   "names no analysis (0 static, 1 transient, 2 "
                                   "time-harmonic): no results are read, R = L = X = 0"));
     if (p.nonlin < 0 || p.nonlin > 2)
-        pw_note_form(form_of(line, 3,
-                             "is taken as 2: the second set is read, L comes from the first"));
+        note_of(line, 3, "is taken as 2", "the second set is read, L comes from the first");
     if (p.axisym_read != 0 && p.axisym_read != 1)
-        pw_note_form(form_of(line, 6, "is taken as 0: planar"));
+        note_of(line, 6, "is taken as 0", "planar");
     note_fields_missing(line);
 }
 
 void coil_note_rms(const coil_params& p, const ff_line& line)
 {
     if (p.kind == 2)
-        pw_note_form(form_of(line, 4,
-                             "(time-harmonic) has L and X divided by 1.4142135, R not: with "
-                             "the peak current of field 1 they are 0.707 of the coil's "
-                             "inductance and reactance; multiply them by 1.4142135 to get "
-                             "these"));
+        note_of(line, 4, "(time-harmonic) has L and X divided by 1.4142135, R not",
+                "with the peak current of field 1 they are 0.707 of the coil's inductance and "
+                "reactance; multiply them by 1.4142135 to get these");
 }
 
 void coil_read_results(const coil_params& p, coil_tables& t)

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "domain_text.hpp"
 #include "ff_reader.hpp"
 #include "pw_text_form.hpp"
 
@@ -71,7 +72,7 @@ std::string ff_fault_why(const ff_fault& f, std::string_view text, std::string_v
     case ff_fault_whole:
         return pw_why_no_number(text, true, line, file, seps);
     case ff_fault_whole_range:
-        return "beyond the 32-bit integer range";
+        return t_why_beyond_range(true);
     default:
         return "";
     }

@@ -115,8 +115,8 @@ int main(int argc, char** argv)
     if (tolerance < 0.0)
         p.stop(1, field, t_why_below(0) + " (a temperature change: 0 or more)");
     if (tolerance == 0.0)
-        p.note(1, field,
-               "is never passed (the change must be below it): no endflg.dat is written");
+        p.note(1, field, "is never passed (the change must be below it)",
+               "no endflg.dat is written");
     // The file holds one line: a second (a tolerance meant to replace the
     // first) would be passed over unseen.
     if (const long more = pw_text_after(inp, 1); more != 0)

@@ -17,6 +17,7 @@
 #include "log_lines.hpp"
 #include "model/node_cover.hpp"
 #include "param_line.hpp"
+#include "props/mu0_slip.hpp"
 #include "resl_records.hpp"
 #include "struct_io.hpp"
 
@@ -71,26 +72,16 @@ const t_field_name row_field[8] = {{""},
                                    {"heat capacity c", "J/(m³ K)"},
                                    {"field 7 (not used)"}};
 
-// mu0 (H/m): the permeability is absolute. mu0 itself times 1e6 or more
-// (typed without its e-6; mu0 times 1e3 is an iron's) or a value below
-// half of it, which no material has, is said once a block.
-constexpr double mu0 = 1.2566370614e-6;
-
+// The permeability is absolute: mu0 typed without its e-6 or a value below
+// half of mu0, which no material has, is said once a block.
 bool mu_note(const pw_text_line& p, double mu)
 {
-    const double decades = mu > 0.0 ? std::round(std::log10(mu / mu0)) : 0.0;
-    const double mu0_times = mu0 * std::pow(10.0, decades);
-    char why[160];
-    if (decades >= 6.0 && std::fabs(mu / mu0_times - 1.0) < 1e-3)
-        std::snprintf(why, sizeof why,
-                      "is mu0 (1.2566e-6 H/m) times 1e%.0f: mu is absolute, in H/m", decades);
-    else if (mu > 0.0 && mu < 0.5 * mu0)
-        std::snprintf(why, sizeof why,
-                      "is below half of mu0 (1.2566e-6 H/m), which no material has: mu is "
-                      "absolute, in H/m");
-    else
+    std::string why = t_why_mu0_times(mu);
+    if (why.empty() && mu > 0.0 && mu < 0.5 * t_mu0)
+        why = "is below half of mu0 (1.2566e-6 H/m), which no material has";
+    if (why.empty())
         return false;
-    p.note(4, row_field[4], why);
+    p.note(4, row_field[4], why, t_mu_absolute);
     return true;
 }
 
@@ -131,8 +122,8 @@ bool rd_block(pw_text_line& p, hp_table& tab, int& nop, inp_lines& lines)
     const auto [at, fresh] = lines.head.emplace(nop, p.number);
     if (!fresh)
         p.note(1, {"property number nop"},
-               "has a second block (the first at line " + std::to_string(at->second) +
-                   "): the later one is taken");
+               "has a second block (the first at line " + std::to_string(at->second) + ")",
+               "the later one is taken");
     tab.n = 0;
     bool mu_said = false;
     while (tab.n < hp_max_rows) {
@@ -322,10 +313,9 @@ void hp_rd_blocks(const std::vector<double>& ndtemp, hp_elements& el, FILE* log)
         // A property number mistyped, or of another model: its block sets
         // nothing, and the outputs may be empty.
         if (apply_block(tab, nop, ndtemp, el, log) == 0)
-            pw_note_form(pw_form({"property number nop"}, lines.block_nop,
-                                 "names no element of sc-felm-struct.tmp: its block sets "
-                                 "nothing",
-                                 file, lines.block_head));
+            pw_note_form(t_note_text({"property number nop"}, lines.block_nop,
+                                     "names no element of sc-felm-struct.tmp", file,
+                                     lines.block_head, "its block sets nothing"));
     }
     std::fclose(in);
 }

@@ -92,7 +92,8 @@ double time_step(const pw_cntl& pc, FILE* log)
     std::fputs("      Note. time step(delta_t) is changed \n"
                "            as delta_t = 1.0. \n",
                log);
-    pw_note_form(form(": 1.0 is taken (isw_prev 0)"));
+    pw_note_form(t_note_text({"time step delta_t", "s"}, pc.delta_t_text, tolerance,
+                             "pw-cntl-data.txt", 4, "1.0 is taken (isw_prev 0)"));
     return 1.0;
 }
 

@@ -25,7 +25,7 @@ void pw_rd_cntl_data(pw_cntl& pc, FILE* in, FILE* log, void (*on_switches)(const
     const double eps = p.get_dbl(2, 0.0, 1e300, {"tolerance"});
     pc.eps_zero = isw_eps == 1 ? eps : t_cntl_eps_zero_default;
     if (isw_eps == 0 && eps != 0.0)
-        p.note(2, {"tolerance"}, "is not used (switch 0): 1e-60 is taken");
+        p.note(2, {"tolerance"}, "is not used (switch 0)", "1e-60 is taken");
 
     pc.isw_prev = 0;
     if (pc.kind == 0 || pc.kind == 1) {

@@ -32,10 +32,9 @@ void pw_rd_propev_data(pw_cntl pc, FILE* in, FILE* out, FILE* log, const std::se
                        "is given twice (lines " + std::to_string(at->second) + " and " +
                            std::to_string(p.number) + "): each property has one entry");
             if (rec.isw == 1 && pc.isw_e0vect == 0)
-                p.note(2, {"isw"},
-                       "of property " + std::to_string(rec.nop) +
-                           " is not used: isw_e0vect is 0 in pw-cntl-data.txt, so no "
-                           "per-element field replaces its own");
+                p.note(2, {"isw"}, "of property " + std::to_string(rec.nop) + " is not used",
+                       "isw_e0vect is 0 in pw-cntl-data.txt, so no per-element field replaces "
+                       "its own");
         }
         if (rec.nop == 0) {
             if (!t_write_rec(out, pw_propev{}))
@@ -68,8 +67,8 @@ void pw_rd_propev_data(pw_cntl pc, FILE* in, FILE* out, FILE* log, const std::se
         else if (amp != 0.0)
             p.note(5, {"magnitude", "V/m"},
                    "of property " + std::to_string(rec.nop) +
-                       " has a direction whose length squared is within the tolerance, so "
-                       "its impressed field is (about) 0");
+                       " has a direction whose length squared is within the tolerance",
+                   "its impressed field is (about) 0");
         for (int k = 0; k < 3; ++k)
             rec.e0[k] = {std::cos(phi) * amp * v[k], std::sin(phi) * amp * v[k]};
         for (int k = 0; k < 3; ++k)

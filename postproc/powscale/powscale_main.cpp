@@ -17,6 +17,7 @@
 
 #include "byte_order_mark.hpp"
 #include "case_folder.hpp"
+#include "domain_text.hpp"
 #include "fatal.hpp"
 #include "freelist.hpp"
 #include "log_lines.hpp"
@@ -103,7 +104,7 @@ void check_after_factor(FILE* fp, long line)
     if (end < text.size() && text[end] == ',' && integer && all_digits(second) &&
         second.find_first_not_of('0') != std::string::npos)
         pw_stop_form(nullptr, pw_form(factor_field, first + "," + second,
-                                      pw_why_split_comma(first, second), "AnaP.csv", line));
+                                      t_why_split_comma(first, second), "AnaP.csv", line));
     std::string rest = text.substr(end);
     rest.erase(0, rest.find_first_not_of(" \t,"));
     if (!rest.empty())
@@ -131,7 +132,7 @@ double rd_factor()
         pw_stop_form(nullptr,
                      pw_form(factor_field, text,
                              list.error().ends_with("out of the real range")
-                                 ? std::string("beyond the 64-bit real range")
+                                 ? std::string(t_why_beyond_range(false))
                                  : pw_why_no_number(text, false, list.current_line(), "AnaP.csv",
                                                     pw_separators::blanks_tabs_commas),
                              "AnaP.csv", list.line()));
@@ -219,7 +220,7 @@ region_list rd_region_list()
             if (!digits_only || errno == ERANGE || v[k] < INT_MIN || v[k] > INT_MAX)
                 pw_stop_form(nullptr,
                              pw_form({names[k]}, t,
-                                     digits_only ? std::string("beyond the 32-bit integer range")
+                                     digits_only ? std::string(t_why_beyond_range(true))
                                                  : pw_why_no_number(t, true, line, file,
                                                                     pw_separators::blanks),
                                      file, at));

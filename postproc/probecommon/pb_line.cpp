@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "byte_order_mark.hpp"
+#include "domain_text.hpp"
 #include "fatal.hpp"
 #include "pw_text_form.hpp"
 #include "visible_text.hpp"
@@ -211,7 +212,7 @@ static std::string field_text(const PbLine& ln, int ip, std::size_t width, const
     const bool chars = text.find_first_not_of(allowed) == std::string::npos;
     if (text.size() > width)
         stop_reader(ln, ip, f,
-                    chars ? pw_why_too_wide(text.size(), static_cast<int>(width), integer)
+                    chars ? t_why_too_wide(text, static_cast<int>(width), integer)
                           : no_number_why(ln, text, integer),
                     "      Error. no. of character per a parameter too large. ip = %d \n", log);
     if (!chars)
@@ -258,7 +259,7 @@ double get_param_dbl(const PbLine& ln, int ip, double lo, double hi, FILE* log,
     if (!(v >= lo && v <= hi))
         stop_reader(ln, ip, f,
                     std::isfinite(v) ? range_why(v, lo, hi, 1e300)
-                                     : std::string("beyond the 64-bit real range"),
+                                     : std::string(t_why_beyond_range(false)),
                     "      Error. double parameter over the limit. ip = %d \n", log);
     return v;
 }
@@ -291,7 +292,7 @@ void pb_refuse_split_comma(const PbLine& ln, const t_field_name* names, int n, F
     const std::string name = k < n ? names[k].name : "field " + std::to_string(k + 1);
     pb_stop_line(ln, nullptr,
                  t_domain_text({name.c_str(), k < n ? names[k].unit : nullptr},
-                               whole + "," + frac, pw_why_split_comma(whole, frac), ln.file,
+                               whole + "," + frac, t_why_split_comma(whole, frac), ln.file,
                                ln.number),
                  log);
 }
@@ -336,7 +337,7 @@ std::string pb_joined_form(std::string_view line, const std::vector<std::pair<in
                                        static_cast<std::size_t>(e - a + 1)));
     };
     const std::string whole = text(k), frac = text(k + 1);
-    return t_domain_text(f, whole + "," + frac, pw_why_split_comma(whole, frac), file, number);
+    return t_domain_text(f, whole + "," + frac, t_why_split_comma(whole, frac), file, number);
 }
 
 void pb_refuse_joined(const PbLine& ln, int due, const std::function<t_field_name(int k)>& f,

@@ -25,9 +25,9 @@
     const std::string& error = fl.error();
     std::string why;
     if (error.ends_with("is out of the integer range"))
-        why = "beyond the 32-bit integer range";
+        why = t_why_beyond_range(true);
     else if (error.ends_with("is out of the real range"))
-        why = "beyond the 64-bit real range";
+        why = t_why_beyond_range(false);
     else
         why = pw_why_no_number(text, integer, fl.current_line(), file,
                                pw_separators::blanks_tabs_commas);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "domain_text.hpp"
 #include "fatal.hpp"
 #include "freelist.hpp"
 #include "pb_line.hpp"
@@ -129,7 +130,7 @@ void refuse_split_comma(const FreeList& fl, const char* name, FILE* log)
     };
     const std::string whole = text(k), frac = text(k + 1);
     const std::string form = t_domain_text(field[k], whole + "," + frac,
-                                           pw_why_split_comma(whole, frac), name, fl.line());
+                                           t_why_split_comma(whole, frac), name, fl.line());
     pb_fail_error(log, form + ".");
 }
 

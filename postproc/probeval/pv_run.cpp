@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "checked_size.hpp"
+#include "domain_text.hpp"
 #include "fatal.hpp"
 #include "ff_reader.hpp"
 #include "pb_line.hpp"
@@ -83,7 +84,7 @@ bool next_point(FILE* ctl, const char* path, ff_params<ff_std>& prm, long& line_
     if (const int k = pw_split_comma(ff_line_text(line), pairs); k >= 0 && k < 4) {
         const std::string whole = ff_field_text(line, spans, k + 1);
         const std::string frac = ff_field_text(line, spans, k + 2);
-        refuse(k + 1, "", whole + "," + frac, pw_why_split_comma(whole, frac));
+        refuse(k + 1, "", whole + "," + frac, t_why_split_comma(whole, frac));
     }
     const ff_fault fault = ff_check(line, prm, 4, 1u);
     if (fault.kind != ff_fault_none && fault.field != 0) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "domain_text.hpp"
 #include "fatal.hpp"
 #include "log_lines.hpp"
 #include "pw_text_form.hpp"
@@ -106,32 +107,16 @@ void pw_note(const char* fmt, ...)
     std::fprintf(stderr, "%s: Note. %s.\n", program_invocation_short_name, what.c_str());
 }
 
-void pw_read_fields(t_param_line& p, FILE* in, FILE* log, int count, const char* file)
+void pw_read_fields(t_param_line& p, FILE* in, FILE* log, int count)
 {
-    if (p.read(in, log) == count)
-        return;
-    const char* end = static_cast<const char*>(std::memchr(p.line, '\n', sizeof p.line));
-    const std::size_t n = end != nullptr ? static_cast<std::size_t>(end - p.line) : sizeof p.line;
-    const std::string_view line(p.line, n);
-    if (line.find(';') != std::string_view::npos)
-        std::fprintf(stderr,
-                     "%s: Note. the fields of %s are separated by blanks: a semicolon is no "
-                     "separator but part of a field%s.\n",
-                     program_invocation_short_name, file,
-                     line.find(',') != std::string_view::npos
-                         ? ", and the decimal mark is a point, not a comma"
-                         : "");
-    else if (line.find(',') != std::string_view::npos)
-        std::fprintf(stderr,
-                     "%s: Note. the fields of %s are separated by blanks: a comma is no "
-                     "separator but part of a field.\n",
-                     program_invocation_short_name, file);
-    t_stop_param_count(p.line, log);
+    // The count's error names a tab, a semicolon or a comma in the line.
+    if (p.read(in, log) != count)
+        t_stop_param_count(p.line, log);
 }
 
 void pw_text_line::read(int count)
 {
-    pw_read_fields(p, in, log, count, file);
+    pw_read_fields(p, in, log, count);
     ++number;
 }
 
@@ -161,9 +146,10 @@ void pw_text_line::stop(int ip, const t_field_name& f, std::string_view why) con
     pw_stop_form(log, form(ip, f, why), p.line);
 }
 
-void pw_text_line::note(int ip, const t_field_name& f, std::string_view why) const
+void pw_text_line::note(int ip, const t_field_name& f, std::string_view why,
+                        std::string_view then) const
 {
-    pw_note_form(form(ip, f, why));
+    pw_note_form(t_note_text(f, field(ip), why, file, number, then));
 }
 
 void pw_text_line::refuse(int ip, const char* reader_form, const t_field_name& f,
@@ -185,7 +171,7 @@ std::string pw_text_line::number_text(int ip, bool integer, const t_field_name& 
     };
     if (t.size() > static_cast<std::size_t>(width))
         refuse(ip, "no. of character per a parameter too large. ip = %d ", f,
-               whole ? pw_why_too_wide(t.size(), width, integer) : no_number());
+               whole ? t_why_too_wide(t, width, integer) : no_number());
     if (!whole)
         refuse(ip, integer ? "illegal integer parameter. ip = %d "
                            : "illegal double parameter. ip = %d ",
@@ -212,7 +198,7 @@ double pw_text_line::get_dbl(int ip, double lo, double hi, const t_field_name& f
     if (!(v >= lo && v <= hi))
         refuse(ip, "double parameter over the limit. ip = %d ", f,
                std::isfinite(v) ? range_why(v, lo, hi, 1e300)
-                                : std::string("beyond the 64-bit real range"));
+                                : std::string(t_why_beyond_range(false)));
     return p.get_dbl(ip, lo, hi, log);
 }
 

@@ -46,11 +46,10 @@ void pw_note_at(const char* file, long line, const char* fmt, ...)
 // no one line; the exit status stays.
 void pw_note(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
-// The next line of `file` with exactly `count` blank-separated fields, as
-// t_param_line::read_count; a line of another count that holds a comma or a
-// semicolon (fields written as a spreadsheet exports them) is first said to
-// be read with blanks alone between fields.
-void pw_read_fields(t_param_line& p, FILE* in, FILE* log, int count, const char* file);
+// The next line with exactly `count` blank-separated fields, as
+// t_param_line::read_count; the error of a line of another count names
+// the tab, semicolon or comma that stands between its fields.
+void pw_read_fields(t_param_line& p, FILE* in, FILE* log, int count);
 
 // One blank-separated line of a text input, with its file and its number,
 // whose fields are read into their domains: a field too wide, no number or
@@ -73,7 +72,9 @@ struct pw_text_line {
     std::string form(int ip, const t_field_name& f, std::string_view why) const;
     // A refusal of field ip that the reader has no line of its own for.
     [[noreturn]] void stop(int ip, const t_field_name& f, std::string_view why) const;
-    void note(int ip, const t_field_name& f, std::string_view why) const;
+    // A Note of field ip in the one form, with what follows after a colon.
+    void note(int ip, const t_field_name& f, std::string_view why,
+              std::string_view then = {}) const;
     // The line without its line end.
     std::string text() const;
 

@@ -6,7 +6,6 @@
 
 #include "domain_text.hpp"
 #include "log_lines.hpp"
-#include "visible_text.hpp"
 
 namespace {
 
@@ -22,15 +21,6 @@ bool digits(std::string_view s)
     return true;
 }
 
-// A comma with a digit on either side: "0,025".
-bool has_decimal_comma(std::string_view line)
-{
-    for (std::size_t k = 1; k + 1 < line.size(); ++k)
-        if (line[k] == ',' && digit(line[k - 1]) && digit(line[k + 1]))
-            return true;
-    return false;
-}
-
 // A blank or a tab between the first and the last character that is none.
 bool blank_separated(std::string_view line)
 {
@@ -38,68 +28,6 @@ bool blank_separated(std::string_view line)
     const std::size_t last = line.find_last_not_of(" \t\r");
     return first != std::string_view::npos &&
            line.substr(first, last - first).find_first_of(" \t") != std::string_view::npos;
-}
-
-// A letter between digits that no number form holds ("5O.000000", an O
-// typed for a 0), or an O right after them ("5O"): no unit typed after the
-// number, which the common cause would take it for. last: the letter ends
-// the digits.
-bool letter_among_digits(std::string_view t, char& letter, bool& last)
-{
-    for (std::size_t k = 1; k < t.size(); ++k) {
-        const char c = t[k];
-        const bool alpha = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        if (!alpha || !digit(t[k - 1]))
-            continue;
-        last = t.substr(k + 1).find_first_of("0123456789") == std::string_view::npos;
-        const bool o_run = t.find_first_not_of("Oo", k) == std::string_view::npos;
-        if (last && (c == 'O' || c == 'o') && o_run) {
-            letter = c;
-            return true;
-        }
-        if (last)
-            return false;
-        // An exponent letter followed by its digits is a number's own.
-        const bool exponent = c == 'e' || c == 'E' || c == 'd' || c == 'D';
-        if (exponent)
-            continue;
-        letter = c;
-        return true;
-    }
-    return false;
-}
-
-// What a terminal does not show in a field, which makes it no number
-// though it looks like one: a byte-order mark at a later line's start (a
-// file pasted onto another), a no-break or other invisible space, a
-// control byte or a byte of no UTF-8 character. "" when there is none.
-std::string hidden_cause(std::string_view t)
-{
-    const std::string s(t);
-    char code[16];
-    for (std::size_t i = 0; i < s.size();) {
-        const unsigned char b = static_cast<unsigned char>(s[i]);
-        if (b >= 0x20 && b < 0x7F) {
-            ++i;
-            continue;
-        }
-        char32_t cp = 0;
-        const std::size_t len = b >= 0x80 ? t_visible_detail::utf8_at(s, i, cp) : 0;
-        if (len == 0) {
-            std::snprintf(code, sizeof code, "\\x%02X", b);
-            return std::string("a byte a terminal does not show (") + code + ")";
-        }
-        if (cp == 0xFEFF)
-            return "a byte-order mark <U+FEFF> inside the file (a reader skips one only before "
-                   "the file's first line)";
-        if (t_visible_detail::invisible(cp)) {
-            std::snprintf(code, sizeof code, "<U+%04X>", static_cast<unsigned>(cp));
-            return std::string(cp == 0xA0 || cp == 0x202F ? "a no-break space " : "a character ") +
-                   code + " that looks like a blank and separates no fields";
-        }
-        i += len;
-    }
-    return "";
 }
 
 } // namespace
@@ -146,17 +74,8 @@ FILE* pw_open_text(const char* name, FILE* log)
 
 std::string pw_semicolon_cause(std::string_view line, const char* file, pw_separators seps)
 {
-    if (line.find(';') == std::string_view::npos)
-        return "";
-    std::string cause = "a semicolon as the field separator";
-    if (has_decimal_comma(line))
-        cause += " and a decimal comma";
-    cause += " (";
-    cause += file;
-    cause += seps == pw_separators::blanks ? " takes blanks between fields"
-                                           : " takes blanks, tabs or commas between fields";
-    cause += " and a point as the decimal mark)";
-    return cause;
+    return t_semicolon_cause(line, file,
+                             seps == pw_separators::blanks ? "blanks" : "blanks, tabs or commas");
 }
 
 std::string pw_why_no_number(std::string_view text, bool integer, std::string_view line,
@@ -165,17 +84,8 @@ std::string pw_why_no_number(std::string_view text, bool integer, std::string_vi
     const std::string cause = text.find(';') != std::string_view::npos
                                   ? pw_semicolon_cause(line, file, seps)
                                   : std::string();
-    const std::string head = integer ? "is no integer: " : "is no number: ";
     if (!cause.empty())
-        return head + cause;
-    const std::string hidden = hidden_cause(text);
-    if (!hidden.empty())
-        return head + hidden;
-    char letter = 0;
-    bool last = false;
-    if (letter_among_digits(text, letter, last))
-        return head + "the letter " + letter + (last ? " after" : " among") + " its digits" +
-               (letter == 'O' || letter == 'o' ? " (a 0 typed as O?)" : "");
+        return (integer ? "is no integer: " : "is no number: ") + cause;
     return t_why_no_number(text, integer);
 }
 
@@ -202,19 +112,6 @@ int pw_split_comma(std::string_view line, const std::vector<std::pair<int, int>>
         return static_cast<int>(k);
     }
     return -1;
-}
-
-std::string pw_why_split_comma(std::string_view whole, std::string_view fraction)
-{
-    const std::string w(whole), f(fraction);
-    return "is no number: a decimal comma (the decimal mark is a point, " + w + "." + f +
-           "; a comma separates fields, so this reads as " + w + " and " + f + ")";
-}
-
-std::string pw_why_too_wide(std::size_t n, int width, bool integer)
-{
-    return "holds " + std::to_string(n) + " characters, more than the " + std::to_string(width) +
-           " of " + (integer ? "an integer" : "a real") + " field";
 }
 
 std::vector<std::pair<int, int>> pw_field_spans(std::string_view line, std::string_view seps)

@@ -45,12 +45,8 @@ enum class pw_separators { blanks, blanks_tabs_commas };
 // mark)", or "" when the line shows neither.
 std::string pw_semicolon_cause(std::string_view line, const char* file, pw_separators seps);
 
-// t_why_no_number(text, integer), with before its causes the semicolon
-// cause where the line shows it, what a terminal does not show ("a
-// byte-order mark <U+FEFF> inside the file (...)", "a no-break space
-// <U+00A0> that looks like a blank and separates no fields", "a byte a
-// terminal does not show (\x01)") and a letter among the digits ("the
-// letter O among its digits (a 0 typed as O?)").
+// t_why_no_number(text, integer), or for a text with a semicolon the
+// semicolon cause where its line shows it.
 std::string pw_why_no_number(std::string_view text, bool integer, std::string_view line,
                              const char* file, pw_separators seps);
 
@@ -68,12 +64,3 @@ std::vector<std::pair<int, int>> pw_field_spans(std::string_view line, std::stri
 // way) is no such comma.
 int pw_split_comma(std::string_view line, const std::vector<std::pair<int, int>>& spans,
                    bool zero_fraction = true);
-
-// The why of a number field wider than its reader takes: "holds 12
-// characters, more than the 9 of an integer field" ("a real field").
-std::string pw_why_too_wide(std::size_t n, int width, bool integer);
-
-// The why of such a field, whole "50" and fraction "5": "is no number: a
-// decimal comma (the decimal mark is a point, 50.5; a comma separates
-// fields, so this reads as 50 and 5)".
-std::string pw_why_split_comma(std::string_view whole, std::string_view fraction);

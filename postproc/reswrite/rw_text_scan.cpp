@@ -112,7 +112,7 @@ std::string rw_count_refusal(const std::string& line)
     const bool integer = digits < text.size() &&
                          text.find_first_not_of("0123456789", digits) == std::string::npos;
     const std::string why = text.empty() ? std::string("is missing")
-                            : integer    ? std::string("beyond the 32-bit integer range")
+                            : integer    ? std::string(t_why_beyond_range(true))
                                          : pw_why_no_number(text, true, line, "Model.msh",
                                                             pw_separators::blanks_tabs_commas);
     return pw_form({field}, text, why, "Model.msh", 4);

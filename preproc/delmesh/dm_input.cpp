@@ -85,9 +85,9 @@ private:
         const std::string& t = fl.token();
         // Digits beyond an int are outside any domain of the input.
         if (integer && t.find_first_not_of("+-0123456789") == std::string::npos)
-            return refuse(field, t, "is out of the integer range", fl.line());
+            return refuse(field, t, t_why_beyond_range(true), fl.line());
         if (!integer && fl.error().ends_with("is out of the real range"))
-            return refuse(field, t, "is out of the real range", fl.line());
+            return refuse(field, t, t_why_beyond_range(false), fl.line());
         return refuse(field, t, no_number(t, integer), fl.line());
     }
     // A number typed with a decimal comma ("0,5") or a thousands separator
@@ -111,8 +111,15 @@ private:
         std::size_t begin = line.find_last_of(" \t", at);
         begin = begin == std::string::npos ? 0 : begin + 1;
         const std::string word = line.substr(begin, line.find_first_of(" \t", at) - begin);
-        const std::string_view cause = t_number_text_cause(word, integer);
-        if (!cause.starts_with("a decimal comma") && !cause.starts_with("a thousands separator"))
+        const std::string cause = t_number_text_cause(word, integer);
+        if (cause.starts_with("a decimal comma")) {
+            const std::size_t comma = word.find(',');
+            return refuse(field, word,
+                          t_why_split_comma(std::string_view(word).substr(0, comma),
+                                            std::string_view(word).substr(comma + 1)),
+                          fl.line());
+        }
+        if (!cause.starts_with("a thousands separator"))
             return true;
         return refuse(field, word, t_why_no_number(word, integer), fl.line());
     }
@@ -130,21 +137,17 @@ private:
         // "10 mm": the unit is the next value read.
         const std::string& line = fl.current_line();
         const std::size_t at = fl.token_at();
-        if (*t_number_text_cause(t, integer) == '\0' && length_unit(t) && at > 0) {
+        if (t_number_text_cause(t, integer).empty() && length_unit(t) && at > 0) {
             const std::size_t last = line.find_last_not_of(" \t", at - 1);
             if (last != std::string::npos && last + 1 < at) {
                 const std::size_t space = line.find_last_of(" \t,", last);
                 const std::size_t start = space == std::string::npos ? 0 : space + 1;
                 const std::string typed = line.substr(start, at - start) + t;
-                if (std::string_view(t_number_text_cause(typed, integer)).starts_with("a unit"))
+                if (t_number_text_cause(typed, integer).starts_with("a unit"))
                     return t_why_no_number(typed, integer);
             }
         }
-        std::string why = t_why_no_number(t, integer);
-        // Quoted, it is made visible; said, it is found.
-        if (*t_number_text_cause(t, integer) == '\0' && t.find("\xEF\xBB\xBF") != std::string::npos)
-            why += ": a byte-order mark stands inside the file";
-        return why;
+        return t_why_no_number(t, integer);
     }
 
     const std::string& name_;
@@ -162,8 +165,8 @@ public:
     void note_at(long line, const std::string& field, std::string_view value,
                  std::string_view why, std::string_view then)
     {
-        notes_.push_back("  Note. " + t_domain_text({field.c_str()}, value, why, name_.c_str(), line) +
-                         ": " + std::string(then) + ".");
+        notes_.push_back("  Note. " +
+                         t_note_text({field.c_str()}, value, why, name_.c_str(), line, then) + ".");
     }
     // A Note on line `line` (its text) as a whole.
     void note_line(long line, std::string_view text, std::string_view why, std::string_view then)

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "domain_text.hpp"
 #include "fatal.hpp"
 #include "ff_reader.hpp"
 
@@ -58,8 +59,8 @@ std::vector<orient_felm> orient_rd_felm(FILE* fp)
         e.nop = head.ival[2];
         // The copy writes 3 or 4 nodes: another type would lose the rest.
         if (head.ival[1] != 203 && head.ival[1] != 204)
-            t_exit_fatal_at_line(("element type " + std::to_string(head.ival[1]) +
-                                  " is neither 203 (triangle) nor 204 (quadrilateral)")
+            t_exit_fatal_at_line(t_domain_text({"element type"}, std::to_string(head.ival[1]),
+                                               t_why_no_mesh_element)
                                      .c_str(),
                                  file, lineno);
         const int count = head.ival[1] == 203 ? 3 : 4;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "domain_text.hpp"
 #include "fatal.hpp"
 #include "log_lines.hpp"
 #include "byte_order_mark.hpp"
@@ -125,8 +126,8 @@ Mesh read_mesh(FILE* fp, const std::string& name)
         e.region = v[2];
         // Another type would be written as a triangle.
         if (e.type != 203 && e.type != 204)
-            rd.fail("element type " + std::to_string(e.type) +
-                    " is neither 203 (triangle) nor 204 (quadrilateral)");
+            rd.fail(t_domain_text({"element type"}, std::to_string(e.type),
+                                  t_why_no_mesh_element));
         if (e.region < 1)
             rd.fail("region " + std::to_string(e.region) + " below 1 (regions from 1)");
         e.nodes = {v[3], v[4], v[5], 0};

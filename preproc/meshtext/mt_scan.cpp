@@ -262,6 +262,6 @@ std::string mt_visible(const std::string& s)
 
 std::string mt_bom_inside(const std::string& s)
 {
-    return s.find(t_bom) != std::string::npos ? ": a byte-order mark stands inside the file"
+    return s.find(t_bom) != std::string::npos ? std::string(": ") + t_bom_inside_cause
                                               : std::string();
 }

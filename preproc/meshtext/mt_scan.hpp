@@ -119,5 +119,5 @@ private:
 // as "\xNN". Other text is kept.
 std::string mt_visible(const std::string& s);
 // What a message adds when the text it quotes holds a byte-order mark: ":
-// a byte-order mark stands inside the file"; empty otherwise.
+// a byte-order mark <U+FEFF> inside the file (...)"; empty otherwise.
 std::string mt_bom_inside(const std::string& s);

@@ -152,19 +152,12 @@ const char* save_advice(const char* file, std::string_view cause, std::string_vi
 {
     const bool separators = std::count(line.begin(), line.end(), ';') >=
                             std::count(line.begin(), line.end(), ',');
-    const char* what = cause.starts_with("a decimal comma") ? "a decimal comma, as a spreadsheet "
-                                                              "writes it"
-                       : cause.starts_with("a semicolon") && separators
-                           ? "semicolons between its fields, as a spreadsheet writes them"
-                           : nullptr;
-    if (what == nullptr)
+    const bool comma = cause.starts_with("a decimal comma");
+    if (!comma && !(cause.starts_with("a semicolon") && separators))
         return nullptr;
-    static char text[320];
-    std::snprintf(text, sizeof text,
-                  "%s holds %s where the language's decimal mark is a comma: save it with "
-                  "commas as separators and a point as the decimal mark",
-                  file, what);
-    return text;
+    static std::string text;
+    text = t_comma_locale_advice(file, !comma);
+    return text.c_str();
 }
 
 // A line quoted whole, cut where it would fill the terminal.
@@ -252,19 +245,13 @@ void MpText::fail_number(bool integer, bool read)
     const MpField f = last();
     const std::string raw = in.text_at(f.at, true);
     const std::string_view text = trimmed(raw);
-    const char* cause = t_number_text_cause(text, integer);
+    const std::string cause = t_number_text_cause(text, integer);
     std::string why;
-    if (*cause == '\0' && mp_decimal_text(text, integer))
+    if (cause.empty() && mp_decimal_text(text, integer))
         // A number of the form, yet refused: a blank stands between it and
         // its comma, or it is beyond the range of its kind.
-        why = read      ? "is followed by a blank: a comma follows its number at once"
-              : integer ? (text.starts_with('-') ? "is no integer: below -2147483648"
-                                                 : "is no integer: above 2147483647")
-                        : "is no finite number: beyond 1.8e308 in size";
-    else if (*cause == '\0' && text.find(t_bom) != std::string_view::npos)
-        why = std::string(integer ? "is no integer" : "is no number") +
-              ": a byte-order mark stands inside the file (one is taken before the first line "
-              "only)";
+        why = read ? "is followed by a blank: a comma follows its number at once"
+                   : t_why_beyond_range(integer);
     else
         why = t_why_no_number(text, integer);
     fail_field(f, why, save_advice(file, cause, in.text_at(in.line_offset(), false)));
@@ -272,7 +259,7 @@ void MpText::fail_number(bool integer, bool read)
 
 std::string MpText::note_text(const MpField& f, const std::string& why, const std::string& then)
 {
-    return t_domain_text(f.name, text_of(f), why, file, f.line) + ": " + then;
+    return t_note_text(f.name, text_of(f), why, file, f.line, then);
 }
 
 const char* MpText::after(const char* then)
@@ -317,9 +304,8 @@ void MpText::fail_if_wide()
                 joined += "," + fields[k + j];
             const bool quoted = joined.size() > 2 && joined.front() == '"' && joined.back() == '"';
             const std::string number = quoted ? joined.substr(1, joined.size() - 2) : joined;
-            const char* cause = t_number_text_cause(number, false);
-            if (std::string_view(cause).starts_with("a decimal comma") ||
-                std::string_view(cause).starts_with("a thousands separator")) {
+            const std::string cause = t_number_text_cause(number, false);
+            if (cause.starts_with("a decimal comma") || cause.starts_with("a thousands separator")) {
                 std::string why = t_why_no_number(number, false);
                 if (quoted)
                     why += ", in the quotes a spreadsheet puts round a cell that holds a comma";

@@ -329,10 +329,8 @@ void rd_segments(mp_model& m, MpText& t)
         s.dt = t.r({"time step", "s"});
         // A step of no time would solve the steady state in its place, and
         // so would one the solvers take for none.
-        if (s.nstep > 0)
-            t.above(s.dt, mp_least_time_step,
-                    "in a segment with steps (the solvers take a shorter step for none and "
-                    "solve the steady state)");
+        if (s.nstep > 0 && !(s.dt > mp_least_time_step))
+            t.fail_field(t_why_step_too_short(mp_least_time_step, "in a segment with steps"));
         t.comma();
         t.i({"segment line's third field"});
         t.comma();

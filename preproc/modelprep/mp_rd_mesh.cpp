@@ -248,7 +248,7 @@ void mp_rd_mesh_elems(mp_model& m, MpText& t)
         rd_number(t, "element", {"element number"}, m.nelem, i, first_line);
         e.type = t.i({"element type"});
         if (e.type != 203 && e.type != 204)
-            t.fail_field("neither 203 (a triangle) nor 204 (a quadrilateral)");
+            t.fail_field(t_why_no_mesh_element);
         e.nnode = e.type == 203 ? 3 : 4;
         t.set_row_fields(e.nnode + 4);
         t.comma();

@@ -50,8 +50,8 @@ TEST(CoilcalcRun, SwitchesOfTheParameterLine)
     // values stay, a user reading fort.16 alone would be 29 % off.
     const std::string rms_note =
         "coilcalc: Note. field 4, kind \"2\" (time-harmonic) has L and X divided by 1.4142135, "
-        "R not: with the peak current of field 1 they are 0.707 of the coil's inductance and "
-        "reactance; multiply them by 1.4142135 to get these at fort.15, line 1.\n";
+        "R not at fort.15, line 1: with the peak current of field 1 they are 0.707 of the "
+        "coil's inductance and reactance; multiply them by 1.4142135 to get these.\n";
     const Row rows[] = {
         {"2.0 0 0 1 50 0", 3.0, 1.4375, 71.875, {"lintranc.log"}},        // scale 0 acts as 1
         {"2.0 1.0 0 1 50.0 0", 3.0, 1.4375, 71.875, {"lintranc.log"}},

@@ -30,8 +30,8 @@ TEST(ParamDomain, ANamedFieldIsRefusedInTheOneForm)
         {"999999999", true, 0, 3, "integer parameter over the limit",
          "B-H iteration limit itmax_bh \"999999999\" above 3"},
         {"1000000000", true, 0, 3, "no. of character per a parameter too large",
-         "B-H iteration limit itmax_bh \"1000000000\" is longer than the 9 characters of an "
-         "integer field"},
+         "B-H iteration limit itmax_bh \"1000000000\" holds 10 characters, more than the 9 of "
+         "an integer field"},
         {"1,000,000", true, 0, 3, "illegal integer parameter",
          "B-H iteration limit itmax_bh \"1,000,000\" is no integer: a thousands separator (write "
          "the number without one)"},

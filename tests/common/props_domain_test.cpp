@@ -186,12 +186,17 @@ TEST(PropsDomain, AZeroPermeabilityOfAnEddyCurrentKindStopsAtItsLine)
 // tells the sense), said once a text; a J0 of no direction is +z.
 TEST(PropsDomain, ALikelySlipGetsANoteAtItsLine)
 {
-    const std::string j0_note =
-        "      Note. the direction is taken as +z in a two-dimensional model: the sign of the "
-        "amplitude gives the current's sense at ";
-    const std::string mu_note =
-        "      Note. the permeability 1.25664 H/m is mu0 (1.2566e-6 H/m) times 1e6: mu is "
-        "absolute, in H/m at ";
+    const auto j0_note = [](const std::string& direction, const std::string& at) {
+        return "      Note. J0 direction \"" + direction +
+               "\" is not +z in a two-dimensional model at " + at +
+               ": it is taken as +z, and the sign of the amplitude gives the current's sense.\n";
+    };
+    // The field as the text holds it, then its place and what follows.
+    const auto mu_note = [](const std::string& field, const std::string& text,
+                            const std::string& at) {
+        return "      Note. permeability " + field + " (H/m) \"" + text +
+               "\" is mu0 (1.2566e-6 H/m) times 1e6 at " + at + ": mu is absolute, in H/m.\n";
+    };
     const std::string mh = "0 0 0 1 1 0\n0 0 0 1 1 0\n";
     const std::string as_end = "0 0 0 0 0 0\n";
     struct Row {
@@ -203,20 +208,20 @@ TEST(PropsDomain, ALikelySlipGetsANoteAtItsLine)
     };
     const Row rows[] = {
         {"J0 along -z", &as_id, 0, "1 0 0 0 0 0\n1e-6 0 0 0\n" + mh + "0 0 0 -1 1e6 0\n" + as_end,
-         j0_note + "as-prop-data.txt, line 5.\n"},
+         j0_note("0 0 -1", "as-prop-data.txt, line 5")},
         {"J0 along x, axisymmetric", &as_id, 1,
          "1 0 0 0 0 0\n1e-6 0 0 0\n" + mh + "0 1 0 0 1e6 0\n" + as_end,
-         j0_note + "as-prop-data.txt, line 5.\n"},
+         j0_note("1 0 0", "as-prop-data.txt, line 5")},
         {"J0 along -y, transient", &at_id, 0,
          "1 0 0 0\n1e-6 0\n0 0 0 1 1\n0 0 0 1 1\n0 0 -1 0 5\n0 0 0 0\n",
-         j0_note + "at-prop-data.txt, line 5.\n"},
+         j0_note("0 -1 0", "at-prop-data.txt, line 5")},
         // What modelprep writes: no direction, the amplitude alone.
         {"J0 of no direction", &as_id, 0,
          "1 0 0 0 0 0\n1e-6 0 0 0\n" + mh + "0 0 0 0 1e6 0\n" + as_end, ""},
         {"two blocks along -z: said once, at the first", &as_id, 0,
          "1 0 0 0 0 0\n1e-6 0 0 0\n" + mh + "0 0 0 -1 1e6 0\n" + "2 0 0 0 0 0\n1e-6 0 0 0\n" +
              mh + "0 0 0 -2 1e6 0\n" + as_end,
-         j0_note + "as-prop-data.txt, line 5.\n"},
+         j0_note("0 0 -1", "as-prop-data.txt, line 5")},
         {"J0 along +z", &as_id, 0, "1 0 0 0 0 0\n1e-6 0 0 0\n" + mh + "0 0 0 3 -1e6 0\n" + as_end,
          ""},
         {"J0 along x without amplitude", &as_id, 0,
@@ -226,10 +231,10 @@ TEST(PropsDomain, ALikelySlipGetsANoteAtItsLine)
         {"mu0 without its e-6, second block", &as_id, 0,
          "2 0 0 0 0 0\n1e-6 0 0 0\n" + mh + "0 0 0 1 0 0\n" + "1 0 0 0 0 0\n1.25663706 0 0 0\n" +
              mh + "0 0 0 1 0 0\n" + as_end,
-         mu_note + "as-prop-data.txt, line 7.\n"},
+         mu_note("mu'", "1.25663706", "as-prop-data.txt, line 7")},
         {"mu0 without its e-6, transient", &at_id, 0,
          "1 0 0 0\n1.2566371 0\n0 0 0 1 1\n0 0 0 1 1\n0 0 0 1 1\n0 0 0 0\n",
-         mu_note + "at-prop-data.txt, line 2.\n"},
+         mu_note("mu", "1.2566371", "at-prop-data.txt, line 2")},
         {"an iron's 1000 mu0", &at_id, 0,
          "1 0 0 0\n1.2566e-3 0\n0 0 0 1 1\n0 0 0 1 1\n0 0 0 1 1\n0 0 0 0\n", ""},
     };

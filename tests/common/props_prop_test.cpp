@@ -29,11 +29,12 @@ const Kind sc_kind{{"sc_rd_prop_data", sc_rd_prop_data, "sc-prop-data.txt", "sc-
 namespace {
 
 // The note of a planar J0 given along another direction than +z: line 5.
-std::string j0_note(const char* text)
+std::string j0_note(const char* text, const char* direction)
 {
-    return std::string("      Note. the direction is taken as +z in a two-dimensional model: "
-                       "the sign of the amplitude gives the current's sense at ") +
-           text + ", line 5.\n";
+    return std::string("      Note. J0 direction \"") + direction +
+           "\" is not +z in a two-dimensional model at " + text +
+           ", line 5: it is taken as +z, and the sign of the amplitude gives the current's "
+           "sense.\n";
 }
 
 std::string as_bytes_fixture()
@@ -65,7 +66,7 @@ const ExactCase exact_cases[] = {
      "1 0 0 0 0 0\n"
      "0 0 0 1 8 0\n"
      "0 0 0 0 0 0\n",
-     as_bytes_fixture(), j0_note("as-prop-data.txt")},
+     as_bytes_fixture(), j0_note("as-prop-data.txt", "1 0 0")},
     {"transient", &at_kind.id,
      "1 2 1 0\n"
      "0.5 3.0\n"
@@ -76,7 +77,7 @@ const ExactCase exact_cases[] = {
      Bytes{}.i32(1).i32(2).i32(1).i32(0).f64(0.5)
          .f64(0).f64(0).f64(2.5).f64(0).f64(3).f64(0).f64(0).f64(0).f64(5)
          .f64(3.0).i32(1).i32(2).i32(0).i32(0).zeros(120).s,
-     j0_note("at-prop-data.txt")},
+     j0_note("at-prop-data.txt", "1 1 0")},
     {"scalar", &sc_kind.id,
      "2 0\n"
      "1.25 6.0 7.0\n"

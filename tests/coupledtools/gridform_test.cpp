@@ -157,8 +157,8 @@ TEST(Gridform, ErrorsEndWithStatusOne)
          "4 is not their number at Model.msh, line 12.\n"},
         {"a byte-order mark inside the file",
          replace_first(mesh, "    2,  1.0", "\xEF\xBB\xBF    2,  1.0"),
-         "gridform: Error. no node number, x and y: a byte-order mark stands inside the file at "
-         "Model.msh, line 7.\n"},
+         "gridform: Error. no node number, x and y: a byte-order mark <U+FEFF> inside the file (a "
+         "reader skips one only before the file's first line) at Model.msh, line 7.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

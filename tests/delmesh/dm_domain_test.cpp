@@ -130,7 +130,7 @@ TEST(DelmeshDomain, RefusedWithFileAndLineBeforeAnythingIsWritten)
         {"a point number above the limit", replaced(sq, "\n4 0 1\n", "\n50011 0 1\n"),
          "point number \"50011\" outside 1 to 50010 at in.txt, line 9"},
         {"a coordinate beyond the reals", replaced(sq, "\n4 0 1\n", "\n4 0 1e400\n"),
-         "y of point 4 \"1e400\" is out of the real range at in.txt, line 9"},
+         "y of point 4 \"1e400\" beyond the 64-bit real range at in.txt, line 9"},
         // A typed "1 2 2 4" for "1 2 3 4" meshed a triangle of half the area.
         {"a node number repeated next to itself", replaced(sq, "1,2,3,4,", "1,2,2,4,"),
          twice("2", "2 and 3")},
@@ -144,12 +144,14 @@ TEST(DelmeshDomain, RefusedWithFileAndLineBeforeAnythingIsWritten)
          twice("1", "1 and 2")},
         // Quoted as read, the mark would show a valid "4".
         {"a byte-order mark inside the file", replaced(sq, "\n4 0 1\n", "\n\xEF\xBB\xBF" "4 0 1\n"),
-         "point number \"<U+FEFF>4\" is no integer: a byte-order mark stands inside the file "
-         "at in.txt, line 9"},
+         "point number \"<U+FEFF>4\" is no integer: a byte-order mark <U+FEFF> inside the file "
+         "(a reader skips one only before the file's first line) at in.txt, line 9"},
         {"a control byte in a number", replaced(sq, "\n4 0 1\n", "\n4 0 1\x01\n"),
-         "y of point 4 \"1\\x01\" is no number at in.txt, line 9"},
+         "y of point 4 \"1\\x01\" is no number: a byte a terminal does not show (\\x01) at "
+         "in.txt, line 9"},
         {"a zero-width space in a number", replaced(sq, "\n4 0 1\n", "\n4 0 \xE2\x80\x8B" "1\n"),
-         "y of point 4 \"<U+200B>1\" is no number at in.txt, line 9"},
+         "y of point 4 \"<U+200B>1\" is no number: a character <U+200B> that looks like a blank "
+         "and separates no fields at in.txt, line 9"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
@@ -332,7 +334,7 @@ TEST(DelmeshDomain, ReadmeTableHoldsTheReadersDomains)
         {"6", "point number 1 to 50010", "point number",
          {{"0", "outside 1 to 50010"}, {"50011", "outside 1 to 50010"}}, {"1", "50010"},
          at_line("\n4 0 1\n", "\n", " 0 1\n")},
-        {"6", "x, y finite reals", "y of point 4", {{"1e400", "is out of the real range"}, {"x", "is no number"}},
+        {"6", "x, y finite reals", "y of point 4", {{"1e400", "beyond the 64-bit real range"}, {"x", "is no number"}},
          {"-1e300", "1e300"}, at_line("\n4 0 1\n", "\n4 0 ", "\n")},
         {"7", "any real", "size factor of loop 1", {{"x", "is no number"}}, {"-1e300", "0", "1e300"},
          at_line("\n1 \n", "\n", " \n")},
@@ -378,8 +380,8 @@ TEST(DelmeshDomain, NumberSlipsAndEncodingsAreNamed)
         std::string message;
     } rows[] = {
         {"a decimal comma in a line parted by blanks", replaced(sq, "\n4 0 1\n", "\n4 0,5 1\n"),
-         "x of point 4 \"0,5\" is no number: a decimal comma (the decimal mark is a point) at "
-         "in.txt, line 9"},
+         "x of point 4 \"0,5\" is no number: a decimal comma (the decimal mark is a point, 0.5; a "
+         "comma separates fields, so this reads as 0 and 5) at in.txt, line 9"},
         {"a thousands separator of commas", replaced(sq, "\n1 20\n", "\n1 1,000,000\n"),
          "node total \"1,000,000\" is no integer: a thousands separator (write the number without "
          "one) at in.txt, line 2"},

@@ -20,6 +20,8 @@ using selka_test::WorkFolder;
 
 namespace {
 
+using post_runs::post_run;
+
 struct DomainRow {
     const char* program;
     const char* field;   // the field and its value
@@ -29,14 +31,6 @@ struct DomainRow {
     std::vector<std::string> stderr_has;
     std::vector<std::string> log_has = {};   // the reader's word-for-word lines
 };
-
-const post_runs::PostRun& post_run(const std::string& program)
-{
-    for (const post_runs::PostRun& p : post_runs::post_runs())
-        if (program == p.program)
-            return p;
-    throw std::runtime_error("no post run " + program);
-}
 
 std::vector<std::string> post_run_args(const std::string& program)
 {
@@ -90,9 +84,7 @@ std::vector<DomainRow> rows()
          {"Error. isw_e0vect \"-1\" outside 0 to 1 at pw-cntl-data.txt, line 1."}},
         {"losscalc", "fields separated by commas", "pw-cntl-data.txt", "1,2,1,0\n3 2\n0 0\n1 0.5\n",
          1,
-         {"Note. the fields of pw-cntl-data.txt are separated by blanks: a comma is no separator "
-          "but part of a field.",
-          "Error. no. of parameters is illegal. fields are separated by blanks: a comma is no "
+         {"Error. no. of parameters is illegal. fields are separated by blanks: a comma is no "
           "separator (nor a decimal mark). at pw-cntl-data.txt, line 1: 1,2,1,0"}},
         // line 2
         {"losscalc", "maxfelm 0", "pw-cntl-data.txt", "1 2 1 0\n0 2\n0 0\n1 0.5\n", 1,
@@ -116,8 +108,8 @@ std::vector<DomainRow> rows()
          {"Error. tolerance \"1e301\" outside 0 to 1e+300 at pw-cntl-data.txt, line 3."}},
         {"losscalc", "tolerance given with switch 0", "pw-cntl-data.txt",
          "1 2 1 0\n3 2\n0 1e-10\n1 0.5\n", 0,
-         {"Note. tolerance \"1e-10\" is not used (switch 0): 1e-60 is taken at pw-cntl-data.txt, "
-          "line 3."}},
+         {"Note. tolerance \"1e-10\" is not used (switch 0) at pw-cntl-data.txt, line 3: 1e-60 is "
+          "taken."}},
         // line 4, kinds 0 and 1
         {"losscalc", "isw_prev 2", "pw-cntl-data.txt", "1 2 1 0\n3 2\n0 0\n2 0.5\n", 1,
          {"Error. isw_prev \"2\" outside 0 to 1 at pw-cntl-data.txt, line 4."}},
@@ -125,8 +117,8 @@ std::vector<DomainRow> rows()
          {"Error. time step delta_t (s) \"-0.5\" below 0 at pw-cntl-data.txt, line 4."}},
         {"losscalc", "time step 0 without previous results", "pw-cntl-data.txt",
          "1 2 1 0\n3 2\n0 0\n0 0\n", 0,
-         {"Note. time step delta_t (s) \"0\" below the zero tolerance 1e-60: 1.0 is taken "
-          "(isw_prev 0) at pw-cntl-data.txt, line 4."},
+         {"Note. time step delta_t (s) \"0\" below the zero tolerance 1e-60 at pw-cntl-data.txt, "
+          "line 4: 1.0 is taken (isw_prev 0)."},
          {"      Note. time step(delta_t) is changed \n            as delta_t = 1.0. \n"}},
         {"losscalc", "time step 0 with previous results", "pw-cntl-data.txt",
          "1 2 1 0\n3 2\n0 0\n1 0\n", 1,
@@ -157,8 +149,8 @@ std::vector<DomainRow> rows()
           "one entry at pw-propev-data.txt, line 3."}},
         {"losscalc", "isw 1 without isw_e0vect", "pw-propev-data.txt",
          "1 1\n0 1 0 0 5 0\n0 0\n", 0,
-         {"Note. isw \"1\" of property 1 is not used: isw_e0vect is 0 in pw-cntl-data.txt, so no "
-          "per-element field replaces its own at pw-propev-data.txt, line 1."}},
+         {"Note. isw \"1\" of property 1 is not used at pw-propev-data.txt, line 1: isw_e0vect is "
+          "0 in pw-cntl-data.txt, so no per-element field replaces its own."}},
         {"losscalc", "local system 3 of maxprp 2", "pw-propev-data.txt",
          "1 0\n3 0 0 1 5 0\n0 0\n", 1,
          {"Error. local system lnoe \"3\" outside 0 to 2 at pw-propev-data.txt, line 2."}},
@@ -177,8 +169,8 @@ std::vector<DomainRow> rows()
         {"losscalc", "direction 0 with a magnitude", "pw-propev-data.txt",
          "1 0\n0 0 0 0 5 0\n0 0\n", 0,
          {"Note. magnitude (V/m) \"5\" of property 1 has a direction whose length squared is "
-          "within the tolerance, so its impressed field is (about) 0 at pw-propev-data.txt, line "
-          "2."}},
+          "within the tolerance at pw-propev-data.txt, line 2: its impressed field is (about) "
+          "0."}},
         {"losscalc", "vx 1e301", "pw-propev-data.txt", "1 0\n0 1e301 0 0 5 0\n0 0\n", 1,
          {"Error. direction vx \"1e301\" above 1e+300 at pw-propev-data.txt, line 2."}},
         {"losscalc", "magnitude -1e301", "pw-propev-data.txt", "1 0\n0 1 0 0 -1e301 0\n0 0\n", 1,
@@ -218,8 +210,8 @@ std::vector<DomainRow> rows()
          {"Error. field 2, scale s \"-1.0\" below 0 (a length and a count of parts) at fort.15, "
           "line 1."}},
         {"coilcalc", "non-linear switch 3", "fort.15", "2.0 1.0 3 1 50.0 0\n", 0,
-         {"Note. field 3, non-linear switch \"3\" is taken as 2: the second set is read, L comes "
-          "from the first at fort.15, line 1."}},
+         {"Note. field 3, non-linear switch \"3\" is taken as 2 at fort.15, line 1: the second "
+          "set is read, L comes from the first."}},
         {"coilcalc", "non-linear switch 2.5", "fort.15", "2.0 1.0 2.5 1 50.0 0\n", 1,
          {"Error. field 3, non-linear switch \"2.5\" is no integer: a decimal number where an "
           "integer is due at fort.15, line 1."}},
@@ -237,7 +229,7 @@ std::vector<DomainRow> rows()
           "digits (a 0 typed as O?) at fort.15, line 1."},
          {"      Error. illegal double parameter. ip = 5 \n"}},
         {"coilcalc", "axisymmetry switch 2", "fort.15", "2.0 1.0 0 1 50.0 2\n", 0,
-         {"Note. field 6, axisymmetry switch \"2\" is taken as 0: planar at fort.15, line 1."}},
+         {"Note. field 6, axisymmetry switch \"2\" is taken as 0 at fort.15, line 1: planar."}},
         {"coilcalc", "frequency 50,5 (a decimal comma)", "fort.15", "2.0 1.0 0 1 50,5 0\n", 1,
          {"Error. field 5, reactance factor \"50,5\" is no number: a decimal comma (the decimal "
           "mark is a point, 50.5; a comma separates fields, so this reads as 50 and 5) at "
@@ -254,8 +246,8 @@ std::vector<DomainRow> rows()
         // Commas alone between the fields: a list, read as before.
         {"coilcalc", "a line of commas alone", "fort.15", "2,1,0,1,50,0\n", 0, {}},
         {"coilcalc", "a seventh field", "fort.15", "2.0 1.0 0 1 50.0 0 9\n", 0,
-         {"Note. field 7 on \"9\" is not read: the line holds 7 fields, coilcalc takes six at "
-          "fort.15, line 1."}},
+         {"Note. field 7 on \"9\" is not read at fort.15, line 1: the line holds 7 fields, "
+          "coilcalc takes six."}},
         {"coilcalc", "a frequency past column 80", "fort.15",
          "2.0 1.0 0 1" + std::string(68, ' ') + "50.0 0\n", 1,
          {"Error. fort.15, line 1 runs past column 80, which the line does not hold: a field cut "
@@ -284,11 +276,11 @@ std::vector<DomainRow> rows()
          {"Error. permeability mu (H/m) \"-2\" below 0 at heatprop.inp, line 2."}},
         {"heatprop", "mu0 typed without its e-6", "heatprop.inp", heat_row("1 20 1 1.2566 3 4 0"),
          0,
-         {"Note. permeability mu (H/m) \"1.2566\" is mu0 (1.2566e-6 H/m) times 1e6: mu is "
-          "absolute, in H/m at heatprop.inp, line 2."}},
+         {"Note. permeability mu (H/m) \"1.2566\" is mu0 (1.2566e-6 H/m) times 1e6 at "
+          "heatprop.inp, line 2: mu is absolute, in H/m."}},
         {"heatprop", "mu below half of mu0", "heatprop.inp", heat_row("1 20 1 1e-9 3 4 0"), 0,
          {"Note. permeability mu (H/m) \"1e-9\" is below half of mu0 (1.2566e-6 H/m), which no "
-          "material has: mu is absolute, in H/m at heatprop.inp, line 2."}},
+          "material has at heatprop.inp, line 2: mu is absolute, in H/m."}},
         {"heatprop", "thermal conductivity -3", "heatprop.inp", heat_row("1 20 1 2 -3 4 0"), 1,
          {"Error. thermal conductivity k (W/(m K)) \"-3\" below 0 at heatprop.inp, line 2."}},
         {"heatprop", "heat capacity -4", "heatprop.inp", heat_row("1 20 1 2 3 -4 0"), 1,
@@ -297,12 +289,12 @@ std::vector<DomainRow> rows()
          {"Error. field 7 (not used) \"1e301\" above 1e+300 at heatprop.inp, line 2."}},
         {"heatprop", "a property twice", "heatprop.inp",
          heat_head + "0 0 0 0 0 0 0\n" + heat_head + heat_end, 0,
-         {"Note. property number nop \"1\" has a second block (the first at line 1): the later "
-          "one is taken at heatprop.inp, line 4."}},
+         {"Note. property number nop \"1\" has a second block (the first at line 1) at "
+          "heatprop.inp, line 4: the later one is taken."}},
         {"heatprop", "a block of a property no element has", "heatprop.inp",
          "3\n1 20 1 2 3 4 0\n" + heat_end, 0,
-         {"Note. property number nop \"3\" names no element of sc-felm-struct.tmp: its block "
-          "sets nothing at heatprop.inp, line 1."}},
+         {"Note. property number nop \"3\" names no element of sc-felm-struct.tmp at "
+          "heatprop.inp, line 1: its block sets nothing."}},
         {"heatprop", "a block without rows", "heatprop.inp", "1\n" + heat_end, 1,
          {"Error. row number \"0\" ends the block of property 1 (line 1) before any table row: a "
           "block holds one row at least at heatprop.inp, line 2."}},
@@ -312,9 +304,7 @@ std::vector<DomainRow> rows()
          {"Error. heatprop.inp is empty: end of file where line 1 (a property number) is due. "
           "(heatprop.inp, line 1)"}},
         {"heatprop", "a row of commas", "heatprop.inp", "1\n1,20,1,2,3,4,0\n" + heat_end, 1,
-         {"Note. the fields of heatprop.inp are separated by blanks: a comma is no separator but "
-          "part of a field.",
-          "Error. no. of parameters is illegal. fields are separated by blanks: a comma is no "
+         {"Error. no. of parameters is illegal. fields are separated by blanks: a comma is no "
           "separator (nor a decimal mark). at heatprop.inp, line 2: 1,20,1,2,3,4,0"}},
         // heatcheck.inp
         {"heatcheck", "tolerance -1", "heatcheck.inp", "-1\n", 1,
@@ -323,8 +313,8 @@ std::vector<DomainRow> rows()
         {"heatcheck", "tolerance 1e301", "heatcheck.inp", "1e301\n", 1,
          {"Error. tolerance (K) \"1e301\" above 1e+300 at heatcheck.inp, line 1."}},
         {"heatcheck", "tolerance 0", "heatcheck.inp", "0\n", 0,
-         {"Note. tolerance (K) \"0\" is never passed (the change must be below it): no "
-          "endflg.dat is written at heatcheck.inp, line 1."}},
+         {"Note. tolerance (K) \"0\" is never passed (the change must be below it) at "
+          "heatcheck.inp, line 1: no endflg.dat is written."}},
         {"heatcheck", "a second line", "heatcheck.inp", "1\n0.5\n", 0,
          {"Note. only line 1 is read (the tolerance 1): this line is not used at heatcheck.inp, "
           "line 2."}},
@@ -445,7 +435,7 @@ std::vector<DomainRow> rows()
         {"probeval2", "x of 28 characters", "Model.pin",
          "1 0.0002" + std::string(22, '0') + " 0.0002\n0\n", 1,
          {"Error. x (m) \"0.00020000000000000000000000\" holds 28 characters, more than the 27 "
-          "of a real field at Model.pin, line 1."},
+          "of a number field at Model.pin, line 1."},
          {"      Error. no. of character per a parameter too large. ip = 2 \n"}},
         {"probeval2", "y left out", "Model.pin", "1 0.0002\n0\n", 1,
          {"Error. y (m) \"\" is missing: the line holds 2 fields at Model.pin, line 1."},
@@ -489,10 +479,10 @@ std::vector<DomainRow> rows()
          "2.0 1.0 0 1 50.0e 0\n", 1, {"Error. field 5, reactance factor \"50.0e\" is no number"},
          {"      Error. illegal double parameter. ip = 5 \n"}},
         {"coilcalc", "a line of four fields", "fort.15", "2.0 1.0 0 1\n", 0,
-         {"Note. field 5, reactance factor \"\" is missing, which reads as 0 (X = 0): the line "
-          "holds 4 of the six fields at fort.15, line 1.",
-          "Note. field 6, axisymmetry switch \"\" is missing, which reads as 0 (planar): the line "
-          "holds 4 of the six fields at fort.15, line 1."}},
+         {"Note. field 5, reactance factor \"\" is missing, which reads as 0 (X = 0) at fort.15, "
+          "line 1: the line holds 4 of the six fields.",
+          "Note. field 6, axisymmetry switch \"\" is missing, which reads as 0 (planar) at "
+          "fort.15, line 1: the line holds 4 of the six fields."}},
         {"coilcalc", "an empty fort.15", "fort.15", "", 0,
          {"Note. fort.15 is empty: no coil is computed, so fort.16 holds the banner alone and "
           "fort.17 no value."}},
@@ -546,11 +536,11 @@ std::vector<DomainRow> rows()
          element_line("  1.000000E+00,  0.000000E+00", "  0.100000+001,  0.000000E+00"), 0, {}},
         // Model.msh (gridform) and t-felm-data.txt (elmorient)
         {"gridform", "element type 206", "Model.msh", element_line("  203,", "  206,"), 1,
-         {"element type 206 is neither 203", "Model.msh, line 11"}},
+         {"element type \"206\" neither 203 (a triangle)", "Model.msh, line 11"}},
         {"gridform", "region 0", "Model.msh", element_line("  203,    3,", "  203,    0,"), 1,
          {"region 0 below 1", "Model.msh, line 11"}},
         {"elmorient", "element type 206", "t-felm-data.txt", "1 206 1\n1 3 2\n0 0 0\n", 1,
-         {"element type 206 is neither 203", "t-felm-data.txt, line 1"}},
+         {"element type \"206\" neither 203 (a triangle)", "t-felm-data.txt, line 1"}},
     };
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,15 @@ inline const std::vector<PostRun>& post_runs()
          "Temp.pst", "TEMP\n1\nNODE\n1\n2O\n-1\n", "Temp.pst, line 5"},
     };
     return runs;
+}
+
+// The run of `program` among post_runs().
+inline const PostRun& post_run(const std::string& program)
+{
+    for (const PostRun& p : post_runs())
+        if (program == p.program)
+            return p;
+    throw std::runtime_error("no post run " + program);
 }
 
 } // namespace post_runs

@@ -17,13 +17,7 @@ using selka_test::WorkFolder;
 
 namespace {
 
-const post_runs::PostRun& post_run(const std::string& program)
-{
-    for (const post_runs::PostRun& p : post_runs::post_runs())
-        if (program == p.program)
-            return p;
-    throw std::runtime_error("no post run " + program);
-}
+using post_runs::post_run;
 
 // The text as a program saving "Unicode text" writes it: each byte of the
 // ASCII text a code unit of `width` bytes, little-endian unless `big`,

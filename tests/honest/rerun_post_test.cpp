@@ -19,6 +19,8 @@ using selka_test::WorkFolder;
 
 namespace {
 
+using post_runs::post_run;
+
 struct Rerun {
     const char* program;
     const char* what;                          // tells two rows of a program apart
@@ -34,14 +36,6 @@ void write_elmorient(const WorkFolder& wf)
 {
     wf.write("t-felm-data.txt", "1 203 1\n1 3 2\n0 0 0\n");
     wf.write("t-node-data.txt", "1 0 0 0 0\n2 0 1 0 0\n3 0 0 1 0\n0 0 0 0 0\n");
-}
-
-const post_runs::PostRun& post_run(const std::string& program)
-{
-    for (const post_runs::PostRun& p : post_runs::post_runs())
-        if (program == p.program)
-            return p;
-    throw std::runtime_error("no post run " + program);
 }
 
 std::function<void(const WorkFolder&)> setup_of(const std::string& program)

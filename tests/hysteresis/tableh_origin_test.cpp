@@ -49,3 +49,39 @@ TEST(TablehOrigin, AnUnsignedPlainTableStartsAtTheOrigin)
     EXPECT_EQ(convert(signed_table, "1 0 1 0\n1 -10 -1 0\n2 10 1 0\n0 0 0 0\n0 0 0 0\n").status,
               0);
 }
+
+// A field of the point and direction lines that is refused is named with
+// its unit (Oe and G with the unit flag 1), as satmag's table reader names
+// the same columns.
+TEST(TablehFields, ARefusedFieldIsNamedWithItsUnit)
+{
+    const std::string hysteresis = "1 0 1 0 1 0 0 1\n";
+    const struct {
+        const char* what;
+        std::string text;
+        const char* form;
+    } rows[] = {
+        {"H of a plain table in oersted", "1 0 1 1\n1 x10 5000 0\n0 0 0 0\n0 0 0 0\n",
+         "field strength H (Oe) \"x10\" is no number at hs-tableh-data.txt, line 2."},
+        {"B of a plain table with a decimal comma", "1 0 1 0\n1 0 1,5 0\n0 0 0 0\n0 0 0 0\n",
+         "flux density B (T) \"1,5\" is no number: a decimal comma (the decimal mark is a point) "
+         "at hs-tableh-data.txt, line 2."},
+        {"the point number", "1 0 1 0\n1.5 0 1 0\n0 0 0 0\n0 0 0 0\n",
+         "point no. k \"1.5\" is no integer: a decimal number where an integer is due at "
+         "hs-tableh-data.txt, line 2."},
+        {"the hysteresis switch", hysteresis + "2 2 0.1\n",
+         "hysteresis switch iswhys \"2\" above 1 at hs-tableh-data.txt, line 2."},
+        {"the least field step", hysteresis + "1 2 -0.1\n",
+         "least field step delth_min \"-0.1\" below 0 at hs-tableh-data.txt, line 2."},
+        {"z of a hysteresis curve", hysteresis + "1 2 0.1\n1 -2 -1 0.7 5O\n",
+         "hysteresis flux density z (T) \"5O\" is no number: the letter O after its digits (a 0 "
+         "typed as O?) at hs-tableh-data.txt, line 3."},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        selka_test::WorkFolder wf;
+        const selka_test::Outcome o = convert(wf, r.text);
+        EXPECT_EQ(o.status, 1);
+        EXPECT_TRUE(o.log.ends_with(std::string("             ") + r.form + "\n")) << o.log;
+    }
+}

@@ -76,7 +76,9 @@ const RunCase run_cases[] = {
      {{"bh-cntl-data.txt", absent}, {"at-step-data.txt", "0 1 3 3 0 \n-2.000000e+00 \n"}}},
     {"nsteps 0: no at-step-data.txt", {{1, "1 0"}, {11, "0 0.25 1 -2"}},
      {{"at-step-data.txt", absent}}},
-    {"delta_t equal to the zero tolerance: iswtrans 0", {{1, "1 0"}, {9, "1 0.25"}},
+    // With steps to run such a step is refused (the error cases below).
+    {"delta_t equal to the zero tolerance, no steps: iswtrans 0",
+     {{1, "1 0"}, {9, "1 0.25"}, {11, "0 0.25 1 -2"}},
      {{"at-cntl-data.txt", limits7 + "\n" + switches7 + "0 2.500000e-01 \n" +
                                "1 1 \n100 1.000000e-08 1.100000e+00 \n1 2.500000e-01 \n"}}},
     {"zero-tolerance switch 0: 1e-60, the value written as read", {{1, "1 0"}, {9, "0 0.25"}},
@@ -173,11 +175,20 @@ std::string outside(const char* kind, int ip, const std::string& text, const std
 
 const std::string count_error = "      Error. no. of parameters is illegal.\n";
 
-std::string zero_step(const std::string& line, const std::string& step)
+std::string zero_step(const std::string& line, const std::string& step,
+                      const std::string& why = "not above 0")
 {
     return "      Error. time step(cntl.delta_t) is zero.\n             at line : " + line +
-           "\n             time step delta_t (s) \"" + step +
-           "\" not above 0 at t-cntl-data.txt, line 11.\n";
+           "\n             time step delta_t (s) \"" + step + "\" " + why +
+           " at t-cntl-data.txt, line 11.\n";
+}
+
+std::string short_step(const std::string& line, const std::string& step, const char* least)
+{
+    return zero_step(line, step,
+                     std::string("not above ") + least +
+                         " in a run with steps (the solvers take a shorter step for none and "
+                         "solve the steady state)");
 }
 
 std::string kelo(const std::string& line, const std::string& value, const std::string& why)
@@ -219,6 +230,12 @@ const ErrorCase error_cases[] = {
     // Steps of no time would each solve the steady state.
     {"scalar time steps of 0", {{1, "0 0"}, {11, "3 0.0 0 0.0"}}, zero_step("3 0.0 0 0.0", "0.0")},
     {"transient time steps of 0", {{1, "1 0"}, {11, "3 0 1 -2"}}, zero_step("3 0 1 -2", "0")},
+    // A step at or below the zero tolerance the solvers are given (line 9's
+    // value, 1e-60 when it is switched off) is taken for none by them.
+    {"a transient step at the zero tolerance", {{1, "1 0"}, {11, "3 1e-10 1 -2"}},
+     short_step("3 1e-10 1 -2", "1e-10", "1e-10")},
+    {"a scalar step below the default tolerance", {{1, "0 0"}, {9, "0 0"}, {11, "3 1e-61 0 0"}},
+     short_step("3 1e-61 0 0", "1e-61", "1e-60")},
 };
 
 } // namespace

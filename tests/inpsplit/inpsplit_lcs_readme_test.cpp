@@ -54,11 +54,11 @@ TEST(InpsplitLimitWidth, NineCharactersAtMost)
     } rows[] = {
         {"999999999 10 0 0 5 3", 0, ""},
         {"1000000000 10 0 0 5 3", 1,
-         "inpsplit: Error. node limit maxnog \"1000000000\" is longer than the 9 characters of "
-         "an integer field at t-cntl-data.txt, line 2. (log inpsplit.log)\n"},
+         "inpsplit: Error. node limit maxnog \"1000000000\" holds 10 characters, more than the 9 "
+         "of an integer field at t-cntl-data.txt, line 2. (log inpsplit.log)\n"},
         {"10 10 0 0 5 1000000000", 1,
-         "inpsplit: Error. table-point limit maxtdat \"1000000000\" is longer than the 9 "
-         "characters of an integer field at t-cntl-data.txt, line 2. (log inpsplit.log)\n"},
+         "inpsplit: Error. table-point limit maxtdat \"1000000000\" holds 10 characters, more "
+         "than the 9 of an integer field at t-cntl-data.txt, line 2. (log inpsplit.log)\n"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.line2);

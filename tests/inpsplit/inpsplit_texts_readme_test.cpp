@@ -150,3 +150,54 @@ TEST(InpsplitTexts, EachReadmeDomainRowStopsTheConversion)
             EXPECT_TRUE(documented.contains(std::string(t->file) + " " + field))
                 << t->file << " " << field;
 }
+
+// The nodal texts of a 3-D model of a nodal variant, against their README
+// table: each row, a value just outside, stops the conversion at its line.
+TEST(InpsplitTexts, EachNodalReadmeRowStopsTheConversion)
+{
+    const auto rows = selka_test::readme_domains("drivers/inpsplit/README.md",
+                                                 "Domains of the nodal texts, one row per field.");
+    ASSERT_FALSE(rows.empty());
+    const MasterCntl m = MasterCntl{}.set(1, "2 2 1").set(2, "10 10 5 5 5 3").set(
+        4, "0 0 0 0 0 0 1");
+    const std::map<std::string, std::vector<std::string>> legal = {
+        {"n-fixc-data.txt", {"1 1 0.5 0 2 1 1", "0 0 0 0 0 0 0"}},
+        {"n-nclcs-data.txt", {"1 0", "0 0"}}};
+    const std::map<std::string, int> place = {
+        {"nog", 1}, {"ic", 2}, {"value", 3}, {"phase", 4}, {"noind", 5}, {"icind", 6},
+        {"acoef", 7}, {"lnoc", 2}};
+    const auto write = [&](const WorkFolder& wf, const std::string& file,
+                           const std::vector<std::string>& lines) {
+        wf.write(edges.file, joined(edges.lines));
+        for (const auto& [name, text] : legal)
+            wf.write(name, joined(name == file ? lines : text));
+    };
+    {
+        WorkFolder wf;
+        write(wf, "", {});
+        EXPECT_EQ(run_inpsplit(wf, m), 0) << wf.read("inpsplit.log");
+        EXPECT_TRUE(wf.exists("n-fixc-data.tmp"));
+    }
+    std::set<std::string> documented;
+    for (const selka_test::ReadmeDomain& row : rows) {
+        const std::string file = selka_test::readme_domain_detail::unquoted(row.cells.at("File"));
+        SCOPED_TRACE(file + " " + row.field + ": " + row.domain);
+        ASSERT_TRUE(legal.contains(file));
+        ASSERT_TRUE(place.contains(row.field));
+        documented.insert(file + " " + row.field);
+        const selka_test::DomainRange range =
+            selka_test::domain_range(row.domain, {{"maxnog", "10"}, {"maxprp", "5"}});
+        for (const selka_test::OutsideValue& v : selka_test::outside_values(range)) {
+            SCOPED_TRACE(v.text);
+            std::vector<std::string> lines = legal.at(file);
+            lines[0] = selka_test::with_field(lines[0], place.at(row.field), v.text);
+            WorkFolder wf;
+            write(wf, file, lines);
+            EXPECT_EQ(run_inpsplit(wf, m), 1);
+            EXPECT_EQ(wf.stderr_text(),
+                      selka_test::domain_stderr("inpsplit", row, v, file, 1, "inpsplit.log"));
+            EXPECT_FALSE(wf.exists("n-fixc-data.tmp"));
+        }
+    }
+    EXPECT_EQ(documented.size(), 9u);
+}

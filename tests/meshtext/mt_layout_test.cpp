@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "domain_text.hpp"
 #include "mt_layout.hpp"
 #include "mt_scan.hpp"
 
@@ -56,7 +57,7 @@ TEST(MeshTextLayout, UnseenBytesAreShown)
     for (const auto& r : rows)
         EXPECT_EQ(mt_visible(r.text), r.shown) << r.shown;
     EXPECT_EQ(mt_bom_inside("\"\xEF\xBB\xBF" "1\" is not an integer"),
-              ": a byte-order mark stands inside the file");
+              std::string(": ") + t_bom_inside_cause);
     EXPECT_EQ(mt_bom_inside("\"x\" is not an integer"), "");
 }
 

@@ -136,8 +136,8 @@ TEST(ModelprepReading, AByteOrderMarkElsewhereIsRefused)
         std::string what;
     };
     const std::string inside =
-        "\" is no integer: a byte-order mark stands inside the file (one is taken before the "
-        "first line only) at Prop.csv, line ";
+        "\" is no integer: a byte-order mark <U+FEFF> inside the file (a reader skips one only "
+        "before the file's first line) at Prop.csv, line ";
     const Case cases[] = {
         {"after a blank", " " + mark + "3\n" + body, "entry count \"<U+FEFF>3" + inside + "1"},
         {"a second mark", mark + mark + "3\n" + body, "entry count \"<U+FEFF>3" + inside + "1"},

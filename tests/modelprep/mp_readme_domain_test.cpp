@@ -254,9 +254,9 @@ TEST(ModelprepReadmeDomain, EachFieldRefusesJustOutsideWhatTheReadmeSays)
          "in the control files) at Model.msh, line 4."},
         {"count line", "nodes 1 to 21474835", "1", "Model.msh", "\n    2,    5,",
          "\n    2,    0,", "Error. node count \"0\" below 1 at Model.msh, line 4."},
-        {"node line", "x and y finite", "finite", "Model.msh", "    1,  0.000000E+00,  0.000000E+00",
+        {"node line", "x and y finite (within the 64-bit real range)", "real range", "Model.msh", "    1,  0.000000E+00,  0.000000E+00",
          "    1,  0.000000E+00,  1e999",
-         "Error. y (mm) \"1e999\" is no finite number: beyond 1.8e308 in size at Model.msh, "
+         "Error. y (mm) \"1e999\" beyond the 64-bit real range at Model.msh, "
          "line 6."},
         {"node line", "x (the radius r) 0 or more in an axisymmetric model", "0", "Model.msh",
          "    1,  0.000000E+00,", "    1, -1.000000E-03,",
@@ -344,8 +344,8 @@ TEST(ModelprepReadmeDomain, TheMeshTextTakesTheFormsItsReadmeNames)
         {"a byte-order mark before the first line",
          [](const std::string& s) { return "\xEF\xBB\xBF" + s; }, ""},
         {"A byte-order mark anywhere else is refused", x2("  \xEF\xBB\xBF" "1.0,"),
-         "x (mm) \"<U+FEFF>1.0\" is no number: a byte-order mark stands inside the file (one is "
-         "taken before the first line only) at Model.msh, line 7."},
+         "x (mm) \"<U+FEFF>1.0\" is no number: a byte-order mark <U+FEFF> inside the file (a "
+         "reader skips one only before the file's first line) at Model.msh, line 7."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.words);

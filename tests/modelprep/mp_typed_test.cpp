@@ -203,9 +203,9 @@ TEST(ModelprepTyped, WhatWasTypedIsNamed)
         {"a row of too few fields", "Ana.csv", swap("3,0.5,0,1", "3,0.5"),
          "segment line \"3,0.5\" holds 2 fields where 4 are due at Ana.csv, line 12.\n"},
         {"an integer beyond the range", "Ana.csv", swap("\n3\n1,COIL", "\n99999999999\n1,COIL"),
-         "region count \"99999999999\" is no integer: above 2147483647 at Ana.csv, line 3.\n"},
+         "region count \"99999999999\" beyond the 32-bit integer range at Ana.csv, line 3.\n"},
         {"a number beyond the range", "Ana.csv", swap("\n50.0\n", "\n1e999\n"),
-         "frequency (Hz) \"1e999\" is no finite number: beyond 1.8e308 in size at Ana.csv, line "
+         "frequency (Hz) \"1e999\" beyond the 64-bit real range at Ana.csv, line "
          "10.\n"},
         {"a blank before the comma", "Ana.csv", swap("60.000000,25.0", "60.0 ,25.0"),
          "initial temperature (degrees C) \"60.0\" is followed by a blank: a comma follows its "

@@ -77,8 +77,8 @@ TEST(InputDomain, AModelSlipIsNamedAtItsTextAndLine)
          "has no node 3."},
         {"mu0 typed without its e-6", &harmonic, [](Model& m) { m.props[0].mu = 1.25663706; },
          0,
-         "Note. the permeability 1.25664 H/m is mu0 (1.2566e-6 H/m) times 1e6: mu is absolute, "
-         "in H/m at as-prop-data.txt, line 2."},
+         "Note. permeability mu' (H/m) \"1.2566370600e+00\" is mu0 (1.2566e-6 H/m) times 1e6 at "
+         "as-prop-data.txt, line 2: mu is absolute, in H/m."},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);

@@ -123,7 +123,7 @@ inline void expect_causes(const CauseFixture& f)
         const char* separator;
         const char* note;
     } separators[] = {
-        {";", "a semicolon is no separator"},
+        {";", "a semicolon is no separator but part of a field"},
         {",", "a comma is no separator (nor a decimal mark)"},
         {"\t", "a tab is no separator"},
     };

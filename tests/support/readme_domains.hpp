@@ -225,7 +225,7 @@ inline std::vector<OutsideValue> outside_values(const DomainRange& r,
         out.push_back({text, "below " + r.lo});
     }
     if (r.hi == "999999999") {
-        out.push_back({"1000000000", "is longer than the 9 characters of an integer field"});
+        out.push_back({"1000000000", "holds 10 characters, more than the 9 of an integer field"});
     } else if (!r.hi.empty()) {
         // A decimal bound is crossed by one more digit: 0.8 by 0.81.
         const bool real_hi = r.hi.find_first_of(".e") != std::string::npos;
