@@ -122,6 +122,25 @@ bool decimal_comma(std::string_view t)
            whole_decimal(with_point);
 }
 
+// Values parted by a tab, or by blanks with a further number among them
+// ("1 COIL 1 1", "50 60"), inside one field of a file whose fields are
+// parted by commas: a text with a unit ("50 Hz", "20 deg C") is not so.
+bool values_by_blanks(std::string_view t)
+{
+    if (t.find('\t') != std::string_view::npos)
+        return true;
+    std::size_t k = t.find(' ');
+    while (k != std::string_view::npos) {
+        const std::size_t at = t.find_first_not_of(' ', k);
+        if (at == std::string_view::npos)
+            return false;
+        k = t.find(' ', at);
+        if (whole_decimal(t.substr(at, k == std::string_view::npos ? k : k - at)))
+            return true;
+    }
+    return false;
+}
+
 // Text after a number that reads as a unit: a letter, or a sign that
 // units begin with (°, µ, %, ²).
 bool unit_after(std::string_view t)
@@ -187,6 +206,10 @@ const char* t_number_text_cause(std::string_view raw, bool integer)
         return "a thousands separator (write the number without one)";
     if (decimal_comma(t))
         return "a decimal comma (the decimal mark is a point)";
+    if (values_by_blanks(t))
+        return t.find('\t') != std::string_view::npos
+                   ? "a tab between values (the fields are separated by commas)"
+                   : "blanks between values (the fields are separated by commas)";
     std::string_view body = t;
     if (body.front() == '+' || body.front() == '-')
         body.remove_prefix(1);

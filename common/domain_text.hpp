@@ -41,8 +41,8 @@ std::string t_why_outside(double lo, double hi);
 // The why of a text that is no number (integer: an integer was due):
 // "is no number" or "is no integer", and after a colon what the text shows
 // where a likely cause is seen: a unit typed in the cell, a decimal comma,
-// a semicolon, quotes, a thousands separator, a hexadecimal or non-finite
-// form, an empty field. A decimal text where an integer is due says so.
+// a semicolon, values parted by tabs or blanks in a comma file, quotes, a
+// thousands separator, a hexadecimal or non-finite form, an empty field. A decimal text where an integer is due says so.
 std::string t_why_no_number(std::string_view text, bool integer);
 
 // The likely cause alone ("a unit typed in the cell", "a decimal comma (the

@@ -49,6 +49,11 @@ TEST(DomainText, TheCauseOfATextThatIsNoNumber)
         {"1.5", true, "a decimal number where an integer is due"},
         {"1e3", true, "a decimal number where an integer is due"},
         {"", true, "an empty field"},
+        {"1\tCOIL\t1", true, "a tab between values"},
+        {"1 COIL 1 1 1 1", true, "blanks between values"},
+        {"50 60", false, "blanks between values"},
+        {"20 deg C", false, "a unit typed in the cell"},
+        {"1.0e6 A/m2", false, "a unit typed in the cell"},
         {"abc", false, ""},
         {"1.2.3", false, ""},
     };

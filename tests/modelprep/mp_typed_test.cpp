@@ -210,6 +210,12 @@ TEST(ModelprepTyped, WhatWasTypedIsNamed)
         {"a blank before the comma", "Ana.csv", swap("60.000000,25.0", "60.0 ,25.0"),
          "initial temperature (degrees C) \"60.0\" is followed by a blank: a comma follows its "
          "number at once at Ana.csv, line 14.\n"},
+        {"a row parted by tabs", "Ana.csv", swap("2,BILL,2,1,0,1", "2\tBILL\t2\t1\t0\t1"),
+         "region number \"2\\x09BILL\\x092\\x091\\x090\\x091\" is no integer: a tab between "
+         "values (the fields are separated by commas) at Ana.csv, line 5.\n"},
+        {"a row parted by blanks", "Prop.csv", swap("1,20.0,5.0e7", "1 20.0 5.0e7"),
+         "column index \"1 20.0 5.0e7\" is no integer: blanks between values (the fields are "
+         "separated by commas) at Prop.csv, line 5.\n"},
         // A spreadsheet pads every row to the widest.
         {"the empty fields of short rows", "Ana.csv",
          [](std::string s) {
