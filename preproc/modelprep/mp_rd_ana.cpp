@@ -197,6 +197,10 @@ void rd_region(mp_model& m, MpText& t)
                     .c_str());
     t.comma();
     r.name = t.text({"region name"});
+    const std::size_t first = r.name.find_first_not_of(" \t");
+    if (r.name.size() > mp_max_name && first != std::string::npos &&
+        r.name.find_last_not_of(" \t") + 1 - first <= mp_max_name)
+        t.fail_text("of more than 4 characters with its blanks: a name follows its comma at once");
     if (r.name.size() > mp_max_name)
         t.fail_field(r.name.starts_with('"') ? "in quotes, more than 4 characters (no field is "
                                                "quoted, and a name has at most 4)"

@@ -216,6 +216,12 @@ TEST(ModelprepTyped, WhatWasTypedIsNamed)
         {"a row parted by blanks", "Prop.csv", swap("1,20.0,5.0e7", "1 20.0 5.0e7"),
          "column index \"1 20.0 5.0e7\" is no integer: blanks between values (the fields are "
          "separated by commas) at Prop.csv, line 5.\n"},
+        {"a blank after the comma of a name", "Ana.csv", swap("2,BILL,2,1,0,1", "2, BILL,2,1,0,1"),
+         "region name \" BILL\" of more than 4 characters with its blanks: a name follows its "
+         "comma at once at Ana.csv, line 5.\n"},
+        {"blanks after the commas of a header", "Prop.csv", swap(",x\n", ", x\n"),
+         "last field of the material header \" x\" holds a blank: the header's fifth field is a "
+         "text without blanks at Prop.csv, line 2.\n"},
         // A spreadsheet pads every row to the widest.
         {"the empty fields of short rows", "Ana.csv",
          [](std::string s) {
