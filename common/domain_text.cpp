@@ -206,6 +206,10 @@ const char* t_number_text_cause(std::string_view raw, bool integer)
         return "a thousands separator (write the number without one)";
     if (decimal_comma(t))
         return "a decimal comma (the decimal mark is a point)";
+    if (const std::size_t n = decimal_prefix(t);
+        n > 0 && n < t.size() && t.find_first_not_of(',', n) == std::string_view::npos)
+        return "commas after the number, as a spreadsheet ends a short row (the fields are "
+               "separated by blanks)";
     if (values_by_blanks(t))
         return t.find('\t') != std::string_view::npos
                    ? "a tab between values (the fields are separated by commas)"

@@ -54,6 +54,8 @@ TEST(DomainText, TheCauseOfATextThatIsNoNumber)
         {"50 60", false, "blanks between values"},
         {"20 deg C", false, "a unit typed in the cell"},
         {"1.0e6 A/m2", false, "a unit typed in the cell"},
+        {"0,,", false, "commas after the number"},
+        {"12,", true, "commas after the number"},
         {"abc", false, ""},
         {"1.2.3", false, ""},
     };

@@ -92,6 +92,9 @@ inline void expect_causes(const CauseFixture& f)
          "is no number: no finite number (only decimal numbers are read)"},
         {"a semicolon after the number", false, "0.25;",
          "is no number: a semicolon, which separates no fields"},
+        {"a spreadsheet's empty columns", false, "0.25,,",
+         "is no number: commas after the number, as a spreadsheet ends a short row (the fields "
+         "are separated by blanks)"},
         {"a decimal where an integer is due", true, "2.5",
          "is no integer: a decimal number where an integer is due"},
         {"a unit after an integer", true, "10x",
