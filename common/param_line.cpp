@@ -212,6 +212,13 @@ int t_rd_param_line(char* line, int* is, int* ie, FILE* in, FILE* log)
             t_fatal_note_input(in, true);
             last_line = nullptr;
             std::fprintf(log, "      Error. EOF found in data line. \n");
+            // Text before the end: a whole last line typed without its line
+            // end reads the same as one cut short, so say which to mend.
+            for (int k = 0; k < n; ++k)
+                if (line[k] != ' ' && line[k] != '\t') {
+                    std::fputs(t_unended_line_hint, log);
+                    break;
+                }
             t_stop_at_line(line, log);
         }
         if (c == '\r') {

@@ -6,6 +6,7 @@
 
 #include "byte_order_mark.hpp"
 #include "fatal.hpp"
+#include "param_line.hpp"
 #include "pw_text_form.hpp"
 #include "visible_text.hpp"
 
@@ -133,6 +134,10 @@ int rd_line(FILE* fp, PbLine& ln, FILE* log)
         int c = std::fgetc(fp);
         if (c == EOF) {
             ln.at_eof = true;
+            if (ln.buf.find_first_not_of(" \t,\r") != std::string::npos) {
+                std::fputs("      Error. EOF found in data line. \n", log);
+                line_fail(ln, log, t_unended_line_hint);
+            }
             line_fail(ln, log, "      Error. EOF found in data line. \n");
         }
         if (c == '\n')
