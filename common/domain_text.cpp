@@ -252,6 +252,10 @@ const char* t_text_encoding(const unsigned char* p, std::size_t n)
         return "UTF-16 (a byte-order mark FE FF)";
     if (std::memchr(p, 0, n) != nullptr)
         return "UTF-16 or UTF-32 without a byte-order mark (NUL bytes)";
+    // A CR with text after it and no LF: lines ended by CR alone, which
+    // every reader would take for one long line.
+    if (n > 1 && std::memchr(p, '\n', n) == nullptr && std::memchr(p, '\r', n - 1) != nullptr)
+        return "text with lines ended by CR alone (as classic Mac OS saves it)";
     return nullptr;
 }
 

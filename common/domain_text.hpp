@@ -51,7 +51,8 @@ const char* t_number_text_cause(std::string_view text, bool integer);
 
 // The encoding of a text input's first bytes when it is none the readers
 // take (UTF-8, its mark allowed): "UTF-16 (a byte-order mark FF FE)",
-// "UTF-32 (...)", "UTF-16 without a byte-order mark (NUL bytes)", or
+// "UTF-32 (...)", "UTF-16 without a byte-order mark (NUL bytes)", lines
+// ended by CR alone (a CR with text after it and no LF in the bytes), or
 // nullptr for a text the readers take. head: the file's first n bytes
 // (64 or more where the file has them).
 const char* t_text_encoding(const unsigned char* head, std::size_t n);

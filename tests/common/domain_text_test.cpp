@@ -84,6 +84,10 @@ TEST(DomainText, AnEncodingTheReadersDoNotTake)
         {std::string("1\0,\0", 4), "UTF-16 or UTF-32 without a byte-order mark (NUL bytes)"},
         {"\xEF\xBB\xBF" "1,2\r\n", nullptr},
         {"1,2\n", nullptr},
+        {"1,2\r3,4\r", "text with lines ended by CR alone (as classic Mac OS saves it)"},
+        // A single line ended by CR alone, or a CR before the head's end.
+        {"1,2\r", nullptr},
+        {"1,2\r\n3\r4", nullptr},
     };
     for (const auto& r : rows) {
         const char* e = t_text_encoding(reinterpret_cast<const unsigned char*>(r.head.data()),

@@ -5,6 +5,7 @@
 // table a thermal run does not use; a mesh written in metres.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "mp_fixture.hpp"
@@ -242,6 +243,13 @@ TEST(ModelprepTyped, WhatWasTypedIsNamed)
          [](std::string s) { return wide(s, std::string("\xFF\xFE\0\0", 4), 4, false); },
          "Model.msh is saved as UTF-32 (a byte-order mark FF FE 00 00): save it as UTF-8 (a "
          "spreadsheet's \"CSV UTF-8\"; the byte-order mark is allowed).\n"},
+        {"Prop.csv with lines ended by CR alone", "Prop.csv",
+         [](std::string s) {
+             std::replace(s.begin(), s.end(), '\n', '\r');
+             return s;
+         },
+         "Prop.csv is saved as text with lines ended by CR alone (as classic Mac OS saves it): "
+         "save it as UTF-8 (a spreadsheet's \"CSV UTF-8\"; the byte-order mark is allowed).\n"},
         {"UTF-16 without its mark", "Ana.csv", [](std::string s) { return wide(s, "", 2, false); },
          "Ana.csv is saved as UTF-16 or UTF-32 without a byte-order mark (NUL bytes): save it as "
          "UTF-8 (a spreadsheet's \"CSV UTF-8\"; the byte-order mark is allowed).\n"},

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -165,6 +166,11 @@ inline void expect_causes(const CauseFixture& f)
          encoded(text, std::string("\xFF\xFE\0\0", 4), 4, false)},
         {"UTF-16 or UTF-32 without a byte-order mark (NUL bytes)",
          encoded(text, "", 2, false)},
+        {"text with lines ended by CR alone (as classic Mac OS saves it)", [&] {
+             std::string cr = text;
+             std::replace(cr.begin(), cr.end(), '\n', '\r');
+             return cr;
+         }()},
     };
     for (const auto& e : encodings) {
         SCOPED_TRACE(f.file + ": " + e.encoding);
