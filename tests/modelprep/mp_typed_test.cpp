@@ -354,3 +354,33 @@ TEST(ModelprepTyped, AMeshInMetresIsNoted)
 }
 
 } // namespace
+
+// Air marked thermal with the body: no region of flag 0 touches the thermal
+// model, so it has no boundary edge and keeps its heat whatever the
+// boundary line says (a body that should cool stays at its start).
+TEST(ModelprepTyped, AThermalModelThatNothingTouchesIsNoted)
+{
+    const std::string none =
+        "modelprep: Note. the thermal model has no boundary edge: no region of thermal flag 0 "
+        "touches it (the mesh's outer boundary exchanges no heat), so the emissivity 0.8 of "
+        "Ana.csv's boundary line takes no heat away; a region it gives its heat to has the "
+        "thermal flag 0.\n";
+    const struct {
+        const char* what;
+        std::string ana;
+        std::string note;
+    } cases[] = {
+        {"both regions thermal", replace(tiny_ana(), "1,COIL,1,2,1,0", "1,COIL,1,2,1,1"), none},
+        {"both thermal, no exchange asked",
+         replace(replace(tiny_ana(), "1,COIL,1,2,1,0", "1,COIL,1,2,1,1"), "0,0.8\n", "0,0\n"),
+         ""},
+        {"the billet alone thermal", tiny_ana(), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkFolder wf;
+        write_tiny(wf, c.ana);
+        EXPECT_EQ(run_modelprep(wf, {"0", "-1"}), 0);
+        EXPECT_EQ(wf.stderr_text(), c.note + empty_region_3);
+    }
+}
