@@ -27,7 +27,7 @@ void mp_rd_npresl(mp_model& m)
     FILE* fp = t_fopen_file(file, "rb");
     if (fp == nullptr && errno == ENOENT)
         mp_fail(nullptr,
-                "Can't open %s: step %d takes the temperatures the thermal run of step %d left "
+                "Can't open %s. Step %d takes the temperatures the thermal run of step %d left "
                 "(modelprep %d -1, inpsplit and timeloop), and none is here",
                 file, m.step, m.step - 1, m.step - 1);
     if (fp == nullptr)

@@ -53,7 +53,7 @@ TEST(ModelprepTemps, EachThermalNodeOnceInAnyOrder)
         {"without its end record", all_thermal(), in_order, 80,
          "Error. sc-npresl-struct.tmp ends before its end record (record 6)."},
         {"absent", all_thermal(), in_order, 0,
-         "Error. Can't open sc-npresl-struct.tmp: step 1 takes the temperatures the thermal run "
+         "Error. Can't open sc-npresl-struct.tmp. Step 1 takes the temperatures the thermal run "
          "of step 0 left (modelprep 0 -1, inpsplit and timeloop), and none is here.",
          true},
     };
