@@ -218,6 +218,25 @@ bool has_decimal_comma(std::string_view line)
     return false;
 }
 
+// Values parted by a tab, or by blanks with a further number among them
+// ("1 COIL 1 1", "50 60"), inside one field of a file whose fields are
+// parted by commas: a text with a unit ("50 Hz", "20 deg C") is not so.
+bool values_by_blanks(std::string_view t)
+{
+    if (t.find('\t') != std::string_view::npos)
+        return true;
+    std::size_t k = t.find(' ');
+    while (k != std::string_view::npos) {
+        const std::size_t at = t.find_first_not_of(' ', k);
+        if (at == std::string_view::npos)
+            return false;
+        k = t.find(' ', at);
+        if (whole_decimal(t.substr(at, k == std::string_view::npos ? k : k - at)))
+            return true;
+    }
+    return false;
+}
+
 // Text after a number that reads as a unit: a letter, or a sign that
 // units begin with (°, µ, %, ²).
 bool unit_after(std::string_view t)
@@ -298,6 +317,14 @@ std::string t_number_text_cause(std::string_view raw, bool integer)
         return "a thousands separator (write the number without one)";
     if (decimal_comma(t))
         return "a decimal comma (the decimal mark is a point)";
+    if (const std::size_t n = decimal_prefix(t);
+        n > 0 && n < t.size() && t.find_first_not_of(',', n) == std::string_view::npos)
+        return "commas after the number, as a spreadsheet ends a short row (the fields are "
+               "separated by blanks)";
+    if (values_by_blanks(t))
+        return t.find('\t') != std::string_view::npos
+                   ? "a tab between values (the fields are separated by commas)"
+                   : "blanks between values (the fields are separated by commas)";
     std::string_view body = t;
     if (body.front() == '+' || body.front() == '-')
         body.remove_prefix(1);
@@ -398,6 +425,10 @@ const char* t_text_encoding(const unsigned char* p, std::size_t n)
         return "UTF-16 (a byte-order mark FE FF)";
     if (std::memchr(p, 0, n) != nullptr)
         return "UTF-16 or UTF-32 without a byte-order mark (NUL bytes)";
+    // A CR with text after it and no LF: lines ended by CR alone, which
+    // every reader would take for one long line.
+    if (n > 1 && std::memchr(p, '\n', n) == nullptr && std::memchr(p, '\r', n - 1) != nullptr)
+        return "text with lines ended by CR alone (as classic Mac OS saves it)";
     return nullptr;
 }
 

@@ -59,6 +59,7 @@ const char* t_why_beyond_range(bool integer);
 std::string t_why_no_number(std::string_view text, bool integer);
 
 // The likely cause alone, "" when none is seen: a unit typed in the cell,
+// values parted by tabs or blanks in a comma file, commas after a number,
 // a decimal comma, a semicolon, quotes, a thousands separator (a point, a
 // comma, an apostrophe, a no-break space), a hexadecimal or non-finite
 // form, an exponent without digits, an empty field, what a terminal does
@@ -108,7 +109,8 @@ std::string t_comma_locale_advice(const char* file, bool semicolons);
 
 // The encoding of a text input's first bytes when it is none the readers
 // take (UTF-8, its mark allowed): "UTF-16 (a byte-order mark FF FE)",
-// "UTF-32 (...)", "UTF-16 without a byte-order mark (NUL bytes)", or
+// "UTF-32 (...)", "UTF-16 without a byte-order mark (NUL bytes)", lines
+// ended by CR alone (a CR with text after it and no LF in the bytes), or
 // nullptr for a text the readers take. head: the file's first n bytes
 // (64 or more where the file has them).
 const char* t_text_encoding(const unsigned char* head, std::size_t n);

@@ -144,18 +144,25 @@ std::string field_text(const char* line, const int* is, const int* ie, int ip,
     return text;
 }
 
+// The form no reader takes that the file's first bytes show, where the
+// stream can seek (nullptr: none, or no seek).
+const char* head_encoding(FILE* in)
+{
+    const long pos = std::ftell(in);
+    if (pos < 0 || std::fseek(in, 0, SEEK_SET) != 0)
+        return nullptr;
+    unsigned char head[64];
+    const std::size_t got = std::fread(head, 1, sizeof head, in);
+    std::fseek(in, pos, SEEK_SET);
+    return t_text_encoding(head, got);
+}
+
 // The encoding of the text input `in` whose line holds a NUL byte: from the
 // file's first bytes where the stream can seek, else from the line's.
 const char* encoding_of(FILE* in, const char* line, int n)
 {
-    const long pos = std::ftell(in);
-    if (pos >= 0 && std::fseek(in, 0, SEEK_SET) == 0) {
-        unsigned char head[64];
-        const std::size_t got = std::fread(head, 1, sizeof head, in);
-        std::fseek(in, pos, SEEK_SET);
-        if (const char* e = t_text_encoding(head, got))
-            return e;
-    }
+    if (const char* e = head_encoding(in))
+        return e;
     const char* e = t_text_encoding(reinterpret_cast<const unsigned char*>(line),
                                     static_cast<std::size_t>(n));
     if (e != nullptr)
@@ -166,10 +173,12 @@ const char* encoding_of(FILE* in, const char* line, int n)
 }
 
 // A text no reader takes: named with how to save it, no line echoed (its
-// bytes are not the characters typed).
-[[noreturn]] void stop_encoding(FILE* in, const char* line, int n, FILE* log)
+// bytes are not the characters typed). encoding: nullptr to find it.
+[[noreturn]] void stop_encoding(FILE* in, const char* line, int n, FILE* log,
+                                const char* encoding = nullptr)
 {
-    const char* encoding = encoding_of(in, line, n);
+    if (encoding == nullptr)
+        encoding = encoding_of(in, line, n);
     const t_input_place at = t_fatal_input_place(in, false);
     const std::string text =
         t_encoding_text(*at.file != '\0' ? at.file : "the input", encoding);
@@ -199,9 +208,18 @@ int t_rd_param_line(char* line, int* is, int* ie, FILE* in, FILE* log)
         if (c == EOF) {
             if (nul)
                 stop_encoding(in, line, n, log);
+            if (const char* e = head_encoding(in))
+                stop_encoding(in, line, n, log, e);
             t_fatal_note_input(in, true);
             last_line = nullptr;
             std::fprintf(log, "      Error. EOF found in data line. \n");
+            // Text before the end: a whole last line typed without its line
+            // end reads the same as one cut short, so say which to mend.
+            for (int k = 0; k < n; ++k)
+                if (line[k] != ' ' && line[k] != '\t') {
+                    std::fputs(t_unended_line_hint, log);
+                    break;
+                }
             t_stop_at_line(line, log);
         }
         if (c == '\r') {
@@ -222,6 +240,8 @@ int t_rd_param_line(char* line, int* is, int* ie, FILE* in, FILE* log)
         if (n + 1 == t_param_line_len) {
             if (nul)
                 stop_encoding(in, line, n + 1, log);
+            if (const char* e = head_encoding(in))
+                stop_encoding(in, line, n + 1, log, e);
             std::fprintf(log,
                          "      Error. no. of character a line over the limit(%d). \n",
                          t_param_line_len);

@@ -16,6 +16,12 @@
 #include "domain_text.hpp"
 
 inline constexpr int t_param_line_len = 101;   // buffer size, newline included
+
+// The log line after "EOF found in data line." when the file ends inside a
+// line that holds text: the line has no line end.
+inline constexpr const char* t_unended_line_hint =
+    "             the file ends inside the line, before its line end: a line without one is "
+    "taken for a line cut short (end a whole last line with a newline).\n";
 inline constexpr int t_param_max_fields = 10;
 inline constexpr int t_param_int_width = 9;
 inline constexpr int t_param_dbl_width = 17;

@@ -36,6 +36,12 @@ at_tfunc_table at_rd_tfunc_struct(const cntl& c, FILE* in, FILE* log);
 void at_tfunc_refer(int nop, double t, double& v, double& w, const std::vector<int>& notd,
                     const std::vector<std::vector<double>>& points, double eps_zero, FILE* log);
 
+// A Note (log and standard error) for each function of "at-tfunc-data.tmp"
+// whose points end before t_last or start after t_first, the run's first
+// and last step times, on an end segment that is not flat: its factor is
+// extended along that segment (a ramp ended early runs on below 0).
+void at_note_tfunc_span(const cntl& c, double t_first, double t_last, FILE* log);
+
 // The whole factor of property nop at t (table value times the closed form).
 double at_tfunc_value(const at_tfunc_table& f, int nop, double t, double eps_zero, FILE* log);
 

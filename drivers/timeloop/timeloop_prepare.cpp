@@ -75,9 +75,12 @@ tl_run tl_prepare(FILE* log)
 
     if (s.convert == 1)
         convert_texts(c, log);
-    if (c.maxtdat > 0)
+    if (c.maxtdat > 0) {
         t_run_text_step(c, "at_rd_tfunc_data", at_rd_tfunc_data, "at-tfunc-data.txt",
                         "at-tfunc-data.tmp", log);
+        if (s.nsteps > 0)
+            at_note_tfunc_span(c, s.t0 + c.delta_t, s.t0 + s.nsteps * c.delta_t, log);
+    }
     if (c.maxvlt > 0 && c.maxtdat > 0)
         t_run_text_step(c, "at_rd_vfunc_data", at_rd_vfunc_data, "at-vfunc-data.txt",
                         "at-vfunc-data.tmp", log);

@@ -108,13 +108,19 @@ void coil_refuse_decimal_comma(const ff_line& line, FILE* log)
 {
     const ff_spans sp = gettok(line);
     std::vector<std::pair<int, int>> spans = ff_span_pairs(sp);
+    const std::size_t fields = spans.size();
     if (spans.size() > 7)
         spans.resize(7);
-    const int k = pw_split_comma(ff_line_text(line), spans, false);
+    const int k = pw_split_comma(ff_line_text(line), spans);
     if (k < 0)
         return;
     const std::string whole = ff_field_text(line, sp, k + 1);
     const std::string frac = ff_field_text(line, sp, k + 2);
+    // "2,0" is 2 either way only as the line's last field; before another
+    // its 0 is read as the next field, and every field after it shifts.
+    if (static_cast<std::size_t>(k) + 2 == fields &&
+        frac.find_first_not_of('0') == std::string::npos)
+        return;
     const std::string echo = ff_line_text(line) + "\n";
     pw_stop_form(log, pw_form(field_name[k + 1], whole + "," + frac,
                               t_why_split_comma(whole, frac), file, 1),

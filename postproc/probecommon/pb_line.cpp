@@ -7,6 +7,7 @@
 #include "byte_order_mark.hpp"
 #include "domain_text.hpp"
 #include "fatal.hpp"
+#include "param_line.hpp"
 #include "pw_text_form.hpp"
 #include "visible_text.hpp"
 
@@ -134,6 +135,10 @@ int rd_line(FILE* fp, PbLine& ln, FILE* log)
         int c = std::fgetc(fp);
         if (c == EOF) {
             ln.at_eof = true;
+            if (ln.buf.find_first_not_of(" \t,\r") != std::string::npos) {
+                std::fputs("      Error. EOF found in data line. \n", log);
+                line_fail(ln, log, t_unended_line_hint);
+            }
             line_fail(ln, log, "      Error. EOF found in data line. \n");
         }
         if (c == '\n')
@@ -368,7 +373,24 @@ void pb_rd_records(FILE* fp, PbLine& ln, int limit, const char* what, FILE* log,
         rd_line(fp, ln, log);
         int no = get_param_int(ln, 1, -1, log, {number_name.c_str()});
         if (no == -1) {
-            passed_over(last, limit + 1);
+            // Records that end before the mesh's last needed one: a post
+            // file of a smaller model, or one whose last lines are lost.
+            for (int k = last + 1; needed && k <= limit; ++k)
+                if (needed(k)) {
+                    char reader[96];
+                    std::snprintf(reader, sizeof reader,
+                                  "   Error. in rd_pst ... no record of %s %d. \n", what, k);
+                    pb_stop_line(ln, reader,
+                                 "the " + noun + " records end at " + noun + " " +
+                                     std::to_string(last) + ", before " + noun + " " +
+                                     std::to_string(k) + " of the " + std::to_string(limit) +
+                                     " " + noun + "s of the mesh" +
+                                     (mesh != nullptr ? std::string(" ") + mesh : std::string()) +
+                                     ": the post file belongs to a smaller model, or its last "
+                                     "lines are lost, at " + ln.file + ", line " +
+                                     std::to_string(ln.number),
+                                 log);
+                }
             return;
         }
         // Records follow the mesh's order: a number that does not ascend, or

@@ -1,8 +1,11 @@
+#include <cstdio>
 #include <functional>
+#include <string>
 
 #include "pb_edge_rule.hpp"
 #include "pb_line.hpp"
 #include "pb_mesh.hpp"
+#include "pb_run.hpp"
 
 double pb_edge_test(const PbNode& a, const PbNode& b, double px, double py)
 {
@@ -68,6 +71,20 @@ int pb_search_where(const PbMesh& m, double px, double py,
 {
     const int found = search(m, px, py, false, log, accept);
     return found != 0 ? found : search(m, px, py, true, log, accept);
+}
+
+bool pb_note_point_unit(const PbMesh& m, const char* file, int no, double px, double py,
+                        FILE* log)
+{
+    const auto any = [](const PbElem&) { return true; };
+    if (pb_search_where(m, px / 1000, py / 1000, any, log) == 0)
+        return false;
+    char at[96];
+    std::snprintf(at, sizeof at, "(%g, %g)", px, py);
+    pb_note(log, "point " + std::to_string(no) + " " + at + " of " + file +
+                     " lies in the model once divided by 1000: " + file +
+                     " is in metres, so a point typed in millimetres lies outside");
+    return true;
 }
 
 bool pb_locate(const PbMesh& m, double px, double py, bool walk, int& cur, FILE* log)

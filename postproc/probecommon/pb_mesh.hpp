@@ -80,6 +80,11 @@ bool pb_locate(const PbMesh& m, double px, double py, bool walk, int& cur, FILE*
 // rounding too, and that accept admits; 0 when there is none.
 int pb_search_where(const PbMesh& m, double px, double py,
                     const std::function<bool(const PbElem&)>& accept, FILE* log);
+// For point no of the point file `file`, which lies in no element: a Note
+// (log and standard error) when P / 1000 lies in one, as a point typed in
+// millimetres does (the point file is in metres); true when noted.
+bool pb_note_point_unit(const PbMesh& m, const char* file, int no, double px, double py,
+                        FILE* log);
 
 // Interpolates ncol value columns at P in element noe: column c of node g is
 // vals[(g - 1) * stride + first + c].

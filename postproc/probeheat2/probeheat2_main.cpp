@@ -188,6 +188,7 @@ void probeheat2(char** argv, PbRun& run)
             pb_fail(log, "      Error. Can't allocate (resls).\n");
         int n = rd_pin(pin, argv[1], pts, steps, log);
         int cur = pb_first_elem(m);
+        bool unit_noted = false;
         // Only the first n places are visited: points must be numbered 1..n.
         for (int i = 0; i < n; ++i) {
             Point& p = pts[static_cast<std::size_t>(i)];
@@ -209,6 +210,7 @@ void probeheat2(char** argv, PbRun& run)
                                  "   Warning. point %d (%le, %le) lies in no element: its "
                                  "temperatures are written as -273.\n",
                                  p.number, p.x, p.y);
+                unit_noted = unit_noted || pb_note_point_unit(m, argv[1], p.number, p.x, p.y, log);
                 p.temp.assign(p.temp.size(), outside_temp);
                 continue;
             }

@@ -97,6 +97,7 @@ void probeval2(char** argv, PbRun& run)
         PbLine ln;
         ln.file = argv[1];
         int cur = pb_first_elem(m);
+        bool unit_noted = false;
         for (;;) {
             rd_line(pin, ln, log);
             pb_refuse_split_comma(ln, pb_point_fields, 3, log);
@@ -120,6 +121,8 @@ void probeval2(char** argv, PbRun& run)
                                  "   Warning. point %d (%le, %le) lies in no element: its "
                                  "values are written as 0.\n",
                                  no, x, y);
+                // Every point of such a file is off by the one factor.
+                unit_noted = unit_noted || pb_note_point_unit(m, argv[1], no, x, y, log);
             }
             // Finite inputs can still overflow in the averages and the fit.
             for (double v : {b[0], b[1], b[2], mag, pj, pot})

@@ -1,6 +1,7 @@
 #include "reswrite_road.hpp"
 
 #include <cmath>
+#include <filesystem>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -174,6 +175,11 @@ void write_element_values(FILE* out, long long elems)
 void rw_wr_pj_log()
 {
     const char* const file = "losscalc.log";
+    // Absent: the loss step of the road was not run here.
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec) && !ec)
+        fail("Can't open losscalc.log. Its line 30 holds the Joule total, which losscalc "
+             "writes: run losscalc first.");
     file_ptr in = open_or_exit(file, "r");
     std::string line;
     for (int k = 0; k < 30; ++k)

@@ -67,6 +67,15 @@ void compute_thermal(mp_model& m)
                         ed.b);
         m.edges.push_back({ed.a, ed.b, h});
     }
+    // Every region around the thermal model thermal too (air marked as
+    // part of it): nothing takes its heat away, whatever the boundary.
+    if (m.edges.empty() && m.ana.bvalue > 0.0)
+        mp_note(m,
+                "the thermal model has no boundary edge: no region of thermal flag 0 touches "
+                "it (the mesh's outer boundary exchanges no heat), so the %s %g of Ana.csv's "
+                "boundary line takes no heat away; a region it gives its heat to has the "
+                "thermal flag 0",
+                m.ana.bkind == 1 ? "heat-transfer coefficient" : "emissivity", m.ana.bvalue);
 }
 
 void compute_em(mp_model& m)

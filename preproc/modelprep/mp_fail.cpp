@@ -279,6 +279,16 @@ void MpText::fail_field(const MpField& f, const std::string& why, const char* th
     mp_fail_at_line(file, f.line, what.c_str(), after(then));
 }
 
+void MpText::fail_text(const std::string& why)
+{
+    fail_if_wide();
+    const MpField f = last();
+    std::string text = in.text_at(f.at, true);
+    if (!text.empty() && text.back() == '\r')
+        text.pop_back();
+    mp_fail_at_line(file, f.line, t_domain_text(f.name, text, why).c_str(), after(nullptr));
+}
+
 void MpText::fail_if_wide()
 {
     if (row_read_ == 0 || row_line_ != in.line())

@@ -130,6 +130,9 @@ public:
     [[noreturn]] void fail_field(const MpField& f, const std::string& why,
                                  const char* then = nullptr);
     [[noreturn]] void fail_field(const std::string& why) { fail_field(last(), why); }
+    // As fail_field for the text field just read, quoted with the blanks
+    // around it: they are part of a text field (" COIL" after ", ").
+    [[noreturn]] void fail_text(const std::string& why);
     // A note on a legal value that is likely a slip, in the same form and
     // what is taken: "<field> "<text>" <why> at <file>, line <line>: <then>".
     std::string note_text(const MpField& f, const std::string& why, const std::string& then);

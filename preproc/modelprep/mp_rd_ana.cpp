@@ -197,6 +197,10 @@ void rd_region(mp_model& m, MpText& t)
                     .c_str());
     t.comma();
     r.name = t.text({"region name"});
+    const std::size_t first = r.name.find_first_not_of(" \t");
+    if (r.name.size() > mp_max_name && first != std::string::npos &&
+        r.name.find_last_not_of(" \t") + 1 - first <= mp_max_name)
+        t.fail_text("of more than 4 characters with its blanks: a name follows its comma at once");
     if (r.name.size() > mp_max_name)
         t.fail_field(r.name.starts_with('"') ? "in quotes, more than 4 characters (no field is "
                                                "quoted, and a name has at most 4)"
@@ -392,11 +396,21 @@ void mp_rd_ana(mp_model& m)
         t.hint = "the title line is missing: line 1 of Ana.csv is the analysis title and line 2 "
                  "the model kind, but line 1 holds a model kind and line 2 a count";
 
+    // A model kind where the count is due: a line stands before the title.
+    t.cause_of = [](const std::string& row) {
+        const std::vector<std::string> f = mp_row_fields(row);
+        return !f.empty() && (upper(f[0]).starts_with("2DIM") || upper(f[0]).starts_with("AXIS"))
+                   ? "the line reads as the model kind where the region count is due: a line "
+                     "stands before the title (line 1 of Ana.csv is the analysis title and "
+                     "line 2 the model kind)"
+                   : std::string();
+    };
     t.row("region count line", 1);
     int nreg = t.i({"region count"});
     t.within(nreg, 0, mp_max_regions);
     const MpField count = t.last();
     t.end_row();
+    t.cause_of = nullptr;
     // A region line added or taken out without the count: the row that
     // fails is read in the other's place, and the line after it says so.
     auto counted = [&t, count](const char* more_or_fewer) {

@@ -316,7 +316,7 @@ void mp_rd_prop(mp_model& m)
         if (last.find_first_not_of(" \t") == std::string::npos)
             t.fail_field("is empty: the header's fifth field holds a text (not used)");
         if (last.find_first_of(" \t") != std::string::npos)
-            t.fail_field("holds a blank: the header's fifth field is a text without blanks");
+            t.fail_text("holds a blank: the header's fifth field is a text without blanks");
         t.end_row();
         t.cause_of = nullptr;
         last_number = number;

@@ -1,10 +1,12 @@
 // Temperatures of a step above 0, the step's time segment and the heat
 // sources of a thermal run.
+#include <cerrno>
 #include <cstdint>
 #include <vector>
 
 #include "model/node_cover.hpp"
 #include "model/pw_eresl_record.hpp"
+#include "log_lines.hpp"
 #include "mp_fail.hpp"
 #include "mp_steps.hpp"
 #include "resl_records.hpp"
@@ -21,7 +23,15 @@ void mp_rd_npresl(mp_model& m)
 
     // Records in any order, each thermal node once: the thermal run writes
     // its nodes by number. More records than thermal nodes hold a fault.
-    FILE* fp = mp_open_input(file, "rb");
+    // Absent: the thermal step before this one was not run in the folder.
+    FILE* fp = t_fopen_file(file, "rb");
+    if (fp == nullptr && errno == ENOENT)
+        mp_fail(nullptr,
+                "Can't open %s. Step %d takes the temperatures the thermal run of step %d left "
+                "(modelprep %d -1, inpsplit and timeloop), and none is here",
+                file, m.step, m.step - 1, m.step - 1);
+    if (fp == nullptr)
+        fp = mp_open_input(file, "rb");
     std::vector<sc_nresl> recs;
     for (;;) {
         sc_nresl rec;

@@ -364,6 +364,44 @@ TEST(CoilcalcRun, ParameterLineTyposRefusedTabsTaken)
     }
 }
 
+// A decimal comma in a line of blank-separated fields reads as two fields,
+// and every field after it shifts: "2,0" as the first field made the scale
+// 0 and the kind 1 a 0 (static). Only as the last field does "0,0" shift
+// nothing.
+TEST(CoilcalcRun, ADecimalCommaThatShiftsTheFieldsIsRefused)
+{
+    const struct {
+        const char* line;
+        const char* form;   // nullptr: the run takes it
+    } rows[] = {
+        {"2,0 1.0 0 1 50.0 0",
+         "field 1, current I (A) \"2,0\" is no number: a decimal comma (the decimal mark is a "
+         "point, 2.0; a comma separates fields, so this reads as 2 and 0)"},
+        {"2.0 1,5 0 1 50.0 0",
+         "field 2, scale s \"1,5\" is no number: a decimal comma (the decimal mark is a point, "
+         "1.5; a comma separates fields, so this reads as 1 and 5)"},
+        {"2.0 1.0 0 1 50,0 0",
+         "field 5, reactance factor \"50,0\" is no number: a decimal comma (the decimal mark is "
+         "a point, 50.0; a comma separates fields, so this reads as 50 and 0)"},
+        {"2.0 1.0 0 1 50.0 0,0", nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        WorkFolder wf;
+        coil_fix::write_all(wf, coil_fix::two_elements());
+        wf.write("fort.15", std::string(row.line) + "\n");
+        if (row.form == nullptr) {
+            EXPECT_EQ(wf.run("coilcalc"), 0) << wf.stderr_text();
+            EXPECT_EQ(fort17(wf).size(), 4u) << wf.read("fort.17");
+            continue;
+        }
+        EXPECT_EQ(wf.run("coilcalc"), 1);
+        EXPECT_EQ(wf.stderr_text(), std::string("coilcalc: Error. ") + row.form +
+                                        " at fort.15, line 1. (log coilcalc.log)\n");
+        EXPECT_EQ(wf.read("fort.17"), "");
+    }
+}
+
 TEST(CoilcalcRun, MissingParameterFileIsAnError)
 {
     WorkFolder wf;

@@ -72,6 +72,13 @@ TEST(DomainText, TheCauseOfATextThatIsNoNumber)
         {"1\x01", false, "a byte a terminal does not show (\\x01)"},
         {"1e3", false, ""},
         {"10mm", false, "a unit typed in the cell"},
+        {"1\tCOIL\t1", true, "a tab between values"},
+        {"1 COIL 1 1 1 1", true, "blanks between values"},
+        {"50 60", false, "blanks between values"},
+        {"20 deg C", false, "a unit typed in the cell"},
+        {"1.0e6 A/m2", false, "a unit typed in the cell"},
+        {"0,,", false, "commas after the number"},
+        {"12,", true, "commas after the number"},
         {"abc", false, ""},
         {"1.2.3", false, ""},
     };
@@ -100,6 +107,10 @@ TEST(DomainText, AnEncodingTheReadersDoNotTake)
         {std::string("1\0,\0", 4), "UTF-16 or UTF-32 without a byte-order mark (NUL bytes)"},
         {"\xEF\xBB\xBF" "1,2\r\n", nullptr},
         {"1,2\n", nullptr},
+        {"1,2\r3,4\r", "text with lines ended by CR alone (as classic Mac OS saves it)"},
+        // A single line ended by CR alone, or a CR before the head's end.
+        {"1,2\r", nullptr},
+        {"1,2\r\n3\r4", nullptr},
     };
     for (const auto& r : rows) {
         const char* e = t_text_encoding(reinterpret_cast<const unsigned char*>(r.head.data()),

@@ -112,8 +112,9 @@ TEST(ParamLine, MissingLastNewlineIsEof)
     ReadResult r = read_line("1 2");
     EXPECT_EQ(r.outcome.status, 1);
     // The buffer's blanks follow the characters read, without a newline.
-    EXPECT_EQ(r.outcome.log,
-              "      Error. EOF found in data line. \n" + echo("1 2" + std::string(98, ' ')));
+    EXPECT_EQ(r.outcome.log, "      Error. EOF found in data line. \n" +
+                                 std::string(t_unended_line_hint) +
+                                 echo("1 2" + std::string(98, ' ')));
 }
 
 TEST(ParamLine, CrLfIsALineEnd)

@@ -430,6 +430,10 @@ std::vector<DomainRow> rows()
          {"      Error. integer parameter over the limit. ip = 1 \n"}},
         {"probeval2", "no end line", "Model.pin", "1 0.0002 0.0002\n", 1,
          {"Error. EOF found in data line. at Model.pin, line 2."}},
+        {"probeval2", "an end line without its line end", "Model.pin", "1 0.0002 0.0002\n0", 1,
+         {"Error. EOF found in data line. the file ends inside the line, before its line end: a "
+          "line without one is taken for a line cut short (end a whole last line with a "
+          "newline). at Model.pin, line 2: 0"}},
         {"probeval2", "x 1e301", "Model.pin", "1 1e301 0.0002\n0\n", 1,
          {"Error. x (m) \"1e301\" above 1e+300 at Model.pin, line 1."}},
         {"probeval2", "x of 28 characters", "Model.pin",

@@ -109,6 +109,13 @@ TEST(ModelprepDomain, AValueOutsideItsDomainEndsTheRunAtItsLine)
          {{"Ana.csv", "Tiny heater\n2DIM planar model\n", "\xEF\xBB\xBF" "AXIS\n"}},
          "region count line \"1,COIL,1,2,1,0\" holds 6 fields where 1 is due (empty fields "
          "after the last are taken) at Ana.csv, line 3.\n" + no_title},
+        // A line before the title (a spreadsheet's header row): every line
+        // reads one too late.
+        {"a line before the title", {{"Ana.csv", "Tiny heater\n", "Heater runs,,,\nTiny heater\n"}},
+         "region count \"2DIM planar model\" is no integer: a unit typed in the cell (the number "
+         "alone is read) at Ana.csv, line 3.\nmodelprep: the line reads as the model kind where "
+         "the region count is due: a line stands before the title (line 1 of Ana.csv is the "
+         "analysis title and line 2 the model kind).\n"},
         // A region line added or taken out, the count left: the row that
         // fails is read in the other's place.
         {"a region line more than the count", {{"Ana.csv", "\n3\n1,COIL", "\n2\n1,COIL"}},

@@ -30,6 +30,7 @@ TEST(ModelprepTemps, EachThermalNodeOnceInAnyOrder)
         std::vector<std::pair<int, double>> recs;
         std::size_t cut = 0;     // bytes left of the file (0: whole)
         const char* error = "";  // in the line on standard error; "": the run goes through
+        bool absent = false;     // no file: the step before was not run here
     };
     const std::vector<std::pair<int, double>> shuffled = {
         {3, 200.0}, {5, 150.0}, {1, 20.0}, {4, 20.0}, {2, 100.0}};
@@ -51,6 +52,10 @@ TEST(ModelprepTemps, EachThermalNodeOnceInAnyOrder)
          "Error. sc-npresl-struct.tmp ends before its end record (record 3)."},
         {"without its end record", all_thermal(), in_order, 80,
          "Error. sc-npresl-struct.tmp ends before its end record (record 6)."},
+        {"absent", all_thermal(), in_order, 0,
+         "Error. Can't open sc-npresl-struct.tmp. Step 1 takes the temperatures the thermal run "
+         "of step 0 left (modelprep 0 -1, inpsplit and timeloop), and none is here.",
+         true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -59,7 +64,8 @@ TEST(ModelprepTemps, EachThermalNodeOnceInAnyOrder)
         std::string bytes = nresl_records(r.recs);
         if (r.cut > 0)
             bytes.resize(r.cut);
-        wf.write("sc-npresl-struct.tmp", bytes);
+        if (!r.absent)
+            wf.write("sc-npresl-struct.tmp", bytes);
         const int status = run_modelprep(wf, {"1", "-1"});
         const std::string err = wf.stderr_text();
         if (*r.error != '\0') {

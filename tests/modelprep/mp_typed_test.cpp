@@ -5,6 +5,7 @@
 // table a thermal run does not use; a mesh written in metres.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "mp_fixture.hpp"
@@ -210,6 +211,18 @@ TEST(ModelprepTyped, WhatWasTypedIsNamed)
         {"a blank before the comma", "Ana.csv", swap("60.000000,25.0", "60.0 ,25.0"),
          "initial temperature (degrees C) \"60.0\" is followed by a blank: a comma follows its "
          "number at once at Ana.csv, line 14.\n"},
+        {"a row parted by tabs", "Ana.csv", swap("2,BILL,2,1,0,1", "2\tBILL\t2\t1\t0\t1"),
+         "region number \"2\\x09BILL\\x092\\x091\\x090\\x091\" is no integer: a tab between "
+         "values (the fields are separated by commas) at Ana.csv, line 5.\n"},
+        {"a row parted by blanks", "Prop.csv", swap("1,20.0,5.0e7", "1 20.0 5.0e7"),
+         "column index \"1 20.0 5.0e7\" is no integer: blanks between values (the fields are "
+         "separated by commas) at Prop.csv, line 5.\n"},
+        {"a blank after the comma of a name", "Ana.csv", swap("2,BILL,2,1,0,1", "2, BILL,2,1,0,1"),
+         "region name \" BILL\" of more than 4 characters with its blanks: a name follows its "
+         "comma at once at Ana.csv, line 5.\n"},
+        {"blanks after the commas of a header", "Prop.csv", swap(",x\n", ", x\n"),
+         "last field of the material header \" x\" holds a blank: the header's fifth field is a "
+         "text without blanks at Prop.csv, line 2.\n"},
         // A spreadsheet pads every row to the widest.
         {"the empty fields of short rows", "Ana.csv",
          [](std::string s) {
@@ -230,6 +243,13 @@ TEST(ModelprepTyped, WhatWasTypedIsNamed)
          [](std::string s) { return wide(s, std::string("\xFF\xFE\0\0", 4), 4, false); },
          "Model.msh is saved as UTF-32 (a byte-order mark FF FE 00 00): save it as UTF-8 (a "
          "spreadsheet's \"CSV UTF-8\"; the byte-order mark is allowed).\n"},
+        {"Prop.csv with lines ended by CR alone", "Prop.csv",
+         [](std::string s) {
+             std::replace(s.begin(), s.end(), '\n', '\r');
+             return s;
+         },
+         "Prop.csv is saved as text with lines ended by CR alone (as classic Mac OS saves it): "
+         "save it as UTF-8 (a spreadsheet's \"CSV UTF-8\"; the byte-order mark is allowed).\n"},
         {"UTF-16 without its mark", "Ana.csv", [](std::string s) { return wide(s, "", 2, false); },
          "Ana.csv is saved as UTF-16 or UTF-32 without a byte-order mark (NUL bytes): save it as "
          "UTF-8 (a spreadsheet's \"CSV UTF-8\"; the byte-order mark is allowed).\n"},
@@ -334,3 +354,33 @@ TEST(ModelprepTyped, AMeshInMetresIsNoted)
 }
 
 } // namespace
+
+// Air marked thermal with the body: no region of flag 0 touches the thermal
+// model, so it has no boundary edge and keeps its heat whatever the
+// boundary line says (a body that should cool stays at its start).
+TEST(ModelprepTyped, AThermalModelThatNothingTouchesIsNoted)
+{
+    const std::string none =
+        "modelprep: Note. the thermal model has no boundary edge: no region of thermal flag 0 "
+        "touches it (the mesh's outer boundary exchanges no heat), so the emissivity 0.8 of "
+        "Ana.csv's boundary line takes no heat away; a region it gives its heat to has the "
+        "thermal flag 0.\n";
+    const struct {
+        const char* what;
+        std::string ana;
+        std::string note;
+    } cases[] = {
+        {"both regions thermal", replace(tiny_ana(), "1,COIL,1,2,1,0", "1,COIL,1,2,1,1"), none},
+        {"both thermal, no exchange asked",
+         replace(replace(tiny_ana(), "1,COIL,1,2,1,0", "1,COIL,1,2,1,1"), "0,0.8\n", "0,0\n"),
+         ""},
+        {"the billet alone thermal", tiny_ana(), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkFolder wf;
+        write_tiny(wf, c.ana);
+        EXPECT_EQ(run_modelprep(wf, {"0", "-1"}), 0);
+        EXPECT_EQ(wf.stderr_text(), c.note + empty_region_3);
+    }
+}

@@ -41,9 +41,12 @@ TEST(Terminal, ReaderErrorNamesFileAndLine)
              log},
         // The file ends where line 4 is due.
         {good, "inpsplit: Error. EOF found in data line. at t-cntl-data.txt, line 4." + log},
-        // A last line without its newline is the line the end cut.
-        {good + "1 1 1", "inpsplit: Error. EOF found in data line. at t-cntl-data.txt, line 4: "
-                         "1 1 1" + log},
+        // A last line without its newline is the line the end cut: the
+        // error says so, and how to end a whole one.
+        {good + "1 1 1", "inpsplit: Error. EOF found in data line. the file ends inside the "
+                         "line, before its line end: a line without one is taken for a line "
+                         "cut short (end a whole last line with a newline). at "
+                         "t-cntl-data.txt, line 4: 1 1 1" + log},
         // A line above 100 characters.
         {"2 1\n" + std::string(120, '1') + "\n",
          "inpsplit: Error. no. of character a line over the limit(101). at t-cntl-data.txt, "

@@ -101,7 +101,10 @@ TEST(ProbeInputChecks, PostFilesOutOfStepWithTheMesh)
         // A record left out would count as 0 in the fit or the averages.
         {"node 9 left out", &probeval2, in.msh,
          with_line(with_line(in.model, 19, nullptr), 18, nullptr),
-         "   Error. in rd_pst ... no record of node 9. \n", "at Model.pst, line 18: -1"},
+         "   Error. in rd_pst ... no record of node 9. \n",
+         "Error. the node records end at node 8, before node 9 of the 9 nodes of the mesh "
+         "Model.msh: the post file belongs to a smaller model, or its last lines are lost, at "
+         "Model.pst, line 18."},
         {"element 2 left out", &probeval2, in.msh,
          with_line(with_line(in.model, 25, nullptr), 24, nullptr),
          "   Error. in rd_pst ... no record of elem 2. \n", "at Model.pst, line 24: 3"},

@@ -22,6 +22,7 @@ namespace {
 struct Point {
     double x, y;        // metres
     bool inside;
+    bool millimetres = false;   // outside, but inside once divided by 1000
 };
 
 // Runs the tool on the mesh and points (two steps for the temperature
@@ -63,6 +64,16 @@ void check_run(const Tool& tool, const char* walk, const std::string& msh,
                       heat ? "-273" : "0");
         warnings += line;
         EXPECT_NE(log.find(line), std::string::npos) << what << ": " << line << log;
+        // The tools of the millimetre mesh say why, once a run.
+        if (pts[i].millimetres && tool.walk_switch && warnings.find("Note.") == std::string::npos) {
+            std::snprintf(line, sizeof line,
+                          "point %zu (%g, %g) of Model.pin lies in the model once divided by "
+                          "1000: Model.pin is in metres, so a point typed in millimetres lies "
+                          "outside\n",
+                          i + 1, pts[i].x, pts[i].y);
+            warnings += tool.program + std::string(": Note. ") + line;
+            EXPECT_NE(log.find(std::string("   Note. ") + line), std::string::npos) << what << log;
+        }
     }
     // Standard error holds the warnings alone, each once (not once a step).
     EXPECT_EQ(w.stderr_text(), warnings) << what;
@@ -117,7 +128,10 @@ TEST(ProbeOutsidePoint, PointsInMillimetresOnAModelInMetres)
     std::vector<MshElem> elems;
     selka_test::msh_grid(1, 3, 10.0, false, [](int, int) { return 1; }, nodes, elems);
     const std::string msh = selka_test::msh_text(nodes, elems);
-    const std::vector<Point> pts = {{0.005, 0.022, true}, {5, 22, false}, {0.002, 0.001, true}};
+    const std::vector<Point> pts = {{0.005, 0.022, true},
+                                     {5, 22, false, true},
+                                     {0.002, 0.001, true},
+                                     {3, 1, false, true}};
     EXPECT_DOUBLE_EQ(temperature(0.005, 0.022), 26.0);
     EXPECT_DOUBLE_EQ(potential(0.005, 0.022), 1.076);
     EXPECT_DOUBLE_EQ(temperature(0.002, 0.001), 12.5);

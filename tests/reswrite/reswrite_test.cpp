@@ -207,6 +207,15 @@ TEST(Reswrite, ErrorsEndWithStatusOneAfterTheTotal)
     Inputs().write(missing);
     std::filesystem::remove(missing.file("t-felm-vole.tmp"));
     EXPECT_EQ(missing.run("reswrite"), 1);
+    // The loss step skipped: the run names it.
+    WorkFolder skipped;
+    Inputs().write(skipped);
+    std::filesystem::remove(skipped.file("losscalc.log"));
+    EXPECT_EQ(skipped.run("reswrite"), 1);
+    EXPECT_EQ(skipped.stderr_text(), "reswrite: Error. Can't open losscalc.log. Its line 30 holds "
+                                     "the Joule total, which losscalc writes: run losscalc "
+                                     "first.\n");
+    EXPECT_FALSE(skipped.exists("losscalcPj.log"));
 }
 
 // The viewer takes the node values by number: a node twice, or one outside

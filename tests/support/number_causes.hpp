@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -92,6 +93,9 @@ inline void expect_causes(const CauseFixture& f)
          "is no number: no finite number (only decimal numbers are read)"},
         {"a semicolon after the number", false, "0.25;",
          "is no number: a semicolon, which separates no fields"},
+        {"a spreadsheet's empty columns", false, "0.25,,",
+         "is no number: commas after the number, as a spreadsheet ends a short row (the fields "
+         "are separated by blanks)"},
         {"a decimal where an integer is due", true, "2.5",
          "is no integer: a decimal number where an integer is due"},
         {"a unit after an integer", true, "10x",
@@ -162,6 +166,11 @@ inline void expect_causes(const CauseFixture& f)
          encoded(text, std::string("\xFF\xFE\0\0", 4), 4, false)},
         {"UTF-16 or UTF-32 without a byte-order mark (NUL bytes)",
          encoded(text, "", 2, false)},
+        {"text with lines ended by CR alone (as classic Mac OS saves it)", [&] {
+             std::string cr = text;
+             std::replace(cr.begin(), cr.end(), '\n', '\r');
+             return cr;
+         }()},
     };
     for (const auto& e : encodings) {
         SCOPED_TRACE(f.file + ": " + e.encoding);

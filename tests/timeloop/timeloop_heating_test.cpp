@@ -206,3 +206,49 @@ TEST(TimeloopHeating, RestartNumbersAndTimesTheSteps)
     EXPECT_FALSE(wf.exists("sc-nresl-struct-00001.tmp"));
     EXPECT_FALSE(wf.exists("sc-nresl-struct-00016.tmp"));
 }
+
+// A function whose points end before the run's last step (or start after
+// its first) extends its end segment: a ramp ended early runs on below 0,
+// so the run says where, and runs as before. Steps of 0.5 s, 1 to 10.
+TEST(TimeloopHeating, AFunctionThatDoesNotSpanTheRunIsNoted)
+{
+    const Model m = body();
+    Heat h = heating();
+    h.h0x = 2000.0;
+    const std::string extended = " segment, to ";
+    const struct {
+        const char* what;
+        const char* points;   // the point lines of property 1
+        std::string note;     // "" none
+    } rows[] = {
+        {"a ramp that ends at 4 s", "1 0 0 0\n2 4 1 0\n",
+         "Note. the time function of property 1 (at-tfunc-data.txt) ends at 4 s, before the "
+         "last step at 5 s: its factor is extended along its last" + extended +
+             "1.25 there; give it a point at that time, or a flat last segment, to hold its "
+             "value."},
+        {"a flat last segment", "1 0 0 0\n2 2 1 0\n3 4 1 0\n", ""},
+        {"points over the whole run", "1 0 0 0\n2 5 1 0\n", ""},
+        {"a ramp that starts at 1 s", "1 1 0 0\n2 6 1 0\n",
+         "Note. the time function of property 1 (at-tfunc-data.txt) starts at 1 s, after the "
+         "first step at 0.5 s: its factor is extended along its first" + extended +
+             "-0.1 there; give it a point at that time, or a flat first segment, to hold its "
+             "value."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        WorkFolder wf;
+        Programs p;
+        write_model(wf, m, h, 0.5);
+        wf.write("at-tfunc-data.txt", std::string("1 0 0 0\n") + row.points + "0 0 0 0\n0 0 0 0\n");
+        Steps s;
+        s.nsteps = 10;
+        s.maxtdat = 5;
+        write_steps(wf, s);
+        ASSERT_EQ(p.run(wf), 0) << wf.read("timeloop.log");
+        EXPECT_EQ(wf.stderr_text(), row.note.empty() ? "" : "timeloop: " + row.note + "\n");
+        if (!row.note.empty()) {
+            EXPECT_NE(wf.read("timeloop.log").find("\n  " + row.note + "\n"), std::string::npos);
+        }
+        EXPECT_TRUE(wf.exists("sc-nresl-struct-00010.tmp"));
+    }
+}
