@@ -4,6 +4,7 @@
 #include "cntl_read.hpp"
 #include "fatal.hpp"
 #include "log_lines.hpp"
+#include "made_from.hpp"
 #include "param_line.hpp"
 #include "written_files.hpp"
 
@@ -36,11 +37,13 @@ int rd_analysis_kind(const t_param_line& p, circ_prog prog, FILE* log)
 
 } // namespace
 
-FILE* circ_open_log(const char* log_name, const char* prog, const char* const* stale)
+FILE* circ_open_log(const char* log_name, const char* prog, const char* const* stale,
+                    const char* const* inputs)
 {
     t_remove_stale_list(stale);
     FILE* log = t_open_log(log_name);
     std::fprintf(log, "\n  KORU-SUITE and SELKA-SUITE  <%s> Mar.2005\n\n", prog);
+    t_records_begin(prog, log, inputs);
     return log;
 }
 

@@ -11,8 +11,12 @@
 // at any point leaves none of them), opens the log (replacing an earlier
 // one) and writes the banner
 // "\n  KORU-SUITE and SELKA-SUITE  <prog> Mar.2005\n\n". A log that cannot be
-// created is reported on standard output and ends the run.
-FILE* circ_open_log(const char* log_name, const char* prog, const char* const* stale);
+// created is reported on standard output and ends the run. Then takes the
+// inputs (nullptr-ended), whose records are checked before anything is
+// written: the results are recorded as made from them by prog, which the
+// library build shares (the solver that calls it starts it anew anyway).
+FILE* circ_open_log(const char* log_name, const char* prog, const char* const* stale,
+                    const char* const* inputs);
 
 // Writes "    === The end. ===" and closes the log; a log the disk did not
 // take is reported on standard error and ends the run.

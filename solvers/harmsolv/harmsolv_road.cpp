@@ -12,7 +12,7 @@
 int harmsolv_run(const t_circuit_entries* entries)
 {
     cntl c;
-    FILE* log = t_frame_open(t_harmsolv_build, c);
+    FILE* log = t_frame_open(t_harmsolv_build, c, entries != nullptr);
 
     if (c.iswtxt == 1) {
         t_road_rd_model_data(c, log);

@@ -11,9 +11,8 @@
 
 int transolv_run(bool library_build)
 {
-    (void)library_build;
     cntl c;
-    FILE* log = t_frame_open(t_transolv_build, c);
+    FILE* log = t_frame_open(t_transolv_build, c, library_build);
 
     if (c.iswtxt == 1) {
         t_road_rd_model_data(c, log);
