@@ -7,6 +7,7 @@
 #include "cntl_read.hpp"
 #include "fatal.hpp"
 #include "log_lines.hpp"
+#include "made_from.hpp"
 #include "model/lcs_read.hpp"
 #include "model/lcs_record.hpp"
 #include "pw_banner.hpp"
@@ -76,6 +77,35 @@ void remove_stale_outputs(const pw_cntl& pc)
         for (const char* name : power_results)
             t_remove_stale(name);
     power_results_pending = false;
+}
+
+// The files of earlier steps that line 1 of the control file has this run
+// read: taken before anything is written, so that one made from inputs that
+// changed since ends the run with nothing written.
+void take_inputs(const pw_cntl& pc)
+{
+    const bool powers = pc.mode == 0 || pc.mode == 2;
+    const bool totals = pc.mode == 1 || pc.mode == 2;
+    const pw_kind_files names = pw_kind_file_names(pc.kind);
+    if (powers) {
+        const char* const texts[] = {"t-lcs-data.txt", "pw-propev-data.txt", nullptr};
+        const char* const converted[] = {"t-lcs-struct.tmp", "pw-propev-struct.tmp", nullptr};
+        t_take_inputs(pc.iswtxt == 1 ? texts : converted);
+        const char* const fields[] = {names.felm, names.eresl, "t-felm-cntr.tmp", nullptr};
+        t_take_inputs(fields);
+        if (pc.isw_prev == 1 && names.epresl != nullptr)
+            t_take_input(names.epresl);
+        if (pc.isw_e0vect == 1)
+            t_take_input("pw-e0vect-struct.tmp");
+    }
+    if (totals) {
+        t_take_input(pc.iswtxt == 1 ? "pw-setsum-data.txt" : "pw-setsum-data.tmp");
+        const char* const fields[] = {names.felm, "t-felm-vole.tmp", "t-felm-cntr.tmp", nullptr};
+        t_take_inputs(fields);
+        // Written by this run when it computes the powers too.
+        if (!powers)
+            t_take_input("pw-eresl-struct.tmp");
+    }
 }
 
 } // namespace
@@ -158,12 +188,20 @@ int losscalc_run()
     hold_power_results();
     FILE* log = t_open_log("losscalc.log");
     pw_wr_banner(log);
+    // reswrite's loss total and post file are made from this run's
+    // results: a run that fails takes them along, while they are its.
+    t_records_begin("losscalc", log, nullptr);
+    static const char* const made_from_powers[] = {"losscalcPj.log", "Model_post.pst", nullptr};
+    t_remove_own_outputs_on_failure("reswrite", made_from_powers);
+    static const char* const control[] = {"pw-cntl-data.txt", "t-dimension-data.txt", nullptr};
+    t_take_inputs(control);
 
     pw_cntl pc;
     t_log_now_reading(log, "pw-cntl-data.txt");
     FILE* in = pw_open_text("pw-cntl-data.txt", log);
     pw_rd_cntl_data(pc, in, log, remove_stale_outputs);
     std::fclose(in);
+    take_inputs(pc);
 
     cntl dim;
     if (FILE* probe = std::fopen("t-dimension-data.txt", "r"))
@@ -202,5 +240,7 @@ int losscalc_run()
 
     std::fputs("    === The end. ===\n", log);
     t_close_log(log);
+    // reswrite reads the Joule total of the log.
+    t_record_result("losscalc.log");
     return t_run_status();
 }
