@@ -16,23 +16,19 @@ constexpr std::uint64_t p4 = 0x85EBCA77C2B2AE63ULL;
 constexpr std::uint64_t p5 = 0x27D4EB2F165667C5ULL;
 
 // The hash is defined on little-endian words.
-std::uint64_t read64(const unsigned char* p)
+template <class T> T read_le(const unsigned char* p)
 {
-    std::uint64_t v;
-    std::memcpy(&v, p, 8);
-    if constexpr (std::endian::native == std::endian::big)
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    if constexpr (std::endian::native == std::endian::big && sizeof v == 8)
         v = __builtin_bswap64(v);
-    return v;
-}
-
-std::uint32_t read32(const unsigned char* p)
-{
-    std::uint32_t v;
-    std::memcpy(&v, p, 4);
-    if constexpr (std::endian::native == std::endian::big)
+    else if constexpr (std::endian::native == std::endian::big)
         v = __builtin_bswap32(v);
     return v;
 }
+
+std::uint64_t read64(const unsigned char* p) { return read_le<std::uint64_t>(p); }
+std::uint32_t read32(const unsigned char* p) { return read_le<std::uint32_t>(p); }
 
 std::uint64_t round(std::uint64_t acc, std::uint64_t input)
 {
