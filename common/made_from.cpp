@@ -1,18 +1,442 @@
+// The record of what each written file was made from: made-from.txt of the
+// case folder, read when it changed and rewritten whole at each change.
 #include "made_from.hpp"
 
-t_xxh64_stream::t_xxh64_stream(std::uint64_t seed) : v_{}, seed_(seed), buf_{} {}
-void t_xxh64_stream::update(const void*, std::size_t n) { total_ += n; }
-std::uint64_t t_xxh64_stream::digest() const { return 0; }
-std::uint64_t t_xxh64(const void*, std::size_t, std::uint64_t) { return 0; }
-bool t_identify_file(const char*, t_file_identity&) { return false; }
-void t_records_begin(const char*, FILE*, const char* const*) {}
-void t_take_input(const char*) {}
-void t_take_inputs(const char* const*) {}
-void t_records_take_as_is(const char* const*) {}
-void t_record_result(const char*) {}
-void t_record_copy(const char*, const char*) {}
-std::string t_record_writer(const char*) { return {}; }
-bool t_is_own_output(const char*, const char*) { return false; }
-void t_remove_own_outputs(const char*, const char* const*) {}
-void t_remove_own_outputs_on_failure(const char*, const char* const*) {}
-void t_records_reset() {}
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "fatal.hpp"
+#include "log_lines.hpp"
+#include "made_from_record.hpp"
+#include "written_files.hpp"
+
+namespace {
+
+// ---------------------------------------------------------------- identity
+
+// What says that a file is the one hashed before in this process: a file
+// rewritten since has another change time (or inode, size).
+struct stat_key {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    long long mtime_ns = 0;
+    long long ctime_ns = 0;
+    friend bool operator==(const stat_key&, const stat_key&) = default;
+};
+
+stat_key key_of(const struct stat& st)
+{
+    return {st.st_dev, st.st_ino, st.st_size,
+            st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
+            st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec};
+}
+
+struct known_identity {
+    stat_key key;
+    t_file_identity id;
+};
+
+std::map<std::string, known_identity>& identities()
+{
+    static std::map<std::string, known_identity> known;
+    return known;
+}
+
+bool hash_open_file(int fd, t_file_identity& id)
+{
+    static std::vector<unsigned char> buf(std::size_t{1} << 20);
+    t_xxh64_stream h;
+    std::uint64_t size = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, buf.data(), buf.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        h.update(buf.data(), static_cast<std::size_t>(n));
+        size += static_cast<std::uint64_t>(n);
+    }
+    id = {size, h.digest()};
+    return true;
+}
+
+// ---------------------------------------------------------------- names
+
+// The name a file of the current folder is recorded by ("" for a file of
+// another folder, or a name the record cannot hold).
+std::string folder_name(const char* name)
+{
+    if (name == nullptr || *name == '\0')
+        return {};
+    std::string_view n(name);
+    if (n.find('\n') != std::string_view::npos || n.find('\r') != std::string_view::npos)
+        return {};
+    while (n.starts_with("./"))
+        n.remove_prefix(2);
+    const std::size_t slash = n.rfind('/');
+    if (slash == std::string_view::npos)
+        return n == "." || n == ".." ? std::string() : std::string(n);
+    const std::string dir(n.substr(0, slash == 0 ? 1 : slash));
+    struct stat here {};
+    struct stat there {};
+    if (::stat(".", &here) != 0 || ::stat(dir.c_str(), &there) != 0 ||
+        here.st_dev != there.st_dev || here.st_ino != there.st_ino)
+        return {};
+    return folder_name(std::string(n.substr(slash + 1)).c_str());
+}
+
+// ---------------------------------------------------------------- the run
+
+struct run_state {
+    std::string program;   // "" until t_records_begin
+    FILE* log = nullptr;
+    std::map<std::string, t_file_identity> sources;   // inputs taken so far
+    std::vector<std::string> as_is;
+    t_made_from_record record;
+    bool record_loaded = false;
+    stat_key record_key;   // of made-from.txt when loaded or written
+    bool record_present = false;
+};
+
+run_state& run()
+{
+    static run_state state;
+    return state;
+}
+
+bool taken_as_is(const std::string& name)
+{
+    const auto& as_is = run().as_is;
+    return std::find(as_is.begin(), as_is.end(), name) != as_is.end();
+}
+
+void add_as_is(std::string_view name)
+{
+    const std::string n = folder_name(std::string(name).c_str());
+    if (!n.empty() && !taken_as_is(n))
+        run().as_is.push_back(n);
+}
+
+void note(const std::string& line)
+{
+    FILE* log = run().log;
+    if (log != nullptr) {
+        std::fputs(line.c_str(), log);
+        std::fflush(log);
+    }
+    std::fputs(line.c_str(), stderr);
+}
+
+// The record as the folder holds it now, read again when it changed.
+t_made_from_record& record()
+{
+    run_state& r = run();
+    struct stat st {};
+    const bool present = ::stat(t_made_from_name, &st) == 0;
+    if (r.record_loaded && present == r.record_present && (!present || key_of(st) == r.record_key))
+        return r.record;
+    r.record = {};
+    r.record_loaded = true;
+    r.record_present = present;
+    if (!present)
+        return r.record;
+    r.record_key = key_of(st);
+    std::string text;
+    FILE* fp = t_fopen_file(t_made_from_name, "rb");
+    if (fp != nullptr) {
+        char buf[65536];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, fp)) > 0)
+            text.append(buf, n);
+        std::fclose(fp);
+    }
+    for (const std::string& line : t_parse_made_from(text, r.record))
+        note(line);
+    return r.record;
+}
+
+// Writes the record whole under a temporary name and renames it into place.
+void write_record()
+{
+    run_state& r = run();
+    // Blocks of files that are gone hold nothing a reader could use.
+    for (auto it = r.record.blocks.begin(); it != r.record.blocks.end();) {
+        struct stat st {};
+        if (::stat(it->first.c_str(), &st) != 0)
+            it = r.record.blocks.erase(it);
+        else
+            ++it;
+    }
+    const std::string text = t_format_made_from(r.record);
+    const std::string temp = std::string(t_made_from_name) + ".new";
+    // A new file, never one written through a link left under the name.
+    ::unlink(temp.c_str());
+    int fd;
+    do
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        t_fail_cant_create(r.log, temp.c_str(), errno);
+    const char* p = text.data();
+    std::size_t left = text.size();
+    bool ok = true;
+    while (left > 0 && ok) {
+        const ssize_t w = ::write(fd, p, left);
+        if (w < 0 && errno == EINTR)
+            continue;
+        ok = w > 0;
+        if (ok) {
+            p += w;
+            left -= static_cast<std::size_t>(w);
+        }
+    }
+    if (::close(fd) != 0)
+        ok = false;
+    if (!ok || ::rename(temp.c_str(), t_made_from_name) != 0) {
+        ::unlink(temp.c_str());
+        t_fail(r.log, "      Error. in %s(w).\n", t_made_from_name);
+    }
+    struct stat st {};
+    r.record_present = ::stat(t_made_from_name, &st) == 0;
+    r.record_key = key_of(st);
+}
+
+// The block of name when it matches the file now, else nullptr.
+const t_made_from_block* matching_block(const std::string& name, const t_file_identity& id)
+{
+    const auto& blocks = record().blocks;
+    const auto it = blocks.find(name);
+    if (it == blocks.end() || !(it->second.own == id))
+        return nullptr;
+    return &it->second;
+}
+
+void check_block(const std::string& name, const t_made_from_block& block)
+{
+    for (const t_made_from_source& s : block.sources) {
+        if (s.name == name || taken_as_is(s.name))
+            continue;
+        t_file_identity now;
+        if (!t_identify_file(s.name.c_str(), now)) {
+            note("  Note. " + name + " was made by " + block.writer + " from " + s.name +
+                 ", which is gone: " + name + " is taken as it is.\n");
+            continue;
+        }
+        if (!(now == s.id))
+            t_fail(run().log,
+                   "  Error. %s was made by %s from another %s: run %s again, then the steps "
+                   "after it.\n",
+                   name.c_str(), block.writer.c_str(), s.name.c_str(), block.writer.c_str());
+    }
+}
+
+// The names of a fatal end's removals, with the file each stood for. Made
+// in place and never destroyed: the hook runs after the statics are gone,
+// and in a signal handler.
+struct doomed_file {
+    std::string name;
+    dev_t dev;
+    ino_t ino;
+};
+
+std::vector<doomed_file>& doomed()
+{
+    alignas(std::vector<doomed_file>) static unsigned char place[sizeof(std::vector<doomed_file>)];
+    static std::vector<doomed_file>& files = *new (place) std::vector<doomed_file>;
+    return files;
+}
+
+void remove_doomed()
+{
+    for (const doomed_file& d : doomed()) {
+        struct stat st {};
+        if (::lstat(d.name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == d.dev &&
+            st.st_ino == d.ino)
+            ::unlink(d.name.c_str());
+    }
+}
+
+} // namespace
+
+bool t_identify_file(const char* name, t_file_identity& id)
+{
+    int fd;
+    do
+        fd = ::open(name, O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok) {
+        const stat_key key = key_of(st);
+        auto& known = identities();
+        const auto it = known.find(name);
+        if (it != known.end() && it->second.key == key) {
+            id = it->second.id;
+        } else {
+            ok = hash_open_file(fd, id);
+            if (ok)
+                known[name] = {key, id};
+        }
+    }
+    ::close(fd);
+    return ok;
+}
+
+void t_records_begin(const char* program, FILE* log, const char* const* inputs)
+{
+    run_state& r = run();
+    r.program = program;
+    r.log = log;
+    if (const char* as_is = std::getenv(t_as_is_variable)) {
+        std::string_view rest(as_is);
+        while (!rest.empty()) {
+            const std::size_t end = std::min(rest.find('\n'), rest.size());
+            add_as_is(rest.substr(0, end));
+            rest.remove_prefix(std::min(end + 1, rest.size()));
+        }
+    }
+    if (inputs != nullptr)
+        t_take_inputs(inputs);
+}
+
+void t_take_input(const char* name)
+{
+    run_state& r = run();
+    const std::string n = folder_name(name);
+    if (r.program.empty() || n.empty() || n == t_made_from_name)
+        return;
+    t_file_identity id;
+    if (!t_identify_file(n.c_str(), id)) {
+        r.sources.erase(n);
+        return;
+    }
+    r.sources[n] = id;
+    if (taken_as_is(n))
+        return;
+    if (const t_made_from_block* block = matching_block(n, id))
+        check_block(n, *block);
+}
+
+void t_take_inputs(const char* const* names)
+{
+    for (; *names != nullptr; ++names)
+        t_take_input(*names);
+}
+
+void t_records_take_as_is(const char* const* names)
+{
+    for (; *names != nullptr; ++names)
+        add_as_is(*names);
+    std::string joined;
+    for (const std::string& n : run().as_is)
+        joined += (joined.empty() ? "" : "\n") + n;
+    ::setenv(t_as_is_variable, joined.c_str(), 1);
+}
+
+void t_record_result(const char* name)
+{
+    run_state& r = run();
+    const std::string n = folder_name(name);
+    if (r.program.empty() || n.empty() || n == t_made_from_name)
+        return;
+    t_made_from_record& rec = record();
+    t_made_from_block block;
+    if (!t_identify_file(n.c_str(), block.own)) {
+        if (rec.blocks.erase(n) > 0)
+            write_record();
+        return;
+    }
+    block.writer = r.program;
+    for (const auto& [source, id] : r.sources)
+        if (source != n)
+            block.sources.push_back({source, id});
+    rec.blocks[n] = std::move(block);
+    write_record();
+}
+
+void t_record_copy(const char* from, const char* to)
+{
+    run_state& r = run();
+    const std::string f = folder_name(from);
+    const std::string t = folder_name(to);
+    if (r.program.empty() || t.empty() || t == t_made_from_name)
+        return;
+    t_made_from_record& rec = record();
+    t_file_identity id;
+    const auto it = f.empty() ? rec.blocks.end() : rec.blocks.find(f);
+    if (t_identify_file(t.c_str(), id) && it != rec.blocks.end() && it->second.own == id)
+        rec.blocks[t] = t_made_from_block(it->second);
+    else if (rec.blocks.erase(t) == 0)
+        return;
+    write_record();
+}
+
+std::string t_record_writer(const char* name)
+{
+    const std::string n = folder_name(name);
+    t_file_identity id;
+    if (n.empty() || !t_identify_file(n.c_str(), id))
+        return {};
+    const t_made_from_block* block = matching_block(n, id);
+    return block != nullptr ? block->writer : std::string();
+}
+
+bool t_is_own_output(const char* name, const char* program)
+{
+    const std::string writer = t_record_writer(name);
+    return !writer.empty() && writer == program;
+}
+
+void t_remove_own_outputs(const char* program, const char* const* names)
+{
+    bool removed = false;
+    for (; *names != nullptr; ++names) {
+        if (!t_is_own_output(*names, program))
+            continue;
+        t_remove_stale(*names);
+        record().blocks.erase(folder_name(*names));
+        removed = true;
+    }
+    if (removed)
+        write_record();
+}
+
+void t_remove_own_outputs_on_failure(const char* program, const char* const* names)
+{
+    for (; *names != nullptr; ++names) {
+        struct stat st {};
+        if (!t_is_own_output(*names, program) || ::stat(*names, &st) != 0)
+            continue;
+        t_fatal_on_exit(remove_doomed);
+        const t_fatal_list_change change;
+        doomed().push_back({*names, st.st_dev, st.st_ino});
+    }
+}
+
+void t_records_reset()
+{
+    run_state& r = run();
+    r.program.clear();
+    r.log = nullptr;
+    r.sources.clear();
+    r.as_is.clear();
+    r.record = {};
+    r.record_loaded = false;
+    identities().clear();
+}
