@@ -43,6 +43,7 @@ FILE* circ_open_log(const char* log_name, const char* prog, const char* const* s
     t_remove_stale_list(stale);
     FILE* log = t_open_log(log_name);
     std::fprintf(log, "\n  KORU-SUITE and SELKA-SUITE  <%s> Mar.2005\n\n", prog);
+    t_records_reset();
     t_records_begin(prog, log, inputs);
     return log;
 }

@@ -25,6 +25,7 @@ void run_conversion(const char* func, const char* in_name, const char* out_name,
                     Step step)
 {
     t_log_func(log, func);
+    t_take_input(in_name);
     FILE* in = pw_open_text(in_name, log);
     FILE* out = t_open_result(out_name, "wb", log);
     step(in, out);
@@ -57,6 +58,36 @@ void hold_power_results()
     }
 }
 
+// The files of earlier steps that the control file has this run read,
+// taken (their records checked) once line 1 is read, before anything is
+// written or removed: the solver's results are made from the
+// "t-lcs-struct.tmp" that a conversion of this run replaces.
+void take_inputs(const pw_cntl& pc)
+{
+    const bool powers = pc.mode == 0 || pc.mode == 2;
+    const bool totals = pc.mode == 1 || pc.mode == 2;
+    const pw_kind_files names = pw_kind_file_names(pc.kind);
+    if (powers) {
+        const char* const texts[] = {"t-lcs-data.txt", "pw-propev-data.txt", nullptr};
+        const char* const converted[] = {"t-lcs-struct.tmp", "pw-propev-struct.tmp", nullptr};
+        t_take_inputs(pc.iswtxt == 1 ? texts : converted);
+        const char* const fields[] = {names.felm, names.eresl, "t-felm-cntr.tmp", nullptr};
+        t_take_inputs(fields);
+        if (pc.isw_e0vect == 1)
+            t_take_input("pw-e0vect-struct.tmp");
+        if (pc.isw_prev == 1 && names.epresl != nullptr)
+            t_take_input(names.epresl);
+    }
+    if (totals) {
+        t_take_input(pc.iswtxt == 1 ? "pw-setsum-data.txt" : "pw-setsum-data.tmp");
+        const char* const fields[] = {names.felm, "t-felm-vole.tmp", "t-felm-cntr.tmp", nullptr};
+        t_take_inputs(fields);
+        // Written by this run when it computes the powers too.
+        if (!powers)
+            t_take_input("pw-eresl-struct.tmp");
+    }
+}
+
 // The files this run writes, none of which it has read yet, known from
 // line 1 of the control file: removed before the rest of it (and any other
 // input) is read, so that a failed run leaves none of an earlier run's. A
@@ -65,6 +96,7 @@ void hold_power_results()
 // results and keeps them.
 void remove_stale_outputs(const pw_cntl& pc)
 {
+    take_inputs(pc);
     const bool powers = pc.mode == 0 || pc.mode == 2;
     const bool totals = pc.mode == 1 || pc.mode == 2;
     if (pc.iswtxt == 1 && powers) {
@@ -77,35 +109,6 @@ void remove_stale_outputs(const pw_cntl& pc)
         for (const char* name : power_results)
             t_remove_stale(name);
     power_results_pending = false;
-}
-
-// The files of earlier steps that line 1 of the control file has this run
-// read: taken before anything is written, so that one made from inputs that
-// changed since ends the run with nothing written.
-void take_inputs(const pw_cntl& pc)
-{
-    const bool powers = pc.mode == 0 || pc.mode == 2;
-    const bool totals = pc.mode == 1 || pc.mode == 2;
-    const pw_kind_files names = pw_kind_file_names(pc.kind);
-    if (powers) {
-        const char* const texts[] = {"t-lcs-data.txt", "pw-propev-data.txt", nullptr};
-        const char* const converted[] = {"t-lcs-struct.tmp", "pw-propev-struct.tmp", nullptr};
-        t_take_inputs(pc.iswtxt == 1 ? texts : converted);
-        const char* const fields[] = {names.felm, names.eresl, "t-felm-cntr.tmp", nullptr};
-        t_take_inputs(fields);
-        if (pc.isw_prev == 1 && names.epresl != nullptr)
-            t_take_input(names.epresl);
-        if (pc.isw_e0vect == 1)
-            t_take_input("pw-e0vect-struct.tmp");
-    }
-    if (totals) {
-        t_take_input(pc.iswtxt == 1 ? "pw-setsum-data.txt" : "pw-setsum-data.tmp");
-        const char* const fields[] = {names.felm, "t-felm-vole.tmp", "t-felm-cntr.tmp", nullptr};
-        t_take_inputs(fields);
-        // Written by this run when it computes the powers too.
-        if (!powers)
-            t_take_input("pw-eresl-struct.tmp");
-    }
 }
 
 } // namespace
@@ -189,8 +192,10 @@ int losscalc_run()
     FILE* log = t_open_log("losscalc.log");
     pw_wr_banner(log);
     // reswrite's loss total and post file are made from this run's
-    // results: a run that fails takes them along, while they are its.
-    t_records_begin("losscalc", log, nullptr);
+    // results: a run that fails takes them along, while they are its. The
+    // records' notes and refusal go to standard error alone: the log's line
+    // 30 is the Joule total reswrite reads.
+    t_records_begin("losscalc", nullptr, nullptr);
     static const char* const made_from_powers[] = {"losscalcPj.log", "Model_post.pst", nullptr};
     t_remove_own_outputs_on_failure("reswrite", made_from_powers);
     static const char* const control[] = {"pw-cntl-data.txt", "t-dimension-data.txt", nullptr};
@@ -201,7 +206,6 @@ int losscalc_run()
     FILE* in = pw_open_text("pw-cntl-data.txt", log);
     pw_rd_cntl_data(pc, in, log, remove_stale_outputs);
     std::fclose(in);
-    take_inputs(pc);
 
     cntl dim;
     if (FILE* probe = std::fopen("t-dimension-data.txt", "r"))
@@ -216,6 +220,11 @@ int losscalc_run()
     const bool powers = pc.mode == 0 || pc.mode == 2;
     const bool totals = pc.mode == 1 || pc.mode == 2;
     if (pc.iswtxt == 1) {
+        // A converted file is made from the control and its text alone: the
+        // field results checked above are no source of it (the solver
+        // removes them as it starts, and reads the file again).
+        t_records_reset();
+        t_records_begin("losscalc", nullptr, control);
         if (powers)
             run_conversion("t_rd_lcs_data", "t-lcs-data.txt", "t-lcs-struct.tmp", log,
                            [&](FILE* i, FILE* o) { t_rd_lcs_data(c, i, o, log); });
@@ -233,6 +242,9 @@ int losscalc_run()
                            });
         }
     }
+    // Again with the whole control record: the previous step's results are
+    // known from a later line.
+    take_inputs(pc);
     if (powers)
         pw_run_power_step(c, pc, log);
     if (totals)

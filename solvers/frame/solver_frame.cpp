@@ -1,5 +1,6 @@
 #include "solver_frame.hpp"
 
+#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -69,9 +70,10 @@ const char* const sc_texts[] = {"t-lcs-data.txt", "t-node-data.txt", "t-felm-dat
                                 "sc-prop-data.txt", "sc-fixc-data.txt", nullptr};
 
 // The per-element and previous-step files of a kind, each read only when
-// its switch is on (nullptr: the kind has none).
+// its switch is on (nullptr: the kind has none). The element permeabilities
+// of isproptv are left out: satmag rewrites them after each solve, the last
+// one too, so the results of a converged run are made from the one before.
 struct switched_files {
-    const char* proptv;   // isproptv
     const char* propsg;   // iswpropsg
     const char* h0vect;   // iswh0vect
     const char* j0vect;   // iswj0vect
@@ -80,18 +82,17 @@ struct switched_files {
     const char* propcp;   // iswpropcp
     const char* npresl;   // iswtrans
 };
-const switched_files as_switched = {"as-proptv-struct.tmp", "as-propsg-struct.tmp",
-                                    "as-h0vect-struct.tmp", "as-j0vect-struct.tmp",
-                                    "as-belm-struct.tmp",   "as-propep-struct.tmp",
-                                    "as-propcp-struct.tmp", nullptr};
-const switched_files at_switched = {"at-proptv-struct.tmp", "at-propsg-struct.tmp",
-                                    "at-h0vect-struct.tmp", "at-j0vect-struct.tmp",
-                                    "at-belm-struct.tmp",   nullptr,
-                                    nullptr,                "at-npresl-struct.tmp"};
-const switched_files sc_switched = {"sc-proptv-struct.tmp", "sc-propsc-struct.tmp",
-                                    "sc-h0vect-struct.tmp", nullptr,
-                                    "sc-belm-struct.tmp",   nullptr,
-                                    nullptr,                "sc-npresl-struct.tmp"};
+const switched_files as_switched = {"as-propsg-struct.tmp", "as-h0vect-struct.tmp",
+                                    "as-j0vect-struct.tmp", "as-belm-struct.tmp",
+                                    "as-propep-struct.tmp", "as-propcp-struct.tmp", nullptr};
+const switched_files at_switched = {"at-propsg-struct.tmp", "at-h0vect-struct.tmp",
+                                    "at-j0vect-struct.tmp", "at-belm-struct.tmp",
+                                    nullptr,                nullptr,
+                                    "at-npresl-struct.tmp"};
+const switched_files sc_switched = {"sc-propsc-struct.tmp", "sc-h0vect-struct.tmp",
+                                    nullptr,                "sc-belm-struct.tmp",
+                                    nullptr,                nullptr,
+                                    "sc-npresl-struct.tmp"};
 
 const switched_files& switched_of(t_cntl_kind kind)
 {
@@ -110,9 +111,9 @@ void take_model_inputs(const t_solver_build& build, const cntl& c)
         t_take_inputs(build.numbered);
     const switched_files& f = switched_of(build.kind);
     const std::pair<int, const char*> switched[] = {
-        {c.isproptv, f.proptv}, {c.iswpropsg, f.propsg}, {c.iswh0vect, f.h0vect},
-        {c.iswj0vect, f.j0vect}, {c.iswbelm, f.belm},     {c.iswpropep, f.propep},
-        {c.iswpropcp, f.propcp}, {c.iswtrans, f.npresl}};
+        {c.iswpropsg, f.propsg}, {c.iswh0vect, f.h0vect}, {c.iswj0vect, f.j0vect},
+        {c.iswbelm, f.belm},     {c.iswpropep, f.propep}, {c.iswpropcp, f.propcp},
+        {c.iswtrans, f.npresl}};
     for (const auto& [on, name] : switched)
         if (on == 1 && name != nullptr)
             t_take_input(name);
@@ -163,8 +164,14 @@ FILE* t_frame_open(const t_solver_build& build, cntl& c, bool library)
     std::fputs(build.banner, log);
     std::fputs(build.header, log);
     t_log_time_line(log, "    ### program START %s %s\n");
-    const std::string program = std::string(build.program) + (library ? "-n1" : "");
+    // A library build's results are the program's that called it (satmag-n1):
+    // that is the program to run again.
+    const std::string program = !library ? std::string(build.program)
+                                : *program_invocation_short_name != '\0'
+                                    ? std::string(program_invocation_short_name)
+                                    : std::string(build.program) + "-n1";
     const char* const control[] = {build.control, "t-dimension-data.txt", nullptr};
+    t_records_reset();
     t_records_begin(program.c_str(), log, control);
 
     c = cntl{};

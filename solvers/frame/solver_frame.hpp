@@ -39,8 +39,8 @@ extern const t_solver_build t_potsolv_build;
 // Before any result is written it also takes the files the control record
 // has the run read (their records checked: an input made from files that
 // changed since ends the run) and drops a circuit that "t-volt-data.txt"
-// no longer asks for (t_frame_take_circuit). library: the library build
-// ("<program>-n1"), whose records name it so.
+// no longer asks for (t_frame_take_circuit). library: the library build,
+// whose results are recorded as the calling program's (satmag-n1).
 FILE* t_frame_open(const t_solver_build& build, cntl& c, bool library = false);
 
 // Writes the END time line and "    === The end. ===", closes the log and
