@@ -124,9 +124,12 @@ void t_frame_take_circuit(bool harmonic, FILE* log)
 {
     const bool described = file_exists(volt_text);
     if (!described) {
-        drop_circuit_outputs();
-        if (file_exists(data1_file))
+        // The files are one circuit: a user's "t-volt-data1.tmp" keeps the
+        // "t-volt-data2.tmp" beside it, whoever wrote that.
+        if (file_exists(data1_file) && !t_is_own_output(data1_file, "circdrv"))
             note_users_circuit(log);
+        else
+            drop_circuit_outputs();
     }
     // With the text the harmonic road runs circdrv, which writes these
     // anew; they are taken once it has.
