@@ -200,6 +200,12 @@ int losscalc_run()
     t_remove_own_outputs_on_failure("reswrite", made_from_powers);
     static const char* const control[] = {"pw-cntl-data.txt", "t-dimension-data.txt", nullptr};
     t_take_inputs(control);
+    // The control file is this run's alone, no source of what it writes: a
+    // rerun of the totals alone, or without the conversion, takes the
+    // files of the run before by design.
+    static const char* const dimension[] = {"t-dimension-data.txt", nullptr};
+    t_records_reset();
+    t_records_begin("losscalc", nullptr, dimension);
 
     pw_cntl pc;
     t_log_now_reading(log, "pw-cntl-data.txt");
@@ -220,11 +226,11 @@ int losscalc_run()
     const bool powers = pc.mode == 0 || pc.mode == 2;
     const bool totals = pc.mode == 1 || pc.mode == 2;
     if (pc.iswtxt == 1) {
-        // A converted file is made from the control and its text alone: the
+        // A converted file is made from its text (and the dimension) alone: the
         // field results checked above are no source of it (the solver
         // removes them as it starts, and reads the file again).
         t_records_reset();
-        t_records_begin("losscalc", nullptr, control);
+        t_records_begin("losscalc", nullptr, dimension);
         if (powers)
             run_conversion("t_rd_lcs_data", "t-lcs-data.txt", "t-lcs-struct.tmp", log,
                            [&](FILE* i, FILE* o) { t_rd_lcs_data(c, i, o, log); });

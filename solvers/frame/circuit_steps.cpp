@@ -47,15 +47,25 @@ void drop_circuit_outputs()
     }
 }
 
+// The first of circdrv's two circuit files that is there and not as
+// circdrv wrote it (a user's), or nullptr.
+const char* users_circuit_file()
+{
+    for (const char* name : {data1_file, data2_file})
+        if (file_exists(name) && !t_is_own_output(name, "circdrv"))
+            return name;
+    return nullptr;
+}
+
 // Said once a process: a B-H iteration calls the solver again and again.
-void note_users_circuit(FILE* log)
+void note_users_circuit(const char* name, FILE* log)
 {
     static bool said = false;
-    const char* note = "  Note. t-volt-data1.tmp is not as circdrv wrote it and there is no "
-                       "t-volt-data.txt: its circuit is coupled as it is.\n";
-    std::fputs(note, log);
+    const char* note = "  Note. %s is not as circdrv wrote it and there is no t-volt-data.txt: "
+                       "the circuit is coupled as it is.\n";
+    std::fprintf(log, note, name);
     if (!said)
-        std::fputs(note, stderr);
+        std::fprintf(stderr, note, name);
     said = true;
 }
 
@@ -124,10 +134,10 @@ void t_frame_take_circuit(bool harmonic, FILE* log)
 {
     const bool described = file_exists(volt_text);
     if (!described) {
-        // The files are one circuit: a user's "t-volt-data1.tmp" keeps the
-        // "t-volt-data2.tmp" beside it, whoever wrote that.
-        if (file_exists(data1_file) && !t_is_own_output(data1_file, "circdrv"))
-            note_users_circuit(log);
+        // The two files are one circuit: where either is a user's, so is
+        // the other, whoever wrote it.
+        if (const char* users = users_circuit_file())
+            note_users_circuit(users, log);
         else
             drop_circuit_outputs();
     }

@@ -25,9 +25,9 @@ extern "C" int main_circvec_n1();
 // Both roads, as the run starts: without "t-volt-data.txt" removes the
 // circuit files that circdrv, circmat and circvec wrote while they are as
 // they wrote them, so that a circuit the model no longer has is not
-// coupled; a "t-volt-data1.tmp" that is not as circdrv wrote it is a
-// user's: the circuit stays and is coupled as it is, with a note in the
-// log and on standard error. Then takes as inputs the
+// coupled; where "t-volt-data1.tmp" or "t-volt-data2.tmp" is not as
+// circdrv wrote it, the circuit is a user's: it stays and is coupled as it
+// is, with a note in the log and on standard error. Then takes as inputs the
 // circuit files that the run reads and no circuit program it starts
 // rewrites (their records checked): the transient road's circdrv files and
 // step system, the harmonic road's user's circuit.

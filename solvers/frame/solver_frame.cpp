@@ -183,9 +183,21 @@ FILE* t_frame_open(const t_solver_build& build, cntl& c, bool library)
     t_rd_cntl_data(build.kind, c, log);
     remove_stale_outputs(build, c);
     take_model_inputs(build, c);
+    // The control file is no source of the converted files and the
+    // numbering, which a rerun without conversion or numbering reads
+    // back: t_frame_take_control makes it one of what follows them.
+    const char* const dimension[] = {"t-dimension-data.txt", nullptr};
+    t_records_reset();
+    t_records_begin(program.c_str(), log, dimension);
+    take_model_inputs(build, c);
     if (build.eddy)
         t_frame_take_circuit(build.kind == t_cntl_kind::harmonic, log);
     return log;
+}
+
+void t_frame_take_control(const t_solver_build& build)
+{
+    t_take_input(build.control);
 }
 
 int t_frame_close(FILE* log, const t_solver_build& /*build*/)

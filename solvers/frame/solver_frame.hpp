@@ -43,6 +43,10 @@ extern const t_solver_build t_potsolv_build;
 // whose results are recorded as the calling program's (satmag-n1).
 FILE* t_frame_open(const t_solver_build& build, cntl& c, bool library = false);
 
+// Takes the control file as a source of the files the run writes next:
+// called once the text conversion and the numbering are written.
+void t_frame_take_control(const t_solver_build& build);
+
 // Writes the END time line and "    === The end. ===", closes the log and
 // returns the run's exit status: 2 when a solve missed its tolerance, else 0.
 int t_frame_close(FILE* log, const t_solver_build& build);

@@ -53,7 +53,7 @@ void from_before(WorkFolder& wf)
 }
 
 const char* const user_note = "Note. t-volt-data1.tmp is not as circdrv wrote it and there is no "
-                              "t-volt-data.txt: its circuit is coupled as it is.";
+                              "t-volt-data.txt: the circuit is coupled as it is.";
 
 } // namespace
 
@@ -85,6 +85,14 @@ TEST(CircuitLeftover, ASolverCouplesOnlyTheCircuitItsTextAsksFor)
          "transolv", transient_coupled,
          from_before, 0, user_note, {}, {"t-volt-data1.tmp", "t-voltr-result.txt"}},
         {"harmonic, the same", "harmsolv", harmonic_coupled, from_before, 0, user_note, {},
+         {"t-volt-data1.tmp", "t-voltc-result.txt"}},
+        {"harmonic, circdrv's unknowns edited by hand since: the user's circuit, whole",
+         "harmsolv", harmonic_coupled,
+         [](WorkFolder& wf) {
+             remove_text(wf);
+             patch_f64(wf, "t-volt-data2.tmp", branch1_const + 2 * 8, 2.0);   // the resistance
+         },
+         0, "Note. t-volt-data2.tmp is not as circdrv wrote it", {},
          {"t-volt-data1.tmp", "t-voltc-result.txt"}},
     };
     for (const Row& r : rows) {
