@@ -13,9 +13,7 @@ int circdrv_run()
     // belongs to the circuit files it was numbered with.
     static const char* const stale[] = {"t-volt-data1.tmp", "t-volt-data2.tmp",
                                         "t-voltp-solution.tmp", nullptr};
-    // "t-felms-struct.tmp", read for a note alone, is no source of the files.
-    static const char* const inputs[] = {"t-cntl-data.txt", "t-volt-data.txt", nullptr};
-    FILE* log = circ_open_log("circdrv.log", "circdrv", stale, inputs);
+    FILE* log = circ_open_log("circdrv.log", "circdrv", stale);
     circdrv_tables t;
     t.cc = circ_rd_cntl_data(circ_prog::circdrv, log);
 

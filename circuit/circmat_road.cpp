@@ -82,8 +82,7 @@ void wr_matrix(std::int64_t nvolt, const std::vector<double>& fmatr,
 int circmat_run()
 {
     static const char* const stale[] = {"t-voltc-matrix.tmp", nullptr};
-    static const char* const inputs[] = {"t-cntl-data.txt", "t-volt-data2.tmp", nullptr};
-    FILE* log = circ_open_log("circmat.log", "circmat", stale, inputs);
+    FILE* log = circ_open_log("circmat.log", "circmat", stale);
     circ_cntl cc = circ_rd_cntl_data(circ_prog::circmat, log);
 
     circ_volt2 v;

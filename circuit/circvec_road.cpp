@@ -50,8 +50,7 @@ void wr_vector(const std::vector<double>& fvecr, const std::vector<double>& fvec
 int circvec_run()
 {
     static const char* const stale[] = {"t-voltc-vector.tmp", nullptr};
-    static const char* const inputs[] = {"t-cntl-data.txt", "t-volt-data2.tmp", nullptr};
-    FILE* log = circ_open_log("circvecr.log", "circvec", stale, inputs);
+    FILE* log = circ_open_log("circvecr.log", "circvec", stale);
     circ_rd_cntl_data(circ_prog::circvec, log);
 
     circ_volt2 v;
