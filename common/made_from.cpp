@@ -105,6 +105,8 @@ struct run_state {
     std::string program;   // "" until t_records_begin
     FILE* log = nullptr;
     std::map<std::string, t_file_identity> sources;   // inputs taken so far
+    // The inputs of each t_record_sources held, the innermost last.
+    std::vector<std::map<std::string, t_file_identity>> scopes;
     std::vector<std::string> as_is;
     t_made_from_record record;
     bool record_loaded = false;
@@ -327,6 +329,8 @@ void t_take_input(const char* name)
         return;
     }
     r.sources[n] = id;
+    for (auto& scope : r.scopes)
+        scope[n] = id;
     if (taken_as_is(n))
         return;
     if (const t_made_from_block* block = matching_block(n, id))
@@ -363,11 +367,27 @@ void t_record_result(const char* name)
         return;
     }
     block.writer = r.program;
-    for (const auto& [source, id] : r.sources)
+    for (const auto& [source, id] : r.scopes.empty() ? r.sources : r.scopes.back())
         if (source != n)
             block.sources.push_back({source, id});
     rec.blocks[n] = std::move(block);
     write_record();
+}
+
+t_record_sources::t_record_sources(const char* const* also)
+{
+    run_state& r = run();
+    auto& scope = r.scopes.emplace_back();
+    for (; also != nullptr && *also != nullptr; ++also) {
+        const auto it = r.sources.find(folder_name(*also));
+        if (it != r.sources.end())
+            scope.insert(*it);
+    }
+}
+
+t_record_sources::~t_record_sources()
+{
+    run().scopes.pop_back();
 }
 
 void t_record_copy(const char* from, const char* to)
@@ -435,6 +455,7 @@ void t_records_reset()
     r.program.clear();
     r.log = nullptr;
     r.sources.clear();
+    r.scopes.clear();
     r.as_is.clear();
     r.record = {};
     r.record_loaded = false;

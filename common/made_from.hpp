@@ -114,6 +114,20 @@ void t_records_take_as_is(const char* const* names);
 // has its earlier block dropped.
 void t_record_result(const char* name);
 
+// While one is held, a result recorded is made from the inputs taken while
+// it is held (the innermost one's), not from every input of the run: a
+// program whose results each come from their own inputs (inpsplit's
+// conversions) holds one around each. Inputs taken before it that the
+// result is made from as well are named in `also` (nullptr-terminated; they
+// must have been taken).
+class t_record_sources {
+public:
+    explicit t_record_sources(const char* const* also = nullptr);
+    ~t_record_sources();
+    t_record_sources(const t_record_sources&) = delete;
+    t_record_sources& operator=(const t_record_sources&) = delete;
+};
+
 // After the file `from` was copied or renamed to `to`: `to` gets the block
 // of `from` (its writer and sources, the copy's own identity) when that
 // block matches the copy's contents; otherwise `to` has no block (the copy

@@ -156,6 +156,37 @@ TEST_F(Records, ACopyCarriesItsOriginalsBlock)
     EXPECT_EQ(run_step(w, {"x", {"t-cntl-data-1.txt"}, {}}).status, 0);
 }
 
+TEST_F(Records, AResultOfItsOwnInputsIsMadeFromThoseAlone)
+{
+    w.write("lcs.txt", "axes\n");
+    w.write("node.txt", "nodes\n");
+    const Outcome o = selka_test::run_captured(w.path(), [](FILE* log) {
+        t_records_reset();
+        const char* in[] = {"t-cntl-data.txt", nullptr};
+        t_records_begin("inpsplit", log, in);
+        const auto convert = [log](const char* text, const char* out, const char* const* also) {
+            const t_record_sources own(also);
+            std::fclose(t_open_or_fail(text, "r", log));
+            t_close_file(t_open_result(out, "w", log), log);
+        };
+        convert("lcs.txt", "lcs.tmp", nullptr);
+        convert("node.txt", "node.tmp", in);
+    });
+    ASSERT_EQ(o.status, 0) << o.log;
+    w.write("t-cntl-data.txt", "500 Hz\n");
+    EXPECT_EQ(run_step(w, {"harmsolv", {"lcs.tmp"}, {}}).status, 0)
+        << "lcs.tmp is made from lcs.txt alone";
+    const Outcome r = run_step(w, {"harmsolv", {"node.tmp"}, {}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.log.find("node.tmp was made by inpsplit from another t-cntl-data.txt"),
+              std::string::npos)
+        << r.log;
+    w.write("t-cntl-data.txt", "50 Hz\n");
+    w.write("node.txt", "other nodes\n");
+    EXPECT_NE(run_step(w, {"harmsolv", {"node.tmp"}, {}}).log.find("from another node.txt"),
+              std::string::npos);
+}
+
 TEST_F(Records, AFileRewrittenInPlaceIsNotMadeFromItself)
 {
     ASSERT_EQ(run_step(w, {"scaler", {"as-cntl-data.txt"}, {{"as-cntl-data.txt", "scaled\n"}}}).status, 0);
