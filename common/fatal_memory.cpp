@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "fatal_state.hpp"
+#include "made_from.hpp"
 
 using namespace t_fatal;
 
@@ -133,6 +134,8 @@ t_entry_fatal_scope::t_entry_fatal_scope()
 
 t_entry_fatal_scope::~t_entry_fatal_scope()
 {
+    // The host reads what the entry recorded as soon as it returns.
+    t_records_flush();
     entry_signals_end();
     std::set_terminate(host_);
     host_terminate = outer_;

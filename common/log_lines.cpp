@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fatal.hpp"
+#include "made_from.hpp"
 
 FILE* t_open_log(const char* name)
 {
@@ -157,6 +158,9 @@ FILE* t_open_or_fail(const char* name, const char* mode, FILE* log)
     FILE* fp = t_fopen_file(name, mode);
     if (fp == nullptr)
         t_fail_cant_open(log, name);
+    // A file read is one the run's results are made from.
+    if (mode[0] == 'r' && std::strchr(mode, '+') == nullptr)
+        t_take_input(name);
     return fp;
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include "fatal.hpp"
+#include "fatal_state.hpp"
 #include "log_lines.hpp"
 #include "made_from_record.hpp"
 #include "written_files.hpp"
@@ -105,8 +107,14 @@ struct run_state {
     std::string program;   // "" until t_records_begin
     FILE* log = nullptr;
     std::map<std::string, t_file_identity> sources;   // inputs taken so far
+    // The inputs of each t_record_sources held, the innermost last.
+    std::vector<std::map<std::string, t_file_identity>> scopes;
     std::vector<std::string> as_is;
-    t_made_from_record record;
+    t_made_from_record record;   // as the folder's file holds it
+    // The changes not yet written (nullopt: the block goes), written at
+    // the next flush: a driver's many step copies make one write per step.
+    std::map<std::string, std::optional<t_made_from_block>> pending;
+    bool exit_flush = false;   // the flush at a normal exit is registered
     bool record_loaded = false;
     stat_key record_key;   // of made-from.txt when loaded or written
     bool record_present = false;
@@ -169,19 +177,28 @@ t_made_from_record& record()
     return r.record;
 }
 
-// Writes the record whole under a temporary name and renames it into place.
-void write_record()
+// Writes the record with the pending changes whole under a temporary name
+// and renames it into place; false when the folder does not take it.
+bool write_record()
 {
     run_state& r = run();
+    t_made_from_record& rec = record();
+    for (auto& [name, block] : r.pending) {
+        if (block)
+            rec.blocks[name] = std::move(*block);
+        else
+            rec.blocks.erase(name);
+    }
+    r.pending.clear();
     // Blocks of files that are gone hold nothing a reader could use.
-    for (auto it = r.record.blocks.begin(); it != r.record.blocks.end();) {
+    for (auto it = rec.blocks.begin(); it != rec.blocks.end();) {
         struct stat st {};
         if (::stat(it->first.c_str(), &st) != 0)
-            it = r.record.blocks.erase(it);
+            it = rec.blocks.erase(it);
         else
             ++it;
     }
-    const std::string text = t_format_made_from(r.record);
+    const std::string text = t_format_made_from(rec);
     const std::string temp = std::string(t_made_from_name) + ".new";
     // A new file, never one written through a link left under the name.
     ::unlink(temp.c_str());
@@ -190,39 +207,71 @@ void write_record()
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
-        t_fail_cant_create(r.log, temp.c_str(), errno);
-    const char* p = text.data();
-    std::size_t left = text.size();
-    bool ok = true;
-    while (left > 0 && ok) {
-        const ssize_t w = ::write(fd, p, left);
-        if (w < 0 && errno == EINTR)
-            continue;
-        ok = w > 0;
-        if (ok) {
-            p += w;
-            left -= static_cast<std::size_t>(w);
-        }
-    }
-    if (::close(fd) != 0)
-        ok = false;
-    if (!ok || ::rename(temp.c_str(), t_made_from_name) != 0) {
+        return false;
+    const bool ok = t_fatal::write_all(fd, text.data(), text.size());
+    if (::close(fd) != 0 || !ok || ::rename(temp.c_str(), t_made_from_name) != 0) {
         ::unlink(temp.c_str());
-        t_fail(r.log, "      Error. in %s(w).\n", t_made_from_name);
+        r.record_loaded = false;
+        return false;
     }
     struct stat st {};
     r.record_present = ::stat(t_made_from_name, &st) == 0;
     r.record_key = key_of(st);
+    return true;
+}
+
+// A normal exit writes what is pending; one that cannot is a failure, and
+// the results it would have recorded go (an exit hook cannot end through
+// the fatal path, which exits itself).
+void flush_at_exit()
+{
+    run_state& r = run();
+    if (t_fatal::fatal_ending || r.pending.empty())
+        return;
+    std::vector<std::string> names;
+    for (const auto& [name, block] : r.pending)
+        if (block)
+            names.push_back(name);
+    if (write_record())
+        return;
+    for (const std::string& name : names)
+        t_remove_stale(name.c_str());
+    const std::string line = std::string(program_invocation_short_name) + ": Error. in " +
+                             t_made_from_name + "(w).\n";
+    if (r.log != nullptr) {
+        std::fprintf(r.log, "      Error. in %s(w).\n", t_made_from_name);
+        std::fflush(r.log);
+    }
+    t_fatal::write_all(STDERR_FILENO, line.data(), line.size());
+    std::fflush(nullptr);
+    ::_exit(1);
+}
+
+void set_block(const std::string& name, std::optional<t_made_from_block> block)
+{
+    run_state& r = run();
+    r.pending[name] = std::move(block);
+    if (!r.exit_flush)
+        r.exit_flush = std::atexit(flush_at_exit) == 0;
+}
+
+// The block of name as this run sees it: its own changes over the folder's.
+const t_made_from_block* block_of(const std::string& name)
+{
+    const auto& pending = run().pending;
+    const auto p = pending.find(name);
+    if (p != pending.end())
+        return p->second ? &*p->second : nullptr;
+    const auto& blocks = record().blocks;
+    const auto it = blocks.find(name);
+    return it == blocks.end() ? nullptr : &it->second;
 }
 
 // The block of name when it matches the file now, else nullptr.
 const t_made_from_block* matching_block(const std::string& name, const t_file_identity& id)
 {
-    const auto& blocks = record().blocks;
-    const auto it = blocks.find(name);
-    if (it == blocks.end() || !(it->second.own == id))
-        return nullptr;
-    return &it->second;
+    const t_made_from_block* block = block_of(name);
+    return block != nullptr && block->own == id ? block : nullptr;
 }
 
 void check_block(const std::string& name, const t_made_from_block& block)
@@ -327,6 +376,8 @@ void t_take_input(const char* name)
         return;
     }
     r.sources[n] = id;
+    for (auto& scope : r.scopes)
+        scope[n] = id;
     if (taken_as_is(n))
         return;
     if (const t_made_from_block* block = matching_block(n, id))
@@ -355,19 +406,40 @@ void t_record_result(const char* name)
     const std::string n = folder_name(name);
     if (r.program.empty() || n.empty() || n == t_made_from_name)
         return;
-    t_made_from_record& rec = record();
     t_made_from_block block;
     if (!t_identify_file(n.c_str(), block.own)) {
-        if (rec.blocks.erase(n) > 0)
-            write_record();
+        set_block(n, std::nullopt);
         return;
     }
     block.writer = r.program;
-    for (const auto& [source, id] : r.sources)
-        if (source != n)
+    // A file that changes within a loop by design is no source to compare.
+    for (const auto& [source, id] : r.scopes.empty() ? r.sources : r.scopes.back())
+        if (source != n && !taken_as_is(source))
             block.sources.push_back({source, id});
-    rec.blocks[n] = std::move(block);
-    write_record();
+    set_block(n, std::move(block));
+}
+
+void t_records_flush()
+{
+    run_state& r = run();
+    if (!r.pending.empty() && !write_record())
+        t_fail(r.log, "      Error. in %s(w).\n", t_made_from_name);
+}
+
+t_record_sources::t_record_sources(const char* const* also)
+{
+    run_state& r = run();
+    auto& scope = r.scopes.emplace_back();
+    for (; also != nullptr && *also != nullptr; ++also) {
+        const auto it = r.sources.find(folder_name(*also));
+        if (it != r.sources.end())
+            scope.insert(*it);
+    }
+}
+
+t_record_sources::~t_record_sources()
+{
+    run().scopes.pop_back();
 }
 
 void t_record_copy(const char* from, const char* to)
@@ -377,14 +449,12 @@ void t_record_copy(const char* from, const char* to)
     const std::string t = folder_name(to);
     if (r.program.empty() || t.empty() || t == t_made_from_name)
         return;
-    t_made_from_record& rec = record();
     t_file_identity id;
-    const auto it = f.empty() ? rec.blocks.end() : rec.blocks.find(f);
-    if (t_identify_file(t.c_str(), id) && it != rec.blocks.end() && it->second.own == id)
-        rec.blocks[t] = t_made_from_block(it->second);
-    else if (rec.blocks.erase(t) == 0)
-        return;
-    write_record();
+    const t_made_from_block* block = f.empty() ? nullptr : block_of(f);
+    if (block != nullptr && t_identify_file(t.c_str(), id) && block->own == id)
+        set_block(t, *block);
+    else if (block_of(t) != nullptr)
+        set_block(t, std::nullopt);
 }
 
 std::string t_record_writer(const char* name)
@@ -405,16 +475,12 @@ bool t_is_own_output(const char* name, const char* program)
 
 void t_remove_own_outputs(const char* program, const char* const* names)
 {
-    bool removed = false;
     for (; *names != nullptr; ++names) {
         if (!t_is_own_output(*names, program))
             continue;
         t_remove_stale(*names);
-        record().blocks.erase(folder_name(*names));
-        removed = true;
+        set_block(folder_name(*names), std::nullopt);
     }
-    if (removed)
-        write_record();
 }
 
 void t_remove_own_outputs_on_failure(const char* program, const char* const* names)
@@ -435,8 +501,10 @@ void t_records_reset()
     r.program.clear();
     r.log = nullptr;
     r.sources.clear();
+    r.scopes.clear();
     r.as_is.clear();
     r.record = {};
+    r.pending.clear();
     r.record_loaded = false;
     identities().clear();
 }

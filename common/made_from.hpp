@@ -11,10 +11,14 @@
 // has no block (the front end's, a user's, a folder from before) is the
 // user's: taken as it is and never removed.
 //
-// The record is rewritten whole under a temporary name and renamed into
-// place at each change (the folder's hold keeps one writer at a time), so
-// a process the record is read by (a program started next, a library build
-// called in process) sees every block written before. A record that cannot
+// A run's changes to the record are written at its flushes: the record is
+// read again, the changes applied, and the whole written under a temporary
+// name and renamed into place (the folder's hold keeps one writer at a
+// time). A flush comes before a program is started (t_records_flush, which
+// a driver calls), before a library build is called in process and as its
+// entry returns (t_call_entry, t_entry_fatal_scope), and at a normal exit;
+// a fatal end writes nothing, its results being removed. So a program
+// started next, or a library build, sees every block written before. A record that cannot
 // be read (torn, edited, not ours) never stops a run: each block that does
 // not parse is left out with a Note, and its file is then the user's.
 //
@@ -109,10 +113,28 @@ void t_records_take_as_is(const char* const* names);
 // Records the block of the file `name` that this run wrote whole: its
 // identity now, the program, and the sources of every input taken so far
 // (the file itself left out: a file rewritten in place is not made from
-// itself). t_close_file calls it for each result it closes whole; call it
+// itself; so are the files taken as they are, which change by design). t_close_file calls it for each result it closes whole; call it
 // by hand for a file written another way. A file absent or unreadable now
 // has its earlier block dropped.
 void t_record_result(const char* name);
+
+// While one is held, a result recorded is made from the inputs taken while
+// it is held (the innermost one's), not from every input of the run: a
+// program whose results each come from their own inputs (inpsplit's
+// conversions) holds one around each. Inputs taken before it that the
+// result is made from as well are named in `also` (nullptr-terminated; they
+// must have been taken).
+class t_record_sources {
+public:
+    explicit t_record_sources(const char* const* also = nullptr);
+    ~t_record_sources();
+    t_record_sources(const t_record_sources&) = delete;
+    t_record_sources& operator=(const t_record_sources&) = delete;
+};
+
+// Writes the run's pending changes to the record now; a record the folder
+// does not take ends the run with "      Error. in made-from.txt(w).".
+void t_records_flush();
 
 // After the file `from` was copied or renamed to `to`: `to` gets the block
 // of `from` (its writer and sources, the copy's own identity) when that

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,17 @@ using selka_test::WorkFolder;
 
 namespace {
 
+// fn run as a program's run in the folder dir, its record written at its
+// end as a normal exit writes it (the child ends with _exit).
+Outcome run_body(const fs::path& dir, const std::function<void(FILE*)>& fn)
+{
+    return selka_test::run_captured(dir, [&](FILE* log) {
+        t_records_reset();
+        fn(log);
+        t_records_flush();
+    });
+}
+
 // A step as a program of the suite runs it: its record begun with its
 // inputs, then its results written through the output layer.
 struct Step {
@@ -32,7 +44,7 @@ struct Step {
 
 Outcome run_step(const WorkFolder& w, const Step& s)
 {
-    return selka_test::run_captured(w.path(), [&](FILE* log) {
+    return run_body(w.path(), [&](FILE* log) {
         t_records_reset();
         std::vector<const char*> inputs = s.inputs;
         inputs.push_back(nullptr);
@@ -134,7 +146,7 @@ TEST_F(Records, AFolderCopiedWithNewTimesStillRuns)
 
 TEST_F(Records, ACopyCarriesItsOriginalsBlock)
 {
-    const Outcome o = selka_test::run_captured(w.path(), [](FILE* log) {
+    const Outcome o = run_body(w.path(), [](FILE* log) {
         t_records_reset();
         t_records_begin("timeloop", log, nullptr);
         fs::copy_file("as-cntl-data.txt", "as-cntl-data-1.txt");
@@ -156,6 +168,37 @@ TEST_F(Records, ACopyCarriesItsOriginalsBlock)
     EXPECT_EQ(run_step(w, {"x", {"t-cntl-data-1.txt"}, {}}).status, 0);
 }
 
+TEST_F(Records, AResultOfItsOwnInputsIsMadeFromThoseAlone)
+{
+    w.write("lcs.txt", "axes\n");
+    w.write("node.txt", "nodes\n");
+    const Outcome o = run_body(w.path(), [](FILE* log) {
+        t_records_reset();
+        const char* in[] = {"t-cntl-data.txt", nullptr};
+        t_records_begin("inpsplit", log, in);
+        const auto convert = [log](const char* text, const char* out, const char* const* also) {
+            const t_record_sources own(also);
+            std::fclose(t_open_or_fail(text, "r", log));
+            t_close_file(t_open_result(out, "w", log), log);
+        };
+        convert("lcs.txt", "lcs.tmp", nullptr);
+        convert("node.txt", "node.tmp", in);
+    });
+    ASSERT_EQ(o.status, 0) << o.log;
+    w.write("t-cntl-data.txt", "500 Hz\n");
+    EXPECT_EQ(run_step(w, {"harmsolv", {"lcs.tmp"}, {}}).status, 0)
+        << "lcs.tmp is made from lcs.txt alone";
+    const Outcome r = run_step(w, {"harmsolv", {"node.tmp"}, {}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.log.find("node.tmp was made by inpsplit from another t-cntl-data.txt"),
+              std::string::npos)
+        << r.log;
+    w.write("t-cntl-data.txt", "50 Hz\n");
+    w.write("node.txt", "other nodes\n");
+    EXPECT_NE(run_step(w, {"harmsolv", {"node.tmp"}, {}}).log.find("from another node.txt"),
+              std::string::npos);
+}
+
 TEST_F(Records, AFileRewrittenInPlaceIsNotMadeFromItself)
 {
     ASSERT_EQ(run_step(w, {"scaler", {"as-cntl-data.txt"}, {{"as-cntl-data.txt", "scaled\n"}}}).status, 0);
@@ -168,7 +211,7 @@ TEST_F(Records, FilesTakenAsTheyAreAreNeitherCheckedNorCompared)
 {
     ASSERT_EQ(solve().status, 0);
     w.write("t-cntl-data.txt", "500 Hz\n");
-    const Outcome o = selka_test::run_captured(w.path(), [](FILE* log) {
+    const Outcome o = run_body(w.path(), [](FILE* log) {
         t_records_reset();
         const char* loop[] = {"t-cntl-data.txt", nullptr};
         t_records_take_as_is(loop);
@@ -185,7 +228,7 @@ TEST_F(Records, AWriterRemovesOnlyItsOwnOutputsAsItWroteThem)
 {
     ASSERT_EQ(solve().status, 0);
     w.write("user.tmp", "mine\n");
-    const Outcome o = selka_test::run_captured(w.path(), [](FILE* log) {
+    const Outcome o = run_body(w.path(), [](FILE* log) {
         t_records_reset();
         t_records_begin("inpsplit", log, nullptr);
         const char* names[] = {"as-cntl-data.txt", "field.tmp", "user.tmp", "absent.tmp", nullptr};
@@ -199,7 +242,7 @@ TEST_F(Records, AWriterRemovesOnlyItsOwnOutputsAsItWroteThem)
 
     // Once edited by hand, a file is the user's and stays.
     w.write("field.tmp", "B by hand\n");
-    selka_test::run_captured(w.path(), [](FILE* log) {
+    run_body(w.path(), [](FILE* log) {
         t_records_reset();
         t_records_begin("harmsolv", log, nullptr);
         const char* names[] = {"field.tmp", nullptr};
@@ -212,7 +255,7 @@ TEST_F(Records, OutputsMarkedForAFailedRunGoOnlyWithAFailure)
 {
     ASSERT_EQ(solve().status, 0);
     const auto run = [&](bool fail) {
-        return selka_test::run_captured(w.path(), [fail](FILE* log) {
+        return run_body(w.path(), [fail](FILE* log) {
             t_records_reset();
             t_records_begin("losscalc", log, nullptr);
             const char* names[] = {"field.tmp", nullptr};
@@ -252,13 +295,36 @@ TEST_F(Records, TheRecordIsNeverWrittenThroughALink)
     EXPECT_TRUE(w.read("made-from.txt").starts_with("made-from 1\n"));
 }
 
+// A record the folder does not take (here a directory in the way of its
+// temporary name) fails the run, at a flush and at the normal exit alike,
+// and the result it would have recorded goes: no result passes unrecorded.
+TEST_F(Records, ARecordThatCannotBeWrittenFailsTheRun)
+{
+    fs::create_directory(w.file("made-from.txt.new"));
+    fs::create_directory(w.file("made-from.txt.new/keep"));
+    for (const bool at_exit : {false, true}) {
+        const Outcome o = selka_test::run_captured(w.path(), [at_exit](FILE* log) {
+            t_records_reset();
+            const char* in[] = {"as-cntl-data.txt", nullptr};
+            t_records_begin("harmsolv", log, in);
+            t_close_file(t_open_result("field.tmp", "w", log), log);
+            if (at_exit)
+                std::exit(0);
+            t_records_flush();
+        });
+        EXPECT_EQ(o.status, 1) << at_exit;
+        EXPECT_NE(o.log.find("      Error. in made-from.txt(w).\n"), std::string::npos) << o.log;
+        EXPECT_FALSE(w.exists("field.tmp")) << at_exit;
+    }
+}
+
 TEST_F(Records, ANameOfTheFolderIsRecordedBareAndOfAnotherNotAtAll)
 {
     WorkFolder other;
     other.write("elsewhere.txt", "x\n");
     const std::string here = (w.path() / "as-cntl-data.txt").string();
     const std::string there = other.file("elsewhere.txt").string();
-    const Outcome o = selka_test::run_captured(w.path(), [&](FILE* log) {
+    const Outcome o = run_body(w.path(), [&](FILE* log) {
         t_records_reset();
         const char* in[] = {"./t-cntl-data.txt", there.c_str(), nullptr};
         t_records_begin("gridform", log, in);
