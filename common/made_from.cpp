@@ -9,6 +9,7 @@
 #include <map>
 #include <new>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,6 +116,9 @@ struct run_state {
     // the next flush: a driver's many step copies make one write per step.
     std::map<std::string, std::optional<t_made_from_block>> pending;
     bool exit_flush = false;   // the flush at a normal exit is registered
+    // The files this run recorded: read back within the run, they are as
+    // it wrote them from what it read, which it may rewrite on the way.
+    std::set<std::string> written;
     bool record_loaded = false;
     stat_key record_key;   // of made-from.txt when loaded or written
     bool record_present = false;
@@ -378,7 +382,7 @@ void t_take_input(const char* name)
     r.sources[n] = id;
     for (auto& scope : r.scopes)
         scope[n] = id;
-    if (taken_as_is(n))
+    if (taken_as_is(n) || r.written.contains(n))
         return;
     if (const t_made_from_block* block = matching_block(n, id))
         check_block(n, *block);
@@ -412,6 +416,7 @@ void t_record_result(const char* name)
         return;
     }
     block.writer = r.program;
+    r.written.insert(n);
     // A file that changes within a loop by design is no source to compare.
     for (const auto& [source, id] : r.scopes.empty() ? r.sources : r.scopes.back())
         if (source != n && !taken_as_is(source))
@@ -505,6 +510,7 @@ void t_records_reset()
     r.as_is.clear();
     r.record = {};
     r.pending.clear();
+    r.written.clear();
     r.record_loaded = false;
     identities().clear();
 }
