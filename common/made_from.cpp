@@ -117,7 +117,8 @@ struct run_state {
     std::map<std::string, std::optional<t_made_from_block>> pending;
     bool exit_flush = false;   // the flush at a normal exit is registered
     // The files this run recorded: read back within the run, they are as
-    // it wrote them from what it read, which it may rewrite on the way.
+    // it wrote them from what it read, which it may rewrite on the way; nor
+    // are they sources of what it writes after (their own sources are).
     std::set<std::string> written;
     bool record_loaded = false;
     stat_key record_key;   // of made-from.txt when loaded or written
@@ -419,7 +420,7 @@ void t_record_result(const char* name)
     r.written.insert(n);
     // A file that changes within a loop by design is no source to compare.
     for (const auto& [source, id] : r.scopes.empty() ? r.sources : r.scopes.back())
-        if (source != n && !taken_as_is(source))
+        if (source != n && !taken_as_is(source) && !r.written.contains(source))
             block.sources.push_back({source, id});
     set_block(n, std::move(block));
 }
