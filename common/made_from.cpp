@@ -120,6 +120,11 @@ struct run_state {
     // it wrote them from what it read, which it may rewrite on the way; nor
     // are they sources of what it writes after (their own sources are).
     std::set<std::string> written;
+    // The inputs checked, as they were: taken again unchanged (a reader
+    // opening a file the run took at its start), one is not checked again,
+    // its sources being perhaps this run's own earlier outputs, removed
+    // since.
+    std::map<std::string, t_file_identity> checked;
     bool record_loaded = false;
     stat_key record_key;   // of made-from.txt when loaded or written
     bool record_present = false;
@@ -385,8 +390,12 @@ void t_take_input(const char* name)
         scope[n] = id;
     if (taken_as_is(n) || r.written.contains(n))
         return;
+    const auto seen = r.checked.find(n);
+    if (seen != r.checked.end() && seen->second == id)
+        return;
     if (const t_made_from_block* block = matching_block(n, id))
         check_block(n, *block);
+    r.checked[n] = id;
 }
 
 void t_take_inputs(const char* const* names)
@@ -512,6 +521,7 @@ void t_records_reset()
     r.record = {};
     r.pending.clear();
     r.written.clear();
+    r.checked.clear();
     r.record_loaded = false;
     identities().clear();
 }
