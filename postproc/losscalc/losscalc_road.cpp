@@ -25,6 +25,10 @@ void run_conversion(const char* func, const char* in_name, const char* out_name,
                     Step step)
 {
     t_log_func(log, func);
+    // Made from its text alone: the field results checked before are no
+    // source of it (the solver removes them as it starts, and reads the
+    // file again).
+    const t_record_sources only_text;
     t_take_input(in_name);
     FILE* in = pw_open_text(in_name, log);
     FILE* out = t_open_result(out_name, "wb", log);
@@ -202,10 +206,13 @@ int losscalc_run()
     t_take_inputs(control);
     // The control file is this run's alone, no source of what it writes: a
     // rerun of the totals alone, or without the conversion, takes the
-    // files of the run before by design.
-    static const char* const dimension[] = {"t-dimension-data.txt", nullptr};
-    t_records_reset();
-    t_records_begin("losscalc", nullptr, dimension);
+    // files of the run before by design. The element centres and volumes
+    // are every solver's, a thermal step's too: the powers of one
+    // electromagnetic step feed the thermal steps after it, and the field
+    // files checked with them say which run they are of.
+    static const char* const as_they_are[] = {"pw-cntl-data.txt", "t-felm-cntr.tmp",
+                                              "t-felm-vole.tmp", nullptr};
+    t_records_take_as_is(as_they_are);
 
     pw_cntl pc;
     t_log_now_reading(log, "pw-cntl-data.txt");
@@ -226,11 +233,6 @@ int losscalc_run()
     const bool powers = pc.mode == 0 || pc.mode == 2;
     const bool totals = pc.mode == 1 || pc.mode == 2;
     if (pc.iswtxt == 1) {
-        // A converted file is made from its text (and the dimension) alone: the
-        // field results checked above are no source of it (the solver
-        // removes them as it starts, and reads the file again).
-        t_records_reset();
-        t_records_begin("losscalc", nullptr, dimension);
         if (powers)
             run_conversion("t_rd_lcs_data", "t-lcs-data.txt", "t-lcs-struct.tmp", log,
                            [&](FILE* i, FILE* o) { t_rd_lcs_data(c, i, o, log); });
