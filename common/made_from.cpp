@@ -233,7 +233,28 @@ bool write_record()
 // A normal exit writes what is pending; one that cannot is a failure, and
 // the results it would have recorded go (an exit hook cannot end through
 // the fatal path, which exits itself).
+void flush_at_exit_unguarded();
+
+// Memory that runs out in the flush of a normal exit must not throw out of
+// an exit hook (that aborts): the run fails as on any allocation failure,
+// with every result it recorded removed, which needs no heap.
 void flush_at_exit()
+{
+    try {
+        flush_at_exit_unguarded();
+    } catch (...) {
+        run_state& r = run();
+        for (const std::string& name : r.written)
+            t_remove_stale(name.c_str());
+        static const char line[] = ": Error. Can't allocate memory.\n";
+        t_fatal::write_all(STDERR_FILENO, program_invocation_short_name,
+                           std::strlen(program_invocation_short_name));
+        t_fatal::write_all(STDERR_FILENO, line, sizeof line - 1);
+        ::_exit(1);
+    }
+}
+
+void flush_at_exit_unguarded()
 {
     run_state& r = run();
     if (t_fatal::fatal_ending || r.pending.empty())
@@ -333,6 +354,11 @@ void remove_doomed()
 
 bool t_identify_file(const char* name, t_file_identity& id)
 {
+    // A pipe or a device in an input's place is not opened: an open would
+    // wait for its writer, or take what its reader is due.
+    struct stat path_st {};
+    if (::stat(name, &path_st) != 0 || !S_ISREG(path_st.st_mode))
+        return false;
     int fd;
     do
         fd = ::open(name, O_RDONLY | O_CLOEXEC);
