@@ -125,6 +125,13 @@ const char* const circuit_files[] = {"t-volt-data1.tmp", "t-volt-data2.tmp",
 TEST(RoadSlip, AStepForgottenOrALeftoverCircuitNeverGivesTheEarlierModel)
 {
     const Slip slips[] = {
+        {"the voltage flag set back and the steps run again: modelprep's circuit list goes, and "
+         "circdrv's files with it",
+         coil_massive, {{"Ana.csv", 6, coil_free}}, {}, {modelprep, inpsplit, satmag, losscalc}, 0,
+         "", coil_free,
+         {"t-volt-data.txt", circuit_files[0], circuit_files[1], circuit_files[2],
+          circuit_files[3], "t-voltc-result.txt"},
+         {}},
         {"the voltage flag set back, t-volt-data.txt removed by hand: the circuit files circdrv "
          "left are not coupled",
          coil_massive, {{"Ana.csv", 6, coil_free}}, {"t-volt-data.txt"},
