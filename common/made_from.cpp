@@ -237,19 +237,16 @@ void flush_at_exit_unguarded();
 
 // Memory that runs out in the flush of a normal exit must not throw out of
 // an exit hook (that aborts): the run fails as on any allocation failure,
-// with every result it recorded removed, which needs no heap.
+// every result it recorded removed and the fatal end's hooks run (the
+// results of the programs it started), which needs no heap.
 void flush_at_exit()
 {
     try {
         flush_at_exit_unguarded();
     } catch (...) {
-        run_state& r = run();
-        for (const std::string& name : r.written)
+        for (const std::string& name : run().written)
             t_remove_stale(name.c_str());
-        static const char line[] = ": Error. Can't allocate memory.\n";
-        t_fatal::write_all(STDERR_FILENO, program_invocation_short_name,
-                           std::strlen(program_invocation_short_name));
-        t_fatal::write_all(STDERR_FILENO, line, sizeof line - 1);
+        t_fatal::end_fatal_lines_unflushed("Error. Can't allocate memory.", "");
         ::_exit(1);
     }
 }
@@ -404,7 +401,9 @@ void t_take_input(const char* name)
 {
     run_state& r = run();
     const std::string n = folder_name(name);
-    if (r.program.empty() || n.empty() || n == t_made_from_name)
+    // A file this run wrote is neither checked nor a source: nothing to
+    // identify (the steps of a solver read their own files again and again).
+    if (r.program.empty() || n.empty() || n == t_made_from_name || r.written.contains(n))
         return;
     t_file_identity id;
     if (!t_identify_file(n.c_str(), id)) {
@@ -414,7 +413,7 @@ void t_take_input(const char* name)
     r.sources[n] = id;
     for (auto& scope : r.scopes)
         scope[n] = id;
-    if (taken_as_is(n) || r.written.contains(n))
+    if (taken_as_is(n))
         return;
     const auto seen = r.checked.find(n);
     if (seen != r.checked.end() && seen->second == id)

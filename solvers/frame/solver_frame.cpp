@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "fatal.hpp"
 #include "circuit_steps.hpp"
@@ -101,14 +103,18 @@ const switched_files& switched_of(t_cntl_kind kind)
                                             : sc_switched;
 }
 
-// The files of an earlier step that the control record has this run read:
-// taken before any result is written, so that one made from inputs that
-// changed since ends the run with nothing written.
-void take_model_inputs(const t_solver_build& build, const cntl& c)
+// The files of an earlier step that the control record has this run read,
+// with "t-dimension-data.txt", nullptr-ended: taken before any result is
+// written, so that one made from inputs that changed since ends the run
+// with nothing written.
+std::vector<const char*> model_inputs(const t_solver_build& build, const cntl& c)
 {
-    t_take_inputs(c.iswtxt == 1 ? build.texts : build.converted);
+    std::vector<const char*> names = {"t-dimension-data.txt"};
+    for (const char* const* n = c.iswtxt == 1 ? build.texts : build.converted; *n; ++n)
+        names.push_back(*n);
     if (c.iswnumb != 1)
-        t_take_inputs(build.numbered);
+        for (const char* const* n = build.numbered; *n; ++n)
+            names.push_back(*n);
     const switched_files& f = switched_of(build.kind);
     const std::pair<int, const char*> switched[] = {
         {c.iswpropsg, f.propsg}, {c.iswh0vect, f.h0vect}, {c.iswj0vect, f.j0vect},
@@ -116,8 +122,15 @@ void take_model_inputs(const t_solver_build& build, const cntl& c)
         {c.iswtrans, f.npresl}};
     for (const auto& [on, name] : switched)
         if (on == 1 && name != nullptr)
-            t_take_input(name);
+            names.push_back(name);
+    names.push_back(nullptr);
+    return names;
 }
+
+// Held from the model inputs to t_frame_take_control: the converted files
+// and the numbering are made from the model inputs, not the control file,
+// which a rerun without conversion or numbering changes.
+std::optional<t_record_sources> model_sources;
 
 void remove_stale_work_files(const t_solver_build& build)
 {
@@ -171,6 +184,7 @@ FILE* t_frame_open(const t_solver_build& build, cntl& c, bool library)
                                     ? std::string(program_invocation_short_name)
                                     : std::string(build.program) + "-n1";
     const char* const control[] = {build.control, "t-dimension-data.txt", nullptr};
+    model_sources.reset();
     t_records_reset();
     t_records_begin(program.c_str(), log, control);
 
@@ -182,14 +196,9 @@ FILE* t_frame_open(const t_solver_build& build, cntl& c, bool library)
     }
     t_rd_cntl_data(build.kind, c, log);
     remove_stale_outputs(build, c);
-    take_model_inputs(build, c);
-    // The control file is no source of the converted files and the
-    // numbering, which a rerun without conversion or numbering reads
-    // back: t_frame_take_control makes it one of what follows them.
-    const char* const dimension[] = {"t-dimension-data.txt", nullptr};
-    t_records_reset();
-    t_records_begin(program.c_str(), log, dimension);
-    take_model_inputs(build, c);
+    const std::vector<const char*> inputs = model_inputs(build, c);
+    t_take_inputs(inputs.data());
+    model_sources.emplace(inputs.data());
     if (build.eddy)
         t_frame_take_circuit(build.kind == t_cntl_kind::harmonic, log);
     return log;
@@ -197,6 +206,7 @@ FILE* t_frame_open(const t_solver_build& build, cntl& c, bool library)
 
 void t_frame_take_control(const t_solver_build& build)
 {
+    model_sources.reset();
     t_take_input(build.control);
 }
 
