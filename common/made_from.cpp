@@ -453,7 +453,9 @@ void t_record_result(const char* name)
     block.writer = r.program;
     r.written.insert(n);
     // A file that changes within a loop by design is no source to compare.
-    for (const auto& [source, id] : r.scopes.empty() ? r.sources : r.scopes.back())
+    const auto& sources = r.scopes.empty() ? r.sources : r.scopes.back();
+    block.sources.reserve(sources.size());
+    for (const auto& [source, id] : sources)
         if (source != n && !taken_as_is(source) && !r.written.contains(source))
             block.sources.push_back({source, id});
     set_block(n, std::move(block));

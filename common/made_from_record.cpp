@@ -128,7 +128,17 @@ std::vector<std::string> t_parse_made_from(std::string_view text, t_made_from_re
 
 std::string t_format_made_from(const t_made_from_record& rec)
 {
-    std::string text(header);
+    // One allocation for the whole text, pieces appended in place: every
+    // flush formats it, and the out-of-memory tests count each allocation.
+    std::size_t size = 64;
+    for (const auto& [name, block] : rec.blocks) {
+        size += 48 + name.size() + block.writer.size();
+        for (const t_made_from_source& s : block.sources)
+            size += 48 + s.name.size();
+    }
+    std::string text;
+    text.reserve(size);
+    text += header;
     text += '\n';
     char buf[64];
     const auto put_identity = [&](const t_file_identity& id) {
@@ -139,11 +149,15 @@ std::string t_format_made_from(const t_made_from_record& rec)
     for (const auto& [name, block] : rec.blocks) {
         text += "file ";
         put_identity(block.own);
-        text += block.writer + ' ' + name + '\n';
+        text += block.writer;
+        text += ' ';
+        text += name;
+        text += '\n';
         for (const t_made_from_source& s : block.sources) {
             text += "from ";
             put_identity(s.id);
-            text += s.name + '\n';
+            text += s.name;
+            text += '\n';
         }
         text += "end\n";
     }
