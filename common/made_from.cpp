@@ -498,6 +498,8 @@ void t_remove_own_outputs_on_failure(const char* program, const char* const* nam
 void t_records_reset()
 {
     run_state& r = run();
+    // What the run recorded so far is kept.
+    t_records_flush();
     r.program.clear();
     r.log = nullptr;
     r.sources.clear();
