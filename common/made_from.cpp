@@ -11,8 +11,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -190,13 +192,15 @@ bool write_record()
             rec.blocks.erase(name);
     }
     r.pending.clear();
-    // Blocks of files that are gone hold nothing a reader could use.
-    for (auto it = rec.blocks.begin(); it != rec.blocks.end();) {
-        struct stat st {};
-        if (::stat(it->first.c_str(), &st) != 0)
-            it = rec.blocks.erase(it);
-        else
-            ++it;
+    // Blocks of files that are gone hold nothing a reader could use: one
+    // pass over the folder's names, not a stat per block (a driver's step
+    // copies make thousands).
+    if (DIR* dir = ::opendir(".")) {
+        std::unordered_set<std::string> names;
+        for (const dirent* e; (e = ::readdir(dir)) != nullptr;)
+            names.insert(e->d_name);
+        ::closedir(dir);
+        std::erase_if(rec.blocks, [&](const auto& b) { return !names.contains(b.first); });
     }
     const std::string text = t_format_made_from(rec);
     const std::string temp = std::string(t_made_from_name) + ".new";
