@@ -134,8 +134,14 @@ t_entry_fatal_scope::t_entry_fatal_scope()
 
 t_entry_fatal_scope::~t_entry_fatal_scope()
 {
-    // The host reads what the entry recorded as soon as it returns.
-    t_records_flush();
+    // The host reads what the entry recorded as soon as it returns. A
+    // destructor lets no exception out: memory that runs out here ends the
+    // entry as it would inside.
+    try {
+        t_records_flush();
+    } catch (const std::bad_alloc&) {
+        t_exit_out_of_memory();
+    }
     entry_signals_end();
     std::set_terminate(host_);
     host_terminate = outer_;

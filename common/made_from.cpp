@@ -12,8 +12,10 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -188,25 +190,27 @@ t_made_from_record& record()
 }
 
 // Writes the record with the pending changes whole under a temporary name
-// and renames it into place; false when the folder does not take it.
+// and renames it into place; false when the folder does not take it (the
+// changes stay pending).
 bool write_record()
 {
     run_state& r = run();
-    t_made_from_record& rec = record();
-    for (auto& [name, block] : r.pending) {
+    t_made_from_record rec = record();
+    for (const auto& [name, block] : r.pending) {
         if (block)
-            rec.blocks[name] = std::move(*block);
+            rec.blocks[name] = *block;
         else
             rec.blocks.erase(name);
     }
-    r.pending.clear();
-    // Blocks of files that are gone hold nothing a reader could use.
-    for (auto it = rec.blocks.begin(); it != rec.blocks.end();) {
-        struct stat st {};
-        if (::stat(it->first.c_str(), &st) != 0)
-            it = rec.blocks.erase(it);
-        else
-            ++it;
+    // Blocks of files that are gone hold nothing a reader could use: one
+    // pass over the folder's names, not a stat per block (a driver's step
+    // copies make thousands).
+    if (DIR* dir = ::opendir(".")) {
+        std::unordered_set<std::string> names;
+        for (const dirent* e; (e = ::readdir(dir)) != nullptr;)
+            names.insert(e->d_name);
+        ::closedir(dir);
+        std::erase_if(rec.blocks, [&](const auto& b) { return !names.contains(b.first); });
     }
     const std::string text = t_format_made_from(rec);
     const std::string temp = std::string(t_made_from_name) + ".new";
@@ -221,56 +225,47 @@ bool write_record()
     const bool ok = t_fatal::write_all(fd, text.data(), text.size());
     if (::close(fd) != 0 || !ok || ::rename(temp.c_str(), t_made_from_name) != 0) {
         ::unlink(temp.c_str());
-        r.record_loaded = false;
         return false;
     }
+    r.pending.clear();
+    r.record = std::move(rec);
     struct stat st {};
     r.record_present = ::stat(t_made_from_name, &st) == 0;
     r.record_key = key_of(st);
     return true;
 }
 
-// A normal exit writes what is pending; one that cannot is a failure, and
-// the results it would have recorded go (an exit hook cannot end through
-// the fatal path, which exits itself).
-void flush_at_exit_unguarded();
-
-// Memory that runs out in the flush of a normal exit must not throw out of
-// an exit hook (that aborts): the run fails as on any allocation failure,
-// every result it recorded removed and the fatal end's hooks run (the
-// results of the programs it started), which needs no heap.
+// A normal exit writes what is pending; one that cannot (the folder does
+// not take it, memory runs out) is a failure, and the results it would
+// have recorded go. An exit hook cannot end through the fatal path, which
+// exits itself, and lets no exception out: the end is made here, with no
+// heap.
 void flush_at_exit()
-{
-    try {
-        flush_at_exit_unguarded();
-    } catch (...) {
-        for (const std::string& name : run().written)
-            t_remove_stale(name.c_str());
-        t_fatal::end_fatal_lines_unflushed("Error. Can't allocate memory.", "");
-        ::_exit(1);
-    }
-}
-
-void flush_at_exit_unguarded()
 {
     run_state& r = run();
     if (t_fatal::fatal_ending || r.pending.empty())
         return;
-    std::vector<std::string> names;
+    try {
+        if (write_record())
+            return;
+    } catch (...) {
+    }
+    // A failed run: its results go, those of the record's changes and the
+    // ones its fatal end would remove.
+    t_fatal::fatal_ending = true;
     for (const auto& [name, block] : r.pending)
         if (block)
-            names.push_back(name);
-    if (write_record())
-        return;
-    for (const std::string& name : names)
-        t_remove_stale(name.c_str());
-    const std::string line = std::string(program_invocation_short_name) + ": Error. in " +
-                             t_made_from_name + "(w).\n";
+            t_remove_stale(name.c_str());
+    t_fatal::run_exit_hooks();
+    char line[512];
+    const int n = std::snprintf(line, sizeof line, "%s: Error. in %s(w).\n",
+                                program_invocation_short_name, t_made_from_name);
     if (r.log != nullptr) {
         std::fprintf(r.log, "      Error. in %s(w).\n", t_made_from_name);
         std::fflush(r.log);
     }
-    t_fatal::write_all(STDERR_FILENO, line.data(), line.size());
+    if (n > 0)
+        t_fatal::write_all(STDERR_FILENO, line, std::min(static_cast<std::size_t>(n), sizeof line - 1));
     std::fflush(nullptr);
     ::_exit(1);
 }
@@ -540,6 +535,8 @@ void t_remove_own_outputs_on_failure(const char* program, const char* const* nam
 void t_records_reset()
 {
     run_state& r = run();
+    // What the run recorded so far is kept.
+    t_records_flush();
     r.program.clear();
     r.log = nullptr;
     r.sources.clear();

@@ -162,6 +162,6 @@ void t_remove_own_outputs(const char* program, const char* const* names);
 // removed so no longer matches it.
 void t_remove_own_outputs_on_failure(const char* program, const char* const* names);
 
-// Forgets the run's program, sources and as-is names (a library entry
-// called again; the tests).
+// Writes what is pending (t_records_flush), then forgets the run's program,
+// sources and as-is names (a library entry called again; the tests).
 void t_records_reset();
