@@ -132,9 +132,13 @@ struct run_state {
     bool record_present = false;
 };
 
+// Made in place and never destroyed: the exit's flush and the end of a
+// scope held in a static (destroyed at exit, in any order) read it after
+// the statics are gone.
 run_state& run()
 {
-    static run_state state;
+    alignas(run_state) static unsigned char place[sizeof(run_state)];
+    static run_state& state = *new (place) run_state;
     return state;
 }
 
@@ -245,17 +249,24 @@ void flush_at_exit()
     run_state& r = run();
     if (t_fatal::fatal_ending || r.pending.empty())
         return;
+    bool memory = false;
     try {
         if (write_record())
             return;
+    } catch (const std::bad_alloc&) {
+        memory = true;
     } catch (...) {
     }
     // A failed run: its results go, those of the record's changes and the
-    // ones its fatal end would remove.
-    t_fatal::fatal_ending = true;
+    // ones its fatal end would remove (the fatal lines run its hooks).
     for (const auto& [name, block] : r.pending)
         if (block)
             t_remove_stale(name.c_str());
+    if (memory) {
+        t_fatal::end_fatal_lines_unflushed("Error. Can't allocate memory.", "");
+        ::_exit(1);
+    }
+    t_fatal::fatal_ending = true;
     t_fatal::run_exit_hooks();
     char line[512];
     const int n = std::snprintf(line, sizeof line, "%s: Error. in %s(w).\n",
@@ -265,7 +276,8 @@ void flush_at_exit()
         std::fflush(r.log);
     }
     if (n > 0)
-        t_fatal::write_all(STDERR_FILENO, line, std::min(static_cast<std::size_t>(n), sizeof line - 1));
+        t_fatal::write_all(STDERR_FILENO, line,
+                           std::min(static_cast<std::size_t>(n), sizeof line - 1));
     std::fflush(nullptr);
     ::_exit(1);
 }
@@ -476,7 +488,9 @@ t_record_sources::t_record_sources(const char* const* also)
 
 t_record_sources::~t_record_sources()
 {
-    run().scopes.pop_back();
+    auto& scopes = run().scopes;
+    if (!scopes.empty())
+        scopes.pop_back();
 }
 
 void t_record_copy(const char* from, const char* to)
