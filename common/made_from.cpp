@@ -471,8 +471,22 @@ void t_record_result(const char* name)
 void t_records_flush()
 {
     run_state& r = run();
-    if (!r.pending.empty() && !write_record())
+    if (r.pending.empty())
+        return;
+    // A flush that fails ends the run, whose results then go: nothing is
+    // left for the exit's flush, which would end the process before the
+    // fatal end of a host this copy runs in.
+    bool written = false;
+    try {
+        written = write_record();
+    } catch (...) {
+        r.pending.clear();
+        throw;
+    }
+    if (!written) {
+        r.pending.clear();
         t_fail(r.log, "      Error. in %s(w).\n", t_made_from_name);
+    }
 }
 
 t_record_sources::t_record_sources(const char* const* also)
