@@ -245,9 +245,13 @@ void flush_at_exit()
     run_state& r = run();
     if (t_fatal::fatal_ending || r.pending.empty())
         return;
+    // Memory that ran out says so, as every other allocation failure does.
+    bool out_of_memory = false;
     try {
         if (write_record())
             return;
+    } catch (const std::bad_alloc&) {
+        out_of_memory = true;
     } catch (...) {
     }
     // A failed run: its results go, those of the record's changes and the
@@ -258,12 +262,14 @@ void flush_at_exit()
             t_remove_stale(name.c_str());
     t_fatal::run_exit_hooks();
     char line[512];
-    const int n = std::snprintf(line, sizeof line, "%s: Error. in %s(w).\n",
-                                program_invocation_short_name, t_made_from_name);
-    if (r.log != nullptr) {
-        std::fprintf(r.log, "      Error. in %s(w).\n", t_made_from_name);
-        std::fflush(r.log);
-    }
+    const int n =
+        out_of_memory
+            ? std::snprintf(line, sizeof line, "%s: Error. Can't allocate memory.\n",
+                            program_invocation_short_name)
+            : std::snprintf(line, sizeof line, "%s: Error. in %s(w).\n",
+                            program_invocation_short_name, t_made_from_name);
+    // No line into the log: at exit it is closed (a program closes its log
+    // as its run ends), and a stream closed is not to be written.
     if (n > 0)
         t_fatal::write_all(STDERR_FILENO, line, std::min(static_cast<std::size_t>(n), sizeof line - 1));
     std::fflush(nullptr);
