@@ -268,8 +268,13 @@ void flush_at_exit()
                             program_invocation_short_name)
             : std::snprintf(line, sizeof line, "%s: Error. in %s(w).\n",
                             program_invocation_short_name, t_made_from_name);
-    // No line into the log: at exit it is closed (a program closes its log
-    // as its run ends), and a stream closed is not to be written.
+    if (r.log != nullptr) {
+        if (out_of_memory)
+            std::fputs("      Error. Can't allocate memory.\n", r.log);
+        else
+            std::fprintf(r.log, "      Error. in %s(w).\n", t_made_from_name);
+        std::fflush(r.log);
+    }
     if (n > 0)
         t_fatal::write_all(STDERR_FILENO, line, std::min(static_cast<std::size_t>(n), sizeof line - 1));
     std::fflush(nullptr);
@@ -460,6 +465,12 @@ void t_record_result(const char* name)
         if (source != n && !taken_as_is(source) && !r.written.contains(source))
             block.sources.push_back({source, id});
     set_block(n, std::move(block));
+}
+
+void t_records_log_closed(FILE* log)
+{
+    if (run().log == log)
+        run().log = nullptr;
 }
 
 void t_records_flush()
