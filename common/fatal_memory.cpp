@@ -78,6 +78,9 @@ void t_exit_out_of_memory()
     // partial results go first.
     if (open_logs().empty() && host_terminate != nullptr &&
         host_terminate != __gnu_cxx::__verbose_terminate_handler) {
+        // This copy's end is under way: its exit flush of the record must
+        // not end the process before the host's hooks have run.
+        fatal_ending = true;
         std::fflush(nullptr);
         run_exit_hooks();
         try {

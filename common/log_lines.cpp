@@ -34,6 +34,7 @@ void t_close_log(FILE* log)
     char text[512];
     std::snprintf(text, sizeof text, "  Error. in %s(w).", t_fatal_log_name());
     bool closed = false;
+    t_records_log_closed(log);
     {
         // A signal's end must not find the closed stream still listed.
         const t_fatal_list_change change;

@@ -249,30 +249,34 @@ void flush_at_exit()
     run_state& r = run();
     if (t_fatal::fatal_ending || r.pending.empty())
         return;
-    bool memory = false;
+    // Memory that ran out says so, as every other allocation failure does.
+    bool out_of_memory = false;
     try {
         if (write_record())
             return;
     } catch (const std::bad_alloc&) {
-        memory = true;
+        out_of_memory = true;
     } catch (...) {
     }
     // A failed run: its results go, those of the record's changes and the
-    // ones its fatal end would remove (the fatal lines run its hooks).
+    // ones its fatal end would remove.
     for (const auto& [name, block] : r.pending)
         if (block)
             t_remove_stale(name.c_str());
-    if (memory) {
-        t_fatal::end_fatal_lines_unflushed("Error. Can't allocate memory.", "");
-        ::_exit(1);
-    }
     t_fatal::fatal_ending = true;
     t_fatal::run_exit_hooks();
     char line[512];
-    const int n = std::snprintf(line, sizeof line, "%s: Error. in %s(w).\n",
-                                program_invocation_short_name, t_made_from_name);
+    const int n =
+        out_of_memory
+            ? std::snprintf(line, sizeof line, "%s: Error. Can't allocate memory.\n",
+                            program_invocation_short_name)
+            : std::snprintf(line, sizeof line, "%s: Error. in %s(w).\n",
+                            program_invocation_short_name, t_made_from_name);
     if (r.log != nullptr) {
-        std::fprintf(r.log, "      Error. in %s(w).\n", t_made_from_name);
+        if (out_of_memory)
+            std::fputs("      Error. Can't allocate memory.\n", r.log);
+        else
+            std::fprintf(r.log, "      Error. in %s(w).\n", t_made_from_name);
         std::fflush(r.log);
     }
     if (n > 0)
@@ -466,6 +470,12 @@ void t_record_result(const char* name)
         if (source != n && !taken_as_is(source) && !r.written.contains(source))
             block.sources.push_back({source, id});
     set_block(n, std::move(block));
+}
+
+void t_records_log_closed(FILE* log)
+{
+    if (run().log == log)
+        run().log = nullptr;
 }
 
 void t_records_flush()

@@ -132,6 +132,11 @@ public:
     t_record_sources& operator=(const t_record_sources&) = delete;
 };
 
+// The log given to t_records_begin is being closed (t_close_log): the
+// record writes no more lines into it (the exit flush's error goes to
+// standard error alone).
+void t_records_log_closed(FILE* log);
+
 // Writes the run's pending changes to the record now; a record the folder
 // does not take ends the run with "      Error. in made-from.txt(w).".
 void t_records_flush();

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -129,8 +128,16 @@ std::vector<const char*> model_inputs(const t_solver_build& build, const cntl& c
 
 // Held from the model inputs to t_frame_take_control: the converted files
 // and the numbering are made from the model inputs, not the control file,
-// which a rerun without conversion or numbering changes.
-std::optional<t_record_sources> model_sources;
+// which a rerun without conversion or numbering changes. On the heap and
+// never destroyed at exit: a fatal end inside the scope must not pop it
+// from the record's state, which the exit may have destroyed first.
+t_record_sources* model_sources = nullptr;
+
+void end_model_sources()
+{
+    delete model_sources;
+    model_sources = nullptr;
+}
 
 void remove_stale_work_files(const t_solver_build& build)
 {
@@ -184,7 +191,7 @@ FILE* t_frame_open(const t_solver_build& build, cntl& c, bool library)
                                     ? std::string(program_invocation_short_name)
                                     : std::string(build.program) + "-n1";
     const char* const control[] = {build.control, "t-dimension-data.txt", nullptr};
-    model_sources.reset();
+    end_model_sources();
     t_records_reset();
     t_records_begin(program.c_str(), log, control);
 
@@ -198,7 +205,7 @@ FILE* t_frame_open(const t_solver_build& build, cntl& c, bool library)
     remove_stale_outputs(build, c);
     const std::vector<const char*> inputs = model_inputs(build, c);
     t_take_inputs(inputs.data());
-    model_sources.emplace(inputs.data());
+    model_sources = new t_record_sources(inputs.data());
     if (build.eddy)
         t_frame_take_circuit(build.kind == t_cntl_kind::harmonic, log);
     return log;
@@ -206,7 +213,7 @@ FILE* t_frame_open(const t_solver_build& build, cntl& c, bool library)
 
 void t_frame_take_control(const t_solver_build& build)
 {
-    model_sources.reset();
+    end_model_sources();
     t_take_input(build.control);
 }
 
