@@ -4,6 +4,7 @@
 #include "cntl_read.hpp"
 #include "fatal.hpp"
 #include "log_lines.hpp"
+#include "made_from.hpp"
 #include "param_line.hpp"
 #include "written_files.hpp"
 
@@ -41,6 +42,8 @@ FILE* circ_open_log(const char* log_name, const char* prog, const char* const* s
     t_remove_stale_list(stale);
     FILE* log = t_open_log(log_name);
     std::fprintf(log, "\n  KORU-SUITE and SELKA-SUITE  <%s> Mar.2005\n\n", prog);
+    t_records_reset();
+    t_records_begin(prog, log, nullptr);
     return log;
 }
 
@@ -89,5 +92,10 @@ circ_cntl circ_rd_cntl_data(circ_prog prog, FILE* log)
         }
     }
     std::fclose(in);
+    // "t-felms-struct.tmp", which circdrv reads for a note alone, is no
+    // source of its files.
+    static const char* const drv_inputs[] = {"t-cntl-data.txt", "t-volt-data.txt", nullptr};
+    static const char* const sys_inputs[] = {"t-cntl-data.txt", "t-volt-data2.tmp", nullptr};
+    t_take_inputs(prog == circ_prog::circdrv ? drv_inputs : sys_inputs);
     return cc;
 }

@@ -11,7 +11,9 @@
 // at any point leaves none of them), opens the log (replacing an earlier
 // one) and writes the banner
 // "\n  KORU-SUITE and SELKA-SUITE  <prog> Mar.2005\n\n". A log that cannot be
-// created is reported on standard output and ends the run.
+// created is reported on standard output and ends the run. The results
+// are recorded as prog's, the library build's too (the solver that calls
+// it starts it anew anyway).
 FILE* circ_open_log(const char* log_name, const char* prog, const char* const* stale);
 
 // Writes "    === The end. ===" and closes the log; a log the disk did not
@@ -32,7 +34,10 @@ struct circ_cntl {
 // Reads the first twelve lines of "t-cntl-data.txt" (logging
 // "    === Now, reading t-cntl-data.txt ===") with the field counts of the
 // master control file, parsing the fields that `prog` uses. circmat and
-// circvec accept only the time-harmonic kind.
+// circvec accept only the time-harmonic kind. Then takes the control file
+// and the circuit input of prog ("t-volt-data.txt" of circdrv,
+// "t-volt-data2.tmp" of the others): their records are checked before
+// anything is read further or written, and they are the results' sources.
 circ_cntl circ_rd_cntl_data(circ_prog prog, FILE* log);
 
 // Logs "    === Now, <verb> <file> ===", creates the file, calls write(fp, log)

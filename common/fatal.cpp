@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "fatal_state.hpp"
+#include "made_from.hpp"
 
 using namespace t_fatal;
 
@@ -198,6 +199,8 @@ int t_call_entry(int (*entry)())
         return std::atexit(on_exit_in_entry) == 0;
     }();
     (void)registered;
+    // The entry reads what this run recorded so far.
+    t_records_flush();
     ++entries_running;
     const int status = entry();
     --entries_running;

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "fatal_state.hpp"
+#include "made_from.hpp"
 
 using namespace t_fatal;
 
@@ -77,6 +78,9 @@ void t_exit_out_of_memory()
     // partial results go first.
     if (open_logs().empty() && host_terminate != nullptr &&
         host_terminate != __gnu_cxx::__verbose_terminate_handler) {
+        // This copy's end is under way: its exit flush of the record must
+        // not end the process before the host's hooks have run.
+        fatal_ending = true;
         std::fflush(nullptr);
         run_exit_hooks();
         try {
@@ -133,6 +137,14 @@ t_entry_fatal_scope::t_entry_fatal_scope()
 
 t_entry_fatal_scope::~t_entry_fatal_scope()
 {
+    // The host reads what the entry recorded as soon as it returns. A
+    // destructor lets no exception out: memory that runs out here ends the
+    // entry as it would inside.
+    try {
+        t_records_flush();
+    } catch (const std::bad_alloc&) {
+        t_exit_out_of_memory();
+    }
     entry_signals_end();
     std::set_terminate(host_);
     host_terminate = outer_;

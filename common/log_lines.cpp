@@ -11,6 +11,7 @@
 
 #include "fatal.hpp"
 #include "hard_link.hpp"
+#include "made_from.hpp"
 
 FILE* t_open_log(const char* name)
 {
@@ -34,6 +35,7 @@ void t_close_log(FILE* log)
     char text[512];
     std::snprintf(text, sizeof text, "  Error. in %s(w).", t_fatal_log_name());
     bool closed = false;
+    t_records_log_closed(log);
     {
         // A signal's end must not find the closed stream still listed.
         const t_fatal_list_change change;
@@ -159,6 +161,9 @@ FILE* t_open_or_fail(const char* name, const char* mode, FILE* log)
     FILE* fp = t_fopen_file(name, mode);
     if (fp == nullptr)
         t_fail_cant_open(log, name);
+    // A file read is one the run's results are made from.
+    if (mode[0] == 'r' && std::strchr(mode, '+') == nullptr)
+        t_take_input(name);
     return fp;
 }
 

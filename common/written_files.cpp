@@ -16,6 +16,7 @@
 
 #include "fatal.hpp"
 #include "log_lines.hpp"
+#include "made_from.hpp"
 
 namespace {
 
@@ -156,6 +157,8 @@ void t_close_file(FILE* fp, FILE* log, const char* error_line)
             t_fail(log, "%s", error_line);
         t_fail(log, "      Error. in %s(w).\n", name);
     }
+    if (result)
+        t_record_result(name);
 }
 
 void t_claim_result(const char* name)

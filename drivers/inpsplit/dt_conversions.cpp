@@ -1,6 +1,7 @@
 #include "dt_readers.hpp"
 #include "inpsplit_road.hpp"
 #include "log_lines.hpp"
+#include "made_from.hpp"
 #include "written_files.hpp"
 #include "model/felm_read.hpp"
 #include "model/lcs_read.hpp"
@@ -15,6 +16,7 @@ template <class Step>
 void convert(const char* func, const char* text, const char* tmp, FILE* log, Step step)
 {
     t_log_func(log, func);
+    const t_record_sources of_this_conversion;
     FILE* in = t_open_or_fail(text, "r", log);
     FILE* out = t_open_result(tmp, "wb", log);
     step(in, out);
@@ -31,6 +33,7 @@ void remove_of_all_kinds(const char* (*name_of)(int))
 void convert_nodes(const cntl& c, FILE* log)
 {
     t_log_func(log, "t_rd_node_data");
+    const t_record_sources of_this_conversion;
     FILE* lcs = t_open_or_fail("t-lcs-struct.tmp", "rb", log);
     FILE* in = t_open_or_fail("t-node-data.txt", "r", log);
     FILE* out = t_open_result("t-nodes-struct.tmp", "wb", log);
@@ -44,6 +47,7 @@ void convert_nodes(const cntl& c, FILE* log)
 // logged.
 void convert_nodal_fixc(const cntl& c, FILE* log)
 {
+    const t_record_sources of_this_conversion;
     FILE* fixc = t_open_or_fail("n-fixc-data.txt", "r", log);
     FILE* nclcs = t_open_or_fail("n-nclcs-data.txt", "r", log);
     FILE* out = t_open_result("n-fixc-data.tmp", "wb", log);
@@ -76,6 +80,40 @@ void dt_remove_conversion_outputs(const dt_cntl& d)
         if (d.isw_nodal == 1)
             t_remove_stale("n-fixc-data.tmp");
     }
+}
+
+void dt_take_conversion_inputs(const dt_cntl& d)
+{
+    const cntl& c = d.c;
+    const bool on[] = {c.iswcnv_lcs == 1,
+                       c.iswcnv_node == 1,
+                       c.iswcnv_node == 1,
+                       c.iswcnv_felm == 1,
+                       c.iswcnv_belm == 1 && c.maxbelm > 0,
+                       c.iswcnv_celm == 1 && c.maxcelm > 0,
+                       c.iswcnv_prop == 1,
+                       c.iswcnv_fixc == 1,
+                       c.iswcnv_fixc == 1 && d.isw_nodal == 1,
+                       c.iswcnv_fixc == 1 && d.isw_nodal == 1};
+    const char* const texts[] = {"t-lcs-data.txt",  "t-lcs-struct.tmp", "t-node-data.txt",
+                                 "t-felm-data.txt", "g-belm-data.txt",  "g-celm-data.txt",
+                                 "t-prop-data.txt", "t-fixc-data.txt",  "n-fixc-data.txt",
+                                 "n-nclcs-data.txt"};
+    for (std::size_t k = 0; k < std::size(texts); ++k)
+        if (on[k])
+            t_take_input(texts[k]);
+}
+
+void dt_remove_struct_files_on_failure()
+{
+    const char* files[16] = {"t-lcs-struct.tmp", "t-nodes-struct.tmp", "t-felms-struct.tmp",
+                             "g-belms-struct.tmp", "g-celms-struct.tmp", "n-fixc-data.tmp"};
+    std::size_t n = 6;
+    for (int kind = 0; kind <= 2; ++kind) {
+        files[n++] = dt_prop_file_name(kind);
+        files[n++] = dt_fixc_file_name(kind);
+    }
+    t_remove_own_outputs_on_failure("inpsplit", files);
 }
 
 void dt_run_conversions(const dt_cntl& d, FILE* log)

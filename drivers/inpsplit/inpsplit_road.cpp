@@ -3,17 +3,21 @@
 #include "dt_writers.hpp"
 #include "fatal.hpp"
 #include "log_lines.hpp"
+#include "made_from.hpp"
 #include "written_files.hpp"
 
 namespace {
 
+const char* const master[] = {"t-cntl-data.txt", nullptr};
+
 // Logs "    === Now, writing <name> ===", creates the file, runs write(fp)
-// and closes it.
+// and closes it: a control file, made from the master control file alone.
 template <class Write>
 void write_file(const char* name, const char* mode, FILE* log, Write write)
 {
     std::fprintf(log, "    === Now, writing %s ===\n", name);
     std::fflush(log);
+    const t_record_sources of_master(master);
     FILE* fp = t_open_result(name, mode, log);
     write(fp);
     t_close_file(fp, log);
@@ -59,12 +63,15 @@ int inpsplit_run()
     }
     FILE* log = t_open_log("inpsplit.log");
     std::fputs("\n  KORU-SUITE  <inpsplit> Apr.2006\n\n", log);
+    t_records_begin("inpsplit", log, master);
+    dt_remove_struct_files_on_failure();
 
     t_log_now_reading(log, "t-cntl-data.txt");
     FILE* in = t_open_or_fail("t-cntl-data.txt", "r", log);
     const dt_cntl d = dt_rd_cntl_data(in, log);
     std::fclose(in);
     const cntl& c = d.c;
+    dt_take_conversion_inputs(d);
     dt_remove_conversion_outputs(d);
 
     write_file("t-kind-struct.tmp", "wb", log, [&](FILE* fp) { dt_wr_kind_struct(d, fp, log); });

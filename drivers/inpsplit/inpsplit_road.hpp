@@ -16,5 +16,14 @@ int inpsplit_run();
 // none of an earlier run's outputs of the later ones.
 void dt_remove_conversion_outputs(const dt_cntl& d);
 
+// Takes the text inputs of the conversions switched on (t_take_input), so
+// that one made from another model stops the run before it writes.
+void dt_take_conversion_inputs(const dt_cntl& d);
+
+// Marks every struct file inpsplit writes, while as inpsplit wrote it, for
+// removal by a failed run: a split that stops leaves none of an earlier
+// split's for the solvers to take with new control files.
+void dt_remove_struct_files_on_failure();
+
 // The struct-file conversions switched on, in their order.
 void dt_run_conversions(const dt_cntl& d, FILE* log);

@@ -9,6 +9,7 @@
 #include "bh_tables.hpp"
 #include "fatal.hpp"
 #include "log_lines.hpp"
+#include "made_from.hpp"
 #include "warning.hpp"
 #include "written_files.hpp"
 #include "model/nfixc_read.hpp"
@@ -47,13 +48,18 @@ const kind_steps& steps_of(int kind)
 
 void convert_texts(const cntl& c, int isw_nodal, FILE* log)
 {
-    t_road_rd_model_data(c, log, t_felm_type_set::driver);
+    {
+        // The model's struct files are made from its texts alone.
+        const t_record_sources of_model_texts;
+        t_road_rd_model_data(c, log, t_felm_type_set::driver);
+    }
     const kind_steps& k = steps_of(c.isw_analysis);
     t_run_text_step(c, k.prop_name, k.prop, k.prop_text, k.prop_tmp, log);
     t_run_text_step(c, k.fixc_name, k.fixc, k.fixc_text, k.fixc_tmp, log);
     if (isw_nodal == 1) {
         t_remove_stale("n-fixc-data.tmp");
         t_log_func(log, "n_rd_fixc_data");
+        const t_record_sources of_nodal_texts;
         FILE* fixc = t_open_or_fail("n-fixc-data.txt", "r", log);
         FILE* nclcs = t_open_or_fail("n-nclcs-data.txt", "r", log);
         FILE* out = t_open_result("n-fixc-data.tmp", "wb", log);
@@ -71,6 +77,7 @@ void run_io_step(const char* name, const char* in_name, const char* in_mode,
                  const char* out_name, FILE* log, Step step)
 {
     t_log_func(log, name);
+    const t_record_sources of_input;
     FILE* in = t_open_or_fail(in_name, in_mode, log);
     FILE* out = t_open_result(out_name, "wb", log);
     step(in, out);
@@ -129,6 +136,25 @@ void remove_stale_conversions(const cntl& c)
     }
 }
 
+// The files the iteration rewrites by design: the permeability tensors
+// from the last field, the solver's field from the last tensors. Taken as
+// they are by this run and the solvers it starts, and no source of what
+// they write.
+void take_loop_files_as_is()
+{
+    static const char* const loop[] = {
+        "as-proptv-struct.tmp", "at-proptv-struct.tmp",    "sc-proptv-struct.tmp",
+        "as-eresl-struct.tmp",  "at-eresl-struct.tmp",     "sc-eresl-struct.tmp",
+        "as-nresl-struct.tmp",  "at-nresl-struct.tmp",     "sc-nresl-struct.tmp",
+        "as-node-resl.txt",     "at-node-resl.txt",        "sc-node-resl.txt",
+        "as-felm-resl.txt",     "at-felm-resl.txt",        "sc-felm-resl.txt",
+        "as-smatr.tmp",         "at-smatr.tmp",            "sc-smatr.tmp",
+        "asn-smatr.tmp",        "atn-smatr.tmp",           "t-voltr-result.txt",
+        "t-voltc-result.txt",   "bh-rensmatr-switch.tmp",  "bh-anisocoef-hrefer.tmp",
+        "hs-fehys-hresl.tmp",   nullptr};
+    t_records_take_as_is(loop);
+}
+
 } // namespace
 
 int satmag_run(const satmag_solvers& solvers)
@@ -136,6 +162,9 @@ int satmag_run(const satmag_solvers& solvers)
     claim_outputs();
     FILE* log = t_open_log("satmag.log");
     std::fputs("\n  KORU-SUITE  <satmag> May.2007\n\n", log);
+    take_loop_files_as_is();
+    // Its inputs are taken as it opens them.
+    t_records_begin(program_invocation_short_name, log, nullptr);
 
     cntl c;
     c.pi = t_cntl_pi;
@@ -159,7 +188,10 @@ int satmag_run(const satmag_solvers& solvers)
                 [&](FILE* in, FILE* out) { bh_rd_prop_struct(c, in, out, log); });
     run_io_step("bh_rd_table_data", "bh-table-data.txt", "r", "bh-table-data.tmp", log,
                 [&](FILE* in, FILE* out) { bh_rd_table_data(c, in, out, log); });
-    t_road_set_felm_cntr(c, log, t_felm_type_set::driver);
+    {
+        const t_record_sources of_nodes_and_elements;
+        t_road_set_felm_cntr(c, log, t_felm_type_set::driver);
+    }
 
     satmag_optional opt;
     t_log_func(log, "bh_set_mater");

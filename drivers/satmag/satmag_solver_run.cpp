@@ -5,6 +5,7 @@
 
 #include "fatal.hpp"
 #include "log_lines.hpp"
+#include "made_from.hpp"
 #include "written_files.hpp"
 #include "run_program.hpp"
 #include "warning.hpp"
@@ -75,5 +76,6 @@ void satmag_run_solver(const cntl& c, int isw_nodal, const satmag_solvers& solve
         check_status(program_end{s->program, t_call_entry(entry)}, *s, iter, log);
         return;
     }
+    t_records_flush();
     check_status(run_program(s->program), *s, iter, log);
 }

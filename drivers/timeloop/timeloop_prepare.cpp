@@ -6,6 +6,7 @@
 #include "at_tfunc.hpp"
 #include "cntl_read.hpp"
 #include "log_lines.hpp"
+#include "made_from.hpp"
 #include "model_steps.hpp"
 #include "props/props_steps.hpp"
 #include "timeloop_road.hpp"
@@ -24,7 +25,11 @@ bool exists(const std::string& name)
 
 void convert_texts(const cntl& c, FILE* log)
 {
-    t_road_rd_model_data(c, log, t_felm_type_set::driver);
+    {
+        // The model's struct files are made from its texts alone.
+        const t_record_sources of_model_texts;
+        t_road_rd_model_data(c, log, t_felm_type_set::driver);
+    }
     t_run_text_step(c, "sc_rd_prop_data", sc_rd_prop_data, "sc-prop-data.txt",
                     "sc-prop-struct.tmp", log);
     t_run_text_step(c, "sc_rd_fixc_data", sc_rd_fixc_data, "sc-fixc-data.txt",
@@ -49,6 +54,17 @@ tl_run tl_prepare(FILE* log)
         tl_remove_stale_outputs(first);
     });
     const tl_step_data& s = r.s;
+    // A restart continues from the state step R left, made from the model
+    // of its own run (the thermal road's last temperatures): taken as it is.
+    if (s.restart > 0) {
+        const std::string state[] = {tl_step_name("sc-nresl-struct-%05d.tmp", s.restart),
+                                     tl_step_name("t-voltr-solution-%05d.tmp", s.restart),
+                                     tl_step_name("hs-record-data-%05d.org", s.restart),
+                                     tl_step_name("bh-anisocoef-hrefer-%05d.org", s.restart)};
+        const char* const names[] = {state[0].c_str(), state[1].c_str(), state[2].c_str(),
+                                     state[3].c_str(), nullptr};
+        t_records_take_as_is(names);
+    }
     const bool scaled_props = tl_props_are_scaled(s.convert == 0, log);
     // Each step advances the time by delta_t, so it must be above 0.
     t_rd_cntl_file(t_cntl_kind::scalar, c, log, true);
@@ -94,6 +110,7 @@ tl_run tl_prepare(FILE* log)
                    log);
     } else {
         tl_note_stale_props(stale_props, log);   // converted just now, it is fresh
+        const t_record_sources of_fresh_set;
         tl_make_base(c.maxprp, s.convert == 1, log);
     }
 
@@ -119,8 +136,10 @@ tl_run tl_prepare(FILE* log)
         }
     }
 
-    if (r.hysteresis)
+    if (r.hysteresis) {
+        const t_record_sources of_hysteresis_texts;
         tl_hys_prepare(c, s, log);
+    }
     std::fputs("\n    === the loop of time step === \n", log);
     return r;
 }

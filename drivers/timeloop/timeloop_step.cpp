@@ -5,6 +5,7 @@
 
 #include "at_tfunc.hpp"
 #include "log_lines.hpp"
+#include "made_from.hpp"
 #include "struct_io.hpp"
 #include "timeloop_road.hpp"
 #include "tl_files.hpp"
@@ -18,6 +19,8 @@ void write_anatime(double time, FILE* log)
 {
     std::fputs("      === write t-anatime-struct.tmp ===\n", log);
     t_check_finite_values(&time, 1, "t-anatime-struct.tmp", "w", log);
+    static const char* const steps[] = {"at-step-data.txt", nullptr};
+    const t_record_sources of_steps(steps);
     FILE* out = t_open_result("t-anatime-struct.tmp", "wb", log);
     if (!t_write_f64(out, time))
         t_fail_struct_io(log, "t-anatime-struct.tmp", "w");
@@ -27,6 +30,7 @@ void write_anatime(double time, FILE* log)
 void renew_props(const tl_run& r, double time, FILE* log)
 {
     std::fputs("      === func. st_renew_prop_step ===\n", log);
+    const t_record_sources of_base_and_functions;
     FILE* tfunc = r.c.maxtdat > 0 ? t_open_or_fail("at-tfunc-data.tmp", "rb", log) : nullptr;
     FILE* org = t_open_or_fail("sc-prop-struct.org", "rb", log);
     // Without time functions the set is the base itself and needs no mark.
@@ -100,8 +104,10 @@ void tl_do_step(const tl_run& r, int k, FILE* log)
         std::fputs("      === execute circvecr.exe ===\n", log);
         tl_start_program("circvecr.exe", isteps, log);
     }
-    if (r.hysteresis)
+    if (r.hysteresis) {
+        const t_record_sources of_history;
         tl_hys_before_solver(r.c, isteps, log);
+    }
     run_solver(r, isteps, log);
     std::fputs("      === func. st_set_npresl_struct ===\n", log);
     tl_hand_over_nodes(r, "sc-nresl-struct.tmp", log);
@@ -122,6 +128,8 @@ void tl_do_step(const tl_run& r, int k, FILE* log)
 
     if (r.c.maxvlt > 0)
         hand_over_circuit(r, isteps, log);
-    if (r.hysteresis)
+    if (r.hysteresis) {
+        const t_record_sources of_history;
         tl_hys_after_solver(r.c, isteps, log);
+    }
 }

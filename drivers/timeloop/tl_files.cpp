@@ -11,6 +11,7 @@
 
 #include "fatal.hpp"
 #include "log_lines.hpp"
+#include "made_from.hpp"
 #include "run_program.hpp"
 #include "warning.hpp"
 #include "written_files.hpp"
@@ -27,6 +28,7 @@ std::string tl_step_name(const char* pattern, int isteps)
 void tl_start_program(const char* command, int isteps, FILE* log)
 {
     std::fflush(log);
+    t_records_flush();
     const program_end end = run_program(command);
     if (end.status == 2) {
         const std::string when =
@@ -51,6 +53,7 @@ bool tl_become(const std::string& x, const std::string& y, FILE* log)
     std::remove(y.c_str());
     if (std::rename(x.c_str(), y.c_str()) != 0)
         t_fail(log, "  Error. Can't rename %s to %s.\n", x.c_str(), y.c_str());
+    t_record_copy(x.c_str(), y.c_str());
     return true;
 }
 

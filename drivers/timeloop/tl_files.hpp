@@ -5,6 +5,7 @@
 #include <string>
 
 #include "log_lines.hpp"
+#include "made_from.hpp"
 #include "written_files.hpp"
 #include "tl_settings.hpp"
 
@@ -49,6 +50,8 @@ void tl_note_stale_props(const std::string& newest, FILE* log);
 template <class Step>
 void tl_copy_step(const std::string& in_name, const char* out_name, FILE* log, Step step)
 {
+    // The copy is made from its input alone.
+    const t_record_sources of_input;
     FILE* in = t_open_or_fail(in_name.c_str(), "rb", log);
     FILE* out = t_open_result(out_name, "wb", log);
     step(in, out);

@@ -7,6 +7,7 @@
 #include "copy_file.hpp"
 #include "hs_tables.hpp"
 #include "log_lines.hpp"
+#include "made_from.hpp"
 #include "tl_files.hpp"
 #include "written_files.hpp"
 
@@ -18,6 +19,7 @@ void copy_or_fail(const std::string& from, const std::string& to, FILE* log)
 {
     if (!copy_file(from, to))
         t_fail(log, "  Error. Can't execute copy %s %s.\n", from.c_str(), to.c_str());
+    t_record_copy(from.c_str(), to.c_str());
 }
 
 // The ".org" of a restart from the per-step copy of step R.

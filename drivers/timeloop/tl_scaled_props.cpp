@@ -18,6 +18,7 @@
 
 #include "fatal.hpp"
 #include "log_lines.hpp"
+#include "made_from.hpp"
 #include "props/sc_prop.hpp"
 #include "tl_list_copy.hpp"
 #include "written_files.hpp"
@@ -287,6 +288,7 @@ void replace(const char* x, const char* y, FILE* log)
     fs::rename(x, y, ec);
     if (ec)
         t_fail(log, "  Error. Can't rename %s to %s.\n", x, y);
+    t_record_copy(x, y);
 }
 
 // The set under "sc-prop-struct.tmp" as the run found it at its start

@@ -2,6 +2,7 @@
 
 #include "cntl_read.hpp"
 #include "log_lines.hpp"
+#include "made_from.hpp"
 #include "param_line.hpp"
 #include "../driver_notes.hpp"
 #include "struct_io.hpp"
@@ -83,6 +84,10 @@ void tl_set_circuit(cntl& c, FILE* log)
             std::fclose(t_open_or_fail(name, "rb", log));
     } else {
         t_log_note_cant_open(log, "t-volt-data.txt");
+        // circdrv's circuit of an earlier list is no circuit of this run.
+        static const char* const circuit[] = {"t-volt-data1.tmp", "t-volt-data2.tmp",
+                                              "t-voltp-solution.tmp", nullptr};
+        t_remove_own_outputs("circdrv", circuit);
     }
 
     t_log_now_reading(log, "t-volt-data2.tmp");
@@ -91,6 +96,7 @@ void tl_set_circuit(cntl& c, FILE* log)
         t_log_note_cant_open(log, "t-volt-data2.tmp");
         return;
     }
+    t_take_input("t-volt-data2.tmp");
     // maxvlt, nvoltg, nvoltv, nvoltve, nvoltm
     static const char* const tags[5] = {"r:maxvlt", "r:nvoltg", "r:nvoltv", "r:nvoltve",
                                         "r:nvoltm"};

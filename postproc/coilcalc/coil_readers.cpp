@@ -10,6 +10,7 @@
 #include "felm_struct.hpp"
 #include "list_read.hpp"
 #include "log_lines.hpp"
+#include "made_from.hpp"
 #include "model/felm_cntr_record.hpp"
 #include "model/node_cover.hpp"
 #include "model/nodes_record.hpp"
@@ -250,6 +251,10 @@ void coil_read(const reader_spec& s, coil_tables& t)
     std::fprintf(log, "  %s : Pellam Post Program \n%s\n", s.name, s.version);
     std::fprintf(log, "             Copyright (c) Pellam, all rights reserved.\n");
     std::fprintf(log, "\n           in func. %s \n", s.step);
+    const char* const inputs[] = {"t-nodes-struct.tmp", K::felm_file,       s.nresl_file,
+                                  s.eresl_file,         "t-felm-cntr.tmp", "t-felm-vole.tmp",
+                                  nullptr};
+    t_take_inputs(inputs);
 
     t_node_cover model = t_node_cover_of(rd_node_numbers<t_nodes>("t-nodes-struct.tmp", log));
 

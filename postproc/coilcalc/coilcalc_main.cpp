@@ -9,6 +9,7 @@
 #include "coil_sums.hpp"
 #include "fatal.hpp"
 #include "log_lines.hpp"
+#include "made_from.hpp"
 #include "program_args.hpp"
 #include "pw_input_domain.hpp"
 #include "pw_text_form.hpp"
@@ -35,6 +36,8 @@ int main(int argc, char** argv)
                              "nonstatc.log", "nontranc.log", "noneddyc.log"})
         t_remove_stale(name);
     FILE* log = t_open_log("coilcalc.log");
+    static const char* const control[] = {"fort.15", nullptr};
+    t_records_begin("coilcalc", log, control);
     // A missing parameter file is an error, not an empty run.
     FILE* f15 = pw_open_text("fort.15", log);
     FILE* f16 = t_open_output("fort.16", "w", log);

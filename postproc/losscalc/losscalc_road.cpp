@@ -7,6 +7,7 @@
 #include "cntl_read.hpp"
 #include "fatal.hpp"
 #include "log_lines.hpp"
+#include "made_from.hpp"
 #include "model/lcs_read.hpp"
 #include "model/lcs_record.hpp"
 #include "pw_banner.hpp"
@@ -24,6 +25,11 @@ void run_conversion(const char* func, const char* in_name, const char* out_name,
                     Step step)
 {
     t_log_func(log, func);
+    // Made from its text alone: the field results checked before are no
+    // source of it (the solver removes them as it starts, and reads the
+    // file again).
+    const t_record_sources only_text;
+    t_take_input(in_name);
     FILE* in = pw_open_text(in_name, log);
     FILE* out = t_open_result(out_name, "wb", log);
     step(in, out);
@@ -56,6 +62,36 @@ void hold_power_results()
     }
 }
 
+// The files of earlier steps that the control file has this run read,
+// taken (their records checked) once line 1 is read, before anything is
+// written or removed: the solver's results are made from the
+// "t-lcs-struct.tmp" that a conversion of this run replaces.
+void take_inputs(const pw_cntl& pc)
+{
+    const bool powers = pc.mode == 0 || pc.mode == 2;
+    const bool totals = pc.mode == 1 || pc.mode == 2;
+    const pw_kind_files names = pw_kind_file_names(pc.kind);
+    if (powers) {
+        const char* const texts[] = {"t-lcs-data.txt", "pw-propev-data.txt", nullptr};
+        const char* const converted[] = {"t-lcs-struct.tmp", "pw-propev-struct.tmp", nullptr};
+        t_take_inputs(pc.iswtxt == 1 ? texts : converted);
+        const char* const fields[] = {names.felm, names.eresl, "t-felm-cntr.tmp", nullptr};
+        t_take_inputs(fields);
+        if (pc.isw_e0vect == 1)
+            t_take_input("pw-e0vect-struct.tmp");
+        if (pc.isw_prev == 1 && names.epresl != nullptr)
+            t_take_input(names.epresl);
+    }
+    if (totals) {
+        t_take_input(pc.iswtxt == 1 ? "pw-setsum-data.txt" : "pw-setsum-data.tmp");
+        const char* const fields[] = {names.felm, "t-felm-vole.tmp", "t-felm-cntr.tmp", nullptr};
+        t_take_inputs(fields);
+        // Written by this run when it computes the powers too.
+        if (!powers)
+            t_take_input("pw-eresl-struct.tmp");
+    }
+}
+
 // The files this run writes, none of which it has read yet, known from
 // line 1 of the control file: removed before the rest of it (and any other
 // input) is read, so that a failed run leaves none of an earlier run's. A
@@ -64,6 +100,7 @@ void hold_power_results()
 // results and keeps them.
 void remove_stale_outputs(const pw_cntl& pc)
 {
+    take_inputs(pc);
     const bool powers = pc.mode == 0 || pc.mode == 2;
     const bool totals = pc.mode == 1 || pc.mode == 2;
     if (pc.iswtxt == 1 && powers) {
@@ -158,6 +195,24 @@ int losscalc_run()
     hold_power_results();
     FILE* log = t_open_log("losscalc.log");
     pw_wr_banner(log);
+    // reswrite's loss total and post file are made from this run's
+    // results: a run that fails takes them along, while they are its. The
+    // records' notes and refusal go to standard error alone: the log's line
+    // 30 is the Joule total reswrite reads.
+    t_records_begin("losscalc", nullptr, nullptr);
+    static const char* const made_from_powers[] = {"losscalcPj.log", "Model_post.pst", nullptr};
+    t_remove_own_outputs_on_failure("reswrite", made_from_powers);
+    static const char* const control[] = {"pw-cntl-data.txt", "t-dimension-data.txt", nullptr};
+    t_take_inputs(control);
+    // The control file is this run's alone, no source of what it writes: a
+    // rerun of the totals alone, or without the conversion, takes the
+    // files of the run before by design. The element centres and volumes
+    // are every solver's, a thermal step's too: the powers of one
+    // electromagnetic step feed the thermal steps after it, and the field
+    // files checked with them say which run they are of.
+    static const char* const as_they_are[] = {"pw-cntl-data.txt", "t-felm-cntr.tmp",
+                                              "t-felm-vole.tmp", nullptr};
+    t_records_take_as_is(as_they_are);
 
     pw_cntl pc;
     t_log_now_reading(log, "pw-cntl-data.txt");
@@ -195,6 +250,9 @@ int losscalc_run()
                            });
         }
     }
+    // Again with the whole control record: the previous step's results are
+    // known from a later line.
+    take_inputs(pc);
     if (powers)
         pw_run_power_step(c, pc, log);
     if (totals)
@@ -202,5 +260,7 @@ int losscalc_run()
 
     std::fputs("    === The end. ===\n", log);
     t_close_log(log);
+    // reswrite reads the Joule total of the log.
+    t_record_result("losscalc.log");
     return t_run_status();
 }

@@ -9,6 +9,7 @@
 
 #include "case_folder.hpp"
 #include "log_lines.hpp"
+#include "made_from.hpp"
 #include "model/pw_eresl_record.hpp"
 #include "program_args.hpp"
 #include "pw_finite.hpp"
@@ -92,6 +93,8 @@ int main(int argc, char** argv)
                "\n"
                "\n",
                log);
+    static const char* const inputs[] = {"pw-eresl-struct.tmp", "pw-eresl1-struct.tmp", nullptr};
+    t_records_begin("losssum", log, inputs);
     FILE* in = t_open_or_fail("pw-eresl-struct.tmp", "rb", log);
     std::fputs("  Read open pw-eresl-struct.tmp.\n", log);
     FILE* out = t_open_result("pw-eresl2-struct.tmp", "wb", log);

@@ -21,6 +21,7 @@
 #include "fatal.hpp"
 #include "freelist.hpp"
 #include "log_lines.hpp"
+#include "made_from.hpp"
 #include "mt_layout.hpp"
 #include "mt_scan.hpp"
 #include "model/pw_eresl_record.hpp"
@@ -390,6 +391,9 @@ int main(int argc, char** argv)
     t_hold_case_folder();
     // An earlier run's output must not outlive a run that fails.
     t_remove_stale("pw-eresl-struct.tmp");
+    static const char* const inputs[] = {"AnaP.csv", "pw-setsum-data.txt", "Model.msh",
+                                         "pw-eresl-structd.tmp", nullptr};
+    t_records_begin("powscale", nullptr, inputs);
     const double factor = rd_factor();
     const region_list regions = rd_region_list();
     std::vector<long> elements(regions.region.size(), 0);

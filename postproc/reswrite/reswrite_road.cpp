@@ -9,6 +9,7 @@
 #include "fatal.hpp"
 #include "global_system.hpp"
 #include "log_lines.hpp"
+#include "made_from.hpp"
 #include "model/felm_cntr_record.hpp"
 #include "model/node_cover.hpp"
 #include "model/pw_eresl_record.hpp"
@@ -234,6 +235,12 @@ int reswrite_run()
     // neither of an earlier run.
     t_remove_stale("losscalcPj.log");
     t_remove_stale("Model_post.pst");
+    static const char* const inputs[] = {"losscalc.log",        "Ana.csv",
+                                         "Model.msh",           "as-nresl-struct.tmp",
+                                         "as-eresl-struct.tmp", "t-felm-cntr.tmp",
+                                         "t-felm-vole.tmp",     "pw-eresl-struct.tmp",
+                                         nullptr};
+    t_records_begin("reswrite", nullptr, inputs);
     rw_wr_pj_log();
     rw_wr_post_file();
     return 0;

@@ -5,6 +5,7 @@
 #include "domain_text.hpp"
 #include "fatal.hpp"
 #include "log_lines.hpp"
+#include "made_from.hpp"
 #include "mt_data.hpp"
 #include "program_args.hpp"
 #include "warning.hpp"
@@ -64,6 +65,8 @@ int delmesh_run(int argc, char** argv)
     for (const char* line : banner)
         std::fprintf(log, "%s\n", line);
     std::fprintf(log, "\n");
+    const char* const inputs[] = {in_name, nullptr};
+    t_records_begin("delmesh", log, inputs);
 
     // A file saved as UTF-16 reads as NUL bytes between the digits.
     const auto* head = reinterpret_cast<const unsigned char*>(text.data());

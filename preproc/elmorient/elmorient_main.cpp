@@ -6,6 +6,7 @@
 #include <string>
 
 #include "case_folder.hpp"
+#include "made_from.hpp"
 #include "fatal.hpp"
 #include "log_lines.hpp"
 #include "orient_write.hpp"
@@ -30,6 +31,8 @@ int main(int argc, char** argv)
     t_hold_case_folder();
     // A copy of an earlier run never passes for this run's.
     t_remove_stale(copy_file);
+    const char* const inputs[] = {"t-felm-data.txt", "t-node-data.txt", nullptr};
+    t_records_begin("elmorient", nullptr, inputs);
     // Inputs are only read: a missing one is an error, never an empty list.
     FILE* felm = t_open_or_fail("t-felm-data.txt", "r", nullptr);
     FILE* node = t_open_or_fail("t-node-data.txt", "r", nullptr);

@@ -11,6 +11,7 @@
 #include "domain_text.hpp"
 #include "fatal.hpp"
 #include "log_lines.hpp"
+#include "made_from.hpp"
 #include "byte_order_mark.hpp"
 #include "mt_layout.hpp"
 #include "mt_scan.hpp"
@@ -202,6 +203,10 @@ int main(int argc, char** argv)
     t_check_outputs(argv, {msh_name.c_str()}, {geo_name.c_str()}, synopsis, usage);
     // A geometry file of an earlier run is gone before the mesh is read.
     t_remove_stale(geo_name.c_str());
+    // Recorded where the files are the current folder's (no hold is taken:
+    // the record keeps whole through its rename, one writer or another).
+    const char* const inputs[] = {msh_name.c_str(), nullptr};
+    t_records_begin("gridform", nullptr, inputs);
 
     FILE* msh = t_open_or_fail(msh_name.c_str(), "r", nullptr);
     const Mesh m = read_mesh(msh, msh_name);

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "case_folder.hpp"
+#include "fatal.hpp"
+#include "made_from.hpp"
 #include "mp_fail.hpp"
 #include "mp_steps.hpp"
 #include "mp_writers.hpp"
@@ -104,21 +106,36 @@ void mp_note_empty_regions(const mp_model& m)
                    r + 1, m.ana.regions[r].name.c_str(), m.ana.regions[r].line);
 }
 
-void mp_remove_stale(const mp_model& m)
+namespace {
+
+// The mode and step of the run, for the removal a fatal end makes.
+bool stale_thermal = false;
+int stale_step = 0;
+
+void remove_stale_outputs()
 {
     for (const char* f : both_modes)
         t_remove_stale(f);
-    if (m.thermal_mode()) {
+    if (stale_thermal) {
         for (const char* f : thermal_only)
             t_remove_stale(f);
         // At a later step the node temperatures are an input.
-        if (m.step == 0)
+        if (stale_step == 0)
             for (const char* f : thermal_step0)
                 t_remove_stale(f);
     } else {
         for (const char* f : em_only)
             t_remove_stale(f);
     }
+}
+
+} // namespace
+
+void mp_remove_stale(const mp_model& m)
+{
+    stale_thermal = m.thermal_mode();
+    stale_step = m.step;
+    remove_stale_outputs();
 }
 
 int modelprep_run(int argc, char** argv)
@@ -132,11 +149,31 @@ int modelprep_run(int argc, char** argv)
     if (m.mode < -1)
         mp_fail(nullptr, "mode %d below -1", m.mode);
     t_hold_case_folder();
+    // The inputs made by an earlier step are checked before this run's own
+    // earlier outputs, which they may be made from, are removed; the check
+    // allocates, so a failure there (memory) removes them all the same.
+    stale_thermal = m.thermal_mode();
+    stale_step = m.step;
+    try {
+        t_fatal_on_exit(remove_stale_outputs);
+    } catch (...) {
+        remove_stale_outputs();
+        throw;
+    }
+    const char* inputs[] = {"Ana.csv", "Prop.csv", "Model.msh", nullptr, nullptr, nullptr};
+    const char** more = inputs + 3;
+    if (m.step > 0)
+        *more++ = "sc-npresl-struct.tmp";
+    if (m.thermal_mode())
+        *more++ = "pw-eresl-struct.tmp";
+    t_records_begin("modelprep", nullptr, inputs);
     mp_remove_stale(m);
 
     // Every input is read and every value computed before the first output
     // is written: a failed run leaves none of its outputs.
     mp_rd_ana(m);
+    if (!m.thermal_mode())
+        mp_drop_volt(m);
     if (m.thermal_mode())
         mp_find_segment(m);
     mp_rd_prop(m);

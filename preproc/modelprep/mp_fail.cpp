@@ -15,6 +15,7 @@
 #include "byte_order_mark.hpp"
 #include "fatal.hpp"
 #include "log_lines.hpp"
+#include "made_from.hpp"
 #include "mp_model.hpp"
 #include "mt_scan.hpp"
 #include "written_files.hpp"
@@ -119,7 +120,9 @@ void mp_fail_at_line(const char* file, long line, const char* what, const char* 
 
 FILE* mp_open_input(const char* file, const char* mode)
 {
-    return t_open_or_fail(file, mode, nullptr);
+    FILE* fp = t_open_or_fail(file, mode, nullptr);
+    t_take_input(file);
+    return fp;
 }
 
 FILE* mp_open_output(const char* file, const char* mode)

@@ -3,6 +3,9 @@
 // "t-volt-data.txt".
 #include <algorithm>
 
+#include <unistd.h>
+
+#include "made_from.hpp"
 #include "mp_fail.hpp"
 #include "mp_writers.hpp"
 #include "written_files.hpp"
@@ -50,6 +53,19 @@ bool mp_volt_written(const mp_model& m)
 {
     const auto& regions = m.ana.regions;
     return std::any_of(regions.begin(), regions.end(), [](const mp_region& r) { return r.volt == 1; });
+}
+
+void mp_drop_volt(const mp_model& m)
+{
+    if (mp_volt_written(m))
+        return;
+    const char* const volt[] = {"t-volt-data.txt", nullptr};
+    t_remove_own_outputs("modelprep", volt);
+    if (::access(volt[0], F_OK) == 0)
+        mp_say("Note",
+               "t-volt-data.txt was not written by modelprep and stays, though no region of "
+               "Ana.csv has the voltage flag: the solvers couple the circuit it lists (remove "
+               "it for a run without one)");
 }
 
 void mp_wr_volt(const mp_model& m)

@@ -34,6 +34,9 @@ void mp_wr_pw_propev();
 void mp_wr_setsum(const mp_model& m);
 void mp_wr_fort15(const mp_model& m);
 bool mp_volt_written(const mp_model& m);
+// A run that writes no circuit list removes modelprep's earlier one; a list
+// of the user's stays, with a Note that the solvers will couple it.
+void mp_drop_volt(const mp_model& m);
 void mp_wr_volt(const mp_model& m);
 
 // Struct files. Thermal mode: at step 0 "sc-npresl-struct.tmp" and

@@ -7,6 +7,7 @@
 #include "coupling_steps.hpp"
 #include "fatal.hpp"
 #include "log_lines.hpp"
+#include "made_from.hpp"
 #include "written_files.hpp"
 #include "run_program.hpp"
 #include "step_files.hpp"
@@ -15,6 +16,58 @@ namespace {
 
 const char* const data1_file = "t-volt-data1.tmp";
 const char* const data2_file = "t-volt-data2.tmp";
+const char* const volt_text = "t-volt-data.txt";
+
+// The files of the circuit programs, each with its writer (the library
+// builds record the same name).
+struct circuit_output {
+    const char* name;
+    const char* writer;
+};
+const circuit_output circuit_outputs[] = {
+    {"t-volt-data1.tmp", "circdrv"},     {"t-volt-data2.tmp", "circdrv"},
+    {"t-voltp-solution.tmp", "circdrv"}, {"t-voltc-matrix.tmp", "circmat"},
+    {"t-voltc-vector.tmp", "circvec"},
+};
+
+bool file_exists(const char* name)
+{
+    FILE* fp = t_fopen_file(name, "rb");
+    if (fp == nullptr)
+        return false;
+    std::fclose(fp);
+    return true;
+}
+
+void drop_circuit_outputs()
+{
+    for (const circuit_output& o : circuit_outputs) {
+        const char* const names[] = {o.name, nullptr};
+        t_remove_own_outputs(o.writer, names);
+    }
+}
+
+// The first of circdrv's two circuit files that is there and not as
+// circdrv wrote it (a user's), or nullptr.
+const char* users_circuit_file()
+{
+    for (const char* name : {data1_file, data2_file})
+        if (file_exists(name) && !t_is_own_output(name, "circdrv"))
+            return name;
+    return nullptr;
+}
+
+// Said once a process: a B-H iteration calls the solver again and again.
+void note_users_circuit(const char* name, FILE* log)
+{
+    static bool said = false;
+    const char* note = "  Note. %s is not as circdrv wrote it and there is no t-volt-data.txt: "
+                       "the circuit is coupled as it is.\n";
+    std::fprintf(log, note, name);
+    if (!said)
+        std::fprintf(stderr, note, name);
+    said = true;
+}
 
 // One circuit program: its library entry when there is one, otherwise the
 // console program, whose failure ends the run.
@@ -77,6 +130,30 @@ void run_ch_felm(const cntl& c, int nvolte, const char* name, const ch_felm_file
 
 } // namespace
 
+void t_frame_take_circuit(bool harmonic, FILE* log)
+{
+    const bool described = file_exists(volt_text);
+    if (!described) {
+        // The two files are one circuit: where either is a user's, so is
+        // the other, whoever wrote it.
+        if (const char* users = users_circuit_file())
+            note_users_circuit(users, log);
+        else
+            drop_circuit_outputs();
+    }
+    // With the text the harmonic road runs circdrv, which writes these
+    // anew; they are taken once it has.
+    if (harmonic && described)
+        return;
+    static const char* const harmonic_inputs[] = {data1_file, data2_file, nullptr};
+    static const char* const transient_inputs[] = {data1_file, data2_file,
+                                                   "t-voltp-solution.tmp",
+                                                   "t-voltr-matrix.tmp",
+                                                   "t-voltr-vector.tmp", nullptr};
+    if (file_exists(data1_file))
+        t_take_inputs(harmonic ? harmonic_inputs : transient_inputs);
+}
+
 void t_road_prepare_circuit(const t_circuit_entries* entries, FILE* log)
 {
     FILE* txt = t_fopen_optional("t-volt-data.txt", "r");
@@ -92,6 +169,8 @@ void t_road_prepare_circuit(const t_circuit_entries* entries, FILE* log)
     run_circuit("circdrv.exe", entries ? entries->circdrv : nullptr, log);
     check_exists(data1_file, log);
     check_exists(data2_file, log);
+    static const char* const written[] = {data1_file, data2_file, nullptr};
+    t_take_inputs(written);
 }
 
 int t_road_circuit_counts(cntl& c, FILE* log)
@@ -133,6 +212,8 @@ void t_road_circuit_matrix(const cntl& c, const t_circuit_entries* entries, FILE
     run_circuit("circmat.exe", entries ? entries->circmat : nullptr, log);
     std::fputs("    === execute circvec.exe ===\n", log);
     run_circuit("circvec.exe", entries ? entries->circvec : nullptr, log);
+    static const char* const written[] = {"t-voltc-matrix.tmp", "t-voltc-vector.tmp", nullptr};
+    t_take_inputs(written);
 }
 
 void t_road_solve_voltc(const cntl& c, int nvolte, FILE* log)

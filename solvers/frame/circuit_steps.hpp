@@ -22,6 +22,17 @@ extern "C" int main_circdrv_n1();
 extern "C" int main_circmat_n1();
 extern "C" int main_circvec_n1();
 
+// Both roads, as the run starts: without "t-volt-data.txt" removes the
+// circuit files that circdrv, circmat and circvec wrote while they are as
+// they wrote them, so that a circuit the model no longer has is not
+// coupled; where "t-volt-data1.tmp" or "t-volt-data2.tmp" is not as
+// circdrv wrote it, the circuit is a user's: it stays and is coupled as it
+// is, with a note in the log and on standard error. Then takes as inputs the
+// circuit files that the run reads and no circuit program it starts
+// rewrites (their records checked): the transient road's circdrv files and
+// step system, the harmonic road's user's circuit.
+void t_frame_take_circuit(bool harmonic, FILE* log);
+
 // Harmonic road: with "t-volt-data.txt" present, removes the old
 // "t-volt-data1.tmp" and "t-volt-data2.tmp", runs circdrv and checks that it
 // wrote both; without it logs the note and leaves the circuit files as they

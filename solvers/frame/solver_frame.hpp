@@ -18,6 +18,9 @@ struct t_solver_build {
     const char* const* steps;    // stems of the numbered ones ("<stem>-<n>.tmp")
     const char* const* converted;  // written with the text conversion (iswtxt 1)
     const char* const* numbered;   // written with the numbering (iswnumb 1)
+    const char* program;           // "harmsolv": the console program's name
+    const char* control;           // "as-cntl-data.txt"
+    const char* const* texts;      // the model texts it converts (iswtxt 1)
 };
 
 extern const t_solver_build t_harmsolv_build;
@@ -32,7 +35,17 @@ extern const t_solver_build t_potsolv_build;
 // "t-dimension-data.txt" and removes the earlier files that the control
 // record says this run writes rather than reads. A log that cannot be
 // created is reported on standard output and ends the run.
-FILE* t_frame_open(const t_solver_build& build, cntl& c);
+//
+// Before any result is written it also takes the files the control record
+// has the run read (their records checked: an input made from files that
+// changed since ends the run) and drops a circuit that "t-volt-data.txt"
+// no longer asks for (t_frame_take_circuit). library: the library build,
+// whose results are recorded as the calling program's (satmag-n1).
+FILE* t_frame_open(const t_solver_build& build, cntl& c, bool library = false);
+
+// Takes the control file as a source of the files the run writes next:
+// called once the text conversion and the numbering are written.
+void t_frame_take_control(const t_solver_build& build);
 
 // Writes the END time line and "    === The end. ===", closes the log and
 // returns the run's exit status: 2 when a solve missed its tolerance, else 0.

@@ -12,7 +12,7 @@
 int harmsolv_run(const t_circuit_entries* entries)
 {
     cntl c;
-    FILE* log = t_frame_open(t_harmsolv_build, c);
+    FILE* log = t_frame_open(t_harmsolv_build, c, entries != nullptr);
 
     if (c.iswtxt == 1) {
         t_road_rd_model_data(c, log);
@@ -31,6 +31,7 @@ int harmsolv_run(const t_circuit_entries* entries)
         eas_road_numbering(c, log);
         t_road_set_felm_cntr(c, log);
     }
+    t_frame_take_control(t_harmsolv_build);
 
     // The element records, from the properties and the element centres.
     eas_road_felm_struct(c, log);

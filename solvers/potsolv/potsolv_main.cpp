@@ -43,6 +43,7 @@ int main(int argc, char** argv)
         esc_road_numbering(c, log);
         t_road_set_felm_cntr(c, log);
     }
+    t_frame_take_control(t_potsolv_build);
 
     // The element records, from the properties and the element centres.
     esc_road_felm_struct(c, log);

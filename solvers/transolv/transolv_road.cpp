@@ -11,9 +11,8 @@
 
 int transolv_run(bool library_build)
 {
-    (void)library_build;
     cntl c;
-    FILE* log = t_frame_open(t_transolv_build, c);
+    FILE* log = t_frame_open(t_transolv_build, c, library_build);
 
     if (c.iswtxt == 1) {
         t_road_rd_model_data(c, log);
@@ -30,6 +29,7 @@ int transolv_run(bool library_build)
         eat_road_numbering(c, log);
         t_road_set_felm_cntr(c, log);
     }
+    t_frame_take_control(t_transolv_build);
 
     // The element records, from the properties and the element centres.
     eat_road_felm_struct(c, log);

@@ -140,7 +140,9 @@ TEST(CircdrvRun, PropertyLimitDoesNotSizeTheRun)
         ASSERT_EQ(wf.run("circdrv"), 0) << wf.log("circdrv.log");
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
         std::map<std::string, std::string> files = wf.contents();
+        // The control file differs, and so does the record of it.
         files.erase("t-cntl-data.txt");
+        files.erase("made-from.txt");
         if (tight.empty())
             tight = files;
         else

@@ -577,7 +577,9 @@ TEST(PostDomain, EachFieldOutsideItsDomain)
                 else if (f == "fort.16")
                     EXPECT_EQ(wf.read(f).find("\x82\x71"), std::string::npos) << "R written";
                 else
-                    EXPECT_TRUE(logs.count(f) == 1 || f.ends_with(".log")) << f;
+                    EXPECT_TRUE(logs.count(f) == 1 || f.ends_with(".log") ||
+                                f == "made-from.txt")
+                        << f;
         }
     }
 }

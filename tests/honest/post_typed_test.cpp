@@ -111,9 +111,10 @@ TEST(PostTyped, ATextSavedInAnotherEncodingIsRefusedWithIt)
             if (run.log != nullptr) {
                 EXPECT_NE(wf.read(run.log).find(said), std::string::npos) << wf.read(run.log);
             }
-            // Refused before any result: its log alone is left.
+            // Refused before any result: its log alone is left (and the
+            // record of the files, a log of another kind).
             for (const std::string& f : wf.files_besides(before))
-                EXPECT_TRUE(run.log != nullptr && f == run.log) << f;
+                EXPECT_TRUE((run.log != nullptr && f == run.log) || f == "made-from.txt") << f;
         }
 }
 

@@ -54,7 +54,10 @@ TEST(StalePost, ACompleteRunWritesItsOutputs)
         const std::set<std::string> inputs = wf.files();
         ASSERT_EQ(wf.run(p.program, p.args), 0) << wf.stderr_text();
         EXPECT_EQ(wf.stderr_text(), "");
-        EXPECT_EQ(wf.files_besides(inputs), std::set<std::string>(p.outputs.begin(), p.outputs.end()));
+        // Besides the record of what the files were made from.
+        std::set<std::string> written = wf.files_besides(inputs);
+        written.erase("made-from.txt");
+        EXPECT_EQ(written, std::set<std::string>(p.outputs.begin(), p.outputs.end()));
     }
 }
 

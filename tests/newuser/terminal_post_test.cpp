@@ -139,7 +139,7 @@ TEST(TerminalPost, MissingInputAndBadLineEndWithOneLine)
             // keeps its banner.
             for (const std::string& f : wf.files_besides(inputs))
                 EXPECT_TRUE(f.ends_with(".log") || f == "fort.16" || f == "fort.17" ||
-                            (p.log != nullptr && f == p.log))
+                            f == "made-from.txt" || (p.log != nullptr && f == p.log))
                     << f;
         }
     }

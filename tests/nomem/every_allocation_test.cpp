@@ -281,7 +281,12 @@ CleanRun clean_run(const NoMemCase& c)
     return r;
 }
 
-bool is_log(const std::string& name) { return name.ends_with(".log"); }
+// The logs, and the record of what the files were made from, which a
+// failed run may leave as it leaves its log.
+bool is_log(const std::string& name)
+{
+    return name.ends_with(".log") || name == "made-from.txt";
+}
 
 // A failure inside a library build ends through the build's own fatal
 // end: the innermost library log the run began and did not finish holds
@@ -331,8 +336,9 @@ std::string judge(WorkFolder& wf, int status, const std::map<std::string, std::s
                         (err.find("allocat") == std::string::npos &&
                          err.find("memory") == std::string::npos)))
         return "status 1 without an allocation error: " + wf.stderr_text();
+    // The record of what the files were made from changes with them.
     for (const auto& [f, bytes] : inputs)
-        if (!wf.exists(f) || wf.read(f) != bytes)
+        if (f != "made-from.txt" && (!wf.exists(f) || wf.read(f) != bytes))
             return "the input " + f + " is changed or gone";
     std::set<std::string> names;
     for (const auto& [f, bytes] : inputs)

@@ -1,5 +1,7 @@
 #include "work_folder.hpp"
 
+#include "made_from.hpp"
+
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -61,7 +63,7 @@ std::set<std::string> WorkFolder::files() const
 {
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator(path_))
-        if (e.is_regular_file())
+        if (e.is_regular_file() && e.path().filename() != t_made_from_name)
             names.insert(e.path().filename().string());
     return names;
 }

@@ -29,7 +29,8 @@ public:
     void write(const std::string& name, const std::string& content) const;
     std::string read(const std::string& name) const;
     bool exists(const std::string& name) const;
-    // Names of the regular files in the folder.
+    // Names of the regular files in the folder but the record of what each
+    // was made from, which every run that writes a result rewrites.
     std::set<std::string> files() const;
     // The regular files now in the folder that are not in `before`: what a
     // run wrote beside its inputs.

@@ -1,0 +1,165 @@
+#include "made_from_record.hpp"
+
+#include <charconv>
+#include <cstdio>
+
+namespace {
+
+constexpr std::string_view header = "made-from 1";
+
+// The next blank-separated word of rest (one blank only between words).
+bool word(std::string_view& rest, std::string_view& w)
+{
+    const std::size_t blank = rest.find(' ');
+    if (blank == 0 || blank == std::string_view::npos)
+        return false;
+    w = rest.substr(0, blank);
+    rest.remove_prefix(blank + 1);
+    return true;
+}
+
+bool number(std::string_view w, std::uint64_t& v, int base)
+{
+    if (w.empty() || (base == 16 && w.size() != 16))
+        return false;
+    const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v, base);
+    if (ec != std::errc() || end != w.data() + w.size())
+        return false;
+    for (char ch : w)
+        if (ch >= 'A' && ch <= 'F')
+            return false;
+    return true;
+}
+
+// "<size> <hash> " then the rest: the identity read, rest after it.
+bool identity(std::string_view& rest, t_file_identity& id)
+{
+    std::string_view size, hash;
+    return word(rest, size) && word(rest, hash) && number(size, id.size, 10) &&
+           number(hash, id.hash, 16);
+}
+
+std::string note_at(std::size_t line, const std::string& what)
+{
+    return "  Note. made-from.txt, line " + std::to_string(line) + ": " + what + "\n";
+}
+
+std::string block_note(std::size_t line, const std::string& name)
+{
+    if (name.empty())
+        return note_at(line, "a block that names no file cannot be read; it is left out.");
+    return note_at(line, "the block of " + name + " cannot be read; " + name +
+                             " is taken as the user's.");
+}
+
+} // namespace
+
+std::vector<std::string> t_parse_made_from(std::string_view text, t_made_from_record& rec)
+{
+    std::vector<std::string> notes;
+    std::size_t line_no = 0;
+    bool in_block = false;
+    bool block_ok = false;
+    std::size_t block_line = 0;
+    std::string name;
+    t_made_from_block block;
+    while (!text.empty()) {
+        const std::size_t nl = text.find('\n');
+        std::string_view line = text.substr(0, nl);
+        text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
+        ++line_no;
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        if (line_no == 1) {
+            if (line != header) {
+                notes.push_back(note_at(1, "not a record of this suite; its blocks are not "
+                                           "read, the files it names are taken as the user's."));
+                return notes;
+            }
+            continue;
+        }
+        std::string_view rest = line;
+        std::string_view tag;
+        const bool tagged = word(rest, tag);
+        if (tagged && tag == "file") {
+            if (in_block)
+                notes.push_back(block_note(block_line, name));
+            in_block = true;
+            block = {};
+            block_line = line_no;
+            std::string_view writer;
+            block_ok = identity(rest, block.own) && word(rest, writer) && !rest.empty();
+            block.writer = std::string(writer);
+            name = block_ok ? std::string(rest) : std::string();
+            continue;
+        }
+        if (in_block && tagged && tag == "from") {
+            t_made_from_source s;
+            if (identity(rest, s.id) && !rest.empty()) {
+                s.name = std::string(rest);
+                block.sources.push_back(std::move(s));
+            } else {
+                block_ok = false;
+            }
+            continue;
+        }
+        if (in_block && line == "end") {
+            in_block = false;
+            if (block_ok)
+                rec.blocks[name] = std::move(block);
+            else
+                notes.push_back(block_note(block_line, name));
+            continue;
+        }
+        if (line.empty() && !in_block)
+            continue;
+        if (in_block) {
+            block_ok = false;
+            continue;
+        }
+        notes.push_back(note_at(line_no, "a line outside any block; it is left out."));
+    }
+    if (line_no == 0)
+        notes.push_back(note_at(1, "the file is empty; it names no file."));
+    if (in_block)
+        notes.push_back(block_note(block_line, name));
+    return notes;
+}
+
+std::string t_format_made_from(const t_made_from_record& rec)
+{
+    // One allocation for the whole text, pieces appended in place: every
+    // flush formats it, and the out-of-memory tests count each allocation.
+    std::size_t size = 64;
+    for (const auto& [name, block] : rec.blocks) {
+        size += 48 + name.size() + block.writer.size();
+        for (const t_made_from_source& s : block.sources)
+            size += 48 + s.name.size();
+    }
+    std::string text;
+    text.reserve(size);
+    text += header;
+    text += '\n';
+    char buf[64];
+    const auto put_identity = [&](const t_file_identity& id) {
+        std::snprintf(buf, sizeof buf, "%llu %016llx ", static_cast<unsigned long long>(id.size),
+                      static_cast<unsigned long long>(id.hash));
+        text += buf;
+    };
+    for (const auto& [name, block] : rec.blocks) {
+        text += "file ";
+        put_identity(block.own);
+        text += block.writer;
+        text += ' ';
+        text += name;
+        text += '\n';
+        for (const t_made_from_source& s : block.sources) {
+            text += "from ";
+            put_identity(s.id);
+            text += s.name;
+            text += '\n';
+        }
+        text += "end\n";
+    }
+    return text;
+}

@@ -1,0 +1,41 @@
+// The text of made-from.txt, one block per file a program wrote:
+//
+//   made-from 1
+//   file <size> <hash> <writer> <name>
+//   from <size> <hash> <name>        (one line per input the writer read)
+//   end
+//
+// size: the file's length in bytes, decimal; hash: its XXH64 (seed 0), 16
+// lower-case hex digits; writer: the program, no blank in it; name: the
+// file of the case folder, the rest of the line. Blocks are sorted by name.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "made_from.hpp"
+
+struct t_made_from_source {
+    std::string name;
+    t_file_identity id;   // as the writer read it
+};
+
+struct t_made_from_block {
+    t_file_identity own;   // the file as its writer left it
+    std::string writer;
+    std::vector<t_made_from_source> sources;
+};
+
+struct t_made_from_record {
+    std::map<std::string, t_made_from_block> blocks;   // by file name
+};
+
+// Reads text into rec (blocks added, a later block of a name replacing an
+// earlier one). What cannot be read is left out: the returned Note lines
+// ("  Note. made-from.txt, line <n>: ...") say what, one each.
+std::vector<std::string> t_parse_made_from(std::string_view text, t_made_from_record& rec);
+
+// The text of rec.
+std::string t_format_made_from(const t_made_from_record& rec);

@@ -1,0 +1,143 @@
+// The record of what each file of the road was made from, between the
+// pre-processing steps and through copies of a finished folder: a step
+// forgotten after a change is refused naming the program to run again, a
+// user's file stays the user's, a copied folder runs on.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "road_run.hpp"
+#include "work_folder.hpp"
+
+using selka_test::WorkFolder;
+
+namespace {
+
+using namespace road_test;
+
+// Runs a program of the suite (or a shell command when step[0] is "sh")
+// in dir; its standard error in err.
+int run_in(WorkFolder& out, const fs::path& dir, const std::vector<std::string>& step,
+           std::string& err)
+{
+    std::string cmd = "cd '" + dir.string() + "' && ";
+    if (step.front() == "sh")
+        cmd += step.at(1);
+    else
+        cmd += "exec '" + (selka_test::bin_dir() / step.front()).string() + "'";
+    for (std::size_t i = 1; step.front() != "sh" && i < step.size(); ++i)
+        cmd += " " + step[i];
+    const int status = out.run("/bin/sh", {"-c", cmd});
+    err = out.stderr_text();
+    return status;
+}
+
+struct Slip {
+    const char* what;
+    std::string ana_coil;                         // line 6 of Ana.csv for the whole road
+    std::vector<std::vector<std::string>> steps;  // then run in order
+    int status;                                   // of the last step
+    const char* message;                          // in its standard error ("" none)
+    std::vector<const char*> gone, kept;          // at the end
+};
+
+const std::string coil_plain = "3,COIL,2,2,0,0";
+const std::string coil_massive = "3,COIL,1,1,1,0";
+const std::string coil_free = "3,COIL,1,1,0,0";
+const std::string hand_circuit = "printf '10\\n3 1 0\\n1 1\\n0 0 0 1 1.0e6\\n0 0\\n0 0 0\\n"
+                                 "1 1.0 0.0 1.0 0.0 0.0 0.0 1.0\\n0 0\\n0 0 0 0 0 0 0 0\\n' "
+                                 "> t-volt-data.txt";
+
+TEST(RoadRecords, APreprocessingStepForgottenIsRefusedAndAUsersFileStays)
+{
+    const std::vector<std::string> modelprep = {"modelprep", "0", "0"};
+    const Slip slips[] = {
+        {"the mesh input edited, delmesh forgotten", coil_plain,
+         {{"sh", "echo '# edited' >> delmesh.in"}, modelprep}, 1,
+         "modelprep: Error. Model.msh was made by delmesh from another delmesh.in: run delmesh "
+         "again, then the steps after it.",
+         {"t-cntl-data.txt"}, {"Model.msh"}},
+        {"the frequency changed, modelprep forgotten", coil_plain,
+         {{"sh", "sed -i 's/^50.0$/500.0/' Ana.csv"}, {"inpsplit"}}, 1,
+         "inpsplit: Error. t-cntl-data.txt was made by modelprep from another Ana.csv: run "
+         "modelprep again, then the steps after it. (log inpsplit.log)",
+         {"as-cntl-data.txt"}, {"t-felms-struct.tmp"}},
+        {"the voltage flag set back: modelprep's circuit list goes", coil_massive,
+         {{"sh", "sed -i 's/^3,COIL,1,1,1,0$/3,COIL,1,1,0,0/' Ana.csv"}, modelprep}, 0, "",
+         {"t-volt-data.txt"}, {}},
+        {"a circuit written by hand after modelprep stays, with a Note", coil_plain,
+         {{"sh", hand_circuit}, modelprep}, 0,
+         "modelprep: Note. t-volt-data.txt was not written by modelprep and stays, though no "
+         "region of Ana.csv has the voltage flag",
+         {}, {"t-volt-data.txt"}},
+        {"a failed split takes its earlier struct files along, an edited one stays", coil_plain,
+         {{"sh", "sed -i '3s/ *1$//' t-cntl-data.txt; echo >> as-fixc-data.tmp"},
+          {"inpsplit"}},
+         1, "", {"t-felms-struct.tmp", "t-nodes-struct.tmp", "as-prop-struct.tmp"},
+         {"as-fixc-data.tmp"}},
+    };
+    WorkFolder out;
+    int n = 0;
+    for (const Slip& s : slips) {
+        SCOPED_TRACE(s.what);
+        std::string ana = file_text(example_dir() / "Ana.csv");
+        ana.replace(ana.find(coil_plain), coil_plain.size(), s.ana_coil);
+        const fs::path dir = run_road_variant(out, "slip" + std::to_string(++n), {{"Ana.csv", ana}});
+        ASSERT_TRUE(fs::exists(dir / "losscalcPj.log"));
+        std::string err;
+        int status = 0;
+        for (std::size_t i = 0; i < s.steps.size(); ++i) {
+            status = run_in(out, dir, s.steps[i], err);
+            if (i + 1 < s.steps.size()) {
+                ASSERT_EQ(status, 0) << s.steps[i].front() << "\n" << err;
+            }
+        }
+        EXPECT_EQ(status, s.status) << err;
+        if (*s.message != '\0') {
+            EXPECT_NE(err.find(s.message), std::string::npos) << err;
+        }
+        for (const char* f : s.gone)
+            EXPECT_FALSE(fs::exists(dir / f)) << f;
+        for (const char* f : s.kept)
+            EXPECT_TRUE(fs::exists(dir / f)) << f;
+    }
+}
+
+// A finished folder copied with new times (cp -r, tar) or its own (cp -a)
+// runs every step again with status 0; a clone of hard links (cp -al) run
+// again leaves the original's record as it was.
+TEST(RoadRecords, ACopiedFolderRunsOnAndACloneLeavesTheOriginalsRecord)
+{
+    WorkFolder out;
+    const fs::path road = run_road(out);
+    const std::string record = file_text(road / "made-from.txt");
+    ASSERT_NE(record.find(" inpsplit as-cntl-data.txt\n"), std::string::npos) << record;
+    const std::vector<std::vector<std::string>> chain = {
+        {"modelprep", "0", "0"}, {"inpsplit"}, {"satmag-n1"}, {"losscalc"}, {"reswrite"},
+        {"gridform"}};
+    const char* const copies[][2] = {
+        {"cp-r", "sleep 0.01; cp -r road cp-r"},
+        {"cp-a", "cp -a road cp-a"},
+        {"tar", "mkdir tar && tar -C road -cf - . | tar -C tar -xf - --touch"},
+        {"cp-al", "cp -al road cp-al"},
+    };
+    for (const auto& [name, how] : copies) {
+        SCOPED_TRACE(name);
+        std::string err;
+        ASSERT_EQ(run_in(out, out.path(), {"sh", how}, err), 0) << err;
+        const fs::path dir = out.path() / name;
+        // The readers of the finished run first, then the whole chain.
+        for (const char* reader : {"losscalc", "gridform"})
+            EXPECT_EQ(run_in(out, dir, {reader}, err), 0) << reader << "\n" << err;
+        for (const auto& step : chain) {
+            const int status = run_in(out, dir, step, err);
+            EXPECT_TRUE(status == 0 || status == 2) << step.front() << "\n" << err;
+        }
+        EXPECT_EQ(err.find("Error."), std::string::npos) << err;
+    }
+    EXPECT_EQ(file_text(road / "made-from.txt"), record);
+}
+
+} // namespace
