@@ -17,22 +17,6 @@ namespace {
 
 using namespace road_test;
 
-// Runs a program of the suite (or a shell command when step[0] is "sh")
-// in dir; its standard error in err.
-int run_in(WorkFolder& out, const fs::path& dir, const std::vector<std::string>& step,
-           std::string& err)
-{
-    std::string cmd = "cd '" + dir.string() + "' && ";
-    if (step.front() == "sh")
-        cmd += step.at(1);
-    else
-        cmd += "exec '" + (selka_test::bin_dir() / step.front()).string() + "'";
-    for (std::size_t i = 1; step.front() != "sh" && i < step.size(); ++i)
-        cmd += " " + step[i];
-    const int status = out.run("/bin/sh", {"-c", cmd});
-    err = out.stderr_text();
-    return status;
-}
 
 struct Slip {
     const char* what;
@@ -87,21 +71,7 @@ TEST(RoadRecords, APreprocessingStepForgottenIsRefusedAndAUsersFileStays)
         const fs::path dir = run_road_variant(out, "slip" + std::to_string(++n), {{"Ana.csv", ana}});
         ASSERT_TRUE(fs::exists(dir / "losscalcPj.log"));
         std::string err;
-        int status = 0;
-        for (std::size_t i = 0; i < s.steps.size(); ++i) {
-            status = run_in(out, dir, s.steps[i], err);
-            if (i + 1 < s.steps.size()) {
-                ASSERT_EQ(status, 0) << s.steps[i].front() << "\n" << err;
-            }
-        }
-        EXPECT_EQ(status, s.status) << err;
-        if (*s.message != '\0') {
-            EXPECT_NE(err.find(s.message), std::string::npos) << err;
-        }
-        for (const char* f : s.gone)
-            EXPECT_FALSE(fs::exists(dir / f)) << f;
-        for (const char* f : s.kept)
-            EXPECT_TRUE(fs::exists(dir / f)) << f;
+        run_slip_steps(out, dir, s.steps, false, s.status, s.message, s.gone, s.kept, err);
     }
 }
 

@@ -113,4 +113,47 @@ inline fs::path run_road_variant(selka_test::WorkFolder& out, const std::string&
     return run_script(out, src / "run.sh", name, status);
 }
 
+// Runs a program of the suite (or a shell command when step[0] is "sh")
+// in dir; returns its status, its standard error in err.
+inline int run_in(selka_test::WorkFolder& out, const fs::path& dir,
+                  const std::vector<std::string>& step, std::string& err)
+{
+    std::string cmd = "cd '" + dir.string() + "' && ";
+    if (step.front() == "sh")
+        cmd += step.at(1);
+    else
+        cmd += "exec '" + (selka_test::bin_dir() / step.front()).string() + "'";
+    for (std::size_t i = 1; step.front() != "sh" && i < step.size(); ++i)
+        cmd += " " + step[i];
+    const int status = out.run("/bin/sh", {"-c", cmd});
+    err = out.stderr_text();
+    return status;
+}
+
+// Runs the steps of a slip in dir, each but the last to end 0 (or 2 where
+// allowed), and checks the last one's status and message and the files
+// gone and kept after it; the standard error of the last in err.
+inline void run_slip_steps(selka_test::WorkFolder& out, const fs::path& dir,
+                           const std::vector<std::vector<std::string>>& steps, bool allow_2,
+                           int status_due, const char* message,
+                           const std::vector<const char*>& gone,
+                           const std::vector<const char*>& kept, std::string& err)
+{
+    int status = 0;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        status = run_in(out, dir, steps[i], err);
+        if (i + 1 < steps.size()) {
+            ASSERT_TRUE(status == 0 || (allow_2 && status == 2)) << steps[i].front() << "\n" << err;
+        }
+    }
+    EXPECT_EQ(status, status_due) << err;
+    if (*message != '\0') {
+        EXPECT_NE(err.find(message), std::string::npos) << err;
+    }
+    for (const char* f : gone)
+        EXPECT_FALSE(fs::exists(dir / f)) << f;
+    for (const char* f : kept)
+        EXPECT_TRUE(fs::exists(dir / f)) << f;
+}
+
 } // namespace road_test

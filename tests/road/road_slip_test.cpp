@@ -51,19 +51,6 @@ void apply(const fs::path& dir, const Edit& e)
     std::ofstream(dir / e.file, std::ios::binary) << text;
 }
 
-// Runs a program of the suite in dir; returns its status, its standard
-// error in err.
-int run_in(WorkFolder& out, const fs::path& dir, const std::vector<std::string>& step,
-           std::string& err)
-{
-    std::string cmd = "cd '" + dir.string() + "' && exec '" +
-                      (selka_test::bin_dir() / step.front()).string() + "'";
-    for (std::size_t i = 1; i < step.size(); ++i)
-        cmd += " " + step[i];
-    const int status = out.run("/bin/sh", {"-c", cmd});
-    err = out.stderr_text();
-    return status;
-}
 
 // The Joule total of line 30 of losscalc.log (W/m).
 double joule_total(const fs::path& dir)
@@ -170,21 +157,7 @@ TEST(RoadSlip, AStepForgottenOrALeftoverCircuitNeverGivesTheEarlierModel)
         for (const char* f : s.removed)
             fs::remove(dir / f);
         std::string err;
-        int status = 0;
-        for (std::size_t i = 0; i < s.steps.size(); ++i) {
-            status = run_in(out, dir, s.steps[i], err);
-            if (i + 1 < s.steps.size()) {
-                ASSERT_TRUE(status == 0 || status == 2) << s.steps[i].front() << "\n" << err;
-            }
-        }
-        EXPECT_EQ(status, s.status) << err;
-        if (*s.message != '\0') {
-            EXPECT_NE(err.find(s.message), std::string::npos) << err;
-        }
-        for (const char* f : s.gone)
-            EXPECT_FALSE(fs::exists(dir / f)) << f;
-        for (const char* f : s.kept)
-            EXPECT_TRUE(fs::exists(dir / f)) << f;
+        run_slip_steps(out, dir, s.steps, true, s.status, s.message, s.gone, s.kept, err);
         if (s.clean_coil != nullptr) {
             const fs::path clean =
                 run_road_variant(out, name + "-clean", {{"Ana.csv", ana_with(s.clean_coil)}});
