@@ -108,6 +108,9 @@ tl_run tl_prepare(FILE* log)
         std::fputs("  Note. sc-prop-struct.tmp holds the scaled properties of an earlier run:\n"
                    "        sc-prop-struct.org stays the base.\n",
                    log);
+        // Checked before any step writes: the base may be of an earlier
+        // property text.
+        t_take_input("sc-prop-struct.org");
     } else {
         tl_note_stale_props(stale_props, log);   // converted just now, it is fresh
         const t_record_sources of_fresh_set;

@@ -408,6 +408,10 @@ void tl_make_base(int maxprp, bool converted, FILE* log)
         t_fail_struct_io(log, base_new, "w");
     t_close_file(out, log);
     replace(base_new, base, log);
+    // The base holds the set's very bytes, so it is made from what the set
+    // was made from (inpsplit's property text): a later run that takes the
+    // base is refused when that text has changed since.
+    t_record_copy(props, base);
     // The set has become the base: its name goes, as a rename would take
     // it, unless another set has taken the name meanwhile.
     struct stat st {}, was {};

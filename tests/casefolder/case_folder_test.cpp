@@ -29,6 +29,7 @@
 #include "case_folder.hpp"
 #include "case_folder_fixture.hpp"
 #include "program_copy.hpp"
+#include "heatup_texts.hpp"
 #include "work_folder.hpp"
 
 using namespace casefolder_test;
@@ -51,18 +52,7 @@ void coil_for_satmag(WorkFolder& wf)
 }
 
 // The heat-up sample cut to 3 steps, its master input not yet split.
-void heatup_texts(WorkFolder& wf)
-{
-    const fs::path dir = fs::path(SELKA_SOURCE_DIR) / "examples/heatup";
-    for (const auto& e : fs::directory_iterator(dir))
-        if (e.path().extension() == ".txt")
-            fs::copy_file(e.path(), wf.file(e.path().filename().string()));
-    const std::string full = "\n40 5.0 0 0.0\n";
-    std::string cntl = wf.read("t-cntl-data.txt");
-    ASSERT_NE(cntl.find(full), std::string::npos);
-    cntl.replace(cntl.find(full), full.size(), "\n3 5.0 0 0.0\n");
-    wf.write("t-cntl-data.txt", cntl);
-}
+void heatup_texts(WorkFolder& wf) { selka_test::heatup_texts(wf, 3); }
 
 void heatup_case(WorkFolder& wf)
 {
