@@ -223,7 +223,7 @@ std::vector<std::string_view> folder_names(DIR* dir, std::string& buffer)
 
 // Writes the record with the pending changes whole under a temporary name
 // and renames it into place; false when the folder does not take it (the
-// changes stay pending).
+// changes' names stay pending, for the failed run's end).
 bool write_record()
 {
     run_state& r = run();
@@ -232,9 +232,11 @@ bool write_record()
     // failure has it read again.
     t_made_from_record& rec = record();
     r.record_loaded = false;
+    // Moved, not copied: a write that fails ends the run, which then reads
+    // only the names of what was pending.
     for (auto& [name, block] : r.pending) {
         if (block)
-            rec.blocks.insert_or_assign(name, *block);
+            rec.blocks.insert_or_assign(name, std::move(*block));
         else
             rec.blocks.erase(name);
     }
