@@ -12,7 +12,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include <dirent.h>
@@ -53,9 +52,12 @@ struct known_identity {
     t_file_identity id;
 };
 
-std::map<std::string, known_identity>& identities()
+// Looked up by the caller's name as it is: no string made for a lookup.
+using identity_map = std::map<std::string, known_identity, std::less<>>;
+
+identity_map& identities()
 {
-    static std::map<std::string, known_identity> known;
+    static identity_map known;
     return known;
 }
 
@@ -179,13 +181,18 @@ t_made_from_record& record()
     if (!present)
         return r.record;
     r.record_key = key_of(st);
+    // Read into one buffer of the file's size (grown only if it grew).
     std::string text;
     FILE* fp = t_fopen_file(t_made_from_name, "rb");
     if (fp != nullptr) {
-        char buf[65536];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, fp)) > 0)
-            text.append(buf, n);
+        text.resize(static_cast<std::size_t>(st.st_size));
+        std::size_t got = 0;
+        for (std::size_t n; (n = std::fread(text.data() + got, 1, text.size() - got, fp)) > 0;) {
+            got += n;
+            if (got == text.size())
+                text.resize(text.size() + 4096);
+        }
+        text.resize(got);
         std::fclose(fp);
     }
     for (const std::string& line : t_parse_made_from(text, r.record))
@@ -193,16 +200,43 @@ t_made_from_record& record()
     return r.record;
 }
 
+// The names of the folder open as dir, sorted, held in buffer (one
+// allocation for a case folder's names) instead of a string each.
+std::vector<std::string_view> folder_names(DIR* dir, std::string& buffer)
+{
+    buffer.reserve(8192);
+    std::size_t count = 0;
+    for (const dirent* e; (e = ::readdir(dir)) != nullptr; ++count) {
+        buffer += e->d_name;
+        buffer += '\0';
+    }
+    std::vector<std::string_view> names;
+    names.reserve(count);
+    for (std::size_t at = 0; at < buffer.size();) {
+        const std::size_t end = buffer.find('\0', at);
+        names.emplace_back(buffer.data() + at, end - at);
+        at = end + 1;
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 // Writes the record with the pending changes whole under a temporary name
 // and renames it into place; false when the folder does not take it (the
-// changes stay pending).
+// changes' names stay pending, for the failed run's end).
 bool write_record()
 {
     run_state& r = run();
-    t_made_from_record rec = record();
-    for (const auto& [name, block] : r.pending) {
+    // The changes go into the loaded record itself, not a copy of it; until
+    // the new text is in place that record is not the folder's, and a
+    // failure has it read again.
+    t_made_from_record& rec = record();
+    r.record_loaded = false;
+    // Moved, not copied: a write that fails ends the run, which then reads
+    // only the names of what was pending.
+    for (auto& [name, block] : r.pending) {
         if (block)
-            rec.blocks[name] = *block;
+            rec.blocks.insert_or_assign(name, std::move(*block));
         else
             rec.blocks.erase(name);
     }
@@ -210,11 +244,12 @@ bool write_record()
     // pass over the folder's names, not a stat per block (a driver's step
     // copies make thousands).
     if (DIR* dir = ::opendir(".")) {
-        std::unordered_set<std::string> names;
-        for (const dirent* e; (e = ::readdir(dir)) != nullptr;)
-            names.insert(e->d_name);
+        std::string buffer;
+        const std::vector<std::string_view> names = folder_names(dir, buffer);
         ::closedir(dir);
-        std::erase_if(rec.blocks, [&](const auto& b) { return !names.contains(b.first); });
+        std::erase_if(rec.blocks, [&](const auto& b) {
+            return !std::binary_search(names.begin(), names.end(), std::string_view(b.first));
+        });
     }
     const std::string text = t_format_made_from(rec);
     const std::string temp = std::string(t_made_from_name) + ".new";
@@ -232,7 +267,7 @@ bool write_record()
         return false;
     }
     r.pending.clear();
-    r.record = std::move(rec);
+    r.record_loaded = true;
     struct stat st {};
     r.record_present = ::stat(t_made_from_name, &st) == 0;
     r.record_key = key_of(st);
@@ -378,13 +413,15 @@ bool t_identify_file(const char* name, t_file_identity& id)
     if (ok) {
         const stat_key key = key_of(st);
         auto& known = identities();
-        const auto it = known.find(name);
+        const auto it = known.find(std::string_view(name));
         if (it != known.end() && it->second.key == key) {
             id = it->second.id;
         } else {
             ok = hash_open_file(fd, id);
-            if (ok)
-                known[name] = {key, id};
+            if (ok && it != known.end())
+                it->second = {key, id};
+            else if (ok)
+                known.emplace(name, known_identity{key, id});
         }
     }
     ::close(fd);

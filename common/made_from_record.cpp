@@ -39,6 +39,18 @@ bool identity(std::string_view& rest, t_file_identity& id)
            number(hash, id.hash, 16);
 }
 
+// The number of "from " lines at the start of text.
+std::size_t from_lines(std::string_view text)
+{
+    std::size_t n = 0;
+    while (text.starts_with("from ")) {
+        ++n;
+        const std::size_t nl = text.find('\n');
+        text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
+    }
+    return n;
+}
+
 std::string note_at(std::size_t line, const std::string& what)
 {
     return "  Note. made-from.txt, line " + std::to_string(line) + ": " + what + "\n";
@@ -91,6 +103,8 @@ std::vector<std::string> t_parse_made_from(std::string_view text, t_made_from_re
             block_ok = identity(rest, block.own) && word(rest, writer) && !rest.empty();
             block.writer = std::string(writer);
             name = block_ok ? std::string(rest) : std::string();
+            // The sources' vector made once: a step's copies hold many.
+            block.sources.reserve(from_lines(text));
             continue;
         }
         if (in_block && tagged && tag == "from") {
@@ -106,7 +120,7 @@ std::vector<std::string> t_parse_made_from(std::string_view text, t_made_from_re
         if (in_block && line == "end") {
             in_block = false;
             if (block_ok)
-                rec.blocks[name] = std::move(block);
+                rec.blocks.insert_or_assign(std::move(name), std::move(block));
             else
                 notes.push_back(block_note(block_line, name));
             continue;

@@ -69,7 +69,7 @@ void keep_step_copy(const char* stem, const char* ext, int isteps, FILE* log)
 {
     const std::string from = std::string(stem) + ext;
     const std::string pattern = std::string(stem) + "-%05d" + ext;
-    tl_become(from, tl_step_name(pattern.c_str(), isteps), log);
+    tl_keep_step_copy(from, tl_step_name(pattern.c_str(), isteps), log);
 }
 
 void hand_over_circuit(const tl_run& r, int isteps, FILE* log)

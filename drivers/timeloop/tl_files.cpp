@@ -45,7 +45,9 @@ void tl_start_program(const char* command, int isteps, FILE* log)
     }
 }
 
-bool tl_become(const std::string& x, const std::string& y, FILE* log)
+namespace {
+
+bool rename_over(const std::string& x, const std::string& y, FILE* log)
 {
     std::error_code ec;
     if (!fs::exists(x, ec))
@@ -53,7 +55,25 @@ bool tl_become(const std::string& x, const std::string& y, FILE* log)
     std::remove(y.c_str());
     if (std::rename(x.c_str(), y.c_str()) != 0)
         t_fail(log, "  Error. Can't rename %s to %s.\n", x.c_str(), y.c_str());
+    return true;
+}
+
+} // namespace
+
+bool tl_become(const std::string& x, const std::string& y, FILE* log)
+{
+    if (!rename_over(x, y, log))
+        return false;
     t_record_copy(x.c_str(), y.c_str());
+    return true;
+}
+
+bool tl_keep_step_copy(const std::string& x, const std::string& y, FILE* log)
+{
+    if (!rename_over(x, y, log))
+        return false;
+    // No block from: an earlier run's block of y goes with it.
+    t_record_copy(nullptr, y.c_str());
     return true;
 }
 

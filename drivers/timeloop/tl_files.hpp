@@ -21,8 +21,14 @@ void tl_start_program(const char* command, int isteps, FILE* log);
 
 // X becomes Y: when X exists, Y is removed and X renamed to Y (a failure
 // logs both names and ends the run); when X is missing, Y stays as it was.
-// Returns whether X existed.
+// Returns whether X existed. Y carries the block of X in made-from.txt;
+// tl_keep_step_copy's Y has none.
 bool tl_become(const std::string& x, const std::string& y, FILE* log);
+
+// tl_become for a per-step copy: no program reads one as a checked input (a
+// restart takes its step's copies as they are), so the copy gets no block,
+// and the record, rewritten at each step, stays the size of one step's.
+bool tl_keep_step_copy(const std::string& x, const std::string& y, FILE* log);
 
 // Before any input is read: claims the step solver's results under their
 // fixed names and removes the step's time, the node values handed to the

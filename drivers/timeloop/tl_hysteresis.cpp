@@ -42,7 +42,7 @@ void renew_org(const char* stem, int isteps, FILE* log)
     const std::string tmp = std::string(stem) + ".tmp";
     const std::string org = std::string(stem) + ".org";
     copy_or_fail(tmp, org, log);
-    tl_become(org, tl_step_name((std::string(stem) + "-%05d.org").c_str(), isteps), log);
+    tl_keep_step_copy(org, tl_step_name((std::string(stem) + "-%05d.org").c_str(), isteps), log);
     tl_become(tmp, org, log);
 }
 
