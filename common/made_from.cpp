@@ -509,6 +509,11 @@ void t_record_result(const char* name)
     set_block(n, std::move(block));
 }
 
+void t_record_written(const char* name, const t_file_identity&)
+{
+    t_record_result(name);
+}
+
 void t_records_log_closed(FILE* log)
 {
     if (run().log == log)

@@ -117,6 +117,9 @@ void t_records_take_as_is(const char* const* names);
 // by hand for a file written another way. A file absent or unreadable now
 // has its earlier block dropped.
 void t_record_result(const char* name);
+// The same for a file whose identity the writer took as it wrote it (the
+// bytes hashed on their way out): the file is not read back.
+void t_record_written(const char* name, const t_file_identity& id);
 
 // While one is held, a result recorded is made from the inputs taken while
 // it is held (the innermost one's), not from every input of the run: a
