@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds selka_bench (installing Eigen, SuiteSparse and METIS when missing) and
 # prints the benchmark table. Options go to the program; --smoke is the
-# small run of CI (no timing checks), with the smoke runs of bench/delmesh.sh
-# and bench/view.sh.
+# small run of CI (no timing checks), with the smoke runs of bench/delmesh.sh,
+# bench/view.sh, bench/probeheat.sh and bench/starts.sh.
 #   bench/run.sh                 sizes 1e4, 1e5, 1e6 (two models at 1e6)
 #   bench/run.sh --smoke
 #   bench/run.sh --sizes=1e5 --models=s-pl-quad-s
@@ -36,11 +36,13 @@ if [ -n "${BENCH_CPUS:-}" ]; then
 fi
 "${PIN[@]}" "$BUILD/bin/selka_bench" "$@"
 # The smoke run also meshes once with delmesh and its baselines (no
-# installs there: the rows of a missing baseline are skipped).
+# installs there: the rows of a missing baseline are skipped), and starts
+# each program of the road three times.
 for a in "$@"; do
     if [ "$a" = --smoke ]; then
         BENCH_BUILD=$BUILD BENCH_NO_INSTALL=1 bash bench/delmesh.sh --smoke
         BENCH_BUILD=$BUILD bash bench/view.sh --smoke
         BENCH_BUILD=$BUILD BENCH_NO_INSTALL=1 bash bench/probeheat.sh --smoke
+        BENCH_BUILD=$BUILD BENCH_NO_INSTALL=1 bash bench/starts.sh --smoke
     fi
 done
