@@ -12,7 +12,9 @@
 # from the shell's times of the loop), each the median of three rounds, the
 # builds taken in turn within a round (the order turning each round); the
 # system calls of one run (strace -c -f: all, and stat, open, read, write),
-# the ratios this over base and the one-minute load average after the row.
+# the instructions of one run (valgrind's callgrind, where installed; not in
+# --smoke), the ratios this over base and the one-minute load average after
+# the row.
 # "exec" is the same loop of /bin/true: the fork and exec every row holds.
 #   BASE_BUILD=/tmp/old/build bench/starts.sh       n = 200
 #   bench/starts.sh --runs=50 --programs=inpsplit,potsolv
@@ -24,11 +26,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/bench_lib.sh
 
-RUNS=200 ROUNDS=3
+RUNS=200 ROUNDS=3 INSTRUCTIONS=yes
 PROGRAMS=(delmesh modelprep inpsplit potsolv satmag-n1 losscalc reswrite)
 for a in "$@"; do
     case $a in
-    --smoke) RUNS=3 ROUNDS=1 ;;
+    --smoke) RUNS=3 ROUNDS=1 INSTRUCTIONS=no ;;
     --runs=*) RUNS=${a#*=} ;;
     --programs=*) IFS=, read -r -a PROGRAMS <<< "${a#*=}" ;;
     *) echo "usage: bench/starts.sh [--smoke] [--runs=n] [--programs=a,b,...]" >&2; exit 1 ;;
@@ -97,8 +99,10 @@ for b in "${!BINS[@]}"; do
     echo "# ${NAMES[$b]}: ${BINS[$b]} ($(commit_of "${BINS[$b]}"))"
 done
 command -v strace >/dev/null || echo "# strace not installed: no system call counts"
-printf '%-10s %-5s %5s %8s %8s %7s %7s %6s %20s %7s %6s\n' program build runs wall_ms cpu_ms wall_x \
-    cpu_x calls stat/open/read/write calls_x load
+command -v valgrind >/dev/null || [ "$INSTRUCTIONS" = no ] ||
+    echo "# valgrind not installed: no instruction counts"
+printf '%-10s %-5s %5s %8s %8s %7s %7s %6s %20s %7s %8s %7s %6s\n' program build runs wall_ms cpu_ms wall_x \
+    cpu_x calls stat/open/read/write calls_x instr_M instr_x load
 
 # loop <folder> <command...>: "<wall> <cpu>" seconds of RUNS pinned runs.
 loop() {
@@ -133,6 +137,20 @@ calls_of() {
                    c["openat"] + c["open"], c["read"], c["write"] }' "$WORK/strace.txt"
 }
 
+# instructions_of <folder> <command...>: the instructions of one run, in millions.
+instructions_of() {
+    local dir=$1
+    shift
+    if [ "$INSTRUCTIONS" = no ] || ! command -v valgrind >/dev/null; then
+        echo -
+        return
+    fi
+    cd "$dir"
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2> "$WORK/callgrind.txt" > /dev/null || true
+    cd "$HERE"
+    awk '/Collected :/ { n = $NF } END { if (n == "") print "-"; else printf "%.3f\n", n / 1e6 }' "$WORK/callgrind.txt"
+}
+
 # row <program> <folder under $WORK/<b>, "" for /bin/true>: the rows of each build.
 row() {
     local prog=$1 dir=$2 r k b cmd args builds=("${!BINS[@]}")
@@ -157,9 +175,10 @@ row() {
     done
     for b in "${builds[@]}"; do
         if [ -z "$dir" ]; then
-            echo "- -"
+            echo "- - -"
         else
-            calls_of "$WORK/$b/$dir" "${BINS[$b]}/$prog" "${args[@]}"
+            echo "$(calls_of "$WORK/$b/$dir" "${BINS[$b]}/$prog" "${args[@]}")" \
+                "$(instructions_of "$WORK/$b/$dir" "${BINS[$b]}/$prog" "${args[@]}")"
         fi > "$WORK/calls-$b.txt"
     done
     for b in "${builds[@]}"; do
@@ -170,8 +189,9 @@ row() {
                 return a[int((m + 1) / 2)]
             }
             FILENAME ~ /times/ { w[++m] = $1; c[m] = $2; next }
-            { calls = $1; split_ = $2 }
-            END { printf "%.4f %.4f %s %s\n", 1000 * median(w, m) / n, 1000 * median(c, m) / n, calls, split_ }' \
+            { calls = $1; split_ = $2; instr = $3 }
+            END { printf "%.4f %.4f %s %s %s\n", 1000 * median(w, m) / n, 1000 * median(c, m) / n, calls, split_,
+                      instr }' \
             "$WORK/times-$b.txt" "$WORK/calls-$b.txt" > "$WORK/row-$b.txt"
     done
     local load
@@ -181,8 +201,9 @@ row() {
             -v load="$load" -v base="$([ "$b" = 0 ] && [ ${#builds[@]} -gt 1 ] && cat "$WORK/row-1.txt")" '
             function ratio(x, y) { return (y + 0 > 0 && x != "-") ? sprintf("%.3f", x / y) : "-" }
             { split(base, o, " ")
-              printf "%-10s %-5s %5d %8.3f %8.3f %7s %7s %6s %20s %7s %6s\n", p, name, n, $1, $2,
-                  ratio($1, o[1]), ratio($2, o[2]), $3, $4, ratio($3, o[3]), load }' "$WORK/row-$b.txt"
+              printf "%-10s %-5s %5d %8.3f %8.3f %7s %7s %6s %20s %7s %8s %7s %6s\n", p, name, n, $1, $2,
+                  ratio($1, o[1]), ratio($2, o[2]), $3, $4, ratio($3, o[3]), $5, ratio($5, o[5]), load }' \
+            "$WORK/row-$b.txt"
     done
 }
 
