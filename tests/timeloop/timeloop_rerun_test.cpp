@@ -5,15 +5,31 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
 #include <functional>
 #include <limits>
 #include <map>
+#include <thread>
 
 #include "timeloop_fixture.hpp"
 
 using namespace tl_test;
 
 namespace {
+
+// The double that killed its driver may still be ending when the driver is
+// gone, and it keeps the folder until it has: the rerun waits for it
+// (a refusal touches nothing).
+int run_when_free(const Programs& p, WorkFolder& wf)
+{
+    for (int tries = 0;; ++tries) {
+        const int status = p.run(wf);
+        if (status != 1 || tries == 100 ||
+            wf.stderr_text().find("is in use by") == std::string::npos)
+            return status;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
 
 constexpr int nsteps = 5;
 constexpr double step_dt = 1.0;
@@ -160,7 +176,7 @@ TEST(TimeloopRerun, KilledOrFinishedRunThenRerunGivesTheCleanResults)
         }
         if (r.solver)
             expect_failed_in_step(wf, clean, inputs, r.kill_in_step);
-        ASSERT_EQ(killer.run(wf), 0) << wf.read("timeloop.log");
+        ASSERT_EQ(run_when_free(killer, wf), 0) << wf.read("timeloop.log");
         expect_same_steps(wf, clean, nsteps);
         EXPECT_NE(wf.read("timeloop.log")
                       .find("  Note. sc-prop-struct.tmp holds the scaled properties of an "
