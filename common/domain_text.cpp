@@ -172,6 +172,24 @@ std::string hidden_cause(std::string_view t)
     return "";
 }
 
+// The minus sign or a dash a word processor puts for the hyphen-minus
+// ("−5", "1e−3"): it looks like the minus, and no number form holds it.
+std::string typographic_minus(std::string_view t)
+{
+    static constexpr struct {
+        const char* bytes;
+        const char* name;
+    } dashes[] = {{"\xE2\x88\x92", "a minus sign <U+2212>"},
+                  {"\xE2\x80\x93", "an en dash <U+2013>"},
+                  {"\xE2\x80\x94", "an em dash <U+2014>"},
+                  {"\xE2\x80\x92", "a figure dash <U+2012>"}};
+    for (const auto& d : dashes)
+        if (t.find(d.bytes) != std::string_view::npos)
+            return std::string(d.name) +
+                   " where the minus is due, as a word processor writes it (type the minus as -)";
+    return "";
+}
+
 // A letter between digits that no number form holds ("5O.000000", an O
 // typed for a 0), or a run of O right after them ("5O"): no unit typed
 // after the number, which the unit cause would take it for.
@@ -313,6 +331,8 @@ std::string t_number_text_cause(std::string_view raw, bool integer)
         return "a spreadsheet's apostrophe before the number";
     if (t.find(';') != std::string_view::npos)
         return "a semicolon, which separates no fields";
+    if (std::string seen = typographic_minus(t); !seen.empty())
+        return seen;
     if (thousands_separator(t))
         return "a thousands separator (write the number without one)";
     if (decimal_comma(t))

@@ -60,7 +60,8 @@ std::string t_why_no_number(std::string_view text, bool integer);
 
 // The likely cause alone, "" when none is seen: a unit typed in the cell,
 // values parted by tabs or blanks in a comma file, commas after a number,
-// a decimal comma, a semicolon, quotes, a thousands separator (a point, a
+// a decimal comma, a semicolon, a minus sign or dash of a word processor
+// (U+2212, U+2013, U+2014, U+2012), quotes, a thousands separator (a point, a
 // comma, an apostrophe, a no-break space), a hexadecimal or non-finite
 // form, an exponent without digits, an empty field, what a terminal does
 // not show (a byte-order mark inside the file, a no-break space, a control

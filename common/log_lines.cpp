@@ -12,6 +12,7 @@
 #include "fatal.hpp"
 #include "hard_link.hpp"
 #include "made_from.hpp"
+#include "writer_of.hpp"
 
 FILE* t_open_log(const char* name)
 {
@@ -159,8 +160,15 @@ FILE* t_fopen_file(const char* name, const char* mode)
 FILE* t_open_or_fail(const char* name, const char* mode, FILE* log)
 {
     FILE* fp = t_fopen_file(name, mode);
-    if (fp == nullptr)
-        t_fail_cant_open(log, name);
+    if (fp == nullptr) {
+        // A missing input is most often a step skipped or a name typed in
+        // another case: the line after the error says which.
+        const std::string hint = errno == ENOENT && mode[0] == 'r' ? t_missing_file_hint(name)
+                                                                   : std::string();
+        if (hint.empty())
+            t_fail_cant_open(log, name);
+        t_fail(log, "  Error. Can't open %s.\n  %s.\n", name, hint.c_str());
+    }
     // A file read is one the run's results are made from.
     if (mode[0] == 'r' && std::strchr(mode, '+') == nullptr)
         t_take_input(name);

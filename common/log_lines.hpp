@@ -70,7 +70,9 @@ FILE* t_fopen_optional(const char* name, const char* mode);
 // would pass for an empty file.
 FILE* t_fopen_file(const char* name, const char* mode);
 // Opens a file the run cannot do without (t_fopen_file); on failure logs
-// the open error and ends the run.
+// the open error and ends the run. An input that is not there gets a line
+// after the error: the program that writes it, or the name in another
+// case in its folder (t_missing_file_hint).
 FILE* t_open_or_fail(const char* name, const char* mode, FILE* log);
 
 // Date in universal time ("%b %d,%Y(%A)") and local time of day ("%H:%M:%S"),

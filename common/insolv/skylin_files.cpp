@@ -1,8 +1,12 @@
 #include "insolv/skylin_files.hpp"
 
+#include <cerrno>
+#include <string>
+
 #include "log_lines.hpp"
 #include "param_line.hpp"
 #include "struct_io.hpp"
+#include "writer_of.hpp"
 
 namespace {
 
@@ -173,8 +177,11 @@ void t_rd_skylin_txt(t_skylin_data& sky, FILE* log)
 {
     std::fprintf(log, "    === read t-skylin.txt ===\n");
     FILE* fp = t_fopen_file(skylin_file, "r");
-    if (fp == nullptr)
-        t_fail(log, "      Error. Can't open t-skylin.txt.\n");
+    if (fp == nullptr) {
+        const std::string hint = errno == ENOENT ? t_missing_file_hint(skylin_file) : "";
+        t_fail(log, "      Error. Can't open t-skylin.txt.\n%s%s%s", hint.empty() ? "" : "      ",
+               hint.c_str(), hint.empty() ? "" : ".\n");
+    }
     t_rd_skylin_data(sky.iskylin, sky.max_matdiv, sky.lname, fp, log);
     t_rd_skylin_files(sky.max_matdiv, sky.lname, sky.flname_sl, fp, log);
     std::fclose(fp);

@@ -13,8 +13,10 @@
 void t_zero_rhs_begin(bool coupled);
 
 // Called by a solver that finds its right side zero: "      Warning. norm of
-// right-side vector is zero." in the log (the zero field is exact: the exit
-// status stays 0), or for a coupled solve the
+// right-side vector is zero." in the log and "<program>: Warning. norm of
+// right-side vector is zero: the model has no source, and its field is 0
+// everywhere (log <log>)." on standard error (the zero field is exact: the
+// exit status stays 0), or for a coupled solve the
 // log's "      Note. norm of right-side vector of the field is zero; the
 // circuit's decides." and the mark t_zero_rhs_pending reads.
 void t_log_zero_rhs(FILE* log);

@@ -78,19 +78,57 @@ bool planar_word(const std::string& k)
     return false;
 }
 
+// A kind is a word: one that begins with a digit, a sign or a punctuation
+// mark ("2", "-", "'RZ'") is a slip whose meaning no note can guess ("2"
+// for 2D ran axisymmetric).
+void refuse_unworded_kind(const std::string& kind)
+{
+    const std::size_t at = kind.find_first_not_of(" \t");
+    if (at == std::string::npos)
+        return;
+    const auto c = static_cast<unsigned char>(kind[at]);
+    const char* what = std::isdigit(c)          ? "a digit"
+                       : c == '+' || c == '-'   ? "a sign"
+                       : std::ispunct(c) != 0   ? "a punctuation mark"
+                                                : nullptr;
+    if (what == nullptr)
+        return;
+    const std::string why = std::string("begins with ") + what +
+                            ": the kind is a word, \"2DIM\" for a planar model and \"AXIS\" "
+                            "for an axisymmetric one";
+    mp_fail_at_line(ana_file, 2, t_domain_text({"model kind"}, kind, why).c_str());
+}
+
+// Line 2 is the kind alone; a spreadsheet's empty fields after it are taken.
+void refuse_kind_line_fields(const std::string& line)
+{
+    const std::size_t n = mp_row_fields(line).size();
+    if (n <= 1)
+        return;
+    const std::string why = "holds " + std::to_string(n) +
+                            " fields where 1 is due (empty fields after the last are taken)";
+    mp_fail_at_line(ana_file, 2, t_domain_text({"model kind line"}, line, why).c_str());
+}
+
 // Line 2: "2DIM" as its first four characters is a planar model, any other
 // kind axisymmetric. A kind that reads as planar is refused: "2DIM" in
 // another case, with blanks or a hyphen in it, in quotes (as the READMEs
 // write it, or a spreadsheet's export), after a spreadsheet's text
 // apostrophe or a byte-order mark, one character off, a "2D" kind or a word
 // for planar. Taken as axisymmetric it would give a field of another
-// geometry and no error. A kind that names the axis ("2D axisymmetric")
-// keeps its note.
-void take_kind(mp_model& m, const std::string& line)
+// geometry and no error. A kind that names the axis is not read as planar,
+// but it is a word ("RZ", "Cylinder"), noted as axisymmetric; the line
+// holds the kind alone.
+void take_kind(mp_model& m, const std::string& line, bool no_title)
 {
     m.ana.kind = line.substr(0, 4);
-    if (m.ana.kind == "2DIM")
+    // Without its title line the file fails at its count, with the cause.
+    if (no_title)
         return;
+    if (m.ana.kind == "2DIM") {
+        refuse_kind_line_fields(line);
+        return;
+    }
     const bool mark = t_starts_with_bom(line.data(), line.size());
     const std::string bare = mark ? line.substr(t_bom_size) : line;
     const char lead = bare.empty() ? '\0' : bare[0];
@@ -123,6 +161,8 @@ void take_kind(mp_model& m, const std::string& line)
         const std::string what = t_domain_text({"model kind"}, bare.substr(0, bare.find(',')), text);
         mp_fail_at_line(ana_file, 2, what.c_str());
     }
+    refuse_unworded_kind(bare.substr(0, bare.find(',')));
+    refuse_kind_line_fields(line);
     if (m.ana.kind != "AXIS")
         mp_note(m, "%s",
                 (t_domain_text({"model kind"}, line.substr(0, line.find(',')),
@@ -391,8 +431,9 @@ void mp_rd_ana(mp_model& m)
     std::string title, line;
     if (!t.in.whole_line(title) || !t.in.whole_line(line))
         t.fail("title and model kind lines expected");
-    take_kind(m, line);
-    if (title_left_out(title, line))
+    const bool no_title = title_left_out(title, line);
+    take_kind(m, line, no_title);
+    if (no_title)
         t.hint = "the title line is missing: line 1 of Ana.csv is the analysis title and line 2 "
                  "the model kind, but line 1 holds a model kind and line 2 a count";
 

@@ -1,6 +1,8 @@
 // circdrv as a program: logs and the bytes of the circuit files.
 #include <gtest/gtest.h>
 
+#include "missing_file.hpp"
+
 #include <chrono>
 #include <map>
 
@@ -240,14 +242,14 @@ TEST(CircdrvRun, MissingFiles)
         EXPECT_EQ(wf.run("circdrv"), 1);
         EXPECT_EQ(wf.log("circdrv.log"), banner +
                                              "    === Now, reading t-cntl-data.txt ===\n"
-                                             "  Error. Can't open t-cntl-data.txt.\n");
+                                             + selka_test::cant_open_log("t-cntl-data.txt"));
     }
     {
         WorkFolder wf;
         wf.write("t-cntl-data.txt", kind(2).text());
         EXPECT_EQ(wf.run("circdrv"), 1);
         EXPECT_TRUE(has(wf.log("circdrv.log"), "    === Now, reading t-volt-data.txt ===\n"
-                                               "  Error. Can't open t-volt-data.txt.\n"));
+                                               + selka_test::cant_open_log("t-volt-data.txt")));
     }
     {
         // a folder in place of the log

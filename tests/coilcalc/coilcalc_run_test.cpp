@@ -3,6 +3,8 @@
 // logs, and the errors that stop a run.
 #include <gtest/gtest.h>
 
+#include "missing_file.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -185,7 +187,7 @@ TEST(CoilcalcRun, ErrorsEndTheRunWithTheBannerOnly)
         const char* line;
         Mutate mutate;
         const char* log;
-        const char* tail;   // the log's last lines
+        std::string tail;   // the log's last lines
     };
     const Row rows[] = {
         {"type differs", "2 1 0 1 1 0",
@@ -199,7 +201,7 @@ TEST(CoilcalcRun, ErrorsEndTheRunWithTheBannerOnly)
          "      Error. in at-eresl-struct.tmp(r). \n             element type is different. \n"},
         {"missing volume file", "2 1 0 2 1 0",
          [](const WorkFolder& wf) { std::filesystem::remove(wf.file("t-felm-vole.tmp")); },
-         "lineddyc.log", "             reading t-felm-vole.tmp \n  Error. Can't open t-felm-vole.tmp.\n"},
+         "lineddyc.log", "             reading t-felm-vole.tmp \n" + selka_test::cant_open_log("t-felm-vole.tmp")},
         {"element number over the limit", "2 1 0 0 1 0",
          [](const WorkFolder& wf) {
              std::string s = wf.read("sc-felm-struct.tmp");
@@ -407,7 +409,7 @@ TEST(CoilcalcRun, MissingParameterFileIsAnError)
     WorkFolder wf;
     coil_fix::write_all(wf, coil_fix::two_elements());
     EXPECT_EQ(wf.run("coilcalc"), 1);
-    EXPECT_EQ(wf.read("coilcalc.log"), "  Error. Can't open fort.15.\n");
+    EXPECT_EQ(wf.read("coilcalc.log"), selka_test::cant_open_log("fort.15"));
     EXPECT_FALSE(wf.exists("fort.15"));   // not created empty
     EXPECT_FALSE(wf.exists("fort.16"));
 }

@@ -1,6 +1,8 @@
 // Reading the analysis control files into the control record.
 #include <gtest/gtest.h>
 
+#include "missing_file.hpp"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -199,7 +201,7 @@ TEST(CntlRead, MissingFiles)
     });
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.log, "    === Now, reading sc-cntl-data.txt ===\n"
-                     "  Error. Can't open sc-cntl-data.txt.\n");
+                     + selka_test::cant_open_log("sc-cntl-data.txt"));
 
     wf.write("sc-cntl-data.txt", "10 20 3 5 100 12\n1 1 0 1 0 1\n0 0.5\n0 0\n0 0\n");
     o = run_captured(wf.path(), [](FILE* log) {
@@ -207,7 +209,7 @@ TEST(CntlRead, MissingFiles)
         t_rd_cntl_data(t_cntl_kind::scalar, c, log);
     });
     EXPECT_EQ(o.status, 1);
-    EXPECT_NE(o.log.find("  Error. Can't open t-dimension-data.txt.\n"), std::string::npos);
+    EXPECT_NE(o.log.find(selka_test::cant_open_log("t-dimension-data.txt")), std::string::npos);
 }
 
 TEST(CntlRead, AToleranceNotBelowOneIsNoted)

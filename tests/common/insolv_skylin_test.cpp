@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "missing_file.hpp"
+
 #include "insolv/mtsolv_skylin.hpp"
 #include "insolv_support.hpp"
 
@@ -371,7 +373,7 @@ TEST(Skylin, NameLines)
     write_system(wf, make_sys<double>(diagonal_rows(3, 1.0), {1.0, 2.0, 3.0}));
     auto out = run_skylin<double>(wf, test_cntl());
     EXPECT_TRUE(out.log.ends_with("    === read t-skylin.txt ===\n"
-                                  "      Error. Can't open t-skylin.txt.\n"))
+                                  + selka_test::cant_open_log("t-skylin.txt", "      ")))
         << out.log;
 }
 

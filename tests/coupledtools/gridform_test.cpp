@@ -2,6 +2,8 @@
 // text, the two path arguments and the errors.
 #include <gtest/gtest.h>
 
+#include "missing_file.hpp"
+
 #include <filesystem>
 
 #include "coupled_fixture.hpp"
@@ -105,10 +107,10 @@ TEST(Gridform, ErrorsEndWithStatusOne)
     struct Case {
         const char* name;
         std::string text;   // "": no mesh file
-        const char* error;
+        std::string error;
     };
     const std::vector<Case> cases = {
-        {"missing mesh", "", "gridform: Error. Can't open Model.msh.\n"},
+        {"missing mesh", "", "gridform: Error. " + selka_test::cant_open_line("Model.msh") + "\n"},
         {"node without y", mesh.substr(0, mesh.find("    2,  1.0")) + "    2,  1.0\n",
          "gridform: Error. no node number, x and y at Model.msh, line 7.\n"},
         {"quadrilateral without its fourth node",
@@ -197,5 +199,5 @@ TEST(Gridform, ErrorsEndWithStatusOne)
         far += "folder-that-is-not-there/";
     far += "Model.msh";
     EXPECT_EQ(wf.run("gridform", {far, "Model.geo"}), 1);
-    EXPECT_EQ(wf.stderr_text(), "gridform: Error. Can't open " + far + ".\n");
+    EXPECT_EQ(wf.stderr_text(), "gridform: Error. " + selka_test::cant_open_line(far) + "\n");
 }

@@ -3,6 +3,8 @@
 // layout, and the inputs it refuses.
 #include <gtest/gtest.h>
 
+#include "missing_file.hpp"
+
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -146,11 +148,11 @@ TEST(Elmorient, RefusedInputsWriteNothing)
         const char* name;
         std::string felm;    // "-": the file is missing
         std::string nodes;
-        const char* message; // the one line on standard error after "elmorient: "
+        std::string message; // the one line on standard error after "elmorient: "
     };
     const Row rows[] = {
-        {"missing elements", "-", nodes, "Error. Can't open t-felm-data.txt."},
-        {"missing nodes", felm, "-", "Error. Can't open t-node-data.txt."},
+        {"missing elements", "-", nodes, "Error. " + selka_test::cant_open_line("t-felm-data.txt")},
+        {"missing nodes", felm, "-", "Error. " + selka_test::cant_open_line("t-node-data.txt")},
         {"node number above 1000000", felm, node_line(1000001, 0.0, 0.0) + node_end(),
          "Error. node no. over the limit at t-node-data.txt, line 1."},
         {"element node above 1000000", "       1 203     1\n       1 1000001       3\n0 0 0\n", nodes,

@@ -105,6 +105,12 @@ TEST(SameSlip, EveryReaderFamilyNamesItsCauseAlike)
         {"a byte-order mark inside the file", "\xEF\xBB\xBF" "5", "<U+FEFF>5",
          "a byte-order mark <U+FEFF> inside the file (a reader skips one only before the "
          "file's first line)"},
+        {"a word processor's minus sign", "\xE2\x88\x92" "5", "\xE2\x88\x92" "5",
+         "a minus sign <U+2212> where the minus is due, as a word processor writes it (type "
+         "the minus as -)"},
+        {"a word processor's dash in the exponent", "5e\xE2\x80\x93" "3", "5e\xE2\x80\x93" "3",
+         "an en dash <U+2013> where the minus is due, as a word processor writes it (type the "
+         "minus as -)"},
         {"a zero-width space", "5\xE2\x80\x8B", "5<U+200B>",
          "a character <U+200B> that looks like a blank and separates no fields"},
     };

@@ -11,6 +11,7 @@
 #include "written_files.hpp"
 #include "insolv/skylin_files.hpp"
 #include "inpsplit_fixture.hpp"
+#include "missing_file.hpp"
 
 using namespace inpsplit_test;
 
@@ -285,7 +286,7 @@ TEST(InpsplitCntl, MissingOrShortMasterControl)
 {
     WorkFolder wf;
     EXPECT_EQ(wf.run((bin_dir() / "inpsplit").string()), 1);
-    EXPECT_EQ(wf.read("inpsplit.log"), log_head + "  Error. Can't open t-cntl-data.txt.\n");
+    EXPECT_EQ(wf.read("inpsplit.log"), log_head + selka_test::cant_open_log("t-cntl-data.txt"));
 
     MasterCntl m;
     std::string text = m.text();

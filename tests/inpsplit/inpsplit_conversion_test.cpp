@@ -2,6 +2,7 @@
 #include <string>
 
 #include "inpsplit_fixture.hpp"
+#include "missing_file.hpp"
 #include "model_writer.hpp"
 
 using namespace inpsplit_test;
@@ -135,7 +136,7 @@ TEST(InpsplitConversion, NodesNeedTheLocalSystemsFile)
     const MasterCntl nodes_only = MasterCntl{}.set(4, "0 1 0 0 0 0 0");
     EXPECT_EQ(run_inpsplit(wf, nodes_only), 1);
     std::string log = wf.read("inpsplit.log");
-    const std::string tail = "    === func. t_rd_node_data ===\n  Error. Can't open t-lcs-struct.tmp.\n";
+    const std::string tail = "    === func. t_rd_node_data ===\n" + selka_test::cant_open_log("t-lcs-struct.tmp");
     ASSERT_GE(log.size(), tail.size());
     EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
 
@@ -167,7 +168,7 @@ TEST(InpsplitConversion, NodalFixedConditionsOnlyWithTheNodalFlag)
         EXPECT_EQ(run_inpsplit(wf, m.set(1, "2 2 4")), 1);
         std::string log = wf.read("inpsplit.log");
         const std::string tail = step_log("dt_rd_fixc_data", "t-fixc-data.txt") +
-                                 "  Error. Can't open n-nclcs-data.txt.\n";
+                                 selka_test::cant_open_log("n-nclcs-data.txt");
         ASSERT_GE(log.size(), tail.size()) << log;
         EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
         EXPECT_FALSE(wf.exists("as-cntl-data.txt"));
@@ -207,7 +208,7 @@ TEST(InpsplitConversion, ReaderErrorsEndTheRun)
     EXPECT_EQ(run_inpsplit(missing, MasterCntl{}.set(4, "0 0 0 0 0 1 0")), 1);
     log = missing.read("inpsplit.log");
     EXPECT_NE(log.find(std::string("    === func. dt_rd_prop_data ===\n") +
-                       "  Error. Can't open t-prop-data.txt.\n"),
+                       selka_test::cant_open_log("t-prop-data.txt")),
               std::string::npos)
         << log;
 }

@@ -376,12 +376,12 @@ TEST(ModelprepDomain, ALikelySlipIsNotedAndTheRunGoesOn)
     } cases[] = {
         {"the tiny files as they are", {}, ""},
         {"\"AXIS\" is axisymmetric", {{"Ana.csv", "2DIM planar model", "AXIS"}}, ""},
-        {"\"2DIM\" and more is planar", {{"Ana.csv", "2DIM planar model", "2DIM, x-y"}}, ""},
+        {"\"2DIM\" and more is planar", {{"Ana.csv", "2DIM planar model", "2DIM x-y,,"}}, ""},
         {"an emissivity of 1", {{"Ana.csv", "0,0.8\n", "0,1\n"}}, "", {"0", "-1"}},
         // The kind as written, up to its comma, invisible bytes shown.
-        {"a longer kind", {{"Ana.csv", "2DIM planar model", "Cylinder, r-z"}},
-         "modelprep: Note. model kind \"Cylinder\" neither \"2DIM\" nor \"AXIS\" at Ana.csv, "
-         "line 2: it is taken as axisymmetric (x is r, y is z); only \"2DIM\" is planar, and "
+        {"a longer kind", {{"Ana.csv", "2DIM planar model", "Cylinder r-z,,"}},
+         "modelprep: Note. model kind \"Cylinder r-z\" neither \"2DIM\" nor \"AXIS\" at "
+         "Ana.csv, line 2: it is taken as axisymmetric (x is r, y is z); only \"2DIM\" is planar, and "
          "\"AXIS\" says axisymmetric.\n"},
         {"a control byte in the kind", {{"Ana.csv", "2DIM planar model", "AX\x01IS"}},
          "modelprep: Note. model kind \"AX\\x01IS\" neither \"2DIM\" nor \"AXIS\" at Ana.csv, "

@@ -115,6 +115,23 @@ TEST(ModelprepReadmeDomain, EachFieldRefusesJustOutsideWhatTheReadmeSays)
 {
     const Row rows[] = {
         // Ana.csv
+        {"line 2", "begins with a digit, a sign or a punctuation mark", "a digit", "Ana.csv",
+         "2DIM planar model", "2",
+         "Error. model kind \"2\" begins with a digit: the kind is a word, \"2DIM\" for a "
+         "planar model and \"AXIS\" for an axisymmetric one at Ana.csv, line 2."},
+        {"line 2", "begins with a digit, a sign or a punctuation mark", "a sign", "Ana.csv",
+         "2DIM planar model", "-1",
+         "Error. model kind \"-1\" begins with a sign: the kind is a word, \"2DIM\" for a "
+         "planar model and \"AXIS\" for an axisymmetric one at Ana.csv, line 2."},
+        {"line 2", "begins with a digit, a sign or a punctuation mark", "a punctuation mark",
+         "Ana.csv", "2DIM planar model", "'RZ'",
+         "Error. model kind \"'RZ'\" begins with a punctuation mark: the kind is a word, "
+         "\"2DIM\" for a planar model and \"AXIS\" for an axisymmetric one at Ana.csv, line 2."},
+        {"line 2", "a field after the kind refused", "", "Ana.csv", "2DIM planar model",
+         "2DIM,0",
+         "Error. model kind line \"2DIM,0\" holds 2 fields where 1 is due (empty fields after "
+         "the last are taken) at Ana.csv, line 2.",
+         "2DIM,,,"},
         {"region count", "0 to 100", "0 to 100", "Ana.csv", "\n3\n1,COIL", "\n101\n1,COIL",
          "Error. region count \"101\" outside 0 to 100 at Ana.csv, line 3."},
         {"region count", "0 to 100", "0 to 100", "Ana.csv", "\n3\n1,COIL", "\n-1\n1,COIL",

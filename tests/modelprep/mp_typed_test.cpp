@@ -20,8 +20,9 @@ const std::string empty_region_3 = tiny_notes(tiny_elems);
 
 // A model kind that reads as planar but is not "2DIM" would run
 // axisymmetric without an error: a planar bar's loss comes out hundreds of
-// times too small. It is refused; "2DIM" stays planar, "AXIS" axisymmetric,
-// and another word runs axisymmetric with a note.
+// times too small. It is refused, and so is a kind that is no word ("2" for
+// 2D ran axisymmetric) and a field after it; "2DIM" stays planar, "AXIS"
+// axisymmetric, and another word runs axisymmetric with a note.
 TEST(ModelprepKind, AKindThatReadsAsPlanarIsRefused)
 {
     const std::string rule = "): only \"2DIM\" as the line's first four characters is planar, "
@@ -29,16 +30,27 @@ TEST(ModelprepKind, AKindThatReadsAsPlanarIsRefused)
     const std::string one_off = "\" reads as a mistyped \"2DIM\" (one character off" + rule;
     const std::string two_d = "\" reads as a planar model (it begins with \"2D\"" + rule;
     const std::string word = "\" reads as a planar model (a word for planar" + rule;
+    const auto no_word = [](const char* what) {
+        return std::string("\" begins with ") + what +
+               ": the kind is a word, \"2DIM\" for a planar model and \"AXIS\" for an "
+               "axisymmetric one at Ana.csv, line 2.\n";
+    };
+    const auto fields = [](const std::string& line) {
+        return "modelprep: Error. model kind line \"" + line +
+               "\" holds 2 fields where 1 is due (empty fields after the last are taken) at "
+               "Ana.csv, line 2.\n";
+    };
     const auto note = [](const std::string& kind) {
         return "modelprep: Note. model kind \"" + kind +
                "\" neither \"2DIM\" nor \"AXIS\" at Ana.csv, line 2: it is taken as axisymmetric "
                "(x is r, y is z); only \"2DIM\" is planar, and \"AXIS\" says axisymmetric.\n";
     };
     const struct {
-        const char* kind;
+        std::string line;         // line 2 of Ana.csv
         std::string error;        // after "modelprep: Error. model kind \"<kind>"; "" runs
         const char* dimension = nullptr;   // "t-dimension-data.txt" of a run
         std::string notes = {};            // before the note on region 3
+        std::string whole_error = {};      // the whole standard error of a refusal
     } cases[] = {
         {"2DIN", one_off},
         {"2DM", one_off},
@@ -52,21 +64,42 @@ TEST(ModelprepKind, AKindThatReadsAsPlanarIsRefused)
         {"PLANAR", word},
         {"planar", word},
         {"X-Y", word},
+        // No word: "2" ran axisymmetric, where the bar's loss was 0.0169 W/m
+        // for 7.377.
+        {"2", no_word("a digit")},
+        {"2,", no_word("a digit")},
+        {"3", no_word("a digit")},
+        {" 2", no_word("a digit")},
+        {"2D axisymmetric", no_word("a digit")},
+        {"-1", no_word("a sign")},
+        {"'RZ'", no_word("a punctuation mark")},
+        {".", no_word("a punctuation mark")},
+        // Line 2 holds the kind alone: "2,0DIM" is the kind "2".
+        {"2,0DIM", {}, nullptr, {}, "modelprep: Error. model kind \"2" + no_word("a digit")},
+        {"2DIM, x-y", {}, nullptr, {}, fields("2DIM, x-y")},
+        {"AXIS,0", {}, nullptr, {}, fields("AXIS,0")},
+        {"RZ,axisymmetric", {}, nullptr, {}, fields("RZ,axisymmetric")},
         {"2DIM", "", "0\n", ""},
         {"2DIM planar model", "", "0\n", ""},
+        {"2DIM,,,,", "", "0\n", ""},   // a spreadsheet's padding
         {"AXIS", "", "1\n", ""},
+        {"AXIS,,", "", "1\n", ""},
         {"RZ", "", "1\n", note("RZ")},
-        {"2D axisymmetric", "", "1\n", note("2D axisymmetric")},
+        {"RZ,,,", "", "1\n", note("RZ")},
+        {"Cylinder", "", "1\n", note("Cylinder")},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.kind);
+        SCOPED_TRACE(c.line);
         WorkFolder wf;
-        write_tiny(wf, tiny_ana(c.kind));
+        write_tiny(wf, tiny_ana(c.line));
         const int status = run_modelprep(wf, {"0", "0"});
-        if (!c.error.empty()) {
+        if (!c.error.empty() || !c.whole_error.empty()) {
             EXPECT_EQ(status, 1);
             EXPECT_EQ(wf.stderr_text(),
-                      std::string("modelprep: Error. model kind \"") + c.kind + c.error);
+                      !c.whole_error.empty()
+                          ? c.whole_error
+                          : "modelprep: Error. model kind \"" +
+                                c.line.substr(0, c.line.find(',')) + c.error);
             EXPECT_FALSE(wf.exists("t-dimension-data.txt"));
             continue;
         }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "missing_file.hpp"
+
 #include "terminal_tables.hpp"
 #include "work_folder.hpp"
 
@@ -83,8 +85,9 @@ TEST(CoreTerminal, MissingAndMalformedInputsNameFileLineAndLog)
         {
             WorkFolder wf;
             EXPECT_EQ(wf.run(p.name), 1);
-            EXPECT_EQ(wf.stderr_text(), std::string(p.name) + ": Error. Can't open " +
-                                            p.first_open + ". (log " + p.log + ")\n");
+            EXPECT_EQ(wf.stderr_text(), std::string(p.name) + ": Error. " +
+                                            selka_test::cant_open_line(p.first_open) +
+                                            " (log " + p.log + ")\n");
             EXPECT_EQ(wf.files(), (std::set<std::string>{p.log}));
             EXPECT_NE(wf.read(p.log).find(std::string("Error. Can't open ") + p.first_open),
                       std::string::npos);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "missing_file.hpp"
+
 #include "../modelprep/mp_fixture.hpp"
 #include "terminal_tables.hpp"
 #include "work_folder.hpp"
@@ -148,7 +150,8 @@ TEST(PreprocTerminal, MissingInputAndMalformedLineAreOneLineEach)
             const std::string& err = wf.stderr_text();
             EXPECT_EQ(lines(err), 1) << err;
             if (missing) {
-                EXPECT_EQ(err, std::string(p.name) + ": Error. Can't open " + p.first_input + ".\n");
+                EXPECT_EQ(err, std::string(p.name) + ": Error. " +
+                                   selka_test::cant_open_line(p.first_input) + "\n");
             } else {
                 EXPECT_EQ(err.rfind(std::string(p.name) + ": Error. ", 0), 0u) << err;
                 EXPECT_NE(err.find(p.at_line), std::string::npos) << err;

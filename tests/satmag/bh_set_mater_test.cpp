@@ -5,6 +5,8 @@
 // tensors unchanged.
 #include <gtest/gtest.h>
 
+#include "missing_file.hpp"
+
 #include <cstring>
 #include <filesystem>
 
@@ -407,17 +409,17 @@ TEST(BhSetMater, OptionalInputsOfTheStreamSet)
     std::filesystem::remove(wf.file("bh-tableh-data.tmp"));
     out = run(0, {});
     EXPECT_EQ(out.status, 1);
-    EXPECT_EQ(out.log, "  Error. Can't open bh-tableh-data.tmp.\n");
+    EXPECT_EQ(out.log, selka_test::cant_open_log("bh-tableh-data.tmp"));
     out = run(0, {1, 0});
     EXPECT_EQ(out.status, 0) << out.log;
     std::filesystem::remove(wf.file("bh-anisocoef-data.tmp"));
     out = run(0, {1, 0});
     EXPECT_EQ(out.status, 1);
-    EXPECT_EQ(out.log, "  Error. Can't open bh-anisocoef-data.tmp.\n");
+    EXPECT_EQ(out.log, selka_test::cant_open_log("bh-anisocoef-data.tmp"));
 
     // A solver that wrote no element results.
     std::filesystem::remove(wf.file("sc-eresl-struct.tmp"));
     out = run(0, {0, 0});
     EXPECT_EQ(out.status, 1);
-    EXPECT_EQ(out.log, "  Error. Can't open sc-eresl-struct.tmp.\n");
+    EXPECT_EQ(out.log, selka_test::cant_open_log("sc-eresl-struct.tmp"));
 }

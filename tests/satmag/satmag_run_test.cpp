@@ -3,6 +3,8 @@
 // lookup, a linear table needs one run; both builds agree byte for byte.
 #include <gtest/gtest.h>
 
+#include "missing_file.hpp"
+
 #include <cmath>
 #include <cstring>
 
@@ -287,7 +289,7 @@ TEST(SatmagRun, FailuresEndTheRun)
         std::filesystem::remove(wf.file(name));
         EXPECT_EQ(wf.run("satmag"), 1);
         const std::string log = wf.read("satmag.log");
-        EXPECT_TRUE(log.ends_with(std::string("  Error. Can't open ") + name + ".\n")) << log;
+        EXPECT_TRUE(log.ends_with(selka_test::cant_open_log(name))) << log;
     }
     if (std::filesystem::exists("/dev/full")) {
         // A prepared file that cannot be flushed at its close.

@@ -61,6 +61,11 @@ TEST(CoupledRightSide, WarnsOnlyWhenTheWholeRightSideIsZero)
                       std::string::npos,
                   r.coupled)
             << log;
+        // The log is not where a user looks: standard error says it too.
+        EXPECT_EQ(wf.stderr_text(),
+                  r.warned ? "transolv: Warning. norm of right-side vector is zero: the model has "
+                             "no source, and its field is 0 everywhere (log transolv.log).\n"
+                           : "");
         EXPECT_TRUE(wf.exists("at-nresl-struct.tmp"));
     }
 }

@@ -2,6 +2,8 @@
 // them, from the text inputs of a small model to the struct files.
 #include <gtest/gtest.h>
 
+#include "missing_file.hpp"
+
 #include <string>
 
 #include "fem2d_fixture.hpp"
@@ -197,8 +199,9 @@ TEST(NumberingRoad, BoundaryFileIsOpenedOnlyWhenSwitchedOn)
         const std::string first = p.kind == Kind::scalar ? "esc_set_node_struct"
                                   : p.kind == Kind::harmonic ? "eas_check_node_data"
                                                              : "eat_check_node_data";
-        const std::string tail = "    === func. " + first + " ===\n  Error. Can't open " +
-                                 fem2d_test::name(p.kind, "belm-struct.tmp") + ".\n";
+        const std::string tail =
+            "    === func. " + first + " ===\n" +
+            selka_test::cant_open_log(fem2d_test::name(p.kind, "belm-struct.tmp"));
         const std::string log = wf.log(p.log);
         EXPECT_EQ(log.substr(log.size() - std::min(log.size(), tail.size())), tail) << p.program;
     }

@@ -3,6 +3,8 @@
 // it writes the element centres.
 #include <gtest/gtest.h>
 
+#include "missing_file.hpp"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -302,7 +304,7 @@ TEST(TextConversion, MissingInputsAndModelErrorsEndTheRun)
         EXPECT_EQ(wf.run(s.program), 1) << s.program;
         EXPECT_TRUE(ends_with(wf.log(s.log),
                               "    === func. t_rd_node_data ===\n"
-                              "  Error. Can't open t-node-data.txt.\n"))
+                              + selka_test::cant_open_log("t-node-data.txt")))
             << s.program;
 
         // The solver builds have no pyramid, not even in an element list that

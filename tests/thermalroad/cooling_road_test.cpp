@@ -91,12 +91,19 @@ TEST(CoolingRoad, ReadmeRoadWithoutHeatingCoolsAsBackwardEuler)
         // Without the power file the first step stops, as the README says.
         ASSERT_EQ(wf.run("delmesh", {"delmesh.log", "delmesh.in", "Model.msh", "Model.val"}), 0);
         EXPECT_EQ(wf.run("modelprep", {"0", "-1"}), 1);
-        EXPECT_EQ(wf.stderr_text(), "modelprep: Error. Can't open pw-eresl-struct.tmp.\n");
+        EXPECT_EQ(wf.stderr_text(), "modelprep: Error. Can't open pw-eresl-struct.tmp. "
+                                    "pw-eresl-struct.tmp is written by losscalc at the end of "
+                                    "the electromagnetic step: run losscalc first.\n");
 
         wf.write("road.sh", w.script);
         ASSERT_EQ(wf.run("/bin/bash", {"-e", "road.sh"}, {path_env()}), 0)
             << wf.stderr_text() << wf.log("timeloop.log");
-        EXPECT_EQ(wf.stderr_text(), "");
+        // The electromagnetic step has no source, and says so.
+        EXPECT_EQ(wf.stderr_text(),
+                  w.script == road ? ""
+                                   : "satmag-n1: Warning. norm of right-side vector is zero: the "
+                                     "model has no source, and its field is 0 everywhere (log "
+                                     "harmsolv.log).\n");
         // A Biot number of 7.5e-4 keeps the copper within 0.01 K of uniform;
         // ten steps cool it by 3.7 K.
         for (int k = 1; k <= 10; ++k)

@@ -4,6 +4,8 @@
 // programs with the hand-over of the circuit solution.
 #include <gtest/gtest.h>
 
+#include "missing_file.hpp"
+
 #include <chrono>
 
 #include "timeloop_fixture.hpp"
@@ -88,7 +90,7 @@ TEST(TimeloopDoubles, SolidModelRunsMagfield3dAndNeverTakesAStaleResult)
                   std::string::npos);
         EXPECT_TRUE(log.ends_with("      === execute magfield3d.exe ===\n"
                                    "      === func. st_set_npresl_struct ===\n"
-                                   "  Error. Can't open sc-nresl-struct.tmp.\n"))
+                                   + selka_test::cant_open_log("sc-nresl-struct.tmp")))
             << log;
         EXPECT_FALSE(wf.exists("sc-nresl-struct-00001.tmp"));
         EXPECT_FALSE(wf.exists("sc-npresl-struct.tmp"));

@@ -2,6 +2,8 @@
 // input of a good model and names the lines the log must end with.
 #include <gtest/gtest.h>
 
+#include "missing_file.hpp"
+
 #include <functional>
 
 #include "timeloop_fixture.hpp"
@@ -24,7 +26,7 @@ TEST(TimeloopErrors, PreparationStopsWithItsLines)
     const std::string cntl_head = road_test::limits(m, true);
     const Case cases[] = {
         {"step data missing", [](WorkFolder& wf) { std::filesystem::remove(wf.file("at-step-data.txt")); },
-         "    === Now, reading at-step-data.txt ===\n  Error. Can't open at-step-data.txt.\n"},
+         "    === Now, reading at-step-data.txt ===\n" + selka_test::cant_open_log("at-step-data.txt")},
         {"nodal variant of the step data", [](WorkFolder& wf) { wf.write("at-step-data.txt", "0 0 2 0 1 1\n0.0\n"); },
          "      Error. no. of parameters is illegal.\n             at line : 0 0 2 0 1 1\n"},
         {"no step", [](WorkFolder& wf) { wf.write("at-step-data.txt", "0 0 0 0 1\n0.0\n"); },
@@ -69,13 +71,13 @@ TEST(TimeloopErrors, PreparationStopsWithItsLines)
          "  Error. Non-linear analysis is not choosen,\n         for hysteresis analysis.\n"},
         {"restart without the saved step",
          [](WorkFolder& wf) { wf.write("at-step-data.txt", "0 3 2 0 1\n1.5\n"); },
-         "    === set sc-npresl-struct.tmp ===\n  Error. Can't open sc-nresl-struct-00003.tmp.\n"},
+         "    === set sc-npresl-struct.tmp ===\n" + selka_test::cant_open_log("sc-nresl-struct-00003.tmp")},
         {"short circuit counts",
          [](WorkFolder& wf) { wf.write("t-volt-data2.tmp", i32(3) + i32(0)); },
          "    === Now, reading t-volt-data2.tmp ===\n      Error. in t-volt-data2.tmp(r:nvoltv).\n"},
         {"time functions missing",
          [](WorkFolder& wf) { wf.write("at-step-data.txt", "0 0 2 3 1\n0.0\n"); },
-         "    === func. at_rd_tfunc_data ===\n  Error. Can't open at-tfunc-data.txt.\n"},
+         "    === func. at_rd_tfunc_data ===\n" + selka_test::cant_open_log("at-tfunc-data.txt")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -59,12 +59,15 @@ TEST(TimeloopInputs, ARestartAtTimeZeroIsNoted)
     s.nsteps = 2;
     write_steps(wf, s);
     ASSERT_EQ(wf.run("timeloop"), 0) << wf.read("timeloop.log");
-    EXPECT_EQ(wf.stderr_text(), "");
+    // The model has no source: each step's potsolv says so.
+    const std::string zero = "potsolv: Warning. norm of right-side vector is zero: the model has "
+                             "no source, and its field is 0 everywhere (log potsolv.log).\n";
+    EXPECT_EQ(wf.stderr_text(), zero + zero);
     wf.write("at-step-data.txt", "0 2 2 0 0\n0\n");
     EXPECT_EQ(wf.run("timeloop"), 0) << wf.read("timeloop.log");
     const std::string note = "Note. t0 = 0 with R = 2 at at-step-data.txt, line 2: the steps of "
                              "this run take the times of a fresh start's (t0 is the time of "
                              "step R).\n";
-    EXPECT_EQ(wf.stderr_text(), "timeloop: " + note);
+    EXPECT_EQ(wf.stderr_text(), "timeloop: " + note + zero + zero);
     EXPECT_NE(wf.read("timeloop.log").find("  " + note), std::string::npos);
 }
