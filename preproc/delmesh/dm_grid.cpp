@@ -1,34 +1,29 @@
 #include "dm_grid.hpp"
 
-DmGrid::DmGrid(const DmMesh& d, const std::vector<int>& nodes, double reach) : reach_(reach)
+DmGrid::DmGrid(const DmMesh& d, const std::vector<int>& nodes, double reach, double cell)
+    : reach_(reach)
 {
-    if (nodes.empty())
-        return;
-    double x1 = d.x[nodes[0]], y1 = d.y[nodes[0]];
-    x0_ = x1;
-    y0_ = y1;
-    for (int n : nodes) {
-        x0_ = std::min(x0_, d.x[n]);
-        x1 = std::max(x1, d.x[n]);
-        y0_ = std::min(y0_, d.y[n]);
-        y1 = std::max(y1, d.y[n]);
-    }
-    const double w = x1 - x0_, h = y1 - y0_, count = static_cast<double>(nodes.size());
-    // About one node a cell over the box, or along it when it is a line.
-    cell_ = std::max(std::sqrt(w * h / count), std::max(w, h) / count);
-    cell_ = std::max(cell_, reach);
+    cell_ = std::max(cell, reach);
     if (!(cell_ > 0) || !std::isfinite(cell_))
         cell_ = 1;
-    nx_ = static_cast<int>(std::min(w / cell_, count)) + 1;
-    ny_ = static_cast<int>(std::min(h / cell_, count)) + 1;
-    start_.assign(static_cast<std::size_t>(nx_) * ny_ + 1, 0);
-    auto at = [&](int n) { return cell(d.y[n] - y0_, ny_) * nx_ + cell(d.x[n] - x0_, nx_); };
+    std::size_t size = 16;
+    while (size < 2 * nodes.size())
+        size *= 2;
+    slot_.assign(size, Cell{});
+    mask_ = size - 1;
+    // The nodes sorted by cell, each cell's run in its slot.
+    std::vector<std::pair<std::pair<long, long>, int>> keyed;
+    keyed.reserve(nodes.size());
     for (int n : nodes)
-        ++start_[at(n) + 1];
-    for (std::size_t c = 1; c < start_.size(); ++c)
-        start_[c] += start_[c - 1];
-    node_.resize(nodes.size());
-    std::vector<int> fill(start_.begin(), start_.end() - 1);
-    for (int n : nodes)
-        node_[fill[at(n)]++] = n;
+        keyed.push_back({{at(d.x[n]), at(d.y[n])}, n});
+    std::sort(keyed.begin(), keyed.end());
+    node_.reserve(keyed.size());
+    for (std::size_t k = 0; k < keyed.size(); ++k) {
+        node_.push_back(keyed[k].second);
+        const auto [i, j] = keyed[k].first;
+        Cell& c = slot_[find(i, j)];
+        if (c.end == 0)
+            c = {i, j, static_cast<int>(k), 0};
+        c.end = static_cast<int>(k) + 1;
+    }
 }

@@ -109,7 +109,10 @@ void dm_check_regions(const DmMesh& d)
     // Two regions' outlines this near each other are a side they were
     // meant to share: apart, the field sees a cut along it.
     const double near = dm_near_edge(d);
-    const DmGrid grid(d, nodes, near);
+    double length = 0;
+    for (const Side& s : sides)
+        length += std::hypot(d.x[s.hi] - d.x[s.lo], d.y[s.hi] - d.y[s.lo]);
+    const DmGrid grid(d, nodes, near, sides.empty() ? 1 : length / static_cast<double>(sides.size()));
     for (const Side& s : sides) {
         const int r = d.reg[s.e];
         const int q = grid.along(d, s.lo, s.hi, [&](int n) {

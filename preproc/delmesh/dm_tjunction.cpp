@@ -68,6 +68,19 @@ DmNear dm_near_segment(const DmMesh& d, int a, int b, int q)
     return {std::fabs(ex * qy - ey * qx) / std::sqrt(len2), 0};
 }
 
+double dm_mean_edge(const DmMesh& d, const std::vector<std::vector<int>>& loops)
+{
+    double sum = 0;
+    std::size_t count = 0;
+    for (const std::vector<int>& w : loops)
+        for (std::size_t k = 0; k < w.size(); ++k) {
+            const int a = w[k], b = w[(k + 1) % w.size()];
+            sum += std::hypot(d.x[b] - d.x[a], d.y[b] - d.y[a]);
+            ++count;
+        }
+    return count ? sum / static_cast<double>(count) : 1;
+}
+
 double dm_near_edge(const DmMesh& d)
 {
     double area = 0;
@@ -100,7 +113,7 @@ std::string t_junction(const DmMesh& d)
     const double near = dm_near_edge(d);
     std::vector<int> all(static_cast<std::size_t>(d.nob));
     std::iota(all.begin(), all.end(), 1);
-    const DmGrid grid(d, all, near);
+    const DmGrid grid(d, all, near, dm_mean_edge(d, d.loops));
     std::vector<int> in_loop(static_cast<std::size_t>(d.nob) + 1, 0);
     for (int l = 1; l <= d.nex; ++l) {
         const std::vector<int>& w = d.loops[l - 1];
@@ -184,7 +197,7 @@ std::string dm_pinch(const DmMesh& d, int loop)
     constexpr std::size_t few_points = 24;
     std::optional<DmGrid> grid;
     if (m > few_points)
-        grid.emplace(d, w, on_edge);
+        grid.emplace(d, w, on_edge, dm_mean_edge(d, {w}));
     for (std::size_t k = 0; k < m; ++k) {
         const int a = w[k], b = w[(k + 1) % m];
         int q = 0;
