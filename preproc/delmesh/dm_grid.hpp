@@ -13,8 +13,8 @@
 class DmGrid {
 public:
     // The nodes (of d) in square cells of side `cell` (the edges' mean
-    // length: about a node a cell along a run), none below reach; only the
-    // cells that hold nodes are kept.
+    // length: about a node a cell along a run) or the box's area a node if
+    // less, none below reach; only the cells that hold nodes are kept.
     DmGrid(const DmMesh& d, const std::vector<int>& nodes, double reach, double cell);
     // The first node q of the cells within reach of the segment a-b for
     // which take(q), else 0. A node may be offered more than once.
