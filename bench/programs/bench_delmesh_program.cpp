@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -84,10 +85,78 @@ Case grid(int ntotal)
     return {ntotal ? "grid" : "grid-b", "1000 loops of 4 points", nodes, text_of(loops, p, ntotal)};
 }
 
+// Points turned by `degrees` about the origin: a straight run slanted.
+std::vector<std::array<double, 2>> turned(std::vector<std::array<double, 2>> p, double degrees)
+{
+    const double c = std::cos(degrees * M_PI / 180), s = std::sin(degrees * M_PI / 180);
+    for (auto& q : p)
+        q = {c * q[0] - s * q[1], s * q[0] + c * q[1]};
+    return p;
+}
+
+std::string slant_name(const char* name, double degrees)
+{
+    return degrees == 0 ? name : std::string(name) + "/";
+}
+
+// A comb of 12500 teeth 1 wide and 1000 high, one loop of 50000 points:
+// every tooth's top lies on one line, every side on another.
+Case comb(double degrees)
+{
+    const int teeth = 12500;
+    std::vector<std::array<double, 2>> p = {{0, 0}, {2.0 * teeth - 1, 0}};
+    for (int t = teeth - 1; t >= 0; --t) {
+        p.push_back({2.0 * t + 1, 1000});
+        p.push_back({2.0 * t, 1000});
+        if (t > 0) {
+            p.push_back({2.0 * t, 1});
+            p.push_back({2.0 * t - 1, 1});
+        }
+    }
+    std::vector<int> loop(p.size());
+    std::iota(loop.begin(), loop.end(), 1);
+    return {slant_name("comb", degrees), "a comb loop of 50000 points", static_cast<int>(p.size()),
+            text_of({loop}, turned(p, degrees), 0)};
+}
+
+// A star of 25000 spikes, one loop of 50000 points.
+Case star()
+{
+    const int n = 50000;
+    std::vector<std::array<double, 2>> p;
+    for (int i = 0; i < n; ++i) {
+        const double r = i % 2 ? 20 : 100, a = 2 * M_PI * i / n;
+        p.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    std::vector<int> loop(p.size());
+    std::iota(loop.begin(), loop.end(), 1);
+    return {"star", "a star loop of 50000 points", n, text_of({loop}, p, 0)};
+}
+
+// Two squares of 100 mm sharing a side of 24000 points.
+Case shared_side(double degrees)
+{
+    const int m = 24000;
+    std::vector<std::array<double, 2>> p = {{0, 0}, {100, 0}, {200, 0}, {200, 100}, {100, 100},
+                                            {0, 100}};
+    std::vector<int> left = {1, 2}, right = {2, 3, 4, 5};
+    std::vector<int> side;
+    for (int k = 1; k < m - 1; ++k) {
+        p.push_back({100, 100.0 * k / (m - 1)});
+        side.push_back(static_cast<int>(p.size()));
+    }
+    left.insert(left.end(), side.begin(), side.end());
+    left.insert(left.end(), {5, 6});
+    right.insert(right.end(), side.rbegin(), side.rend());
+    return {slant_name("squares2", degrees), "two squares, a side of 24000",
+            static_cast<int>(p.size()), text_of({left, right}, turned(p, degrees), 0)};
+}
+
 struct Run {
     bool ok = false;
     double seconds = 0;
     double peak_mb = 0;
+    double cpu = 0;      // user and system seconds
     double spread = 0;   // of the repeats: slowest less fastest, over the median
 };
 
@@ -115,7 +184,11 @@ Run run_once(const std::string& program, const std::string& folder)
         return r;
     r.seconds = t_bench_now() - t0;
     r.peak_mb = use.ru_maxrss / 1024.0;
-    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    r.cpu = static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+            1e-6 * static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec);
+    // A stop (1: the comb and the star overflow the polygon tables) is
+    // timed too: the checks before it are what those rows measure.
+    r.ok = WIFEXITED(status) && WEXITSTATUS(status) <= 1;
     return r;
 }
 
@@ -133,11 +206,11 @@ Run median(std::vector<Run> runs)
 void row(const Case& c, const char* program, const Run& r, double ref_seconds)
 {
     if (!r.ok) {
-        std::printf("%-9s %-7s %-26s failed\n", c.name.c_str(), program, c.what.c_str());
+        std::printf("%-9s %-7s %-29s failed\n", c.name.c_str(), program, c.what.c_str());
         return;
     }
-    std::printf("%-9s %-7s %-26s %6d %9.4f %7.1f%% %8.2f %8.1f %7.3f %6.2f\n", c.name.c_str(),
-                program, c.what.c_str(), c.nodes, r.seconds, 100 * r.spread,
+    std::printf("%-9s %-7s %-29s %6d %9.4f %8.4f %7.1f%% %8.2f %8.1f %7.3f %6.2f\n",
+                c.name.c_str(), program, c.what.c_str(), c.nodes, r.seconds, r.cpu, 100 * r.spread,
                 1e6 * r.seconds / c.nodes, r.peak_mb,
                 ref_seconds > 0 ? r.seconds / ref_seconds : 0.0, t_bench_load_average());
     std::fflush(stdout);
@@ -154,10 +227,10 @@ void bm_program_rows(const std::string& program_path, const std::string& against
     std::printf("\nthe delmesh program on its largest inputs (reading, checks, meshing, writing):\n"
                 "seconds of the run (median of %d) and the spread of the runs (slowest less\n"
                 "fastest, over the median), microseconds per node of the mesh, peak MB of the\n"
-                "process%s; load: one-minute load average after the row\n",
+                "process; cpu_s: user and system seconds of that run%s; load: one-minute load average after the row\n",
                 repeats, against.empty() ? "" : "; ratio: seconds over the first program's");
-    std::printf("%-9s %-7s %-26s %6s %9s %8s %8s %8s %7s %6s\n", "input", "program", "", "nodes",
-                "seconds", "spread", "us/node", "peak_MB", "ratio", "load");
+    std::printf("%-9s %-7s %-29s %6s %9s %8s %8s %8s %8s %7s %6s\n", "input", "program", "",
+                "nodes", "seconds", "cpu_s", "spread", "us/node", "peak_MB", "ratio", "load");
     char dir_template[] = "/tmp/bench-delmesh-XXXXXX";
     const char* dir = mkdtemp(dir_template);
     if (dir == nullptr) {
@@ -165,7 +238,10 @@ void bm_program_rows(const std::string& program_path, const std::string& against
         return;
     }
     const std::string folder = dir;
-    for (const Case& c : {square(50010), square(0), grid(50010), grid(0)}) {
+    // Then the checks of the drawing on long straight runs, axis-parallel and
+    // turned by 30 degrees ("/"), boundary only.
+    for (const Case& c : {square(50010), square(0), grid(50010), grid(0), comb(0), comb(30), star(),
+                          shared_side(0), shared_side(30)}) {
         if (FILE* fp = std::fopen((folder + "/in.txt").c_str(), "w")) {
             std::fwrite(c.text.data(), 1, c.text.size(), fp);
             std::fclose(fp);

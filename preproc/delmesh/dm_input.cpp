@@ -243,6 +243,34 @@ bool read_counts(Reader& r, DmMesh& d, Items& it)
            r.within("node total", ntotal_text, it.ntotal, 0, dm_max_nodes, it.count_line);
 }
 
+// A loop closed by its first point again among loops that are not: most
+// likely a slip in its last entry ("4 6 5 4" for "4 6 5 3"), which closes it
+// early and leaves what the lost point bounds a hole, meshed without a word.
+// Where the closed loops are more, an open one is the same loop anyway.
+bool closed_alike(Reader& r, const Items& it, const std::vector<long>& last_line,
+                  std::string& message)
+{
+    auto closed = [](const std::vector<int>& w) { return w.size() > 1 && w.back() == w.front(); };
+    const auto n_closed = std::count_if(it.loops.begin(), it.loops.end(), closed);
+    const auto n_open = static_cast<long>(it.loops.size()) - n_closed;
+    if (n_closed == 0 || n_closed > n_open)
+        return true;
+    const auto c = static_cast<std::size_t>(
+        std::find_if(it.loops.begin(), it.loops.end(), closed) - it.loops.begin());
+    const auto o = static_cast<std::size_t>(
+        std::find_if_not(it.loops.begin(), it.loops.end(), closed) - it.loops.begin());
+    const std::vector<int>& w = it.loops[c];
+    r.refuse("node number of loop " + std::to_string(c + 1), std::to_string(w.back()),
+             "returns to the loop's first point at its last entry " + std::to_string(w.size()) +
+                 ", where loop " + std::to_string(o + 1) + " lists each of its points once",
+             last_line[c]);
+    message += ": a loop closed early leaves the region its lost point bounds a hole (is entry " +
+               std::to_string(w.size()) +
+               " another point?); list every loop the same way, each point once or closed by its "
+               "first point again";
+    return false;
+}
+
 // Items 3 and 4: the loop lengths and each loop's node numbers.
 bool read_loops(Reader& r, Notes& notes, Items& it, std::string& message)
 {
@@ -261,6 +289,7 @@ bool read_loops(Reader& r, Notes& notes, Items& it, std::string& message)
     it.loops.resize(static_cast<std::size_t>(nex));
     std::vector<long> entry_line;
     std::vector<int> seen;
+    std::vector<long> last_line(static_cast<std::size_t>(nex));
     for (int i = 0; i < nex; ++i) {
         const std::string field = "node number of loop " + std::to_string(i + 1);
         if (!fl.begin_item())
@@ -281,11 +310,12 @@ bool read_loops(Reader& r, Notes& notes, Items& it, std::string& message)
                        "as its last entry";
             return false;
         }
+        last_line[i] = entry_line.back();
         rest_ignored(r, notes, "the " + std::to_string(it.ibno[i]) + " nodes of loop " +
                                    std::to_string(i + 1));
         fl.end_item();
     }
-    return true;
+    return closed_alike(r, it, last_line, message);
 }
 
 // Items 5 and 6: the point count and the points.

@@ -16,6 +16,10 @@ inline constexpr int dm_max_nodes = 50010;
 // Distances at or below this count as on an edge in the cause lines of a
 // stop (the coordinates are scaled so that the model spans 1).
 inline constexpr double dm_on_edge = 1e-7;
+// A point of one loop nearer another loop's edge than the least of these
+// (of the extent, and of the element size asked for) is refused.
+inline constexpr double dm_near_extent = 5e-4;
+inline constexpr double dm_near_size = 0.1;
 
 // A stop: the routine line and the fault line, written by the program,
 // and a line on the likely cause in the input (empty when none is known).
@@ -38,6 +42,7 @@ struct DmMesh {
     std::vector<std::vector<int>> loops;        // [0..nex) node numbers
     std::vector<int> point;                     // [1..nob] the input's point number
     std::vector<double> sf;                     // [0..nex) size factors
+    double span = 1;                            // the model's extent, as read
     // Nodes: 1..cap, corners cap+1..cap+3.
     int cap = 0;
     std::vector<double> x, y;
@@ -136,7 +141,19 @@ void check(const DmMesh& d);
 // The cause line when a point of one loop lies inside an edge of another
 // that lacks it (a T-junction), the first such edge in the loops' order;
 // empty otherwise. The loops as the input lists them.
+// Also a point nearer another loop's edge than dm_near_edge.
 std::string t_junction(const DmMesh& d);
+// The tolerance of a point near another loop's edge, scaled: the least of
+// dm_near_extent and dm_near_size times the element size asked for (the
+// side of the square of the loops' area over the node total).
+double dm_near_edge(const DmMesh& d);
+// "nearer than <tolerance>, the drawing's tolerance (...)", as read.
+std::string dm_near_rule(const DmMesh& d);
+// Stops when the mesh leaves a gap or an overlap: a region whose elements
+// do not cover its loop's area, an edge of more than two elements or twice
+// one way, or an outline edge of one region with another region's outline
+// node within dm_near_edge (a sliver between them).
+void dm_check_regions(const DmMesh& d);
 // The cause line when loop `loop` runs back along an edge at one of its
 // points (a spike); empty otherwise.
 std::string dm_spike(const DmMesh& d, int loop);

@@ -30,6 +30,7 @@ void model(DmMesh& d)
         dm_stop(" ***error in subroutine model***", " ***coordinate span is not finite***");
     if (!(s > 0))
         dm_stop(" ***error in subroutine model***", " ***all nodes coincide***");
+    d.span = s;
     for (int i = 1; i <= d.nob; ++i) {
         d.x[i] = (d.x[i] - xmin) / s;
         d.y[i] = (d.y[i] - ymin) / s;
@@ -63,6 +64,7 @@ void model(DmMesh& d)
     remove(d);
     dm_say(d, true, " ===start check routine");
     check(d);
+    dm_check_regions(d);
     for (int i = 1; i <= d.nnode; ++i) {
         d.x[i] = s * d.x[i] + xmin;
         d.y[i] = s * d.y[i] + ymin;

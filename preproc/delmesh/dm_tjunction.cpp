@@ -8,12 +8,14 @@
 // are meshed unjoined along it without a word. A spike bounds no area: the
 // meshing stops, or leaves its tip a node of no element, or a node twice
 // at one place. All are looked for before a loop is inserted.
+#include "dm_grid.hpp"
 #include "dm_mesh.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numeric>
+#include <optional>
 
 namespace {
 
@@ -33,43 +35,68 @@ bool inside_edge(const DmMesh& d, int a, int b, int q)
     return std::fabs(ex * qy - ey * qx) / len <= on_edge;
 }
 
-// Nodes sorted along x and along y, so that an edge looks only among the
-// nodes whose coordinate along its shorter side lies within it.
-struct SortedNodes {
-    std::vector<int> by_x, by_y;
-};
-
-SortedNodes sorted_nodes(const DmMesh& d, std::vector<int> nodes)
+// Twice the signed area of loop w.
+double loop_area2(const DmMesh& d, const std::vector<int>& w)
 {
-    SortedNodes s{nodes, std::move(nodes)};
-    std::sort(s.by_x.begin(), s.by_x.end(), [&](int p, int q) { return d.x[p] < d.x[q]; });
-    std::sort(s.by_y.begin(), s.by_y.end(), [&](int p, int q) { return d.y[p] < d.y[q]; });
+    double s = 0;
+    for (std::size_t k = 0; k < w.size(); ++k) {
+        const int a = w[k], b = w[(k + 1) % w.size()];
+        s += d.x[a] * d.y[b] - d.x[b] * d.y[a];
+    }
     return s;
 }
 
-// The first node q of s inside the edge a-b with take(q), else 0.
-template <class F>
-int node_on_edge(const DmMesh& d, const SortedNodes& s, int a, int b, F take)
+std::string g3(double v)
 {
-    const bool along_x = std::fabs(d.x[a] - d.x[b]) <= std::fabs(d.y[a] - d.y[b]);
-    const std::vector<double>& c = along_x ? d.x : d.y;
-    const std::vector<double>& o = along_x ? d.y : d.x;
-    const std::vector<int>& sorted = along_x ? s.by_x : s.by_y;
-    const double lo = std::min(c[a], c[b]) - on_edge;
-    const double hi = std::max(c[a], c[b]) + on_edge;
-    const double o_lo = std::min(o[a], o[b]) - on_edge;
-    const double o_hi = std::max(o[a], o[b]) + on_edge;
-    auto it = std::lower_bound(sorted.begin(), sorted.end(), lo,
-                               [&](int p, double v) { return c[p] < v; });
-    for (; it != sorted.end() && c[*it] <= hi; ++it) {
-        const int q = *it;
-        if (o[q] >= o_lo && o[q] <= o_hi && take(q) && inside_edge(d, a, b, q))
-            return q;
-    }
-    return 0;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3g", v);
+    return buf;
 }
 
 } // namespace
+
+DmNear dm_near_segment(const DmMesh& d, int a, int b, int q)
+{
+    const double ex = d.x[b] - d.x[a], ey = d.y[b] - d.y[a];
+    const double qx = d.x[q] - d.x[a], qy = d.y[q] - d.y[a];
+    const double len2 = ex * ex + ey * ey;
+    const double t = len2 > 0 ? (qx * ex + qy * ey) / len2 : 0;
+    if (t <= 0)
+        return {std::hypot(qx, qy), a};
+    if (t >= 1)
+        return {std::hypot(d.x[q] - d.x[b], d.y[q] - d.y[b]), b};
+    return {std::fabs(ex * qy - ey * qx) / std::sqrt(len2), 0};
+}
+
+double dm_mean_edge(const DmMesh& d, const std::vector<std::vector<int>>& loops)
+{
+    double sum = 0;
+    std::size_t count = 0;
+    for (const std::vector<int>& w : loops)
+        for (std::size_t k = 0; k < w.size(); ++k) {
+            const int a = w[k], b = w[(k + 1) % w.size()];
+            sum += std::hypot(d.x[b] - d.x[a], d.y[b] - d.y[a]);
+            ++count;
+        }
+    return count ? sum / static_cast<double>(count) : 1;
+}
+
+double dm_near_edge(const DmMesh& d)
+{
+    double area = 0;
+    for (const std::vector<int>& w : d.loops)
+        area += std::fabs(loop_area2(d, w)) / 2;
+    const double nodes = std::max({d.ntotal, d.nob, 1});
+    const double size = std::sqrt(area / nodes);
+    return std::max(std::min(dm_near_extent, dm_near_size * size), 10 * dm_on_edge);
+}
+
+std::string dm_near_rule(const DmMesh& d)
+{
+    return "nearer than " + g3(dm_near_edge(d) * d.span) +
+           ", the drawing's tolerance (5e-04 of the model's extent " + g3(d.span) +
+           ", or a tenth of the element size asked for if less)";
+}
 
 std::string t_junction(const DmMesh& d)
 {
@@ -81,9 +108,12 @@ std::string t_junction(const DmMesh& d)
     for (int i = d.nex; i >= 1; --i)
         for (int v : d.loops[i - 1])
             owner[v] = i;
+    // A point nearer an edge than this is one the drawing meant on it: a
+    // sliver that thin is no region anyone draws, and no element fills it.
+    const double near = dm_near_edge(d);
     std::vector<int> all(static_cast<std::size_t>(d.nob));
     std::iota(all.begin(), all.end(), 1);
-    const SortedNodes s = sorted_nodes(d, std::move(all));
+    const DmGrid grid(d, all, near, dm_mean_edge(d, d.loops));
     std::vector<int> in_loop(static_cast<std::size_t>(d.nob) + 1, 0);
     for (int l = 1; l <= d.nex; ++l) {
         const std::vector<int>& w = d.loops[l - 1];
@@ -91,15 +121,45 @@ std::string t_junction(const DmMesh& d)
             in_loop[v] = l;
         for (std::size_t k = 0; k < w.size(); ++k) {
             const int a = w[k], b = w[(k + 1) % w.size()];
-            const int q = node_on_edge(d, s, a, b, [&](int n) { return in_loop[n] != l; });
+            // The point on the edge, else the nearest within the tolerance.
+            int on = 0, q = 0;
+            DmNear best{near, 0};
+            grid.along(d, a, b, [&](int n) {
+                if (in_loop[n] == l)
+                    return false;
+                if (inside_edge(d, a, b, n)) {
+                    on = n;
+                    return true;
+                }
+                const DmNear r = dm_near_segment(d, a, b, n);
+                if (r.distance <= best.distance && (q == 0 || r.distance < best.distance)) {
+                    best = r;
+                    q = n;
+                }
+                return false;
+            });
+            const int pa = d.point[a], pb = d.point[b];
+            if (on != 0)
+                return " ***point " + std::to_string(d.point[on]) + " of loop " +
+                       std::to_string(owner[on]) + " lies on the edge " + std::to_string(pa) +
+                       "-" + std::to_string(pb) + " of loop " + std::to_string(l) +
+                       ", which lacks it: a point on a shared edge must be in both loops***";
             if (q == 0)
                 continue;
-            char line[256];
-            std::snprintf(line, sizeof line,
-                          " ***point %d of loop %d lies on the edge %d-%d of loop %d, which "
-                          "lacks it: a point on a shared edge must be in both loops***",
-                          d.point[q], owner[q], d.point[a], d.point[b], l);
-            return line;
+            const std::string who = " ***point " + std::to_string(d.point[q]) + " of loop " +
+                                    std::to_string(owner[q]) + " lies " +
+                                    g3(best.distance * d.span) + " from ";
+            if (best.end != 0)
+                return who + "point " + std::to_string(d.point[best.end]) + " of loop " +
+                       std::to_string(l) + " (an end of its edge " + std::to_string(pa) + "-" +
+                       std::to_string(pb) + "), " + dm_near_rule(d) +
+                       ": points so near leave a sliver between the loops that no element "
+                       "fills; make them one point, listed by both loops, or move them apart***";
+            return who + "the edge " + std::to_string(pa) + "-" + std::to_string(pb) +
+                   " of loop " + std::to_string(l) + ", which lacks it, " + dm_near_rule(d) +
+                   ": a point so near an edge leaves a sliver between the loops that no "
+                   "element fills; put it into that loop between " + std::to_string(pa) +
+                   " and " + std::to_string(pb) + ", or move it away from the edge***";
         }
     }
     return {};
@@ -135,14 +195,14 @@ std::string dm_pinch(const DmMesh& d, int loop)
     if (m < 5)
         return {};
     constexpr std::size_t few_points = 24;
-    SortedNodes s;
+    std::optional<DmGrid> grid;
     if (m > few_points)
-        s = sorted_nodes(d, w);
+        grid.emplace(d, w, on_edge, dm_mean_edge(d, {w}));
     for (std::size_t k = 0; k < m; ++k) {
         const int a = w[k], b = w[(k + 1) % m];
         int q = 0;
-        if (m > few_points)
-            q = node_on_edge(d, s, a, b, [](int) { return true; });
+        if (grid)
+            q = grid->along(d, a, b, [&](int n) { return inside_edge(d, a, b, n); });
         else
             for (std::size_t i = 0; i < m && q == 0; ++i)
                 if (inside_edge(d, a, b, w[i]))

@@ -1,0 +1,78 @@
+// Nodes by the cell of a grid over their box, so that an edge looks only at
+// the nodes of the cells along it: a long straight run of points costs no
+// more per edge than a short one.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "dm_mesh.hpp"
+
+class DmGrid {
+public:
+    // The nodes (of d) in square cells of side `cell` (the edges' mean
+    // length: about a node a cell along a run) or the box's area a node if
+    // less, none below reach; only the cells that hold nodes are kept.
+    DmGrid(const DmMesh& d, const std::vector<int>& nodes, double reach, double cell);
+    // The first node q of the cells within reach of the segment a-b for
+    // which take(q), else 0. A node may be offered more than once.
+    template <class F>
+    int along(const DmMesh& d, int a, int b, F take) const
+    {
+        if (node_.empty())
+            return 0;
+        const double xa = d.x[a], ya = d.y[a], xb = d.x[b], yb = d.y[b];
+        const double len = std::max(std::fabs(xb - xa), std::fabs(yb - ya));
+        const long steps = static_cast<long>(std::min(len / cell_, 1e9)) + 1;
+        for (long s = 0; s < steps; ++s) {
+            const double t0 = static_cast<double>(s) / steps, t1 = static_cast<double>(s + 1) / steps;
+            const double px = xa + (xb - xa) * t0, qx = xa + (xb - xa) * t1;
+            const double py = ya + (yb - ya) * t0, qy = ya + (yb - ya) * t1;
+            const long i0 = at(std::min(px, qx) - reach_), i1 = at(std::max(px, qx) + reach_);
+            const long j0 = at(std::min(py, qy) - reach_), j1 = at(std::max(py, qy) + reach_);
+            for (long j = j0; j <= j1; ++j)
+                for (long i = i0; i <= i1; ++i) {
+                    const Cell& c = slot_[find(i, j)];
+                    if (c.end == 0)
+                        continue;
+                    for (int k = c.begin; k < c.end; ++k)
+                        if (take(node_[k]))
+                            return node_[k];
+                }
+        }
+        return 0;
+    }
+
+private:
+    struct Cell {
+        long i = 0, j = 0;
+        int begin = 0, end = 0;   // end 0: an empty slot
+    };
+    long at(double v) const { return static_cast<long>(std::floor(v / cell_)); }
+    // The slot of cell (i, j), or the empty slot where it would go.
+    std::size_t find(long i, long j) const
+    {
+        auto h = static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15u ^
+                 static_cast<std::uint64_t>(j) * 0xBF58476D1CE4E5B9u;
+        h ^= h >> 29;
+        for (std::size_t s = static_cast<std::size_t>(h) & mask_;; s = (s + 1) & mask_)
+            if (slot_[s].end == 0 || (slot_[s].i == i && slot_[s].j == j))
+                return s;
+    }
+    double cell_ = 1, reach_ = 0;
+    std::size_t mask_ = 0;
+    std::vector<Cell> slot_;
+    std::vector<int> node_;
+};
+
+// Where q lies from the segment a-b: its distance, and which end (a or b)
+// is its nearest point, or 0 when that lies inside the segment.
+struct DmNear {
+    double distance;
+    int end;
+};
+DmNear dm_near_segment(const DmMesh& d, int a, int b, int q);
+// The mean length of the loops' edges: a grid's cell.
+double dm_mean_edge(const DmMesh& d, const std::vector<std::vector<int>>& loops);

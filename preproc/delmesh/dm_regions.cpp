@@ -1,0 +1,137 @@
+// The mesh against its loops before it is written: whatever the drawing,
+// regions meant to meet are joined (no sliver between them) and no element
+// lies over another.
+#include "dm_grid.hpp"
+#include "dm_mesh.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+constexpr const char* routine = " ***error in subroutine check***";
+
+void area_per_region(const DmMesh& d)
+{
+    std::vector<double> covered(static_cast<std::size_t>(d.nex) + 1, 0), drawn(covered.size(), 0);
+    for (int e = 1; e <= d.nelem; ++e)
+        covered[d.reg[e]] += area(d, e);
+    double total = 0;
+    for (int r = 1; r <= d.nex; ++r) {
+        const std::vector<int>& w = d.loops[r - 1];
+        double s = 0;
+        for (std::size_t k = 0; k < w.size(); ++k)
+            s += d.x[w[k]] * d.y[w[(k + 1) % w.size()]] - d.x[w[(k + 1) % w.size()]] * d.y[w[k]];
+        drawn[r] = std::fabs(s) / 2;
+        total += drawn[r];
+    }
+    for (int r = 1; r <= d.nex; ++r) {
+        if (std::fabs(covered[r] - drawn[r]) <= 1e-9 * total)
+            continue;
+        char second[80], cause[320];
+        std::snprintf(second, sizeof second, " ***region %d does not fill its loop***", r);
+        const double s2 = d.span * d.span;
+        std::snprintf(cause, sizeof cause,
+                      " ***its elements cover %.9g of the area %.9g of loop %d: the mesh has a "
+                      "gap or an overlap there***",
+                      covered[r] * s2, drawn[r] * s2, r);
+        dm_stop(routine, second, cause);
+    }
+}
+
+struct Side {
+    int lo, hi, e, k;
+};
+
+// The outline sides (of one element); stops at a side of more than two
+// elements or of two that run it the same way.
+std::vector<Side> outline(const DmMesh& d)
+{
+    std::vector<Side> sides;
+    sides.reserve(3 * static_cast<std::size_t>(d.nelem));
+    for (int e = 1; e <= d.nelem; ++e)
+        for (int k = 0; k < 3; ++k) {
+            const int u = d.v[e][k], w = d.v[e][(k + 1) % 3];
+            sides.push_back({std::min(u, w), std::max(u, w), e, k});
+        }
+    std::sort(sides.begin(), sides.end(), [](const Side& p, const Side& q) {
+        return p.lo != q.lo ? p.lo < q.lo : p.hi < q.hi;
+    });
+    std::vector<Side> out;
+    for (std::size_t i = 0; i < sides.size();) {
+        std::size_t j = i + 1;
+        while (j < sides.size() && sides[j].lo == sides[i].lo && sides[j].hi == sides[i].hi)
+            ++j;
+        const bool same_way = j - i == 2 && d.v[sides[i].e][sides[i].k] == d.v[sides[i + 1].e][sides[i + 1].k];
+        if (j - i > 2 || same_way) {
+            char second[96], cause[200];
+            std::snprintf(second, sizeof second, " ***elements overlap at the edge %d-%d***",
+                          sides[i].lo, sides[i].hi);
+            std::snprintf(cause, sizeof cause,
+                          " ***elements %d and %d both lie on one side of it (the mesh's node "
+                          "numbers)***",
+                          sides[i].e, sides[i + 1].e);
+            dm_stop(routine, second, cause);
+        }
+        if (j - i == 1)
+            out.push_back(sides[i]);
+        i = j;
+    }
+    return out;
+}
+
+} // namespace
+
+void dm_check_regions(const DmMesh& d)
+{
+    area_per_region(d);
+    const std::vector<Side> sides = outline(d);
+    // The regions of each outline node, sorted.
+    std::vector<std::pair<int, int>> node_region;
+    std::vector<char> on_outline(static_cast<std::size_t>(d.nnode) + 1, 0);
+    for (const Side& s : sides)
+        on_outline[s.lo] = on_outline[s.hi] = 1;
+    for (int e = 1; e <= d.nelem; ++e)
+        for (int n : d.v[e])
+            if (on_outline[n])
+                node_region.emplace_back(n, d.reg[e]);
+    std::sort(node_region.begin(), node_region.end());
+    node_region.erase(std::unique(node_region.begin(), node_region.end()), node_region.end());
+    auto in_region = [&](int n, int r) {
+        return std::binary_search(node_region.begin(), node_region.end(), std::pair{n, r});
+    };
+    std::vector<int> nodes;
+    for (int n = 1; n <= d.nnode; ++n)
+        if (on_outline[n])
+            nodes.push_back(n);
+    // Two regions' outlines this near each other are a side they were
+    // meant to share: apart, the field sees a cut along it.
+    const double near = dm_near_edge(d);
+    double length = 0;
+    for (const Side& s : sides)
+        length += std::hypot(d.x[s.hi] - d.x[s.lo], d.y[s.hi] - d.y[s.lo]);
+    const DmGrid grid(d, nodes, near, sides.empty() ? 1 : length / static_cast<double>(sides.size()));
+    for (const Side& s : sides) {
+        const int r = d.reg[s.e];
+        const int q = grid.along(d, s.lo, s.hi, [&](int n) {
+            return n != s.lo && n != s.hi && !in_region(n, r) &&
+                   dm_near_segment(d, s.lo, s.hi, n).distance <= near;
+        });
+        if (q == 0)
+            continue;
+        const auto it = std::lower_bound(node_region.begin(), node_region.end(), std::pair{q, 0});
+        char second[96];
+        std::snprintf(second, sizeof second, " ***regions %d and %d are not joined***", r,
+                      it->second);
+        char dist[32];
+        std::snprintf(dist, sizeof dist, "%.3g", dm_near_segment(d, s.lo, s.hi, q).distance * d.span);
+        dm_stop(routine, second,
+                " ***node " + std::to_string(q) + " of region " + std::to_string(it->second) +
+                    " lies " + dist + " from the edge " + std::to_string(s.lo) + "-" +
+                    std::to_string(s.hi) + " of region " + std::to_string(r) +
+                    " on the mesh's outline, " + dm_near_rule(d) +
+                    ": a sliver between them that no element fills (the mesh's node numbers)***");
+    }
+}

@@ -1,0 +1,271 @@
+// Drawing slips that left regions apart with exit 0, each drawn in every
+// order and direction of its loops: a point a hair off a neighbour's side,
+// a loop closed early by a one-digit slip; a valid drawing that one order
+// could not mesh; and the check of the mesh itself, whatever the input.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numeric>
+
+#include "dm_fixture.hpp"
+#include "dm_mesh.hpp"
+#include "work_folder.hpp"
+
+using namespace dm_test;
+using selka_test::WorkFolder;
+
+namespace {
+
+// Calls f(drawn, at) for every order and direction of the loops; at[k]:
+// the drawn number (from 1) of the input's loop k.
+void every_order(const Input& in, const std::function<void(const Input&, const std::vector<int>&)>& f)
+{
+    const std::size_t n = in.loops.size();
+    std::vector<std::size_t> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    do {
+        for (unsigned flips = 0; flips < (1u << n); ++flips) {
+            Input drawn = in;
+            std::vector<int> at(n);
+            for (std::size_t k = 0; k < n; ++k) {
+                drawn.loops[k] = in.loops[order[k]];
+                if (flips & (1u << k))
+                    std::reverse(drawn.loops[k].begin(), drawn.loops[k].end());
+                at[order[k]] = static_cast<int>(k) + 1;
+            }
+            SCOPED_TRACE("order " + std::to_string(order[0]) + "... flips " + std::to_string(flips));
+            f(drawn, at);
+        }
+    } while (std::next_permutation(order.begin(), order.end()));
+}
+
+// The deep bar in a closed slot: the bar 0..40 mm (`1 2 3 4`), a gap
+// 40..45 (`4 6 5 3`) and the coil 45..55 (`6 8 7 5`), 20 mm wide.
+Input deep_bar()
+{
+    Input in;
+    in.ntotal = 60;
+    in.points = {{1, {0, 0}},  {2, {20, 0}},  {3, {20, 40}}, {4, {0, 40}},
+                 {5, {20, 45}}, {6, {0, 45}}, {7, {20, 55}}, {8, {0, 55}}};
+    in.loops = {{1, 2, 3, 4}, {4, 6, 5, 3}, {6, 8, 7, 5}};
+    in.sf = {1, 1, 1};
+    return in;
+}
+
+// A 300 x 600 mm box parted by a slanted cut into an upper and a lower
+// piece of air, the cut running through two 1 mm coil squares from one
+// corner to the other; the upper piece goes round each square's left and
+// top sides, the lower one round its bottom and right.
+Input coils_on_a_cut()
+{
+    Input in;
+    in.points = {{1, {0, 0}},   {2, {300, 0}},   {3, {300, 318.5}}, {4, {300, 600}},
+                 {5, {0, 600}}, {6, {0, 300}},   {7, {100, 306.167}}, {8, {101, 306.167}},
+                 {9, {101, 307.167}}, {10, {100, 307.167}}, {11, {200, 312.333}},
+                 {12, {201, 312.333}}, {13, {201, 313.333}}, {14, {200, 313.333}}};
+    in.loops = {{7, 8, 9, 10},
+                {11, 12, 13, 14},
+                {6, 7, 10, 9, 11, 14, 13, 3, 4, 5},
+                {1, 2, 3, 13, 12, 11, 9, 8, 7, 6}};
+    in.sf = {1, 1, 1, 1};
+    return in;
+}
+
+// The cause line of a run that stopped (its last log line).
+std::string cause_of(WorkFolder& wf)
+{
+    std::string log = wf.read("dm.log");
+    while (!log.empty() && log.back() == '\n')
+        log.pop_back();
+    return log.substr(log.rfind('\n') + 1);
+}
+
+} // namespace
+
+// A point 0.0001 to 0.01 mm off the gap's side in one loop only, or the
+// bar's side typed 39.999: meshed, the sliver between was no element and
+// the field saw a cut along the whole side (+18 % loss). Refused in every
+// order and direction, naming the point, the edge and the distance.
+TEST(DelmeshSlip, PointNearAnotherLoopsEdgeRefusedInEveryOrder)
+{
+    const struct {
+        const char* what;
+        int loop;       // the loop that takes point 9, after point 3
+        double y;       // of point 9, at x = 10
+        int other;      // the loop whose edge 3-4 lacks it
+        const char* distance;
+    } rows[] = {
+        {"the gap's loop, 0.0001 off", 1, 40.0001, 0, "0.0001"},
+        {"the gap's loop, 0.001 off", 1, 40.001, 0, "0.001"},
+        {"the gap's loop, 0.01 off", 1, 40.01, 0, "0.01"},
+        {"the bar's loop, typed 39.999", 0, 39.999, 1, "0.001"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        Input in = deep_bar();
+        in.points[9] = {10, r.y};
+        auto& w = in.loops[static_cast<std::size_t>(r.loop)];
+        w.insert(std::find(w.begin(), w.end(), 3) + 1, 9);
+        every_order(in, [&](const Input& drawn, const std::vector<int>& at) {
+            WorkFolder wf;
+            wf.write("in.txt", drawn.text());
+            ASSERT_EQ(run_timed(wf), 1);
+            EXPECT_FALSE(wf.exists("mesh.txt"));
+            const std::string cause = cause_of(wf);
+            const std::string point = " ***point 9 of loop " + std::to_string(at[r.loop]) +
+                                      " lies " + r.distance + " from the edge ";
+            const std::string of = " of loop " + std::to_string(at[r.other]) + ", which lacks it, "
+                                   "nearer than 0.0275, the drawing's tolerance (5e-04 of the "
+                                   "model's extent 55,";
+            EXPECT_TRUE(cause.starts_with(point + "3-4" + of) || cause.starts_with(point + "4-3" + of))
+                << cause;
+            EXPECT_NE(wf.stderr_text().find("***point near an edge that lacks it***"),
+                      std::string::npos);
+        });
+    }
+}
+
+// "4 6 5 4" typed for "4 6 5 3": the gap's loop closed at its last entry
+// and the triangle 4-5-3 was a hole, meshed with exit 0. Among loops that
+// list each point once it is refused with the loop and the entry.
+TEST(DelmeshSlip, LoopClosedEarlyRefusedInEveryOrder)
+{
+    Input in = deep_bar();
+    in.loops[1] = {4, 6, 5, 4};
+    every_order(in, [&](const Input& drawn, const std::vector<int>& at) {
+        WorkFolder wf;
+        wf.write("in.txt", drawn.text());
+        ASSERT_EQ(run_timed(wf), 1);
+        EXPECT_FALSE(wf.exists("mesh.txt"));
+        const int open = at[0] < at[2] ? at[0] : at[2];
+        EXPECT_NE(wf.stderr_text().find("Error. node number of loop " + std::to_string(at[1]) +
+                                        " \"4\" returns to the loop's first point at its last "
+                                        "entry 4, where loop " + std::to_string(open) +
+                                        " lists each of its points once at in.txt, line " +
+                                        std::to_string(3 + at[1]) + ": a loop closed early"),
+                  std::string::npos)
+            << wf.stderr_text();
+    });
+    // Every loop closed alike is the documented form, and meshes.
+    for (auto& w : in.loops)
+        w.push_back(w.front());
+    in.loops[1] = {4, 6, 5, 3, 4};
+    WorkFolder wf;
+    wf.write("in.txt", in.text());
+    EXPECT_EQ(run_timed(wf), 0) << wf.stderr_text();
+}
+
+// Listed coils first this drawing stopped in "triang" with "no ear found";
+// every order and direction meshes it with the loops' areas, region by
+// region (coils 1 mm² each).
+TEST(DelmeshSlip, CoilsOnASlantedCutMeshAlikeInEveryOrder)
+{
+    const Input in = coils_on_a_cut();
+    std::vector<double> drawn_area;
+    for (int k = 0; k < 4; ++k)
+        drawn_area.push_back(std::fabs(shoelace(loop_points(in, k))));
+    EXPECT_NEAR(drawn_area[0], 1.0, 1e-9);
+    EXPECT_NEAR(drawn_area[0] + drawn_area[1] + drawn_area[2] + drawn_area[3], 180000, 1e-6);
+    every_order(in, [&](const Input& drawn, const std::vector<int>& at) {
+        WorkFolder wf;
+        wf.write("in.txt", drawn.text());
+        ASSERT_EQ(run_timed(wf), 0) << wf.stderr_text();
+        const Mesh m = read_mesh(wf.read("mesh.txt"));
+        std::vector<double> covered(5, 0);
+        for (std::size_t e = 0; e < m.elm.size(); ++e)
+            covered.at(static_cast<std::size_t>(m.region[e])) += tri_area(m, m.elm[e]);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(covered[at[k]], drawn_area[k], 1e-6 * drawn_area[k]) << "loop " << k;
+    });
+}
+
+namespace {
+
+// Two rectangles of two regions, (0, 0)-(1, 0.5) and (0, top)-(1, 1), two
+// triangles each, the loops as drawn; at top 0.5 they share the side.
+DmMesh two_rectangles(double top)
+{
+    DmMesh d;
+    dm_alloc(d, 8);
+    const Pt p[] = {{0, 0}, {1, 0}, {1, 0.5}, {0, 0.5}, {0, top}, {1, top}, {1, 1}, {0, 1}};
+    for (int i = 1; i <= 8; ++i) {
+        d.x[i] = p[i - 1].x;
+        d.y[i] = p[i - 1].y;
+    }
+    d.nex = 2;
+    d.nob = d.nnode = 8;
+    d.ntotal = 8;
+    d.loops = {{1, 2, 3, 4}, {5, 6, 7, 8}};
+    d.nelem = 4;
+    d.v[1] = {1, 2, 3};
+    d.v[2] = {1, 3, 4};
+    d.v[3] = {5, 6, 7};
+    d.v[4] = {5, 7, 8};
+    d.reg[1] = d.reg[2] = 1;
+    d.reg[3] = d.reg[4] = 2;
+    if (top == 0.5) {
+        d.loops[1] = {4, 3, 7, 8};
+        d.v[3] = {4, 3, 7};
+        d.v[4] = {4, 7, 8};
+    }
+    return d;
+}
+
+} // namespace
+
+// The mesh's own check, whatever the loops let through: a sliver between
+// two regions, a region short of its loop's area (a hole), an element laid
+// over another.
+TEST(DelmeshSlip, MeshWithAGapOrAnOverlapIsNotWritten)
+{
+    DmMesh sliver = two_rectangles(0.5001);
+    DmMesh hole = two_rectangles(0.5);
+    hole.nelem = 3;
+    DmMesh overlap = two_rectangles(0.5);
+    overlap.nelem = 5;
+    overlap.v[5] = {1, 2, 3};
+    overlap.reg[5] = 1;
+    const struct {
+        const char* what;
+        const DmMesh& d;
+        const char* second;   // nullptr: passes
+        const char* cause;
+    } rows[] = {
+        {"a sliver of 1e-4 between the regions", sliver, " ***regions 1 and 2 are not joined***",
+         " ***node 5 of region 2 lies 0.0001 from the edge 1-4 of region 1 on the mesh's outline, "
+         "nearer than 0.0005, the drawing's tolerance (5e-04 of the model's extent 1, or a tenth "
+         "of the element size asked for if less): a sliver between them that no element fills "
+         "(the mesh's node numbers)***"},
+        {"a region short of its loop", hole, " ***region 2 does not fill its loop***",
+         " ***its elements cover 0.25 of the area 0.5 of loop 2: the mesh has a gap or an "
+         "overlap there***"},
+        {"an element twice", overlap, " ***region 1 does not fill its loop***",
+         " ***its elements cover 0.75 of the area 0.5 of loop 1: the mesh has a gap or an overlap "
+         "there***"},
+        {"the regions joined", two_rectangles(0.5), nullptr, nullptr},
+        {"a region a tolerance and more apart", two_rectangles(0.501), nullptr, nullptr},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        try {
+            dm_check_regions(r.d);
+            EXPECT_EQ(r.second, nullptr);
+        } catch (const DmStop& stop) {
+            ASSERT_NE(r.second, nullptr) << stop.second << stop.cause;
+            EXPECT_EQ(stop.first, " ***error in subroutine check***");
+            EXPECT_EQ(stop.second, r.second);
+            EXPECT_EQ(stop.cause, r.cause);
+        }
+    }
+    // Two elements over one side the same way round, the areas made good.
+    DmMesh folded = two_rectangles(0.5);
+    folded.v[2] = {1, 2, 4};
+    try {
+        dm_check_regions(folded);
+        ADD_FAILURE() << "passed";
+    } catch (const DmStop& stop) {
+        EXPECT_EQ(stop.second, " ***elements overlap at the edge 1-2***");
+    }
+}
