@@ -98,7 +98,42 @@ void tl_claim_fixed_outputs()
     t_claim_results(results);
 }
 
-void tl_remove_stale_outputs(const tl_step_data& s)
+namespace {
+
+const char* const steps_manifest = "timeloop-steps.txt";
+
+// The last step whose copies an earlier run may have made, from its
+// manifest while that is as timeloop wrote it (0 otherwise: a copy of
+// unknown origin stays).
+long long earlier_last_step()
+{
+    if (!t_is_own_output(steps_manifest, "timeloop"))
+        return 0;
+    FILE* fp = t_fopen_file(steps_manifest, "rb");
+    if (fp == nullptr)
+        return 0;
+    long long last = 0;
+    if (std::fscanf(fp, "last-step %lld", &last) != 1)
+        last = 0;
+    std::fclose(fp);
+    return last;
+}
+
+// Not a result: the copies of the steps a failed run finished stay, and so
+// must the manifest that names them, its block written at once.
+void write_steps_manifest(long long last, FILE* log)
+{
+    t_remove_stale(steps_manifest);
+    FILE* fp = t_open_output(steps_manifest, "w", log);
+    std::fprintf(fp, "last-step %lld\n", last);
+    t_close_file(fp, log);
+    t_record_result(steps_manifest);
+    t_records_flush();
+}
+
+} // namespace
+
+void tl_remove_stale_outputs(const tl_step_data& s, FILE* log)
 {
     static const char* const stems[] = {
         "sc-node-resl",      "sc-felm-resl",    "sc-nresl-struct", "sc-eresl-struct",
@@ -108,8 +143,14 @@ void tl_remove_stale_outputs(const tl_step_data& s)
     static const char* const exts[] = {".txt", ".txt", ".tmp", ".tmp", ".tmp", ".log",
                                        ".log", ".log", ".tmp", ".txt", ".org", ".org",
                                        nullptr};
-    t_remove_stale_steps(stems, exts, static_cast<long long>(s.restart) + 1,
-                         static_cast<long long>(s.restart) + s.nsteps);
+    const long long last = static_cast<long long>(s.restart) + s.nsteps;
+    t_remove_stale_steps(stems, exts, static_cast<long long>(s.restart) + 1, last);
+    // The copies an earlier run made beyond this run's last step would pass
+    // for this run's.
+    const long long earlier = earlier_last_step();
+    if (earlier > last)
+        t_remove_stale_steps(stems, exts, last + 1, earlier);
+    write_steps_manifest(last, log);
     // The converted properties become "sc-prop-struct.org" in place of an
     // earlier one.
     static const char* const converted[] = {"t-lcs-struct.tmp",   "t-nodes-struct.tmp",
