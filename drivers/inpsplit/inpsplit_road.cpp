@@ -61,10 +61,12 @@ int inpsplit_run()
         remove_downstream_results();
         throw;
     }
+    // Before anything else can fail: a run that stops on its log, a stale
+    // master or a typo leaves none of an earlier split's struct files.
+    dt_remove_struct_files_on_failure();
     FILE* log = t_open_log("inpsplit.log");
     std::fputs("\n  KORU-SUITE  <inpsplit> Apr.2006\n\n", log);
     t_records_begin("inpsplit", log, master);
-    dt_remove_struct_files_on_failure();
 
     t_log_now_reading(log, "t-cntl-data.txt");
     FILE* in = t_open_or_fail("t-cntl-data.txt", "r", log);
