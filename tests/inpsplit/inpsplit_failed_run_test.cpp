@@ -6,14 +6,13 @@
 // file the user wrote stays.
 #include <gtest/gtest.h>
 
-#include <cinttypes>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "heatup_texts.hpp"
-#include "made_from.hpp"
+#include "record_identity.hpp"
 #include "work_folder.hpp"
 
 using selka_test::WorkFolder;
@@ -23,15 +22,6 @@ namespace {
 const char* const struct_files[] = {"t-lcs-struct.tmp", "t-nodes-struct.tmp",
                                     "t-felms-struct.tmp", "sc-prop-struct.tmp",
                                     "sc-fixc-data.tmp"};
-
-std::string identity(const WorkFolder& wf, const std::string& name)
-{
-    t_file_identity id;
-    EXPECT_TRUE(t_identify_file(wf.file(name).c_str(), id)) << name;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%" PRIu64 " %016" PRIx64, id.size, id.hash);
-    return buf;
-}
 
 std::string with_line(const std::string& text, int n, const std::string& by)
 {
@@ -50,9 +40,10 @@ std::string with_line(const std::string& text, int n, const std::string& by)
 void stale_master(WorkFolder& wf)
 {
     wf.write("Ana.csv", "as modelprep read it\n");
-    const std::string block = "file " + identity(wf, "t-cntl-data.txt") +
-                              " modelprep t-cntl-data.txt\nfrom " + identity(wf, "Ana.csv") +
-                              " Ana.csv\nend\n";
+    using selka_test::record_identity;
+    const std::string block = "file " + record_identity(wf, "t-cntl-data.txt") +
+                              " modelprep t-cntl-data.txt\nfrom " +
+                              record_identity(wf, "Ana.csv") + " Ana.csv\nend\n";
     std::string record = wf.read("made-from.txt");
     const std::size_t at = record.find("\nfile ");
     ASSERT_NE(at, std::string::npos);

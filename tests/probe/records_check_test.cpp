@@ -4,13 +4,12 @@
 // record is left as it was.
 #include <gtest/gtest.h>
 
-#include <cinttypes>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "probe_files.hpp"
-#include "made_from.hpp"
+#include "record_identity.hpp"
 #include "work_folder.hpp"
 
 using namespace probe_files;
@@ -18,22 +17,14 @@ using selka_test::WorkFolder;
 
 namespace {
 
-std::string identity(const WorkFolder& wf, const std::string& name)
-{
-    t_file_identity id;
-    EXPECT_TRUE(t_identify_file(wf.file(name).c_str(), id)) << name;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%" PRIu64 " %016" PRIx64, id.size, id.hash);
-    return buf;
-}
-
 // A record whose block says `name` was made by `writer` from `source` as it
 // is in the folder now.
 std::string record_of(const WorkFolder& wf, const std::string& name, const std::string& writer,
                       const std::string& source)
 {
-    return "made-from 1\nfile " + identity(wf, name) + " " + writer + " " + name + "\nfrom " +
-           identity(wf, source) + " " + source + "\nend\n";
+    using selka_test::record_identity;
+    return "made-from 1\nfile " + record_identity(wf, name) + " " + writer + " " + name +
+           "\nfrom " + record_identity(wf, source) + " " + source + "\nend\n";
 }
 
 const Tool* const tools[] = {&probeval, &probeval2, &probeheat, &probeheat2};
