@@ -7,6 +7,8 @@
 #include <system_error>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include "fatal.hpp"
@@ -120,13 +122,22 @@ long long earlier_last_step()
 }
 
 // Not a result: the copies of the steps a failed run finished stay, and so
-// must the manifest that names them, its block written at once.
+// must the manifest that names them, its block written at once. Written
+// with one system call from the stack: memory that runs out cannot leave it
+// cut short.
 void write_steps_manifest(long long last, FILE* log)
 {
+    char line[40];
+    const int n = std::snprintf(line, sizeof line, "last-step %lld\n", last);
     t_remove_stale(steps_manifest);
-    FILE* fp = t_open_output(steps_manifest, "w", log);
-    std::fprintf(fp, "last-step %lld\n", last);
-    t_close_file(fp, log);
+    const int fd = ::open(steps_manifest, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        t_fail_cant_create(log, steps_manifest, errno);
+    const bool whole = ::write(fd, line, static_cast<std::size_t>(n)) == n;
+    if (::close(fd) != 0 || !whole) {
+        ::unlink(steps_manifest);
+        t_fail(log, "      Error. in %s(w).\n", steps_manifest);
+    }
     t_record_result(steps_manifest);
     t_records_flush();
 }
