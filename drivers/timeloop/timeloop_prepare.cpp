@@ -51,7 +51,7 @@ tl_run tl_prepare(FILE* log)
     r.s = tl_rd_step_data(log, [&](const tl_step_data& first) {
         if (first.convert == 0)
             stale_props = tl_find_stale_props();
-        tl_remove_stale_outputs(first, log);
+        tl_remove_stale_outputs(first);
     });
     const tl_step_data& s = r.s;
     // A restart continues from the state step R left, made from the model

@@ -121,12 +121,15 @@ long long earlier_last_step()
     return last;
 }
 
+} // namespace
+
 // Not a result: the copies of the steps a failed run finished stay, and so
 // must the manifest that names them, its block written at once. Written
 // with one system call from the stack: memory that runs out cannot leave it
 // cut short.
-void write_steps_manifest(long long last, FILE* log)
+void tl_write_steps_manifest(const tl_step_data& s, FILE* log)
 {
+    const long long last = static_cast<long long>(s.restart) + s.nsteps;
     char line[40];
     const int n = std::snprintf(line, sizeof line, "last-step %lld\n", last);
     t_remove_stale(steps_manifest);
@@ -142,9 +145,7 @@ void write_steps_manifest(long long last, FILE* log)
     t_records_flush();
 }
 
-} // namespace
-
-void tl_remove_stale_outputs(const tl_step_data& s, FILE* log)
+void tl_remove_stale_outputs(const tl_step_data& s)
 {
     static const char* const stems[] = {
         "sc-node-resl",      "sc-felm-resl",    "sc-nresl-struct", "sc-eresl-struct",
@@ -161,7 +162,6 @@ void tl_remove_stale_outputs(const tl_step_data& s, FILE* log)
     const long long earlier = earlier_last_step();
     if (earlier > last)
         t_remove_stale_steps(stems, exts, last + 1, earlier);
-    write_steps_manifest(last, log);
     // The converted properties become "sc-prop-struct.org" in place of an
     // earlier one.
     static const char* const converted[] = {"t-lcs-struct.tmp",   "t-nodes-struct.tmp",

@@ -40,8 +40,12 @@ void tl_claim_fixed_outputs();
 // input: removes the per-step copies of steps R + 1 .. R + nsteps, those
 // beyond R + nsteps up to the last one the manifest "timeloop-steps.txt"
 // of an earlier run names, and the struct files of the conversions this
-// run makes; then writes the manifest of this run.
-void tl_remove_stale_outputs(const tl_step_data& s, FILE* log);
+// run makes.
+void tl_remove_stale_outputs(const tl_step_data& s);
+
+// Before the first step makes a copy: the manifest of this run's steps,
+// "timeloop-steps.txt", with its block (the copies have none).
+void tl_write_steps_manifest(const tl_step_data& s, FILE* log);
 
 // The newest per-step node result of the folder when "sc-prop-struct.tmp"
 // is not newer than it ("" otherwise): the property file is then the last
