@@ -1,3 +1,9 @@
+#include <csignal>
+#include <new>
+#include <string>
+
+#include <pthread.h>
+
 #include "dt_readers.hpp"
 #include "inpsplit_road.hpp"
 #include "log_lines.hpp"
@@ -113,7 +119,31 @@ void dt_remove_struct_files_on_failure()
         files[n++] = dt_prop_file_name(kind);
         files[n++] = dt_fixc_file_name(kind);
     }
-    t_remove_own_outputs_on_failure("inpsplit", files);
+    files[n] = nullptr;
+    // A stop that comes while they are told apart ends the run once each
+    // is marked.
+    sigset_t stops, before;
+    sigemptyset(&stops);
+    for (int sig : {SIGHUP, SIGINT, SIGPIPE, SIGQUIT, SIGTERM})
+        sigaddset(&stops, sig);
+    pthread_sigmask(SIG_BLOCK, &stops, &before);
+    try {
+        for (std::size_t k = 0; k < n; ++k) {
+            // One a driver's loop rewrote since (satmag's permeabilities,
+            // timeloop's scaled set) is the suite's as much as inpsplit's.
+            const std::string writer = t_record_writer(files[k]);
+            const char* const one[] = {files[k], nullptr};
+            if (!writer.empty())
+                t_remove_own_outputs_on_failure(writer.c_str(), one);
+        }
+    } catch (const std::bad_alloc&) {
+        // Memory gone before the suite's files are told from a user's: none
+        // of them may be left to pass for this split's.
+        t_remove_stale_list(files);
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
+        throw;
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 void dt_run_conversions(const dt_cntl& d, FILE* log)

@@ -12,8 +12,19 @@
 // A short write ends the run with "      Error. in t-kind-struct.tmp(w).".
 void dt_wr_kind_struct(const dt_cntl& d, FILE* out, FILE* log);
 
-// "t-dimension-data.txt": the dimension code.
-void dt_wr_dimension_data(const dt_cntl& d, FILE* out);
+// The bytes of a small "t-dimension-data.txt" as the run found it (size -1:
+// none); read with no heap, before the file is removed.
+struct dt_found_line {
+    char bytes[16];
+    int size = -1;
+};
+dt_found_line dt_find_dimension_line();
+
+// "t-dimension-data.txt": the dimension code, "%d \n"; when the file found
+// held the same code alone on its line (modelprep's "%d\n"), its bytes,
+// so that modelprep run again on the same inputs leaves it as its readers
+// took it.
+void dt_wr_dimension_data(const dt_cntl& d, const dt_found_line& found, FILE* out);
 
 // The control file of the analysis kind ("sc-cntl-data.txt",
 // "at-cntl-data.txt" or "as-cntl-data.txt") in the line forms the solvers

@@ -52,6 +52,7 @@ void remove_downstream_results()
 
 int inpsplit_run()
 {
+    const dt_found_line dimension_found = dt_find_dimension_line();
     t_remove_stale_list(always_removed);
     // The hook's registration allocates: when it fails, the results go
     // with the failure all the same.
@@ -61,10 +62,12 @@ int inpsplit_run()
         remove_downstream_results();
         throw;
     }
+    // Before anything else can fail: a run that stops on its log, a stale
+    // master or a typo leaves none of an earlier split's struct files.
+    dt_remove_struct_files_on_failure();
     FILE* log = t_open_log("inpsplit.log");
     std::fputs("\n  KORU-SUITE  <inpsplit> Apr.2006\n\n", log);
     t_records_begin("inpsplit", log, master);
-    dt_remove_struct_files_on_failure();
 
     t_log_now_reading(log, "t-cntl-data.txt");
     FILE* in = t_open_or_fail("t-cntl-data.txt", "r", log);
@@ -75,7 +78,9 @@ int inpsplit_run()
     dt_remove_conversion_outputs(d);
 
     write_file("t-kind-struct.tmp", "wb", log, [&](FILE* fp) { dt_wr_kind_struct(d, fp, log); });
-    write_file("t-dimension-data.txt", "w", log, [&](FILE* fp) { dt_wr_dimension_data(d, fp); });
+    write_file("t-dimension-data.txt", "w", log, [&](FILE* fp) {
+        dt_wr_dimension_data(d, dimension_found, fp);
+    });
 
     const char* name = dt_cntl_file_name(c.isw_analysis);
     write_file(name, "w", log, [&](FILE* fp) { dt_wr_analysis_cntl(d, fp); });

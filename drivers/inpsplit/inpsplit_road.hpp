@@ -20,9 +20,11 @@ void dt_remove_conversion_outputs(const dt_cntl& d);
 // that one made from another model stops the run before it writes.
 void dt_take_conversion_inputs(const dt_cntl& d);
 
-// Marks every struct file inpsplit writes, while as inpsplit wrote it, for
-// removal by a failed run: a split that stops leaves none of an earlier
-// split's for the solvers to take with new control files.
+// Marks every struct file inpsplit writes, while as a program of the suite
+// wrote it (inpsplit, or a driver's loop since), for removal by a failed
+// run: a split that stops leaves none of an earlier split's for the solvers
+// to take with new control files. Memory that runs out before they are
+// told from a user's removes them all.
 void dt_remove_struct_files_on_failure();
 
 // The struct-file conversions switched on, in their order.

@@ -32,6 +32,7 @@ int timeloop_run()
     // Its inputs are taken as it opens them.
     t_records_begin("timeloop", log, nullptr);
     const tl_run r = tl_prepare(log);
+    tl_write_steps_manifest(r.s, log);
     for (int k = 1; k <= r.s.nsteps; ++k)
         tl_do_step(r, k, log);
     std::fputs("    === The end. ===\n", log);

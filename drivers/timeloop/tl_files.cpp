@@ -7,6 +7,8 @@
 #include <system_error>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include "fatal.hpp"
@@ -98,6 +100,51 @@ void tl_claim_fixed_outputs()
     t_claim_results(results);
 }
 
+namespace {
+
+const char* const steps_manifest = "timeloop-steps.txt";
+
+// The last step whose copies an earlier run may have made, from its
+// manifest while that is as timeloop wrote it (0 otherwise: a copy of
+// unknown origin stays).
+long long earlier_last_step()
+{
+    if (!t_is_own_output(steps_manifest, "timeloop"))
+        return 0;
+    FILE* fp = t_fopen_file(steps_manifest, "rb");
+    if (fp == nullptr)
+        return 0;
+    long long last = 0;
+    if (std::fscanf(fp, "last-step %lld", &last) != 1)
+        last = 0;
+    std::fclose(fp);
+    return last;
+}
+
+} // namespace
+
+// Not a result: the copies of the steps a failed run finished stay, and so
+// must the manifest that names them, its block written at once. Written
+// with one system call from the stack: memory that runs out cannot leave it
+// cut short.
+void tl_write_steps_manifest(const tl_step_data& s, FILE* log)
+{
+    const long long last = static_cast<long long>(s.restart) + s.nsteps;
+    char line[40];
+    const int n = std::snprintf(line, sizeof line, "last-step %lld\n", last);
+    t_remove_stale(steps_manifest);
+    const int fd = ::open(steps_manifest, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        t_fail_cant_create(log, steps_manifest, errno);
+    const bool whole = ::write(fd, line, static_cast<std::size_t>(n)) == n;
+    if (::close(fd) != 0 || !whole) {
+        ::unlink(steps_manifest);
+        t_fail(log, "      Error. in %s(w).\n", steps_manifest);
+    }
+    t_record_result(steps_manifest);
+    t_records_flush();
+}
+
 void tl_remove_stale_outputs(const tl_step_data& s)
 {
     static const char* const stems[] = {
@@ -108,8 +155,13 @@ void tl_remove_stale_outputs(const tl_step_data& s)
     static const char* const exts[] = {".txt", ".txt", ".tmp", ".tmp", ".tmp", ".log",
                                        ".log", ".log", ".tmp", ".txt", ".org", ".org",
                                        nullptr};
-    t_remove_stale_steps(stems, exts, static_cast<long long>(s.restart) + 1,
-                         static_cast<long long>(s.restart) + s.nsteps);
+    const long long last = static_cast<long long>(s.restart) + s.nsteps;
+    t_remove_stale_steps(stems, exts, static_cast<long long>(s.restart) + 1, last);
+    // The copies an earlier run made beyond this run's last step would pass
+    // for this run's.
+    const long long earlier = earlier_last_step();
+    if (earlier > last)
+        t_remove_stale_steps(stems, exts, last + 1, earlier);
     // The converted properties become "sc-prop-struct.org" in place of an
     // earlier one.
     static const char* const converted[] = {"t-lcs-struct.tmp",   "t-nodes-struct.tmp",

@@ -37,9 +37,15 @@ bool tl_keep_step_copy(const std::string& x, const std::string& y, FILE* log);
 void tl_claim_fixed_outputs();
 
 // Once line 1 of "at-step-data.txt" names the steps, before any further
-// input: removes the per-step copies of steps R + 1 .. R + nsteps and the
-// struct files of the conversions this run makes.
+// input: removes the per-step copies of steps R + 1 .. R + nsteps, those
+// beyond R + nsteps up to the last one the manifest "timeloop-steps.txt"
+// of an earlier run names, and the struct files of the conversions this
+// run makes.
 void tl_remove_stale_outputs(const tl_step_data& s);
+
+// Before the first step makes a copy: the manifest of this run's steps,
+// "timeloop-steps.txt", with its block (the copies have none).
+void tl_write_steps_manifest(const tl_step_data& s, FILE* log);
 
 // The newest per-step node result of the folder when "sc-prop-struct.tmp"
 // is not newer than it ("" otherwise): the property file is then the last

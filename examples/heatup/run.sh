@@ -18,9 +18,11 @@ cd "$WORK"
 "$BIN"/timeloop
 echo "Temperature rise (K) of the bar (node 21 at x = 50 mm, node 11 at x = 25 mm):"
 printf '%6s %8s %10s %10s\n' step "time(s)" "x=50mm" "x=25mm"
-for f in sc-node-resl-*.txt; do
-    step=${f#sc-node-resl-}
-    step=$((10#${step%.txt}))
+# The steps of this run, R + 1 .. R + nsteps from line 1 of at-step-data.txt:
+# a copy of another step is not this run's.
+read -r _ restart nsteps _ < at-step-data.txt
+for ((step = restart + 1; step <= restart + nsteps; step++)); do
+    f=$(printf 'sc-node-resl-%05d.txt' "$step")
     awk -v step="$step" 'NF == 4 && $1 == 21 { hot = $4 } NF == 4 && $1 == 11 { mid = $4 }
          END { printf "%6d %8.1f %10.3f %10.3f\n", step, 5.0 * step, hot, mid }' "$f"
 done

@@ -246,15 +246,17 @@ void read_vole(coil_tables& t, const t_node_cover& elems, FILE* log)
 template <class K>
 void coil_read(const reader_spec& s, coil_tables& t)
 {
+    // Checked while coilcalc.log, which takes a refusal's line, is the
+    // innermost log: the line on standard error is then the refusal's.
+    const char* const inputs[] = {"t-nodes-struct.tmp", K::felm_file,       s.nresl_file,
+                                  s.eresl_file,         "t-felm-cntr.tmp", "t-felm-vole.tmp",
+                                  nullptr};
+    t_take_inputs(inputs);
     const std::string log_name = std::string(s.name) + ".log";
     FILE* log = t_open_log(log_name.c_str());
     std::fprintf(log, "  %s : Pellam Post Program \n%s\n", s.name, s.version);
     std::fprintf(log, "             Copyright (c) Pellam, all rights reserved.\n");
     std::fprintf(log, "\n           in func. %s \n", s.step);
-    const char* const inputs[] = {"t-nodes-struct.tmp", K::felm_file,       s.nresl_file,
-                                  s.eresl_file,         "t-felm-cntr.tmp", "t-felm-vole.tmp",
-                                  nullptr};
-    t_take_inputs(inputs);
 
     t_node_cover model = t_node_cover_of(rd_node_numbers<t_nodes>("t-nodes-struct.tmp", log));
 

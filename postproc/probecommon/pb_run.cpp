@@ -10,6 +10,7 @@
 
 #include "fatal.hpp"
 #include "log_lines.hpp"
+#include "made_from.hpp"
 #include "pb_line.hpp"
 #include "pb_time.hpp"
 #include "program_args.hpp"
@@ -43,6 +44,20 @@ void check_outputs(char** argv, std::initializer_list<int> inputs,
     if (!error.empty())
         t_exit_fatal_see_log(error.c_str());
     t_exit_fatal();
+}
+
+// A probe tool checks the blocks of its inputs as every reader does and
+// records nothing: the run is forgotten once they are taken, so that its
+// output gets no block and the record is never rewritten. A path of another
+// folder is not checked.
+void check_inputs(const char* program, FILE* log, char** argv, std::initializer_list<int> inputs)
+{
+    std::vector<const char*> names;
+    for (int k : inputs)
+        names.push_back(argv[k]);
+    names.push_back(nullptr);
+    t_records_begin(program, log, names.data());
+    t_records_reset();
 }
 
 // fmt takes the path and, where it has a second %s, the system's reason.
@@ -139,6 +154,7 @@ int pb_main(int argc, char** argv, const PbUsage& usage, const char* banner,
     run.log = open_log(argv[5], "   Error. Can't open log : %s (%s).\n");
     // An earlier run's field file must not outlive a run that fails.
     t_remove_stale(argv[2]);
+    check_inputs(program, run.log, argv, {1, 3, 4});
     run.walk = std::string_view(argv[6]) == "1";
     std::fputs(banner, run.log);
     std::fputs("  Values interpolated at points of a 2-D mesh \n\n", run.log);
@@ -198,6 +214,7 @@ int pb_main_paths(int argc, char** argv, int nargs, const PbUsage& usage,
     FILE* log = open_log(argv[log_arg], "** error,can't open log file : %s\n");
     // An earlier run's output must not outlive a run that fails.
     t_remove_stale(argv[out_arg]);
+    check_inputs(program_invocation_short_name, log, argv, inputs);
     run_body(log, [&] { body(log); }, "** error,memory allocation failed\n");
     t_close_log(log);
     return t_run_status();

@@ -171,6 +171,25 @@ void write_element_values(FILE* out, long long elems)
     fail_no_end(eresl_file, elems + 1, "E");
 }
 
+// The element field of another mesh (a smaller one read element by element
+// would pass every check in step) is refused before the result file is
+// begun. A file that breaks off is left to the read in step, which names
+// the record.
+void check_element_count(long long elems)
+{
+    const char* const file = "as-eresl-struct.tmp";
+    file_ptr in = open_or_exit(file, "rb");
+    long long count = 0;
+    for (as_eresl r; t_read_as_eresl(in.get(), r); ++count)
+        if (r.noe == 0) {
+            if (count != elems)
+                fail(std::string(file) + " holds " + std::to_string(count) +
+                     " element records where Model.msh has " + std::to_string(elems) +
+                     " elements: the field is of another mesh.");
+            return;
+        }
+}
+
 } // namespace
 
 void rw_wr_pj_log()
@@ -216,6 +235,7 @@ void rw_wr_post_file()
         if (!rw_scan_counts(line, elems, nodes))
             pw_stop_form(nullptr, rw_count_refusal(line));
     }
+    check_element_count(elems);
     FILE* out = t_open_result("Model_post.pst", "w", nullptr);
     // The title goes whole, however long, with one line end.
     std::fputs("TITL\n", out);

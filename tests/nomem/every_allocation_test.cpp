@@ -306,12 +306,13 @@ std::string judge_library(const WorkFolder& wf, const NoMemCase& c, const CleanR
 }
 
 // Whether f is kept whole by a failed run of c: a copy of a finished step
-// of a stepping driver, or the property sets a restart takes.
+// of a stepping driver, the property sets a restart takes, or the manifest
+// that names the copies.
 bool kept_by_failure(const NoMemCase& c, const std::string& f)
 {
     if (!c.steps)
         return false;
-    if (f == "sc-prop-struct.org" || f == "sc-prop-struct.tmp")
+    if (f == "sc-prop-struct.org" || f == "sc-prop-struct.tmp" || f == "timeloop-steps.txt")
         return true;
     const std::size_t dot = f.rfind('.');
     if (dot == std::string::npos || dot < 6 || f[dot - 6] != '-')

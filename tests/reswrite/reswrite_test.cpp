@@ -186,7 +186,10 @@ TEST(Reswrite, ErrorsEndWithStatusOneAfterTheTotal)
                         Inputs::node(0, 0, 0);
          }},
         {"element number above E + 1",
-         [](Inputs& in) { in.eresl = Inputs::element(9, {0, 0, 0}) + Inputs::element(0, {0, 0, 0}); }},
+         [](Inputs& in) {
+             in.eresl = Inputs::element(1, {0, 0, 0}) + Inputs::element(9, {0, 0, 0}) +
+                        Inputs::element(0, {0, 0, 0});
+         }},
         {"power file ends early",
          [](Inputs& in) { in.power = Inputs::pw(1, 0) + Inputs::pw(0, 0) + Inputs::pw(0, 0); }},
         {"centre file ends early", [](Inputs& in) { in.cntr = in.cntr.substr(0, 28) + Bytes().i32(0).s; }},
@@ -290,9 +293,10 @@ TEST(Reswrite, ElementFilesHoldTheSameElementsInStep)
          "record twice."},
         {"the results end first",
          [](Inputs& in) {
-             in.eresl = Inputs::element(1, {3, 4, 0}) + Inputs::element(0, {0, 0, 0});
+             in.cntr = Inputs::centre(1, 0.001, 0.002) + Inputs::centre(2, 0.5, -0.25) +
+                       Inputs::centre(3, 0.5, -0.25) + Bytes().i32(0).s;
          },
-         "t-felm-cntr.tmp goes on where as-eresl-struct.tmp ends. record = 2, noe = 2"},
+         "t-felm-cntr.tmp goes on where as-eresl-struct.tmp ends. record = 3, noe = 3"},
         {"a power file without its end record",
          [](Inputs& in) { in.power = Inputs::pw(1, 1.5e3) + Inputs::pw(2, 0.0); },
          "in pw-eresl-struct.tmp(r). record = 3"},
@@ -303,5 +307,43 @@ TEST(Reswrite, ElementFilesHoldTheSameElementsInStep)
         run_spoilt(wf, c.spoil);
         EXPECT_EQ(wf.stderr_text(), std::string("reswrite: Error. ") + c.error + "\n");
         EXPECT_FALSE(wf.exists("Model_post.pst"));
+    }
+}
+
+// The element field of another mesh (a smaller one, each of its elements
+// also an element of the mesh, the other files alike) is refused with both
+// counts before any result file is begun: the last check of a step
+// forgotten after the mesh changed.
+TEST(Reswrite, AnElementFieldOfAnotherMeshIsRefusedWithBothCounts)
+{
+    const struct {
+        const char* name;
+        int elements;
+    } cases[] = {{"one element of the two", 1}, {"three elements onto two", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkFolder wf;
+        run_spoilt(wf, [&](Inputs& in) {
+            in.eresl.clear();
+            in.cntr.clear();
+            in.vole.clear();
+            in.power.clear();
+            for (int noe = 1; noe <= c.elements; ++noe) {
+                in.eresl += Inputs::element(noe, {1, 0, 0});
+                in.cntr += Inputs::centre(noe, 0.0, 0.0);
+                in.vole += Bytes().i32(noe).f64(1.0).s;
+                in.power += Inputs::pw(noe, 1.0);
+            }
+            in.eresl += Inputs::element(0, {0, 0, 0});
+            in.cntr += Bytes().i32(0).s;
+            in.vole += Bytes().i32(0).s;
+            in.power += Inputs::pw(0, 0.0);
+        });
+        EXPECT_EQ(wf.stderr_text(), "reswrite: Error. as-eresl-struct.tmp holds " +
+                                        std::to_string(c.elements) +
+                                        " element records where Model.msh has 2 elements: the "
+                                        "field is of another mesh.\n");
+        EXPECT_FALSE(wf.exists("Model_post.pst"));
+        EXPECT_FALSE(wf.exists("losscalcPj.log"));
     }
 }

@@ -47,7 +47,7 @@ TEST(RoadRecords, APreprocessingStepForgottenIsRefusedAndAUsersFileStays)
          {{"sh", "sed -i 's/^50.0$/500.0/' Ana.csv"}, {"inpsplit"}}, 1,
          "inpsplit: Error. t-cntl-data.txt was made by modelprep from another Ana.csv: run "
          "modelprep again, then the steps after it. (log inpsplit.log)",
-         {"as-cntl-data.txt"}, {"t-felms-struct.tmp"}},
+         {"as-cntl-data.txt", "t-felms-struct.tmp"}, {}},
         {"the voltage flag set back: modelprep's circuit list goes", coil_massive,
          {{"sh", "sed -i 's/^3,COIL,1,1,1,0$/3,COIL,1,1,0,0/' Ana.csv"}, modelprep}, 0, "",
          {"t-volt-data.txt"}, {}},
