@@ -105,9 +105,11 @@ int t_call_entry(int (*entry)());
 // log inside its caller's: the names stack, the innermost counts. With the
 // stream given, a fatal end first checks that the log took its lines: a
 // log the disk did not take (a full disk) is not named as holding the
-// error, standard error gets "Error. in <name>(w)." in its place. The
-// stream is made line-buffered (it must have had nothing written yet): a
-// signal's end may flush no stream, and finds each whole line in the file.
+// error, standard error gets "Error. in <name>(w)." in its place. A
+// signal's end may flush no stream: it writes what the buffer of a log of
+// t_fopen_log holds before its line; any other stream is made line-buffered
+// (it must have had nothing written yet), so that each whole line is in the
+// file.
 void t_fatal_push_log(const char* name, FILE* log = nullptr);
 void t_fatal_pop_log();
 // The innermost log's name ("" when none is open).

@@ -16,6 +16,7 @@
 
 #include "fatal_state.hpp"
 #include "made_from.hpp"
+#include "output_stream.hpp"
 
 using namespace t_fatal;
 
@@ -30,9 +31,13 @@ namespace t_fatal {
 
 // The log's stream may have no buffer left to take the line, so it is
 // written to the file straight after what the stream held.
-bool append_to_log(const char* name, int log_fd, const char* body, std::size_t len)
+bool append_to_log(const char* name, int log_fd, const char* body, std::size_t len,
+                   t_output* pending)
 {
     const int fd = log_fd >= 0 ? ::dup(log_fd) : ::open(name, O_WRONLY | O_APPEND | O_CLOEXEC);
+    // The lines before the error first, in their order.
+    if (pending != nullptr && fd >= 0)
+        t_output_drain(pending, fd);
     // A line the end cut short (a signal while it was written) is ended
     // first, so that the error stands on a line of its own.
     bool cut = false;

@@ -12,10 +12,11 @@
 #include "fatal.hpp"
 #include "hard_link.hpp"
 #include "made_from.hpp"
+#include "output_stream.hpp"
 
 FILE* t_open_log(const char* name)
 {
-    FILE* log = t_fopen_file(name, "w");
+    FILE* log = t_fopen_log(name);
     if (log == nullptr) {
         char text[512];
         std::snprintf(text, sizeof text, "  Error. Can't open %s (%s).\n", name,
@@ -25,6 +26,11 @@ FILE* t_open_log(const char* name)
     }
     t_fatal_push_log(name, log);
     return log;
+}
+
+FILE* t_fopen_log(const char* name)
+{
+    return t_buffer_output(t_fopen_file(name, "w"), "w", t_output_kind::log);
 }
 
 void t_close_log(FILE* log)
@@ -134,6 +140,14 @@ void t_fail(FILE* log, const char* fmt, ...)
         t_exit_fatal_on_stdout(text);
     t_exit_fatal_logged(log, text);
 }
+
+namespace {
+
+// A stop inside the copy that takes a file off its other hard links leaves
+// no "<name>.link-XXXXXX" behind: the fatal end removes it.
+[[maybe_unused]] const bool link_copy_removed = (t_fatal_on_exit(remove_link_temporary), true);
+
+} // namespace
 
 FILE* t_fopen_optional(const char* name, const char* mode)
 {

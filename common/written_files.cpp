@@ -17,6 +17,7 @@
 #include "fatal.hpp"
 #include "log_lines.hpp"
 #include "made_from.hpp"
+#include "output_stream.hpp"
 
 namespace {
 
@@ -80,19 +81,21 @@ void watch(FILE* fp, const char* name)
 }
 
 // An output the folder does not take ends the run with the system's reason.
-FILE* open_or_fail(const char* name, const char* mode, FILE* log)
+FILE* open_or_fail(const char* name, const char* mode, FILE* log, t_output_kind kind)
 {
+    // A stream of the run still open on the file no longer has it alone.
+    t_output_written_elsewhere(name);
     FILE* fp = t_fopen_file(name, mode);
     if (fp == nullptr)
         t_fail_cant_create(log, name, errno);
-    return fp;
+    return t_buffer_output(fp, mode, kind);
 }
 
 } // namespace
 
 FILE* t_open_output(const char* name, const char* mode, FILE* log)
 {
-    FILE* fp = open_or_fail(name, mode, log);
+    FILE* fp = open_or_fail(name, mode, log, t_output_kind::output);
     const t_fatal_list_change change;
     open_outputs().push_back({fp, name, false});
     return fp;
@@ -103,7 +106,7 @@ FILE* t_open_result(const char* name, const char* mode, FILE* log)
     // Listed (claimed) before it is created: a signal that comes between
     // the open and the list finds it there.
     t_claim_result(name);
-    FILE* fp = open_or_fail(name, mode, log);
+    FILE* fp = open_or_fail(name, mode, log, t_output_kind::result);
     t_watch_result(fp, name);
     return fp;
 }
@@ -133,8 +136,10 @@ void t_close_file(FILE* fp, FILE* log, const char* error_line)
     auto& outputs = open_outputs();
     auto it = std::find_if(outputs.begin(), outputs.end(),
                            [fp](const open_output& o) { return o.fp == fp; });
+    t_file_identity id;
+    bool known = false;
     if (it == outputs.end()) {
-        std::fclose(fp);
+        t_close_output(fp, id, known);
         return;
     }
     // A result stays listed, closed: a later fatal end removes it too.
@@ -150,19 +155,23 @@ void t_close_file(FILE* fp, FILE* log, const char* error_line)
         outputs.erase(it);
     }
     const bool failed = std::ferror(fp) != 0;
-    if (std::fclose(fp) != 0 || failed) {
+    if (t_close_output(fp, id, known) != 0 || failed) {
         if (result)
             t_remove_stale(name);
         if (error_line != nullptr)
             t_fail(log, "%s", error_line);
         t_fail(log, "      Error. in %s(w).\n", name);
     }
-    if (result)
+    // A result whose bytes were hashed on their way out is not read back.
+    if (result && known)
+        t_record_written(name, id);
+    else if (result)
         t_record_result(name);
 }
 
 void t_claim_result(const char* name)
 {
+    t_output_written_elsewhere(name);
     t_remove_stale(name);
     try {
         t_fatal_on_exit(remove_results);
