@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "fatal_state.hpp"
+#include "hard_link.hpp"
 #include "made_from.hpp"
 #include "output_stream.hpp"
 
@@ -128,6 +129,9 @@ std::terminate_handler next_terminate = nullptr;
 [[maybe_unused]] const bool terminate_installed = [] {
     next_terminate = std::set_terminate(on_terminate);
     install_stop_signals();
+    // A stop inside the copy that takes a file off its other hard links
+    // leaves no "<name>.link-XXXXXX" behind.
+    t_fatal_on_exit(remove_link_temporary);
     return true;
 }();
 

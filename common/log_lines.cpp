@@ -141,14 +141,6 @@ void t_fail(FILE* log, const char* fmt, ...)
     t_exit_fatal_logged(log, text);
 }
 
-namespace {
-
-// A stop inside the copy that takes a file off its other hard links leaves
-// no "<name>.link-XXXXXX" behind: the fatal end removes it.
-[[maybe_unused]] const bool link_copy_removed = (t_fatal_on_exit(remove_link_temporary), true);
-
-} // namespace
-
 FILE* t_fopen_optional(const char* name, const char* mode)
 {
     // A writing mode never writes through another hard link of the file.
