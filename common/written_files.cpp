@@ -169,8 +169,79 @@ void t_close_file(FILE* fp, FILE* log, const char* error_line)
         t_record_result(name);
 }
 
+namespace {
+
+// The run's keeping of users' files (t_keep_users_files).
+struct users_files {
+    bool on = false;
+    std::string program;
+    FILE* log = nullptr;
+    std::vector<std::string> exempt;
+};
+
+users_files& keeping()
+{
+    static users_files k;
+    return k;
+}
+
+bool never_kept(std::string_view name)
+{
+    const auto& exempt = keeping().exempt;
+    return name.find('/') != std::string_view::npos || name.ends_with(".log") ||
+           name.ends_with(".tmp") || name == t_made_from_name ||
+           std::find(exempt.begin(), exempt.end(), name) != exempt.end();
+}
+
+// The first free name of "<name>.user", "<name>.user-2", ...
+std::string kept_name(const std::string& name)
+{
+    std::string kept = name + ".user";
+    struct stat st {};
+    for (int n = 2; ::lstat(kept.c_str(), &st) == 0; ++n)
+        kept = name + ".user-" + std::to_string(n);
+    return kept;
+}
+
+} // namespace
+
+void t_keep_users_file(const char* name)
+{
+    const users_files& k = keeping();
+    std::string_view bare(name);
+    while (bare.starts_with("./"))
+        bare.remove_prefix(2);
+    struct stat st {};
+    if (!k.on || never_kept(bare) || ::lstat(name, &st) != 0 || !S_ISREG(st.st_mode) ||
+        !t_record_writer(name).empty())
+        return;
+    const std::string file(bare);
+    const std::string kept = kept_name(file);
+    // A folder that takes no rename takes no result either: its open says so.
+    if (::rename(file.c_str(), kept.c_str()) != 0)
+        return;
+    const std::string line = "  Note. " + file + " was not written by " + k.program +
+                             " as it is now (edited or written by hand): kept as " + kept +
+                             "; put it back after this step if it is to be used.\n";
+    // The log is no longer written once the program closed it.
+    if (k.log != nullptr && *t_fatal_log_name() != '\0')
+        std::fputs(line.c_str(), k.log);
+    std::fputs(line.c_str(), stderr);
+}
+
+void t_keep_users_files(const char* program, FILE* log, const char* const* exempt)
+{
+    users_files& k = keeping();
+    k.on = true;
+    k.program = program;
+    k.log = log;
+    for (; exempt != nullptr && *exempt != nullptr; ++exempt)
+        k.exempt.emplace_back(*exempt);
+}
+
 void t_claim_result(const char* name)
 {
+    t_keep_users_file(name);
     t_output_written_elsewhere(name);
     t_remove_stale(name);
     try {
