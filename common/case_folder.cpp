@@ -448,6 +448,7 @@ long inherited_level(const struct stat& folder, const struct stat& claims)
 // folder's claim that is gone is made again by the next claim.
 char claim_path[4096 + 160];
 struct stat claim_held {};
+long claimed_level = -1;
 
 void remove_claim_file()
 {
@@ -496,6 +497,7 @@ void claim_run(const struct stat& folder)
             ::close(dir);
             std::snprintf(claim_path, sizeof claim_path, "%s/%s", claims_path, name);
             claim_held = held;
+            claimed_level = level;
             std::atexit(remove_claim_file);
             return;
         }
@@ -551,4 +553,9 @@ void t_hold_case_folder()
         fail_to_take(errno);
     take_lock(folder);
     claim_run(folder);
+}
+
+bool t_started_by_a_run()
+{
+    return claimed_level > 0;
 }

@@ -42,3 +42,8 @@ inline constexpr const char* t_case_folder_variable = "SELKA_CASE_FOLDER_FD";
 // A folder that cannot be opened or locked ends the same way with
 //   "<program>: Error. Can't take the folder <path> for the run (<reason>)."
 void t_hold_case_folder();
+
+// Whether this program runs under the claim of the program of the suite
+// that started it (a driver's solver, a solver's circuit program), not
+// started by the user: false before t_hold_case_folder.
+bool t_started_by_a_run();

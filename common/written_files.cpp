@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "case_folder.hpp"
 #include "fatal.hpp"
 #include "log_lines.hpp"
 #include "made_from.hpp"
@@ -232,6 +233,10 @@ void t_keep_users_file(const char* name)
 void t_keep_users_files(const char* program, FILE* log, const char* const* exempt)
 {
     users_files& k = keeping();
+    // What a program a run started writes is the run's to decide: its
+    // starter rewrites those files by design.
+    if (t_started_by_a_run())
+        return;
     k.on = true;
     k.program = program;
     k.log = log;

@@ -44,7 +44,9 @@ void t_claim_results(const char* const* names);
 // calls it after t_records_begin. Never kept: the files of exempt (a
 // nullptr-terminated list, or nullptr: the files a driver's loop rewrites
 // by design), logs ("*.log"), the binary work files ("*.tmp"), which no one
-// writes by hand, and files of another folder.
+// writes by hand, and files of another folder. A program that a run of the
+// suite started (t_started_by_a_run) keeps nothing: its starter rewrites
+// those files by design.
 void t_keep_users_files(const char* program, FILE* log, const char* const* exempt);
 // The same for a result that the run removes itself before it writes it
 // again (a list of its earlier outputs): a user's file under name is kept.
