@@ -3,6 +3,7 @@
 // fatal_memory.cpp.
 #include "fatal.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -15,7 +16,6 @@
 #include <unistd.h>
 
 #include "fatal_state.hpp"
-#include "made_from.hpp"
 #include "output_stream.hpp"
 
 using namespace t_fatal;
@@ -153,6 +153,29 @@ void log_error(const char* name, text_buffer& out)
 
 } // namespace
 
+namespace {
+
+std::vector<void (*)()>& entry_hooks()
+{
+    static std::vector<void (*)()> hooks;
+    return hooks;
+}
+
+} // namespace
+
+void t_fatal_on_entry(void (*fn)())
+{
+    auto& hooks = entry_hooks();
+    if (std::find(hooks.begin(), hooks.end(), fn) == hooks.end())
+        hooks.push_back(fn);
+}
+
+void t_fatal::run_entry_hooks()
+{
+    for (void (*h)() : entry_hooks())
+        h();
+}
+
 void t_fatal_on_exit(void (*fn)())
 {
     for (void (*h)() : exit_hooks())
@@ -187,7 +210,7 @@ int t_call_entry(int (*entry)())
     }();
     (void)registered;
     // The entry reads what this run recorded so far.
-    t_records_flush();
+    run_entry_hooks();
     ++entries_running;
     const int status = entry();
     --entries_running;

@@ -94,6 +94,13 @@ public:
 // makes only the calls a signal handler may.
 void t_fatal_on_exit(void (*fn)());
 
+// Runs fn where the run crosses into or out of a library build's copy of
+// the common library (before t_call_entry calls an entry, as an entry's
+// t_entry_fatal_scope ends), after those registered before: a layer above
+// writes there what the other copy must see (the record's changes). One
+// registration per function.
+void t_fatal_on_entry(void (*fn)());
+
 // Calls the entry of a library build in process and returns its status. The
 // build ends the process itself on an error, through its own copy of the
 // common library and with its own results removed; this copy's hooks (the

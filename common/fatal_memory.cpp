@@ -16,7 +16,6 @@
 
 #include "fatal_state.hpp"
 #include "hard_link.hpp"
-#include "made_from.hpp"
 #include "output_stream.hpp"
 
 using namespace t_fatal;
@@ -150,7 +149,7 @@ t_entry_fatal_scope::~t_entry_fatal_scope()
     // destructor lets no exception out: memory that runs out here ends the
     // entry as it would inside.
     try {
-        t_records_flush();
+        run_entry_hooks();
     } catch (const std::bad_alloc&) {
         t_exit_out_of_memory();
     }

@@ -71,6 +71,8 @@ using ::write_all;
 
 // The exit hooks, in the order registered.
 void run_exit_hooks();
+// The functions of t_fatal_on_entry, in the order registered.
+void run_entry_hooks();
 
 // The line on standard error and the exit hooks of a fatal end; where: the
 // log named as holding the error ("" none). Every stream is flushed first.

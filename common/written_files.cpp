@@ -92,6 +92,11 @@ FILE* open_or_fail(const char* name, const char* mode, FILE* log, t_output_kind 
     return t_buffer_output(fp, mode, kind);
 }
 
+// The record's changes cross into and out of a library build's copy: the
+// results this layer records are written where the run enters or leaves
+// one (the fatal end's entry hooks, which sit below the record).
+[[maybe_unused]] const bool record_flushed_at_entries = (t_fatal_on_entry(t_records_flush), true);
+
 } // namespace
 
 FILE* t_open_output(const char* name, const char* mode, FILE* log)
