@@ -184,8 +184,12 @@ int t_close_output(FILE* fp, t_file_identity& id, bool& known)
 
 void t_output_written_elsewhere(const char* name)
 {
+    // Most opens find no result stream open: no stat for them.
+    output* o = open_streams;
+    while (o != nullptr && o->kind != t_output_kind::result)
+        o = o->next;
     struct stat st {};
-    if (::stat(name, &st) != 0)
+    if (o == nullptr || ::stat(name, &st) != 0)
         return;
     for (output* o = open_streams; o != nullptr; o = o->next)
         if (o->seen.st_dev == st.st_dev && o->seen.st_ino == st.st_ino)

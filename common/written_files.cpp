@@ -251,9 +251,14 @@ void t_keep_users_files(const char* program, FILE* log, const char* const* exemp
 
 void t_claim_result(const char* name)
 {
-    t_keep_users_file(name);
-    t_output_written_elsewhere(name);
-    t_remove_stale(name);
+    // Nothing under the name (the run removed its earlier results first):
+    // nothing to keep, tell or remove.
+    struct stat st {};
+    if (::lstat(name, &st) == 0) {
+        t_keep_users_file(name);
+        t_output_written_elsewhere(name);
+        t_remove_stale(name);
+    }
     try {
         t_fatal_on_exit(remove_results);
         const t_fatal_list_change change;

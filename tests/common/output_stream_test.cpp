@@ -14,6 +14,7 @@
 #include "fatal.hpp"
 #include "log_lines.hpp"
 #include "made_from.hpp"
+#include "made_from_record.hpp"
 #include "output_stream.hpp"
 #include "work_folder.hpp"
 #include "written_files.hpp"
@@ -113,6 +114,25 @@ TEST(OutputStream, AResultsIdentityIsTheFilesOrNotGiven)
             std::_Exit(0);
         });
         EXPECT_EQ(out.status, 0);
+
+        // Through the results' layer: the record's block of the file is the
+        // file's identity, taken from the stream or read back.
+        WorkFolder rf;
+        const selka_test::Outcome rec = selka_test::run_captured(rf.path(), [&](FILE*) {
+            t_records_begin("writer", nullptr, nullptr);
+            FILE* fp = t_open_result("out.dat", c.mode, nullptr);
+            c.write(fp);
+            t_close_file(fp, nullptr);
+            t_records_flush();
+            std::_Exit(0);
+        });
+        ASSERT_EQ(rec.status, 0);
+        t_made_from_record record;
+        EXPECT_TRUE(t_parse_made_from(rf.read("made-from.txt"), record).empty());
+        t_file_identity read;
+        ASSERT_TRUE(t_identify_file(rf.file("out.dat").c_str(), read));
+        ASSERT_TRUE(record.blocks.contains("out.dat"));
+        EXPECT_TRUE(record.blocks["out.dat"].own == read);
     }
 }
 
