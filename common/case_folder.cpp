@@ -10,10 +10,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include "fatal.hpp"
@@ -25,12 +23,13 @@
 //
 // The lock admits every process that has the descriptor holding it, and a
 // hold taken by hand (flock(1)) is shared by all the processes its command
-// starts. So each admitted process claims the run too, with an object the
-// kernel releases as the claimant ends and which takes no file: a socket
-// bound to a name of the folder in the abstract namespace of the machine.
-// A second process that would share the hold finds the name taken. The
-// programs a run starts claim the level below their starter's claim, which
-// the starter holds while it waits for them.
+// starts. So each admitted process claims the run too, with a lock the
+// kernel releases as the claimant ends: a flock on a file of this user's
+// claims folder (outside the case folder, where no other user can make or
+// hold one), named after the folder and a level. A second process that
+// would share the hold finds the level's lock taken. The programs a run
+// starts claim the level below their starter's claim, which the starter
+// holds while it waits for them.
 
 namespace {
 
@@ -255,15 +254,15 @@ long first_process_with(Match match)
     return found;
 }
 
-// A process other than this one that holds the folder's lock through a
-// descriptor of its own (0 when none is seen). The lock table names the
-// process that took the lock, which may have ended (a killed driver) while
-// a program it started still holds the folder through the inherited
-// descriptor.
-long inheritor_pid(const struct stat& folder)
+// A process other than this one that holds the lock of file (the folder,
+// a claim) through a descriptor of its own (0 when none is seen). The lock
+// table names the process that took the lock, which may have ended (a
+// killed driver) while a program it started still holds it through the
+// inherited descriptor.
+long inheritor_pid(const struct stat& file)
 {
     return first_process_with([&](long pid, const char* fd, const struct stat& st) {
-        return S_ISDIR(st.st_mode) && same_file(st, folder) && holds_through(pid, fd);
+        return same_file(st, file) && holds_through(pid, fd);
     });
 }
 
@@ -285,6 +284,7 @@ long inheritor_pid(const struct stat& folder)
     t_exit_fatal(message);
 }
 
+// The refusal naming the holder of the lock of file (the folder, a claim).
 [[noreturn]] void refuse(const struct stat& folder)
 {
     long pid = holder_pid(folder);
@@ -315,58 +315,96 @@ void pass_down(int fd)
     variable_placed = true;
 }
 
-// "selka-case-folder <dev>:<inode> " and the level: a claim's name in the
-// abstract namespace (after its leading NUL).
-struct claim_name {
-    sockaddr_un addr{};
-    socklen_t len = 0;
-};
+// The folder of this user's claims, which no other user can enter or fill:
+// $XDG_RUNTIME_DIR/selka, else ${TMPDIR:-/tmp}/selka-<uid>, else
+// $HOME/.cache/selka-claims, each made 0700 and taken only while it is a
+// directory (no link) of this user that nobody else may enter. The
+// programs that share a hold have the same environment, so they take the
+// same one. -1 when none is.
+char claims_path[4096];
 
+int private_folder(const char* path)
+{
+    if (std::snprintf(claims_path, sizeof claims_path, "%s", path) >=
+        static_cast<int>(sizeof claims_path))
+        return -1;
+    ::mkdir(claims_path, 0700);
+    int fd = -1;
+    do
+        fd = ::open(claims_path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+                    (st.st_mode & 077) != 0)) {
+        ::close(fd);
+        fd = -1;
+    }
+    return fd;
+}
+
+int claims_folder()
+{
+    char path[4096];
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && runtime[0] == '/' &&
+        std::snprintf(path, sizeof path, "%s/selka", runtime) < static_cast<int>(sizeof path))
+        if (const int fd = private_folder(path); fd >= 0)
+            return fd;
+    const char* tmp = std::getenv("TMPDIR");
+    if (tmp == nullptr || tmp[0] != '/')
+        tmp = "/tmp";
+    std::snprintf(path, sizeof path, "%s/selka-%lu", tmp, static_cast<unsigned long>(::geteuid()));
+    if (const int fd = private_folder(path); fd >= 0)
+        return fd;
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/' &&
+        std::snprintf(path, sizeof path, "%s/.cache", home) < static_cast<int>(sizeof path)) {
+        ::mkdir(path, 0700);
+        std::snprintf(path, sizeof path, "%s/.cache/selka-claims", home);
+        if (const int fd = private_folder(path); fd >= 0)
+            return fd;
+    }
+    return -1;
+}
+
+// "case-<dev>-<inode>-" and the level: a claim's file in the claims folder.
 int claim_prefix(const struct stat& folder, char* out, std::size_t size)
 {
-    return std::snprintf(out, size, "selka-case-folder %llx:%llx ",
+    return std::snprintf(out, size, "case-%llx-%llx-",
                          static_cast<unsigned long long>(folder.st_dev),
                          static_cast<unsigned long long>(folder.st_ino));
 }
 
-claim_name claim_at(const struct stat& folder, long level)
-{
-    claim_name c;
-    c.addr.sun_family = AF_UNIX;
-    char* name = c.addr.sun_path + 1;
-    const std::size_t room = sizeof c.addr.sun_path - 1;
-    const int head = claim_prefix(folder, name, room);
-    const int n = head + std::snprintf(name + head, room - static_cast<std::size_t>(head), "%ld",
-                                       level);
-    c.len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + static_cast<std::size_t>(n));
-    return c;
-}
-
-// The level of the claim that the socket fd is bound to when it is one of
-// this folder's (-1 otherwise).
-long claim_level_of(int fd, const struct stat& folder)
+// The level of the claim that fd holds open when it is one of this
+// folder's, a file of the claims folder (-1 otherwise).
+long claim_level_of(int fd, const struct stat& folder, const struct stat& claims)
 {
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode))
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
         return -1;
-    sockaddr_un addr{};
-    socklen_t len = sizeof addr;
-    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0 ||
-        addr.sun_family != AF_UNIX || len <= offsetof(sockaddr_un, sun_path) + 1 ||
-        len > sizeof addr || addr.sun_path[0] != '\0')
+    char link[64];
+    char path[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = ::readlink(link, path, sizeof path - 1);
+    if (n <= 0)
         return -1;
-    const std::size_t n = len - offsetof(sockaddr_un, sun_path) - 1;
-    char name[sizeof addr.sun_path];
-    std::memcpy(name, addr.sun_path + 1, n);
-    name[n] = '\0';
-    char prefix[sizeof addr.sun_path];
+    path[n] = '\0';
+    char* slash = std::strrchr(path, '/');
+    if (slash == nullptr)
+        return -1;
+    char prefix[128];
     const std::size_t head = static_cast<std::size_t>(claim_prefix(folder, prefix, sizeof prefix));
+    const char* name = slash + 1;
     if (std::strncmp(name, prefix, head) != 0 || name[head] < '0' || name[head] > '9')
         return -1;
     char* end = nullptr;
     errno = 0;
     const long level = std::strtol(name + head, &end, 10);
-    return *end != '\0' || errno != 0 || level < 0 || level >= LONG_MAX - 1 ? -1 : level;
+    if (*end != '\0' || errno != 0 || level < 0 || level >= LONG_MAX - 1)
+        return -1;
+    *slash = '\0';
+    struct stat dir {};
+    return ::stat(path[0] == '\0' ? "/" : path, &dir) == 0 && same_file(dir, claims) ? level : -1;
 }
 
 // The claim the starter passed down: the deepest claim of this folder among
@@ -374,7 +412,7 @@ long claim_level_of(int fd, const struct stat& folder)
 // across the programs it starts); -1 when there is none. Read with
 // getdents64 into a buffer of the stack: nothing is allocated before the
 // run holds the folder but the variable's place.
-long inherited_level(const struct stat& folder)
+long inherited_level(const struct stat& folder, const struct stat& claims)
 {
     int dir = -1;
     do
@@ -392,7 +430,7 @@ long inherited_level(const struct stat& folder)
             const long fd = std::strtol(e->d_name, &end, 10);
             if (*end != '\0' || end == e->d_name || fd < 0 || fd > INT_MAX || fd == dir)
                 continue;
-            const long level = claim_level_of(static_cast<int>(fd), folder);
+            const long level = claim_level_of(static_cast<int>(fd), folder, claims);
             if (level > deepest)
                 deepest = level;
         }
@@ -400,63 +438,75 @@ long inherited_level(const struct stat& folder)
     return deepest;
 }
 
-// The process that has the socket bound to the claim c (0 when it cannot be
-// told): the kernel's table of sockets gives its inode.
-long claimant_pid(const claim_name& c)
+// Claims the run at the level below the claim the starter passed down (0
+// without one): an exclusive flock on a fresh open of the level's file in
+// the claims folder, left open across the programs the run starts. Only
+// this user can make or open a file there, so no other user's process can
+// hold a claim of this user's runs. A claim already taken refuses this
+// process, naming its holder.
+// The claim's file, removed as the run ends normally: a file of a
+// folder's claim that is gone is made again by the next claim.
+char claim_path[4096 + 160];
+struct stat claim_held {};
+long claimed_level = -1;
+
+void remove_claim_file()
 {
-    FILE* fp = std::fopen("/proc/net/unix", "re");
-    if (fp == nullptr)
-        return 0;
-    char want[sizeof c.addr.sun_path + 1];
-    want[0] = '@';
-    const std::size_t n = c.len - offsetof(sockaddr_un, sun_path) - 1;
-    std::memcpy(want + 1, c.addr.sun_path + 1, n);
-    want[n + 1] = '\0';
-    unsigned long inode = 0;
-    char line[512];
-    while (inode == 0 && std::fgets(line, sizeof line, fp) != nullptr) {
-        // "0000000000000000: 00000002 00000000 00010000 0001 01 12345 @name"
-        unsigned long ino = 0;
-        int at = 0;
-        if (std::sscanf(line, "%*s %*s %*s %*s %*s %*s %lu %n", &ino, &at) == 1 &&
-            std::strncmp(line + at, want, n + 1) == 0 &&
-            (line[at + static_cast<int>(n) + 1] == '\n' || line[at + static_cast<int>(n) + 1] == '\0'))
-            inode = ino;
-    }
-    std::fclose(fp);
-    if (inode == 0)
-        return 0;
-    return first_process_with([inode](long, const char*, const struct stat& st) {
-        return S_ISSOCK(st.st_mode) && st.st_ino == inode;
-    });
+    struct stat st {};
+    if (::lstat(claim_path, &st) == 0 && same_file(st, claim_held))
+        ::unlink(claim_path);
 }
 
-// Claims the run at the level below the claim the starter passed down (0
-// without one): a socket bound to the claim's name, left open across the
-// programs the run starts. A claim already taken refuses this process.
-void claim_run(const struct stat& folder, long inherited)
+void claim_run(const struct stat& folder)
 {
-    int fd = -1;
-    do
-        fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0 && (errno == ENOMEM || errno == ENOBUFS))
-        t_exit_out_of_memory();
-    if (fd < 0)
+    const int dir = claims_folder();
+    if (dir < 0)
+        fail_to_take(EACCES);
+    struct stat claims {};
+    if (::fstat(dir, &claims) != 0)
         fail_to_take(errno);
-    fd = above_standard_streams(fd);
-    const claim_name c = claim_at(folder, inherited + 1);
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&c.addr), c.len) == 0)
-        return;
-    const int error = errno;
-    ::close(fd);
-    if (error != EADDRINUSE)
-        fail_to_take(error);
-    const long pid = claimant_pid(c);
-    char holder[64] = "";
-    if (pid > 0)
-        program_of(pid, holder, sizeof holder);
-    refuse_naming(pid, holder);
+    const long level = inherited_level(folder, claims) + 1;
+    char name[128];
+    const int head = claim_prefix(folder, name, sizeof name);
+    std::snprintf(name + head, sizeof name - static_cast<std::size_t>(head), "%ld", level);
+    // A lock taken on a file that its holder removed as it ended is no
+    // claim: the lock counts once the name still gives the locked file.
+    for (int attempt = 0;; ++attempt) {
+        int fd = -1;
+        do
+            fd = ::openat(dir, name, O_RDWR | O_CREAT | O_NOFOLLOW, 0600);
+        while (fd < 0 && errno == EINTR);
+        if (fd < 0) {
+            const int error = errno;
+            ::close(dir);
+            fail_to_take(error);
+        }
+        fd = above_standard_streams(fd);
+        struct stat held {};
+        const bool known = ::fstat(fd, &held) == 0;
+        if (!try_lock(fd)) {
+            ::close(fd);
+            ::close(dir);
+            if (!known)
+                refuse_naming(0, "");
+            refuse(held);
+        }
+        struct stat now {};
+        if (known && ::fstatat(dir, name, &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+            same_file(now, held)) {
+            ::close(dir);
+            std::snprintf(claim_path, sizeof claim_path, "%s/%s", claims_path, name);
+            claim_held = held;
+            claimed_level = level;
+            std::atexit(remove_claim_file);
+            return;
+        }
+        ::close(fd);
+        if (attempt == 16) {
+            ::close(dir);
+            fail_to_take(EAGAIN);
+        }
+    }
 }
 
 } // namespace
@@ -501,7 +551,11 @@ void t_hold_case_folder()
     struct stat folder {};
     if (::stat(".", &folder) != 0)
         fail_to_take(errno);
-    const long inherited = inherited_level(folder);
     take_lock(folder);
-    claim_run(folder, inherited);
+    claim_run(folder);
+}
+
+bool t_started_by_a_run()
+{
+    return claimed_level > 0;
 }

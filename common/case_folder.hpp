@@ -22,9 +22,12 @@ inline constexpr const char* t_case_folder_variable = "SELKA_CASE_FOLDER_FD";
 // hold, passed down in its place.
 // Every process the lock admits then claims the run, so that the processes
 // that share one hold (two programs in the background of one "flock .", or
-// of a script or make -j under it) run one at a time: a socket of the
-// abstract namespace bound to a name of the folder and a level, which the
-// kernel releases when the last process that has it ends. A run that
+// of a script or make -j under it) run one at a time: an exclusive flock
+// on a file named after the folder and a level in a folder of this user's
+// that nobody else may enter ($XDG_RUNTIME_DIR/selka, else
+// ${TMPDIR:-/tmp}/selka-<uid>, else $HOME/.cache/selka-claims, each 0700),
+// which the kernel releases when the last process that has it open ends;
+// another user cannot take or block it. A run that
 // inherited no claim takes level 0; a program it starts takes the level
 // below its starter's claim, whose descriptor it inherits, so one program
 // at a time runs under each starter. A claim already taken refuses the
@@ -39,3 +42,8 @@ inline constexpr const char* t_case_folder_variable = "SELKA_CASE_FOLDER_FD";
 // A folder that cannot be opened or locked ends the same way with
 //   "<program>: Error. Can't take the folder <path> for the run (<reason>)."
 void t_hold_case_folder();
+
+// Whether this program runs under the claim of the program of the suite
+// that started it (a driver's solver, a solver's circuit program), not
+// started by the user: false before t_hold_case_folder.
+bool t_started_by_a_run();

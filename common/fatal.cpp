@@ -3,6 +3,7 @@
 // fatal_memory.cpp.
 #include "fatal.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -15,7 +16,7 @@
 #include <unistd.h>
 
 #include "fatal_state.hpp"
-#include "made_from.hpp"
+#include "output_stream.hpp"
 
 using namespace t_fatal;
 
@@ -41,20 +42,6 @@ std::vector<void (*)()>& exit_hooks()
 text_buffer fatal_text;
 fixed_text<4096> last_closed_log;
 bool fatal_ending = false;
-
-bool write_all(int fd, const char* p, std::size_t len)
-{
-    while (len > 0) {
-        const ssize_t w = ::write(fd, p, len);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            return false;
-        p += w;
-        len -= static_cast<std::size_t>(w);
-    }
-    return true;
-}
 
 } // namespace t_fatal
 
@@ -166,6 +153,29 @@ void log_error(const char* name, text_buffer& out)
 
 } // namespace
 
+namespace {
+
+std::vector<void (*)()>& entry_hooks()
+{
+    static std::vector<void (*)()> hooks;
+    return hooks;
+}
+
+} // namespace
+
+void t_fatal_on_entry(void (*fn)())
+{
+    auto& hooks = entry_hooks();
+    if (std::find(hooks.begin(), hooks.end(), fn) == hooks.end())
+        hooks.push_back(fn);
+}
+
+void t_fatal::run_entry_hooks()
+{
+    for (void (*h)() : entry_hooks())
+        h();
+}
+
 void t_fatal_on_exit(void (*fn)())
 {
     for (void (*h)() : exit_hooks())
@@ -200,7 +210,7 @@ int t_call_entry(int (*entry)())
     }();
     (void)registered;
     // The entry reads what this run recorded so far.
-    t_records_flush();
+    run_entry_hooks();
     ++entries_running;
     const int status = entry();
     --entries_running;
@@ -209,14 +219,16 @@ int t_call_entry(int (*entry)())
 
 void t_fatal_push_log(const char* name, FILE* log)
 {
-    // Every whole line the log is given goes to its file at once: a
-    // signal's end flushes no stream and writes after what the file holds.
-    if (log != nullptr)
+    // A signal's end flushes no stream: it writes what a buffered log's
+    // buffer holds (output_stream.hpp), and finds each whole line of any
+    // other log in its file, which goes there at once.
+    t_output* const buffered = t_output_of(log);
+    if (log != nullptr && buffered == nullptr)
         std::setvbuf(log, nullptr, _IOLBF, 0);
     // A log the list cannot take still takes the error.
     try {
         const t_fatal_list_change change;
-        open_logs().push_back({name, log, log != nullptr ? fileno(log) : -1});
+        open_logs().push_back({name, log, log != nullptr ? fileno(log) : -1, buffered});
     } catch (const std::bad_alloc&) {
         exit_out_of_memory_in(name, log, false);
     }

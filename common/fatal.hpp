@@ -94,6 +94,13 @@ public:
 // makes only the calls a signal handler may.
 void t_fatal_on_exit(void (*fn)());
 
+// Runs fn where the run crosses into or out of a library build's copy of
+// the common library (before t_call_entry calls an entry, as an entry's
+// t_entry_fatal_scope ends), after those registered before: a layer above
+// writes there what the other copy must see (the record's changes). One
+// registration per function.
+void t_fatal_on_entry(void (*fn)());
+
 // Calls the entry of a library build in process and returns its status. The
 // build ends the process itself on an error, through its own copy of the
 // common library and with its own results removed; this copy's hooks (the
@@ -105,9 +112,11 @@ int t_call_entry(int (*entry)());
 // log inside its caller's: the names stack, the innermost counts. With the
 // stream given, a fatal end first checks that the log took its lines: a
 // log the disk did not take (a full disk) is not named as holding the
-// error, standard error gets "Error. in <name>(w)." in its place. The
-// stream is made line-buffered (it must have had nothing written yet): a
-// signal's end may flush no stream, and finds each whole line in the file.
+// error, standard error gets "Error. in <name>(w)." in its place. A
+// signal's end may flush no stream: it writes what the buffer of a log of
+// t_fopen_log holds before its line; any other stream is made line-buffered
+// (it must have had nothing written yet), so that each whole line is in the
+// file.
 void t_fatal_push_log(const char* name, FILE* log = nullptr);
 void t_fatal_pop_log();
 // The innermost log's name ("" when none is open).

@@ -15,7 +15,8 @@
 #include <unistd.h>
 
 #include "fatal_state.hpp"
-#include "made_from.hpp"
+#include "hard_link.hpp"
+#include "output_stream.hpp"
 
 using namespace t_fatal;
 
@@ -30,9 +31,13 @@ namespace t_fatal {
 
 // The log's stream may have no buffer left to take the line, so it is
 // written to the file straight after what the stream held.
-bool append_to_log(const char* name, int log_fd, const char* body, std::size_t len)
+bool append_to_log(const char* name, int log_fd, const char* body, std::size_t len,
+                   t_output* pending)
 {
     const int fd = log_fd >= 0 ? ::dup(log_fd) : ::open(name, O_WRONLY | O_APPEND | O_CLOEXEC);
+    // The lines before the error first, in their order.
+    if (pending != nullptr && fd >= 0)
+        t_output_drain(pending, fd);
     // A line the end cut short (a signal while it was written) is ended
     // first, so that the error stands on a line of its own.
     bool cut = false;
@@ -123,6 +128,9 @@ std::terminate_handler next_terminate = nullptr;
 [[maybe_unused]] const bool terminate_installed = [] {
     next_terminate = std::set_terminate(on_terminate);
     install_stop_signals();
+    // A stop inside the copy that takes a file off its other hard links
+    // leaves no "<name>.link-XXXXXX" behind.
+    t_fatal_on_exit(remove_link_temporary);
     return true;
 }();
 
@@ -141,7 +149,7 @@ t_entry_fatal_scope::~t_entry_fatal_scope()
     // destructor lets no exception out: memory that runs out here ends the
     // entry as it would inside.
     try {
-        t_records_flush();
+        run_entry_hooks();
     } catch (const std::bad_alloc&) {
         t_exit_out_of_memory();
     }

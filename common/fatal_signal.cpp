@@ -21,10 +21,11 @@
 // interrupted code may be inside a call on one (a reader's fread, a
 // result's fwrite or fprintf), holding the stream's lock, which a flush
 // would wait for without end, or with its buffer half changed. What the
-// logs were given is in their files all the same: a log is line-buffered
-// (t_fatal_push_log), so each whole line reached its file as it was
-// written, and the handler appends its own line after them through the
-// log's descriptor (a line cut short is ended first). Text a program
+// logs were given reaches their files all the same: the handler writes what
+// a log's buffer holds through the log's descriptor, reading the buffer
+// without its lock (a log's own writes keep the signal out, so no line goes
+// twice: output_stream.cpp), then appends its own line after them (a line
+// cut short is ended first). Text a program
 // printed to a pipe or a file that still sat in the standard output's
 // buffer is lost with the run.
 //

@@ -9,12 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "copy_file.hpp"
+#include "output_stream.hpp"
+
 namespace t_fatal {
 
 struct open_log {
     std::string name;
     FILE* fp;   // nullptr: not checked
     int fd;     // fp's descriptor, which a signal's end writes to (-1: by name)
+    // A buffered log (output_stream.hpp): a signal's end writes what its
+    // buffer holds before its own line (nullptr: none).
+    t_output* buffered = nullptr;
 };
 
 // The logs of t_fatal_push_log, the innermost last.
@@ -60,10 +66,13 @@ extern fixed_text<4096> last_closed_log;
 // Set once a fatal end writes its line: an exit during it is its own.
 extern bool fatal_ending;
 
-bool write_all(int fd, const char* p, std::size_t len);
+// The platform's whole write (copy_file.hpp), which a handler may make.
+using ::write_all;
 
 // The exit hooks, in the order registered.
 void run_exit_hooks();
+// The functions of t_fatal_on_entry, in the order registered.
+void run_entry_hooks();
 
 // The line on standard error and the exit hooks of a fatal end; where: the
 // log named as holding the error ("" none). Every stream is flushed first.
@@ -83,9 +92,11 @@ void end_fatal_lines_unflushed(const char* text, const char* where);
 [[noreturn]] void exit_out_of_memory_in(const char* name, FILE* fp, bool listed);
 
 // Appends body to the log `name` (through its descriptor fd when known,
-// else opened by name) without the heap or a stream, as a signal's end may;
-// false when the log did not take it.
-bool append_to_log(const char* name, int fd, const char* body, std::size_t len);
+// else opened by name) without the heap or a stream, as a signal's end may,
+// after what the buffer of the log's stream pending still holds; false when
+// the log did not take it.
+bool append_to_log(const char* name, int fd, const char* body, std::size_t len,
+                   t_output* pending = nullptr);
 
 // Appends body to the innermost log: the log's name for the line on
 // standard error to give, or "" when no log is open, or when it did not
@@ -96,7 +107,7 @@ const char* log_in_innermost(const fixed_text<N>& body, fixed_text<M>& text)
     if (open_logs().empty())
         return "";
     const open_log& log = open_logs().back();
-    if (append_to_log(log.name.c_str(), log.fd, body.s, body.n))
+    if (append_to_log(log.name.c_str(), log.fd, body.s, body.n, log.buffered))
         return log.name.c_str();
     text.add(" Error. in ");
     text.add(log.name.c_str());

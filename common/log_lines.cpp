@@ -13,10 +13,11 @@
 #include "hard_link.hpp"
 #include "made_from.hpp"
 #include "writer_of.hpp"
+#include "output_stream.hpp"
 
 FILE* t_open_log(const char* name)
 {
-    FILE* log = t_fopen_file(name, "w");
+    FILE* log = t_fopen_log(name);
     if (log == nullptr) {
         char text[512];
         std::snprintf(text, sizeof text, "  Error. Can't open %s (%s).\n", name,
@@ -26,6 +27,11 @@ FILE* t_open_log(const char* name)
     }
     t_fatal_push_log(name, log);
     return log;
+}
+
+FILE* t_fopen_log(const char* name)
+{
+    return t_buffer_output(t_fopen_file(name, "w"), "w", t_output_kind::log);
 }
 
 void t_close_log(FILE* log)

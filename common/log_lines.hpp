@@ -11,6 +11,11 @@
 // (<reason>)." goes to standard output and the run ends (the reason the
 // system's: "Read-only file system", "Is a directory").
 FILE* t_open_log(const char* name);
+// The log stream of t_open_log with no error of its own: nullptr with errno
+// set when it cannot be created. Fully buffered, so a log of many lines
+// makes few writes; a fatal end flushes it before its line, and a stop's
+// end writes what its buffer holds (t_fatal_push_log takes it).
+FILE* t_fopen_log(const char* name);
 // Closes a log of t_open_log; a failed write, flush or close ends the run
 // with "  Error. in <name>(w)." on standard error.
 void t_close_log(FILE* log);

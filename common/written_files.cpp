@@ -14,9 +14,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "case_folder.hpp"
 #include "fatal.hpp"
 #include "log_lines.hpp"
 #include "made_from.hpp"
+#include "output_stream.hpp"
 
 namespace {
 
@@ -80,19 +82,26 @@ void watch(FILE* fp, const char* name)
 }
 
 // An output the folder does not take ends the run with the system's reason.
-FILE* open_or_fail(const char* name, const char* mode, FILE* log)
+FILE* open_or_fail(const char* name, const char* mode, FILE* log, t_output_kind kind)
 {
+    // A stream of the run still open on the file no longer has it alone.
+    t_output_written_elsewhere(name);
     FILE* fp = t_fopen_file(name, mode);
     if (fp == nullptr)
         t_fail_cant_create(log, name, errno);
-    return fp;
+    return t_buffer_output(fp, mode, kind);
 }
+
+// The record's changes cross into and out of a library build's copy: the
+// results this layer records are written where the run enters or leaves
+// one (the fatal end's entry hooks, which sit below the record).
+[[maybe_unused]] const bool record_flushed_at_entries = (t_fatal_on_entry(t_records_flush), true);
 
 } // namespace
 
 FILE* t_open_output(const char* name, const char* mode, FILE* log)
 {
-    FILE* fp = open_or_fail(name, mode, log);
+    FILE* fp = open_or_fail(name, mode, log, t_output_kind::output);
     const t_fatal_list_change change;
     open_outputs().push_back({fp, name, false});
     return fp;
@@ -103,7 +112,7 @@ FILE* t_open_result(const char* name, const char* mode, FILE* log)
     // Listed (claimed) before it is created: a signal that comes between
     // the open and the list finds it there.
     t_claim_result(name);
-    FILE* fp = open_or_fail(name, mode, log);
+    FILE* fp = open_or_fail(name, mode, log, t_output_kind::result);
     t_watch_result(fp, name);
     return fp;
 }
@@ -133,8 +142,10 @@ void t_close_file(FILE* fp, FILE* log, const char* error_line)
     auto& outputs = open_outputs();
     auto it = std::find_if(outputs.begin(), outputs.end(),
                            [fp](const open_output& o) { return o.fp == fp; });
+    t_file_identity id;
+    bool known = false;
     if (it == outputs.end()) {
-        std::fclose(fp);
+        t_close_output(fp, id, known);
         return;
     }
     // A result stays listed, closed: a later fatal end removes it too.
@@ -150,20 +161,104 @@ void t_close_file(FILE* fp, FILE* log, const char* error_line)
         outputs.erase(it);
     }
     const bool failed = std::ferror(fp) != 0;
-    if (std::fclose(fp) != 0 || failed) {
+    if (t_close_output(fp, id, known) != 0 || failed) {
         if (result)
             t_remove_stale(name);
         if (error_line != nullptr)
             t_fail(log, "%s", error_line);
         t_fail(log, "      Error. in %s(w).\n", name);
     }
-    if (result)
+    // A result whose bytes were hashed on their way out is not read back.
+    if (result && known)
+        t_record_written(name, id);
+    else if (result)
         t_record_result(name);
+}
+
+namespace {
+
+// The run's keeping of users' files (t_keep_users_files).
+struct users_files {
+    bool on = false;
+    std::string program;
+    FILE* log = nullptr;
+    std::vector<std::string> exempt;
+};
+
+users_files& keeping()
+{
+    static users_files k;
+    return k;
+}
+
+bool never_kept(std::string_view name)
+{
+    const auto& exempt = keeping().exempt;
+    return name.find('/') != std::string_view::npos || name.ends_with(".log") ||
+           name.ends_with(".tmp") || name == t_made_from_name ||
+           std::find(exempt.begin(), exempt.end(), name) != exempt.end();
+}
+
+// The first free name of "<name>.user", "<name>.user-2", ...
+std::string kept_name(const std::string& name)
+{
+    std::string kept = name + ".user";
+    struct stat st {};
+    for (int n = 2; ::lstat(kept.c_str(), &st) == 0; ++n)
+        kept = name + ".user-" + std::to_string(n);
+    return kept;
+}
+
+} // namespace
+
+void t_keep_users_file(const char* name)
+{
+    const users_files& k = keeping();
+    std::string_view bare(name);
+    while (bare.starts_with("./"))
+        bare.remove_prefix(2);
+    struct stat st {};
+    if (!k.on || never_kept(bare) || ::lstat(name, &st) != 0 || !S_ISREG(st.st_mode) ||
+        !t_record_writer(name).empty())
+        return;
+    const std::string file(bare);
+    const std::string kept = kept_name(file);
+    // A folder that takes no rename takes no result either: its open says so.
+    if (::rename(file.c_str(), kept.c_str()) != 0)
+        return;
+    const std::string line = "  Note. " + file + " was not written by " + k.program +
+                             " as it is now (edited or written by hand): kept as " + kept +
+                             "; put it back after this step if it is to be used.\n";
+    // The log is no longer written once the program closed it.
+    if (k.log != nullptr && *t_fatal_log_name() != '\0')
+        std::fputs(line.c_str(), k.log);
+    std::fputs(line.c_str(), stderr);
+}
+
+void t_keep_users_files(const char* program, FILE* log, const char* const* exempt)
+{
+    users_files& k = keeping();
+    // What a program a run started writes is the run's to decide: its
+    // starter rewrites those files by design.
+    if (t_started_by_a_run())
+        return;
+    k.on = true;
+    k.program = program;
+    k.log = log;
+    for (; exempt != nullptr && *exempt != nullptr; ++exempt)
+        k.exempt.emplace_back(*exempt);
 }
 
 void t_claim_result(const char* name)
 {
-    t_remove_stale(name);
+    // Nothing under the name (the run removed its earlier results first):
+    // nothing to keep, tell or remove.
+    struct stat st {};
+    if (::lstat(name, &st) == 0) {
+        t_keep_users_file(name);
+        t_output_written_elsewhere(name);
+        t_remove_stale(name);
+    }
     try {
         t_fatal_on_exit(remove_results);
         const t_fatal_list_change change;

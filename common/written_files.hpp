@@ -32,6 +32,27 @@ void t_claim_result(const char* name);
 // run whose memory runs out there leaves none of them.
 void t_claim_results(const char* const* names);
 
+// From this call on, a result about to be written over a file that no
+// program of the suite wrote as it is now (t_record_writer names none:
+// edited since, written by hand or by another tool, or from a folder kept
+// from before the record) keeps that file: it is renamed to "<name>.user"
+// ("<name>.user-2", "-3", ... when that name is taken), with the line
+//   "  Note. <name> was not written by <program> as it is now (edited or
+//    written by hand): kept as <kept>; put it back after this step if it is
+//    to be used."
+// on standard error and in log (none: nullptr). A program that records
+// calls it after t_records_begin. Never kept: the files of exempt (a
+// nullptr-terminated list, or nullptr: the files a driver's loop rewrites
+// by design), logs ("*.log"), the binary work files ("*.tmp"), which no one
+// writes by hand, and files of another folder. A program that a run of the
+// suite started (t_started_by_a_run) keeps nothing: its starter rewrites
+// those files by design.
+void t_keep_users_files(const char* program, FILE* log, const char* const* exempt);
+// The same for a result that the run removes itself before it writes it
+// again (a list of its earlier outputs): a user's file under name is kept.
+// t_claim_result and t_open_result call it.
+void t_keep_users_file(const char* name);
+
 // Closes fp (nullptr is ignored). An output of t_open_output or
 // t_open_result is checked; any other stream is closed as it is.
 void t_close_file(FILE* fp, FILE* log);

@@ -6,6 +6,39 @@
 #include <new>
 #include <vector>
 
+#include <unistd.h>
+
+bool write_all(int fd, const void* data, std::size_t n)
+{
+    const char* p = static_cast<const char*>(data);
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            return false;
+        p += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
+bool copy_descriptor(int from, int to)
+{
+    char buf[16384];
+    for (;;) {
+        const ssize_t n = ::read(from, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        if (!write_all(to, buf, static_cast<std::size_t>(n)))
+            return false;
+    }
+}
+
 bool copy_file(const std::string& src, const std::string& dst)
 {
     // A stream that memory could not be found for is no missing file.

@@ -1,7 +1,9 @@
 #include "hard_link.hpp"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,37 +12,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "copy_file.hpp"
+
 namespace {
 
-bool write_all(int fd, const char* p, ssize_t n)
-{
-    while (n > 0) {
-        const ssize_t w = ::write(fd, p, static_cast<std::size_t>(n));
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            return false;
-        p += w;
-        n -= w;
-    }
-    return true;
-}
+// The copy being made, under the name mkostemp completes in place: a stop
+// between its creation and its rename finds it here.
+char temporary[PATH_MAX];
+volatile sig_atomic_t temporary_exists = 0;
 
-// Copies the whole of from into to; false with errno set on a failure.
-bool copy_content(int from, int to)
+void forget_temporary()
 {
-    char buf[16384];
-    for (;;) {
-        const ssize_t n = ::read(from, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            return true;
-        if (!write_all(to, buf, n))
-            return false;
-    }
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    temporary_exists = 0;
 }
 
 // The content of name copied to a new file beside it, renamed over it: the
@@ -49,9 +33,9 @@ bool replace_with_copy(const char* name, mode_t mode)
 {
     // A short name of the same folder: a file whose name is near the
     // longest a folder takes still gets its copy.
-    char tmp[PATH_MAX];
     const char* slash = std::strrchr(name, '/');
     const int dir_len = slash == nullptr ? 0 : static_cast<int>(slash - name + 1);
+    char tmp[PATH_MAX];
     const int len = std::snprintf(tmp, sizeof tmp, "%.*s.link-XXXXXX", dir_len, name);
     if (len < 0 || len >= static_cast<int>(sizeof tmp)) {
         errno = ENAMETOOLONG;
@@ -60,32 +44,44 @@ bool replace_with_copy(const char* name, mode_t mode)
     const int from = ::open(name, O_RDONLY | O_CLOEXEC);
     if (from < 0)
         return false;
-    const int to = ::mkostemp(tmp, O_CLOEXEC);
+    std::memcpy(temporary, tmp, static_cast<std::size_t>(len) + 1);
+    temporary_exists = 1;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    const int to = ::mkostemp(temporary, O_CLOEXEC);
     if (to < 0) {
         const int error = errno;
+        forget_temporary();
         ::close(from);
         errno = error;
         return false;
     }
-    bool ok = copy_content(from, to) && ::fchmod(to, mode & 07777) == 0;
+    bool ok = copy_descriptor(from, to) && ::fchmod(to, mode & 07777) == 0;
     int error = errno;
     ::close(from);
     if (::close(to) != 0 && ok) {
         ok = false;
         error = errno;
     }
-    if (ok && ::rename(tmp, name) != 0) {
+    if (ok && ::rename(temporary, name) != 0) {
         ok = false;
         error = errno;
     }
-    if (!ok) {
-        ::unlink(tmp);
+    if (!ok)
+        ::unlink(temporary);
+    forget_temporary();
+    if (!ok)
         errno = error;
-    }
     return ok;
 }
 
 } // namespace
+
+void remove_link_temporary()
+{
+    // Before mkostemp has filled in the name, its template names no file.
+    if (temporary_exists != 0)
+        ::unlink(temporary);
+}
 
 bool break_hard_link(const char* name, bool keep_content)
 {

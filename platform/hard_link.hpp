@@ -16,6 +16,12 @@
 // disk): the caller must not write through it then. Needs no heap.
 bool break_hard_link(const char* name, bool keep_content);
 
+// Removes the copy that break_hard_link is making ("<name>.link-XXXXXX")
+// when one exists: a fatal end of the run calls it, so that a stop in the
+// middle of the copy leaves none behind. Makes only calls a signal handler
+// may.
+void remove_link_temporary();
+
 // std::fopen that breaks the link first (break_hard_link) for a mode that
 // writes: "w..." replaces the file, "a..." and "r+..." keep its content.
 // A read-only mode opens as std::fopen does. nullptr with errno set when

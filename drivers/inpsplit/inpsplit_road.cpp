@@ -68,6 +68,7 @@ int inpsplit_run()
     FILE* log = t_open_log("inpsplit.log");
     std::fputs("\n  KORU-SUITE  <inpsplit> Apr.2006\n\n", log);
     t_records_begin("inpsplit", log, master);
+    t_keep_users_files("inpsplit", log, nullptr);
 
     t_log_now_reading(log, "t-cntl-data.txt");
     FILE* in = t_open_or_fail("t-cntl-data.txt", "r", log);

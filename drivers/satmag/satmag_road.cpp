@@ -153,6 +153,7 @@ void take_loop_files_as_is()
         "t-voltc-result.txt",   "bh-rensmatr-switch.tmp",  "bh-anisocoef-hrefer.tmp",
         "hs-fehys-hresl.tmp",   nullptr};
     t_records_take_as_is(loop);
+    t_keep_users_files(program_invocation_short_name, nullptr, loop);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "made_from.hpp"
 #include "tl_files.hpp"
 #include "warning.hpp"
+#include "written_files.hpp"
 
 namespace {
 
@@ -31,6 +32,7 @@ int timeloop_run()
     t_records_take_as_is(loop_files);
     // Its inputs are taken as it opens them.
     t_records_begin("timeloop", log, nullptr);
+    t_keep_users_files("timeloop", log, loop_files);
     const tl_run r = tl_prepare(log);
     tl_write_steps_manifest(r.s, log);
     for (int k = 1; k <= r.s.nsteps; ++k)

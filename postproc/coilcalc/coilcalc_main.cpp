@@ -38,6 +38,7 @@ int main(int argc, char** argv)
     FILE* log = t_open_log("coilcalc.log");
     static const char* const control[] = {"fort.15", nullptr};
     t_records_begin("coilcalc", log, control);
+    t_keep_users_files("coilcalc", log, nullptr);
     // A missing parameter file is an error, not an empty run.
     FILE* f15 = pw_open_text("fort.15", log);
     FILE* f16 = t_open_output("fort.16", "w", log);

@@ -213,6 +213,7 @@ int losscalc_run()
     static const char* const as_they_are[] = {"pw-cntl-data.txt", "t-felm-cntr.tmp",
                                               "t-felm-vole.tmp", nullptr};
     t_records_take_as_is(as_they_are);
+    t_keep_users_files("losscalc", nullptr, as_they_are);
 
     pw_cntl pc;
     t_log_now_reading(log, "pw-cntl-data.txt");

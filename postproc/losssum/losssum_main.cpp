@@ -95,6 +95,7 @@ int main(int argc, char** argv)
                log);
     static const char* const inputs[] = {"pw-eresl-struct.tmp", "pw-eresl1-struct.tmp", nullptr};
     t_records_begin("losssum", log, inputs);
+    t_keep_users_files("losssum", log, nullptr);
     FILE* in = t_open_or_fail("pw-eresl-struct.tmp", "rb", log);
     std::fputs("  Read open pw-eresl-struct.tmp.\n", log);
     FILE* out = t_open_result("pw-eresl2-struct.tmp", "wb", log);

@@ -394,6 +394,7 @@ int main(int argc, char** argv)
     static const char* const inputs[] = {"AnaP.csv", "pw-setsum-data.txt", "Model.msh",
                                          "pw-eresl-structd.tmp", nullptr};
     t_records_begin("powscale", nullptr, inputs);
+    t_keep_users_files("powscale", nullptr, nullptr);
     const double factor = rd_factor();
     const region_list regions = rd_region_list();
     std::vector<long> elements(regions.region.size(), 0);

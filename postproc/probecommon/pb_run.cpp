@@ -63,7 +63,7 @@ void check_inputs(const char* program, FILE* log, char** argv, std::initializer_
 // fmt takes the path and, where it has a second %s, the system's reason.
 FILE* open_log(const char* path, const char* fmt)
 {
-    FILE* log = t_fopen_optional(path, "w");
+    FILE* log = t_fopen_log(path);
     if (!log) {
         const char* reason = std::strerror(errno);
         char text[4200];
@@ -71,9 +71,9 @@ FILE* open_log(const char* path, const char* fmt)
         std::fputs(text, stdout);
         t_exit_fatal(text);
     }
-    // Line by line, as the suite's logs: a signal's end flushes no stream.
-    std::setvbuf(log, nullptr, _IOLBF, 0);
-    t_fatal_push_log(path);
+    // Buffered, as the suite's logs: a signal's end writes what the buffer
+    // holds before its line.
+    t_fatal_push_log(path, log);
     return log;
 }
 

@@ -261,6 +261,7 @@ int reswrite_run()
                                          "t-felm-vole.tmp",     "pw-eresl-struct.tmp",
                                          nullptr};
     t_records_begin("reswrite", nullptr, inputs);
+    t_keep_users_files("reswrite", nullptr, nullptr);
     rw_wr_pj_log();
     rw_wr_post_file();
     return 0;

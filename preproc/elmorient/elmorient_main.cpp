@@ -33,6 +33,7 @@ int main(int argc, char** argv)
     t_remove_stale(copy_file);
     const char* const inputs[] = {"t-felm-data.txt", "t-node-data.txt", nullptr};
     t_records_begin("elmorient", nullptr, inputs);
+    t_keep_users_files("elmorient", nullptr, nullptr);
     // Inputs are only read: a missing one is an error, never an empty list.
     FILE* felm = t_open_or_fail("t-felm-data.txt", "r", nullptr);
     FILE* node = t_open_or_fail("t-node-data.txt", "r", nullptr);

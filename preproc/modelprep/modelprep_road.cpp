@@ -112,21 +112,27 @@ namespace {
 bool stale_thermal = false;
 int stale_step = 0;
 
-void remove_stale_outputs()
+// fn on each output of the run's mode and step.
+void each_output(void (*fn)(const char*))
 {
     for (const char* f : both_modes)
-        t_remove_stale(f);
+        fn(f);
     if (stale_thermal) {
         for (const char* f : thermal_only)
-            t_remove_stale(f);
+            fn(f);
         // At a later step the node temperatures are an input.
         if (stale_step == 0)
             for (const char* f : thermal_step0)
-                t_remove_stale(f);
+                fn(f);
     } else {
         for (const char* f : em_only)
-            t_remove_stale(f);
+            fn(f);
     }
+}
+
+void remove_stale_outputs()
+{
+    each_output(t_remove_stale);
 }
 
 } // namespace
@@ -135,6 +141,8 @@ void mp_remove_stale(const mp_model& m)
 {
     stale_thermal = m.thermal_mode();
     stale_step = m.step;
+    // A file of the user's under an output's name is kept, with a Note.
+    each_output(t_keep_users_file);
     remove_stale_outputs();
 }
 
@@ -167,6 +175,7 @@ int modelprep_run(int argc, char** argv)
     if (m.thermal_mode())
         *more++ = "pw-eresl-struct.tmp";
     t_records_begin("modelprep", nullptr, inputs);
+    t_keep_users_files("modelprep", nullptr, nullptr);
     mp_remove_stale(m);
 
     // Every input is read and every value computed before the first output

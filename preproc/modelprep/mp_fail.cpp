@@ -18,6 +18,7 @@
 #include "made_from.hpp"
 #include "mp_model.hpp"
 #include "mt_scan.hpp"
+#include "output_stream.hpp"
 #include "written_files.hpp"
 
 namespace {
@@ -127,8 +128,9 @@ FILE* mp_open_input(const char* file, const char* mode)
 
 FILE* mp_open_output(const char* file, const char* mode)
 {
-    t_remove_stale(file);
-    FILE* fp = t_fopen_file(file, mode);
+    t_claim_result(file);
+    // Hashed as it is written: its record needs no reading back.
+    FILE* fp = t_buffer_output(t_fopen_file(file, mode), mode, t_output_kind::result);
     // A read-only folder and a directory in the file's place read alike
     // without the reason.
     if (fp == nullptr)

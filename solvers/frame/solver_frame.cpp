@@ -194,6 +194,8 @@ FILE* t_frame_open(const t_solver_build& build, cntl& c, bool library)
     end_model_sources();
     t_records_reset();
     t_records_begin(program.c_str(), log, control);
+    if (!library)
+        t_keep_users_files(program.c_str(), log, nullptr);
 
     c = cntl{};
     if (build.eddy) {

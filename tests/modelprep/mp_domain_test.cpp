@@ -351,6 +351,7 @@ TEST(ModelprepDomain, AValueOutsideItsDomainEndsTheRunAtItsLine)
         const std::set<std::string> outputs = outputs_of(c.args);
         for (const std::string& f : outputs)
             wf.write(f, "earlier\n");
+        record_as_modelprep(wf, outputs);
         EXPECT_EQ(run_modelprep(wf, c.args), 1);
         EXPECT_EQ(wf.stdout_text(), "");
         EXPECT_EQ(wf.stderr_text(), "modelprep: Error. " + c.error);

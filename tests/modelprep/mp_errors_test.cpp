@@ -242,6 +242,7 @@ TEST(ModelprepErrors, AFailedRunLeavesNoOutput)
         const std::set<std::string> outputs = outputs_of(c.args);
         for (const std::string& f : outputs)
             wf.write(f, "earlier\n");
+        record_as_modelprep(wf, outputs);
         c.spoil(wf);
         const std::set<std::string> inputs = wf.files();
         EXPECT_EQ(run_modelprep(wf, c.args), 1);

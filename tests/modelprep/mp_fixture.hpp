@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "made_from.hpp"
 #include "msh_fixture.hpp"
 #include "struct_bytes.hpp"
 #include "work_folder.hpp"
@@ -163,6 +164,24 @@ inline std::vector<double> doubles_at(const std::string& bytes, std::size_t rec_
     for (std::size_t k = 0; k < count; ++k)
         v.push_back(selka_test::f64_at(bytes, rec_start + first + 8 * k));
     return v;
+}
+
+// A record (made-from.txt) that gives each of the files named as written by
+// modelprep as they are now, from no input: what an earlier run left, not
+// a user's file (which a run keeps aside).
+template <class Names>
+void record_as_modelprep(const selka_test::WorkFolder& wf, const Names& names)
+{
+    std::string text = "made-from 1\n";
+    for (const std::string& name : names) {
+        const std::string bytes = wf.read(name);
+        char line[512];
+        std::snprintf(line, sizeof line, "file %zu %016llx modelprep %s\nend\n", bytes.size(),
+                      static_cast<unsigned long long>(t_xxh64(bytes.data(), bytes.size())),
+                      name.c_str());
+        text += line;
+    }
+    wf.write("made-from.txt", text);
 }
 
 } // namespace mp_test

@@ -1,0 +1,80 @@
+// A hand-written file under the name of a program's result is the user's:
+// modelprep run again over the road after the modelprep README's recipe
+// wrote "t-fixc-data.txt" by hand keeps the user's list under
+// "t-fixc-data.txt.user" with one Note that says so and what to do, and
+// writes its own; put back, the user's list is taken by the next steps. A
+// second run finds that name taken and keeps the list under the next one.
+// A file as the suite wrote it is written over without a word.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "readme_block.hpp"
+#include "road_run.hpp"
+#include "work_folder.hpp"
+
+using selka_test::WorkFolder;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string note_for(const std::string& kept)
+{
+    return "  Note. t-fixc-data.txt was not written by modelprep as it is now (edited or "
+           "written by hand): kept as " +
+           kept + "; put it back after this step if it is to be used.\n";
+}
+
+// program with args, run in the folder dir.
+int run_in(WorkFolder& wf, const fs::path& dir, const std::string& program,
+           const std::vector<std::string>& args = {})
+{
+    std::vector<std::string> a{"-c", "cd \"$1\" && shift && exec \"$@\"", "sh", dir.string(),
+                               (selka_test::bin_dir() / program).string()};
+    a.insert(a.end(), args.begin(), args.end());
+    return wf.run("/bin/sh", a);
+}
+
+} // namespace
+
+TEST(RoadUsersFile, ModelprepKeepsAHandWrittenBoundaryList)
+{
+    WorkFolder out;
+    const fs::path road = road_test::run_road(out);
+    const std::string modelprep_list = road_test::file_text(road / "t-fixc-data.txt");
+    // As the suite wrote it: modelprep run again writes over it silently.
+    const int first = run_in(out, road, "modelprep", {"0", "0"});
+    EXPECT_TRUE(first == 0 || first == 2) << out.stderr_text();
+    EXPECT_EQ(out.stderr_text().find("Note. t-fixc-data.txt"), std::string::npos)
+        << out.stderr_text();
+
+    ASSERT_EQ(out.run("/bin/sh",
+                      {"-e", "-c",
+                       "cd \"$1\"\n" + selka_test::readme_block("preproc/modelprep/README.md",
+                                                                  "sh outer boundary at A = 0"),
+                       "sh", road.string()}),
+              0)
+        << out.stderr_text();
+    const std::string users = road_test::file_text(road / "t-fixc-data.txt");
+    ASSERT_NE(users, modelprep_list);
+
+    for (const std::string kept : {"t-fixc-data.txt.user", "t-fixc-data.txt.user-2"}) {
+        SCOPED_TRACE(kept);
+        const int status = run_in(out, road, "modelprep", {"0", "0"});
+        EXPECT_TRUE(status == 0 || status == 2) << out.stderr_text();
+        EXPECT_NE(out.stderr_text().find(note_for(kept)), std::string::npos) << out.stderr_text();
+        const std::string& err = out.stderr_text();
+        EXPECT_EQ(err.find("Note. t-fixc-data.txt was", err.find("Note. t-fixc-data.txt was") + 1),
+                  std::string::npos)
+            << "one Note per file";
+        EXPECT_EQ(road_test::file_text(road / kept), users);
+        EXPECT_EQ(road_test::file_text(road / "t-fixc-data.txt"), modelprep_list);
+        // Put back, it is the user's file: the next step takes it as it is.
+        fs::rename(road / kept, road / "t-fixc-data.txt");
+        EXPECT_EQ(run_in(out, road, "inpsplit"), 0) << out.stderr_text();
+        if (kept == "t-fixc-data.txt.user")
+            fs::copy_file(road / "t-fixc-data.txt", road / kept);   // the name stays taken
+    }
+}
