@@ -1,0 +1,35 @@
+// Files as the record knows them: the content identity of a file of the
+// case folder, hashed at most once while it stays the same file, and the
+// name it is recorded by.
+#pragma once
+
+#include <string>
+
+#include <sys/stat.h>
+
+#include "made_from.hpp"
+
+// What says that a file is the one hashed before in this process: a file
+// rewritten since has another change time (or inode, size).
+struct t_stat_key {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    long long mtime_ns = 0;
+    long long ctime_ns = 0;
+    friend bool operator==(const t_stat_key&, const t_stat_key&) = default;
+};
+
+t_stat_key t_stat_key_of(const struct stat& st);
+
+// The identity its writer took of the file `name` as it wrote it: the file
+// as it is now is not read back to be hashed. False when it is no regular
+// file now.
+bool t_identity_known(const char* name, const t_file_identity& id);
+
+// Forgets every identity (a run begun again; the tests).
+void t_identities_forget();
+
+// The name a file of the current folder is recorded by ("" for a file of
+// another folder, or a name the record cannot hold).
+std::string t_record_name(const char* name);
