@@ -91,9 +91,11 @@ bool t_identify_file(const char* name, t_file_identity& id)
         id = it->second.id;
         return true;
     }
+    // O_NOCTTY, meaningless on a regular file, marks the record's own reads
+    // for the test that compares each program's reads with its sources.
     int fd;
     do
-        fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        fd = ::open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return false;

@@ -17,6 +17,7 @@
 
 #include <dirent.h>
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <sys/auxv.h>
 #include <unistd.h>
 
@@ -539,10 +540,19 @@ void t_record_copy(const char* from, const char* to)
 std::string t_record_writer(const char* name)
 {
     const std::string n = t_record_name(name);
-    t_file_identity id;
-    if (n.empty() || !t_identify_file(n.c_str(), id))
+    if (n.empty())
         return {};
-    const t_made_from_block* block = matching_block(n, id);
+    // No block, or a size not the block's, settles it without a read: an
+    // earlier output removed at a rerun is not hashed only to go.
+    const t_made_from_block* block = block_of(n);
+    struct stat st {};
+    if (block == nullptr || ::stat(n.c_str(), &st) != 0 ||
+        static_cast<std::uint64_t>(st.st_size) != block->own.size)
+        return {};
+    t_file_identity id;
+    if (!t_identify_file(n.c_str(), id))
+        return {};
+    block = matching_block(n, id);
     return block != nullptr ? block->writer : std::string();
 }
 
