@@ -63,6 +63,10 @@ struct run_state {
     // library build it called, made from every input of this run as well.
     std::map<std::string, t_file_identity> before;
     bool started = false;   // a flush came, which comes before any start
+    // The identities of the sources the chain checks compared, as they are
+    // until this run writes the file or starts a program (a flush): a
+    // source named by many blocks costs one stat.
+    std::map<std::string, std::optional<t_file_identity>, std::less<>> now;
 };
 
 // Made in place and never destroyed: the exit's flush and the end of a
@@ -131,11 +135,15 @@ void note(const std::string& line)
     std::fputs(line.c_str(), stderr);
 }
 
-// The record as the folder holds it now, read again when it changed: one
-// stat for each call of the interface that reads it.
+// The record as the folder holds it now, read again when it changed (once
+// a program may have been started: one stat for each call that reads it).
 t_made_from_record& record()
 {
     run_state& r = run();
+    // Until a program is started, only this run writes the record: the
+    // folder is held, and what it loaded or wrote is what the folder has.
+    if (r.record_loaded && !r.started)
+        return r.record;
     const t_record_file now = t_record_file_now();
     if (r.record_loaded && now == r.record_file)
         return r.record;
@@ -290,6 +298,8 @@ void flush_at_exit()
 void set_block(const std::string& name, std::optional<t_made_from_block> block)
 {
     run_state& r = run();
+    // The file is written, copied to or removed: its identity is another.
+    r.now.erase(name);
     r.pending[name] = std::move(block);
     if (!r.exit_flush)
         r.exit_flush = std::atexit(flush_at_exit) == 0;
@@ -310,13 +320,6 @@ const t_made_from_block* block_in(const t_made_from_record& rec, const std::stri
 const t_made_from_block* block_of(const std::string& name)
 {
     return block_in(record(), name);
-}
-
-// The block of name when it matches the file now, else nullptr.
-const t_made_from_block* matching_block(const std::string& name, const t_file_identity& id)
-{
-    const t_made_from_block* block = block_of(name);
-    return block != nullptr && block->own == id ? block : nullptr;
 }
 
 // The sources a program takes across from the model before, with the
@@ -348,7 +351,20 @@ void check_chain(const std::string& name, const t_file_identity& id)
     const t_chain_view view{
         [&rec](const std::string& n) { return block_in(rec, n); },
         [](const std::string& n) { return taken_as_is(n); },
-        [&r](const std::string& n) { return r.written.contains(n); }, is_crossing, r.program};
+        [&r](const std::string& n) { return r.written.contains(n); }, is_crossing, r.program,
+        [&r](const std::string& n, t_file_identity& id) {
+            auto it = r.now.find(n);
+            if (it == r.now.end()) {
+                t_file_identity found;
+                it = r.now.emplace(n, t_identify_file(n.c_str(), found)
+                                          ? std::optional<t_file_identity>(found)
+                                          : std::nullopt)
+                         .first;
+            }
+            if (it->second)
+                id = *it->second;
+            return it->second.has_value();
+        }};
     const t_chain_verdict v = t_check_chain(name, id, view, r.current);
     for (const std::string& line : v.notes)
         note(line);
@@ -481,6 +497,8 @@ void t_records_flush()
     run_state& r = run();
     // A flush comes before a program is started or a library build called:
     // what is written from now on may be a product of this run.
+    // What is started may change any file.
+    r.now.clear();
     if (!r.program.empty() && !r.started && !in_library_build()) {
         r.started = true;
         if (!r.exit_flush)
@@ -550,10 +568,7 @@ std::string t_record_writer(const char* name)
         static_cast<std::uint64_t>(st.st_size) != block->own.size)
         return {};
     t_file_identity id;
-    if (!t_identify_file(n.c_str(), id))
-        return {};
-    block = matching_block(n, id);
-    return block != nullptr ? block->writer : std::string();
+    return t_identify_file(n.c_str(), id) && block->own == id ? block->writer : std::string();
 }
 
 bool t_is_own_output(const char* name, const char* program)
@@ -598,5 +613,6 @@ void t_records_reset()
     r.record_loaded = false;
     r.before.clear();
     r.started = false;
+    r.now.clear();
     t_identities_forget();
 }

@@ -71,7 +71,7 @@ t_chain_verdict t_check_chain(const std::string& name, const t_file_identity& id
         if (s.name == w.name || view.as_is(s.name) || (!read && view.own(s.name)))
             continue;
         t_file_identity now;
-        if (!t_identify_file(s.name.c_str(), now)) {
+        if (!view.identify(s.name, now)) {
             // Named for the file read alone: deeper, a step tidied away
             // what it no longer needs (the coupled road's switch of model).
             const std::string& writer = w.block->writer;

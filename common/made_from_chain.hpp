@@ -26,6 +26,8 @@ struct t_chain_view {
     std::function<bool(const std::string& program, const std::string& source)> crossing;
     // The program reading the file checked.
     std::string reader;
+    // The identity of a file now (false: gone), as t_identify_file.
+    std::function<bool(const std::string&, t_file_identity&)> identify;
 };
 
 // A file made from another source than the one in the folder now.

@@ -19,7 +19,8 @@ using namespace road_test;
 struct Skip {
     const char* what;
     std::vector<std::vector<std::string>> steps;   // run in order, the last refused
-    const char* message;                           // in the last one's standard error
+    const char* message;   // in the last one's standard error, or in its log
+    const char* log = "";  // the log that holds the message ("": standard error)
 };
 
 TEST(RecordsRoad, StepsSkippedInARowAreRefusedNamingTheEarliest)
@@ -49,6 +50,18 @@ TEST(RecordsRoad, StepsSkippedInARowAreRefusedNamingTheEarliest)
           {"sh", "export SELKA_TAKEN_AS_IS=as-prop-struct.tmp; exec \"$0\"",
            (selka_test::bin_dir() / "losscalc").string()}},
          "losscalc: Error. as-prop-struct.tmp was made by inpsplit from another t-prop-data.txt"},
+        {"the variable exported for reswrite",
+         {{"sh", "sed -i 's/2.00000E+06/4.00000E+06/' t-prop-data.txt"},
+          {"sh", "export SELKA_TAKEN_AS_IS=as-prop-struct.tmp; exec \"$0\"",
+           (selka_test::bin_dir() / "reswrite").string()}},
+         "reswrite: Error. as-prop-struct.tmp was made by inpsplit from another t-prop-data.txt"},
+        {"the variable exported for coilcalc, the solver forgotten",
+         {{"sh", "sed -i 's/^1,1,2.0e6,50.0$/1,1,4.0e6,50.0/' Ana.csv"},
+          modelprep,
+          {"sh", "export SELKA_TAKEN_AS_IS=fort.15; exec \"$0\"",
+           (selka_test::bin_dir() / "coilcalc").string()}},
+         "from another t-prop-data.txt: run inpsplit again, then the steps after it.",
+         "coilcalc.log"},
     };
     WorkFolder out;
     const fs::path road = run_road(out);
@@ -73,7 +86,8 @@ TEST(RecordsRoad, StepsSkippedInARowAreRefusedNamingTheEarliest)
             }
         }
         EXPECT_EQ(status, 1) << err;
-        EXPECT_NE(err.find(s.message), std::string::npos) << err;
+        const std::string where = *s.log == '\0' ? err : file_text(dir / s.log);
+        EXPECT_NE(where.find(s.message), std::string::npos) << where;
         if (std::string(s.what).find("variable") != std::string::npos) {
             EXPECT_NE(err.find("Note. SELKA_TAKEN_AS_IS is set in the environment and ignored"),
                       std::string::npos)
