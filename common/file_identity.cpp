@@ -13,6 +13,7 @@ namespace {
 struct known_identity {
     t_stat_key key;
     t_file_identity id;
+    bool fresh = true;   // taken as it is without a stat
 };
 
 // Looked up by the caller's name as it is: no string made for a lookup.
@@ -51,9 +52,9 @@ void remember(const char* name, const t_stat_key& key, const t_file_identity& id
     auto& known = identities();
     const auto it = known.find(std::string_view(name));
     if (it != known.end())
-        it->second = {key, id};
+        it->second = {key, id, true};
     else
-        known.emplace(name, known_identity{key, id});
+        known.emplace(name, known_identity{key, id, true});
 }
 
 // The stat of the current folder, taken once: a run does not change folder
@@ -85,10 +86,11 @@ bool t_identify_file(const char* name, t_file_identity& id)
     struct stat path_st {};
     if (::stat(name, &path_st) != 0 || !S_ISREG(path_st.st_mode))
         return false;
-    const auto& known = identities();
+    auto& known = identities();
     const auto it = known.find(std::string_view(name));
     if (it != known.end() && it->second.key == t_stat_key_of(path_st)) {
         id = it->second.id;
+        it->second.fresh = true;
         return true;
     }
     // O_NOCTTY, meaningless on a regular file, marks the record's own reads
@@ -116,6 +118,31 @@ bool t_identity_known(const char* name, const t_file_identity& id)
         return false;
     remember(name, t_stat_key_of(st), id);
     return true;
+}
+
+bool t_identify_file_fresh(const char* name, t_file_identity& id)
+{
+    const auto& known = identities();
+    const auto it = known.find(std::string_view(name));
+    if (it != known.end() && it->second.fresh) {
+        id = it->second.id;
+        return true;
+    }
+    return t_identify_file(name, id);
+}
+
+void t_identities_unsure()
+{
+    for (auto& [name, known] : identities())
+        known.fresh = false;
+}
+
+void t_identity_unsure(const char* name)
+{
+    auto& known = identities();
+    const auto it = known.find(std::string_view(name));
+    if (it != known.end())
+        it->second.fresh = false;
 }
 
 void t_identities_forget()

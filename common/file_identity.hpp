@@ -30,6 +30,16 @@ bool t_identity_known(const char* name, const t_file_identity& id);
 // Forgets every identity (a run begun again; the tests).
 void t_identities_forget();
 
+// As t_identify_file, but a file identified since the last
+// t_identities_unsure (or its own t_identity_unsure) is taken as it was
+// without a stat: for the files a run compares again and again while
+// nothing but the run itself writes the folder.
+bool t_identify_file_fresh(const char* name, t_file_identity& id);
+// Every file may have changed since (a program was started).
+void t_identities_unsure();
+// The file `name` may have changed since (the run wrote it).
+void t_identity_unsure(const char* name);
+
 // The name a file of the current folder is recorded by ("" for a file of
 // another folder, or a name the record cannot hold).
 std::string t_record_name(const char* name);

@@ -33,12 +33,15 @@
 
 namespace {
 
+// Looked up by a bare name as the caller gives it: no string made.
+using source_map = std::map<std::string, t_file_identity, std::less<>>;
+
 struct run_state {
     std::string program;   // "" until t_records_begin
     FILE* log = nullptr;
-    std::map<std::string, t_file_identity> sources;   // inputs taken so far
+    source_map sources;   // inputs taken so far
     // The inputs of each t_record_sources held, the innermost last.
-    std::vector<std::map<std::string, t_file_identity>> scopes;
+    std::vector<source_map> scopes;
     std::vector<std::string> as_is;
     bool inherited = false;   // the starter's as-is names are read
     std::string handed;       // the as-is names this run hands on
@@ -50,7 +53,7 @@ struct run_state {
     // The files this run recorded: read back within the run, they are as
     // it wrote them from what it read, which it may rewrite on the way; nor
     // are they sources of what it writes after (their own sources are).
-    std::set<std::string> written;
+    std::set<std::string, std::less<>> written;
     // The files found current, as they were: an input taken again
     // unchanged (a reader opening a file the run took at its start) is not
     // checked again, its sources being perhaps this run's own earlier
@@ -58,15 +61,12 @@ struct run_state {
     t_chain_known current;
     bool record_loaded = false;
     t_record_file record_file;   // made-from.txt when loaded or written
-    // The files with a block as the run began: a block not among them that
-    // this run did not write is the product of a program it started or a
-    // library build it called, made from every input of this run as well.
-    std::map<std::string, t_file_identity> before;
+    // The files with a block before the run started anything: a block not
+    // among them that this run did not write is the product of a program
+    // it started or a library build it called, made from every input of
+    // this run as well.
+    std::vector<std::pair<std::uint64_t, t_file_identity>> before;   // by name's hash, sorted
     bool started = false;   // a flush came, which comes before any start
-    // The identities of the sources the chain checks compared, as they are
-    // until this run writes the file or starts a program (a flush): a
-    // source named by many blocks costs one stat.
-    std::map<std::string, std::optional<t_file_identity>, std::less<>> now;
 };
 
 // Made in place and never destroyed: the exit's flush and the end of a
@@ -93,7 +93,7 @@ bool in_library_build()
     return library;
 }
 
-bool taken_as_is(const std::string& name)
+bool taken_as_is(std::string_view name)
 {
     const auto& as_is = run().as_is;
     return std::find(as_is.begin(), as_is.end(), name) != as_is.end();
@@ -196,8 +196,11 @@ bool adopt_products(t_made_from_record& rec)
     run_state& r = run();
     bool changed = false;
     for (auto& [name, block] : rec.blocks) {
-        const auto was = r.before.find(name);
-        if ((was != r.before.end() && was->second == block.own) || r.written.contains(name))
+        const std::uint64_t key = t_xxh64(name.data(), name.size());
+        const auto was = std::lower_bound(r.before.begin(), r.before.end(), key,
+                                          [](const auto& b, std::uint64_t k) { return b.first < k; });
+        if ((was != r.before.end() && was->first == key && was->second == block.own) ||
+            r.written.contains(name))
             continue;
         for (const auto& [source, id] : r.sources) {
             if (source == name || taken_as_is(source) || r.written.contains(source))
@@ -211,7 +214,6 @@ bool adopt_products(t_made_from_record& rec)
         }
         std::sort(block.sources.begin(), block.sources.end(),
                   [](const t_made_from_source& a, const t_made_from_source& b) { return a.name < b.name; });
-        r.before.insert_or_assign(name, block.own);
     }
     return changed;
 }
@@ -299,7 +301,7 @@ void set_block(const std::string& name, std::optional<t_made_from_block> block)
 {
     run_state& r = run();
     // The file is written, copied to or removed: its identity is another.
-    r.now.erase(name);
+    t_identity_unsure(name.c_str());
     r.pending[name] = std::move(block);
     if (!r.exit_flush)
         r.exit_flush = std::atexit(flush_at_exit) == 0;
@@ -336,7 +338,7 @@ constexpr crossing_source crossings[] = {
      "files its own split rewrites (the coupled and the cooling road)"},
 };
 
-bool is_crossing(const std::string& program, const std::string& source)
+bool is_crossing(std::string_view program, std::string_view source)
 {
     for (const crossing_source& c : crossings)
         if (program == c.program && source == c.source)
@@ -344,7 +346,8 @@ bool is_crossing(const std::string& program, const std::string& source)
     return false;
 }
 
-void check_chain(const std::string& name, const t_file_identity& id)
+// The depth of the file found current (0: the user's).
+int check_chain(const std::string& name, const t_file_identity& id)
 {
     run_state& r = run();
     const t_made_from_record& rec = record();
@@ -352,18 +355,8 @@ void check_chain(const std::string& name, const t_file_identity& id)
         [&rec](const std::string& n) { return block_in(rec, n); },
         [](const std::string& n) { return taken_as_is(n); },
         [&r](const std::string& n) { return r.written.contains(n); }, is_crossing, r.program,
-        [&r](const std::string& n, t_file_identity& id) {
-            auto it = r.now.find(n);
-            if (it == r.now.end()) {
-                t_file_identity found;
-                it = r.now.emplace(n, t_identify_file(n.c_str(), found)
-                                          ? std::optional<t_file_identity>(found)
-                                          : std::nullopt)
-                         .first;
-            }
-            if (it->second)
-                id = *it->second;
-            return it->second.has_value();
+        [](const std::string& n, t_file_identity& id) {
+            return t_identify_file_fresh(n.c_str(), id);
         }};
     const t_chain_verdict v = t_check_chain(name, id, view, r.current);
     for (const std::string& line : v.notes)
@@ -374,6 +367,7 @@ void check_chain(const std::string& name, const t_file_identity& id)
                "after it.\n",
                v.stale->file.c_str(), v.stale->writer.c_str(), v.stale->source.c_str(),
                v.stale->writer.c_str());
+    return v.depth;
 }
 
 void hand_on_as_is()
@@ -398,40 +392,63 @@ void t_records_begin(const char* program, FILE* log, const char* const* inputs)
              " is set in the environment and ignored: only a driver of the suite passes the "
              "files taken as they are.\n");
     inherit_as_is();
-    for (const auto& [name, block] : record().blocks)
-        r.before.emplace(name, block.own);
     if (inputs != nullptr)
         t_take_inputs(inputs);
 }
 
+namespace {
+
+// True for a name recorded as it is given (no folder, nothing the record
+// cannot hold): the common case, which needs no string made.
+bool is_bare(const char* name)
+{
+    return std::strpbrk(name, "/\n\r") == nullptr && std::strcmp(name, ".") != 0 &&
+           std::strcmp(name, "..") != 0;
+}
+
+void set_source(source_map& sources, std::string_view name, const t_file_identity& id)
+{
+    const auto it = sources.find(name);
+    if (it != sources.end())
+        it->second = id;
+    else
+        sources.emplace(name, id);
+}
+
+} // namespace
+
 void t_take_input(const char* name)
 {
     run_state& r = run();
-    if (r.program.empty())
+    if (r.program.empty() || name == nullptr)
         return;
-    const std::string n = t_record_name(name);
+    std::string longer;
+    if (!is_bare(name))
+        longer = t_record_name(name);
+    const std::string_view n = longer.empty() ? std::string_view(is_bare(name) ? name : "")
+                                              : std::string_view(longer);
+    const char* path = longer.empty() ? name : longer.c_str();
     // A file this run wrote is neither checked nor a source: nothing to
     // identify (the steps of a solver read their own files again and again).
     if (n.empty() || n == t_made_from_name || r.written.contains(n))
         return;
     t_file_identity id;
-    if (!t_identify_file(n.c_str(), id)) {
-        r.sources.erase(n);
+    if (!t_identify_file(path, id)) {
+        if (const auto it = r.sources.find(n); it != r.sources.end())
+            r.sources.erase(it);
         return;
     }
-    r.sources[n] = id;
+    set_source(r.sources, n, id);
     for (auto& scope : r.scopes)
-        scope[n] = id;
+        set_source(scope, n, id);
     if (taken_as_is(n))
         return;
     const auto seen = r.current.find(n);
     if (seen != r.current.end() && seen->second.id == id)
         return;
-    check_chain(n, id);
-    // A file of the user's: no block to walk, found current as it is.
-    const auto found = r.current.find(n);
-    if (found == r.current.end() || !(found->second.id == id))
-        r.current.insert_or_assign(n, t_chain_current{id, 0});
+    const std::string checked(n);
+    const int depth = check_chain(checked, id);
+    r.current.insert_or_assign(checked, t_chain_current{id, depth});
 }
 
 void t_take_inputs(const char* const* names)
@@ -498,8 +515,17 @@ void t_records_flush()
     // A flush comes before a program is started or a library build called:
     // what is written from now on may be a product of this run.
     // What is started may change any file.
-    r.now.clear();
+    t_identities_unsure();
     if (!r.program.empty() && !r.started && !in_library_build()) {
+        // The blocks as they are before the first start (this run's own
+        // are no products of what it starts): taken here, not at the
+        // start, so that a program that starts nothing pays nothing.
+        const auto& blocks = record().blocks;
+        r.before.reserve(blocks.size());
+        for (const auto& [name, block] : blocks)
+            r.before.emplace_back(t_xxh64(name.data(), name.size()), block.own);
+        std::sort(r.before.begin(), r.before.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
         r.started = true;
         if (!r.exit_flush)
             r.exit_flush = std::atexit(flush_at_exit) == 0;
@@ -613,6 +639,5 @@ void t_records_reset()
     r.record_loaded = false;
     r.before.clear();
     r.started = false;
-    r.now.clear();
     t_identities_forget();
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "made_from_record.hpp"
@@ -23,7 +24,7 @@ struct t_chain_view {
     // A source that `program` takes across from another model: compared
     // where it is named, not followed (that model's files are rewritten by
     // the next one, by design).
-    std::function<bool(const std::string& program, const std::string& source)> crossing;
+    std::function<bool(std::string_view program, std::string_view source)> crossing;
     // The program reading the file checked.
     std::string reader;
     // The identity of a file now (false: gone), as t_identify_file.
@@ -46,22 +47,23 @@ struct t_chain_verdict {
     // The earliest stale step: the stale file nearest the user's files
     // (first in the block order among equals); none when current.
     std::optional<t_chain_stale> stale;
+    // The depth of the file read (0: no block of its own).
+    int depth = 0;
 };
 
-// The files found current so far in a run, with the identity they were
-// found current in and their depth above the user's files (1: made from
-// the user's files alone): a file met again unchanged is not walked again.
+// The files found current so far in a run (the ones read), with the
+// identity they were found current in and their depth above the user's
+// files (1: made from the user's files alone): a file met again unchanged
+// is not walked again.
 struct t_chain_current {
     t_file_identity id;
     int depth = 1;
 };
-using t_chain_known = std::map<std::string, t_chain_current>;
+using t_chain_known = std::map<std::string, t_chain_current, std::less<>>;
 
 // The check of the file `name`, whose identity now is id. A file this run
 // wrote is compared where the file read names it, and neither compared nor
-// followed deeper. Each file is
-// identified once (t_identify_file), each block walked once; a cycle in a
-// damaged record is cut where it closes. When the verdict finds nothing
-// stale, the files walked are added to known.
+// followed deeper. Each block is walked once a check; a cycle in a damaged
+// record is cut where it closes.
 t_chain_verdict t_check_chain(const std::string& name, const t_file_identity& id,
-                              const t_chain_view& view, t_chain_known& known);
+                              const t_chain_view& view, const t_chain_known& known);
