@@ -3,11 +3,41 @@
 // name it is recorded by.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include <sys/stat.h>
 
-#include "made_from.hpp"
+// XXH64 of n bytes at data with the seed given.
+std::uint64_t t_xxh64(const void* data, std::size_t n, std::uint64_t seed = 0);
+
+// XXH64 fed in pieces: the digest of the pieces equals t_xxh64 of their
+// concatenation.
+class t_xxh64_stream {
+public:
+    explicit t_xxh64_stream(std::uint64_t seed = 0);
+    void update(const void* data, std::size_t n);
+    std::uint64_t digest() const;
+
+private:
+    std::uint64_t v_[4];
+    std::uint64_t seed_;
+    std::uint64_t total_ = 0;
+    unsigned char buf_[32];
+    std::size_t held_ = 0;   // bytes of buf_ in use
+};
+
+// A file's content identity.
+struct t_file_identity {
+    std::uint64_t size = 0;   // bytes
+    std::uint64_t hash = 0;   // XXH64, seed 0
+    friend bool operator==(const t_file_identity&, const t_file_identity&) = default;
+};
+
+// The identity of the regular file `name` (a link followed); false when it
+// is absent, not a regular file, or cannot be read to its end.
+bool t_identify_file(const char* name, t_file_identity& id);
 
 // What says that a file is the one hashed before in this process: a file
 // rewritten since has another change time (or inode, size).

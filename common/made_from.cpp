@@ -67,6 +67,11 @@ struct run_state {
     // this run as well.
     std::vector<std::pair<std::uint64_t, t_file_identity>> before;   // by name's hash, sorted
     bool started = false;   // a flush came, which comes before any start
+    // The run drives a loop (it takes files as they are): what it starts
+    // is part of its run, made from all it read (a solver's circuit
+    // programs are made from their own inputs alone).
+    bool driver = false;
+    bool adopting = false;   // a driver that started something: it adopts
 };
 
 // Made in place and never destroyed: the exit's flush and the end of a
@@ -236,7 +241,7 @@ bool write_record()
         else
             rec.blocks.erase(name);
     }
-    const bool adopted = r.started && adopt_products(rec);
+    const bool adopted = r.adopting && adopt_products(rec);
     if (r.pending.empty() && !adopted) {
         r.record_loaded = true;
         return true;
@@ -265,7 +270,7 @@ bool write_record()
 void flush_at_exit()
 {
     run_state& r = run();
-    if (t_fatal::fatal_ending || (r.pending.empty() && !r.started))
+    if (t_fatal::fatal_ending || (r.pending.empty() && !r.adopting))
         return;
     // Memory that ran out says so, as every other allocation failure does.
     bool out_of_memory = false;
@@ -295,6 +300,23 @@ void flush_at_exit()
     // to run but the other exit hooks, which a failed run must not run.
     t_fatal::end_fatal_lines(error, r.log != nullptr ? t_fatal_log_name() : "");
     ::_exit(1);
+}
+
+// Takes the blocks as they are before the driver's first start (its own
+// are no products of what it starts): at the start, not at its beginning,
+// so that a run that starts nothing pays nothing.
+void begin_adopting()
+{
+    run_state& r = run();
+    const auto& blocks = record().blocks;
+    r.before.reserve(blocks.size());
+    for (const auto& [name, block] : blocks)
+        r.before.emplace_back(t_xxh64(name.data(), name.size()), block.own);
+    std::sort(r.before.begin(), r.before.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    r.adopting = true;
+    if (!r.exit_flush)
+        r.exit_flush = std::atexit(flush_at_exit) == 0;
 }
 
 void set_block(const std::string& name, std::optional<t_made_from_block> block)
@@ -392,6 +414,8 @@ void t_records_begin(const char* program, FILE* log, const char* const* inputs)
              " is set in the environment and ignored: only a driver of the suite passes the "
              "files taken as they are.\n");
     inherit_as_is();
+    // Whatever starts a program flushes first, as a driver does by hand.
+    run_program_before_start(t_records_flush);
     if (inputs != nullptr)
         t_take_inputs(inputs);
 }
@@ -465,6 +489,7 @@ void t_take_opened(FILE* fp, const char* name, const char* mode)
 
 void t_records_take_as_is(const char* const* names)
 {
+    run().driver = true;
     inherit_as_is();
     for (; *names != nullptr; ++names)
         add_as_is(*names);
@@ -516,19 +541,10 @@ void t_records_flush()
     // what is written from now on may be a product of this run.
     // What is started may change any file.
     t_identities_unsure();
-    if (!r.program.empty() && !r.started && !in_library_build()) {
-        // The blocks as they are before the first start (this run's own
-        // are no products of what it starts): taken here, not at the
-        // start, so that a program that starts nothing pays nothing.
-        const auto& blocks = record().blocks;
-        r.before.reserve(blocks.size());
-        for (const auto& [name, block] : blocks)
-            r.before.emplace_back(t_xxh64(name.data(), name.size()), block.own);
-        std::sort(r.before.begin(), r.before.end(),
-                  [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (!r.program.empty() && !r.started) {
         r.started = true;
-        if (!r.exit_flush)
-            r.exit_flush = std::atexit(flush_at_exit) == 0;
+        if (r.driver && !in_library_build())
+            begin_adopting();
     }
     if (r.pending.empty())
         return;
@@ -639,5 +655,7 @@ void t_records_reset()
     r.record_loaded = false;
     r.before.clear();
     r.started = false;
+    r.driver = false;
+    r.adopting = false;
     t_identities_forget();
 }

@@ -30,51 +30,18 @@
 // another folder is neither recorded nor checked.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <cstdio>
 #include <string>
 
-// The record's file in the case folder.
-inline constexpr const char* t_made_from_name = "made-from.txt";
+// The identity of a file (t_file_identity, t_identify_file) and the
+// record's file name (t_made_from_name): the layers below this one.
+#include "made_from_file.hpp"
 
 // The variable that once passed the names taken as they are down to the
 // programs a run starts. It is no longer honoured: set in the environment
 // it gets a Note and is ignored (a shell keeps what a driver once set).
 // The names go through run_program's hand-over, which only a starter has.
 inline constexpr const char* t_as_is_variable = "SELKA_TAKEN_AS_IS";
-
-// ---------------------------------------------------------------- identity
-
-// XXH64 of n bytes at data with the seed given.
-std::uint64_t t_xxh64(const void* data, std::size_t n, std::uint64_t seed = 0);
-
-// XXH64 fed in pieces: the digest of the pieces equals t_xxh64 of their
-// concatenation.
-class t_xxh64_stream {
-public:
-    explicit t_xxh64_stream(std::uint64_t seed = 0);
-    void update(const void* data, std::size_t n);
-    std::uint64_t digest() const;
-
-private:
-    std::uint64_t v_[4];
-    std::uint64_t seed_;
-    std::uint64_t total_ = 0;
-    unsigned char buf_[32];
-    std::size_t held_ = 0;   // bytes of buf_ in use
-};
-
-// A file's content identity.
-struct t_file_identity {
-    std::uint64_t size = 0;   // bytes
-    std::uint64_t hash = 0;   // XXH64, seed 0
-    friend bool operator==(const t_file_identity&, const t_file_identity&) = default;
-};
-
-// The identity of the regular file `name` (a link followed); false when it
-// is absent, not a regular file, or cannot be read to its end.
-bool t_identify_file(const char* name, t_file_identity& id);
 
 // ---------------------------------------------------------------- the run
 

@@ -8,6 +8,9 @@
 
 #include "file_identity.hpp"
 
+// The record's file in the case folder.
+inline constexpr const char* t_made_from_name = "made-from.txt";
+
 struct t_record_file {
     bool present = false;   // a regular file is there
     t_stat_key key;         // its, when present

@@ -212,6 +212,8 @@ constexpr int hand_over_seals = F_SEAL_SEAL | F_SEAL_SHRINK | F_SEAL_GROW | F_SE
 // hand_over_fd is this process's hand-over, to be kept open in a child.
 bool hand_over_held = false;
 
+void (*before_start)() = nullptr;
+
 bool is_hand_over(int fd)
 {
     if (::fcntl(fd, F_GET_SEALS) != hand_over_seals)
@@ -228,6 +230,11 @@ bool is_hand_over(int fd)
 }
 
 } // namespace
+
+void run_program_before_start(void (*fn)())
+{
+    before_start = fn;
+}
 
 bool hand_over_to_started(const std::string& text)
 {
@@ -342,6 +349,8 @@ program_end run_program(const std::string& command_line)
         argv.push_back(words[i].data());
     argv.push_back(nullptr);
 
+    if (before_start != nullptr)
+        before_start();
     int report[2] = {-1, -1};
     if (::pipe2(report, O_CLOEXEC) != 0) {
         end.start_error = errno;

@@ -35,6 +35,11 @@ struct program_end {
 // with its group, ends it too. It is handed what hand_over_to_started set.
 program_end run_program(const std::string& command_line);
 
+// fn is called before each start (the record's flush: what the program
+// started reads is written first, and what it writes is then known to be
+// its); one function, set again by a later call.
+void run_program_before_start(void (*fn)());
+
 // The descriptor a started program finds its hand-over at.
 inline constexpr int hand_over_fd = 100;
 
