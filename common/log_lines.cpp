@@ -148,6 +148,7 @@ FILE* t_fopen_optional(const char* name, const char* mode)
     FILE* fp = fopen_unlinked(name, mode);
     if (fp == nullptr && errno == ENOMEM)
         t_exit_out_of_memory();
+    t_take_opened(fp, name, mode);
     return fp;
 }
 

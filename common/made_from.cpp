@@ -1,9 +1,10 @@
-// The record of what each written file was made from: made-from.txt of the
-// case folder, read when it changed and rewritten whole at each change.
+// The run's side of the record: the inputs it takes and checks, the blocks
+// of its results, and their way into made-from.txt. Below it: the chain
+// check (made_from_chain), the record's text (made_from_record) and file
+// (made_from_file), file identities (file_identity).
 #include "made_from.hpp"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -15,106 +16,35 @@
 #include <vector>
 
 #include <dirent.h>
-#include <fcntl.h>
+#include <dlfcn.h>
 #include <sys/stat.h>
+#include <sys/auxv.h>
 #include <unistd.h>
 
 #include "fatal.hpp"
 #include "fatal_state.hpp"
+#include "file_identity.hpp"
 #include "log_lines.hpp"
+#include "made_from_chain.hpp"
+#include "made_from_file.hpp"
 #include "made_from_record.hpp"
+#include "run_program.hpp"
 #include "written_files.hpp"
 
 namespace {
 
-// ---------------------------------------------------------------- identity
-
-// What says that a file is the one hashed before in this process: a file
-// rewritten since has another change time (or inode, size).
-struct stat_key {
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = 0;
-    long long mtime_ns = 0;
-    long long ctime_ns = 0;
-    friend bool operator==(const stat_key&, const stat_key&) = default;
-};
-
-stat_key key_of(const struct stat& st)
-{
-    return {st.st_dev, st.st_ino, st.st_size,
-            st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
-            st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec};
-}
-
-struct known_identity {
-    stat_key key;
-    t_file_identity id;
-};
-
-// Looked up by the caller's name as it is: no string made for a lookup.
-using identity_map = std::map<std::string, known_identity, std::less<>>;
-
-identity_map& identities()
-{
-    static identity_map known;
-    return known;
-}
-
-bool hash_open_file(int fd, t_file_identity& id)
-{
-    static std::vector<unsigned char> buf(std::size_t{1} << 20);
-    t_xxh64_stream h;
-    std::uint64_t size = 0;
-    for (;;) {
-        const ssize_t n = ::read(fd, buf.data(), buf.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            break;
-        h.update(buf.data(), static_cast<std::size_t>(n));
-        size += static_cast<std::uint64_t>(n);
-    }
-    id = {size, h.digest()};
-    return true;
-}
-
-// ---------------------------------------------------------------- names
-
-// The name a file of the current folder is recorded by ("" for a file of
-// another folder, or a name the record cannot hold).
-std::string folder_name(const char* name)
-{
-    if (name == nullptr || *name == '\0')
-        return {};
-    std::string_view n(name);
-    if (n.find('\n') != std::string_view::npos || n.find('\r') != std::string_view::npos)
-        return {};
-    while (n.starts_with("./"))
-        n.remove_prefix(2);
-    const std::size_t slash = n.rfind('/');
-    if (slash == std::string_view::npos)
-        return n == "." || n == ".." ? std::string() : std::string(n);
-    const std::string dir(n.substr(0, slash == 0 ? 1 : slash));
-    struct stat here {};
-    struct stat there {};
-    if (::stat(".", &here) != 0 || ::stat(dir.c_str(), &there) != 0 ||
-        here.st_dev != there.st_dev || here.st_ino != there.st_ino)
-        return {};
-    return folder_name(std::string(n.substr(slash + 1)).c_str());
-}
-
-// ---------------------------------------------------------------- the run
+// Looked up by a bare name as the caller gives it: no string made.
+using source_map = std::map<std::string, t_file_identity, std::less<>>;
 
 struct run_state {
     std::string program;   // "" until t_records_begin
     FILE* log = nullptr;
-    std::map<std::string, t_file_identity> sources;   // inputs taken so far
+    source_map sources;   // inputs taken so far
     // The inputs of each t_record_sources held, the innermost last.
-    std::vector<std::map<std::string, t_file_identity>> scopes;
+    std::vector<source_map> scopes;
     std::vector<std::string> as_is;
+    bool inherited = false;   // the starter's as-is names are read
+    std::string handed;       // the as-is names this run hands on
     t_made_from_record record;   // as the folder's file holds it
     // The changes not yet written (nullopt: the block goes), written at
     // the next flush: a driver's many step copies make one write per step.
@@ -123,15 +53,25 @@ struct run_state {
     // The files this run recorded: read back within the run, they are as
     // it wrote them from what it read, which it may rewrite on the way; nor
     // are they sources of what it writes after (their own sources are).
-    std::set<std::string> written;
-    // The inputs checked, as they were: taken again unchanged (a reader
-    // opening a file the run took at its start), one is not checked again,
-    // its sources being perhaps this run's own earlier outputs, removed
-    // since.
-    std::map<std::string, t_file_identity> checked;
+    std::set<std::string, std::less<>> written;
+    // The files found current, as they were: an input taken again
+    // unchanged (a reader opening a file the run took at its start) is not
+    // checked again, its sources being perhaps this run's own earlier
+    // outputs, removed since.
+    t_chain_known current;
     bool record_loaded = false;
-    stat_key record_key;   // of made-from.txt when loaded or written
-    bool record_present = false;
+    t_record_file record_file;   // made-from.txt when loaded or written
+    // The files with a block before the run started anything: a block not
+    // among them that this run did not write is the product of a program
+    // it started or a library build it called, made from every input of
+    // this run as well.
+    std::vector<std::pair<std::uint64_t, t_file_identity>> before;   // by name's hash, sorted
+    bool started = false;   // a flush came, which comes before any start
+    // The run drives a loop (it takes files as they are): what it starts
+    // is part of its run, made from all it read (a solver's circuit
+    // programs are made from their own inputs alone).
+    bool driver = false;
+    bool adopting = false;   // a driver that started something: it adopts
 };
 
 // Made in place and never destroyed: the exit's flush and the end of a
@@ -144,7 +84,21 @@ run_state& run()
     return state;
 }
 
-bool taken_as_is(const std::string& name)
+// True in the copy of a library build called in process: its host, not
+// it, started it, and what its host writes after it is none of its
+// products.
+bool in_library_build()
+{
+    static const bool library = [] {
+        Dl_info self{}, program{};
+        const auto entry = reinterpret_cast<const void*>(::getauxval(AT_ENTRY));
+        return ::dladdr(reinterpret_cast<const void*>(&in_library_build), &self) != 0 &&
+               ::dladdr(entry, &program) != 0 && self.dli_fbase != program.dli_fbase;
+    }();
+    return library;
+}
+
+bool taken_as_is(std::string_view name)
 {
     const auto& as_is = run().as_is;
     return std::find(as_is.begin(), as_is.end(), name) != as_is.end();
@@ -152,9 +106,28 @@ bool taken_as_is(const std::string& name)
 
 void add_as_is(std::string_view name)
 {
-    const std::string n = folder_name(std::string(name).c_str());
+    const std::string n = t_record_name(std::string(name).c_str());
     if (!n.empty() && !taken_as_is(n))
         run().as_is.push_back(n);
+}
+
+// The names the program that started this one handed over (run_program's
+// channel), or those of the host of a library build.
+void inherit_as_is()
+{
+    run_state& r = run();
+    if (r.inherited)
+        return;
+    r.inherited = true;
+    std::string text;
+    handed_over(text);
+    r.handed = text;
+    std::string_view rest(text);
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        add_as_is(rest.substr(0, end));
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
 }
 
 void note(const std::string& line)
@@ -167,36 +140,34 @@ void note(const std::string& line)
     std::fputs(line.c_str(), stderr);
 }
 
-// The record as the folder holds it now, read again when it changed.
+// The record as the folder holds it now, read again when it changed (once
+// a program may have been started: one stat for each call that reads it).
 t_made_from_record& record()
 {
     run_state& r = run();
-    struct stat st {};
-    const bool present = ::stat(t_made_from_name, &st) == 0;
-    if (r.record_loaded && present == r.record_present && (!present || key_of(st) == r.record_key))
+    // Until a program is started, only this run writes the record: the
+    // folder is held, and what it loaded or wrote is what the folder has.
+    if (r.record_loaded && !r.started)
+        return r.record;
+    const t_record_file now = t_record_file_now();
+    if (r.record_loaded && now == r.record_file)
         return r.record;
     r.record = {};
     r.record_loaded = true;
-    r.record_present = present;
-    if (!present)
+    r.record_file = {};
+    if (!now.present) {
+        // A pipe or a device under the name is no record, and is never
+        // opened: every file of the folder is the user's then.
+        struct stat st {};
+        if (::lstat(t_made_from_name, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+            note(std::string("  Note. ") + t_made_from_name +
+                 " is no regular file: every file of the folder is taken as it is.\n");
         return r.record;
-    r.record_key = key_of(st);
-    // Read into one buffer of the file's size (grown only if it grew).
-    std::string text;
-    FILE* fp = t_fopen_file(t_made_from_name, "rb");
-    if (fp != nullptr) {
-        text.resize(static_cast<std::size_t>(st.st_size));
-        std::size_t got = 0;
-        for (std::size_t n; (n = std::fread(text.data() + got, 1, text.size() - got, fp)) > 0;) {
-            got += n;
-            if (got == text.size())
-                text.resize(text.size() + 4096);
-        }
-        text.resize(got);
-        std::fclose(fp);
     }
-    for (const std::string& line : t_parse_made_from(text, r.record))
-        note(line);
+    std::string text;
+    if (t_read_record_file(text, r.record_file))
+        for (const std::string& line : t_parse_made_from(text, r.record))
+            note(line);
     return r.record;
 }
 
@@ -221,9 +192,39 @@ std::vector<std::string_view> folder_names(DIR* dir, std::string& buffer)
     return names;
 }
 
-// Writes the record with the pending changes whole under a temporary name
-// and renames it into place; false when the folder does not take it (the
-// changes' names stay pending, for the failed run's end).
+// The products of what this run started get this run's inputs as sources:
+// the results of a driver's run are made from every file the run read and
+// did not make (a B-H table read by satmag-n1 alone is a source of the
+// field its solver writes).
+bool adopt_products(t_made_from_record& rec)
+{
+    run_state& r = run();
+    bool changed = false;
+    for (auto& [name, block] : rec.blocks) {
+        const std::uint64_t key = t_xxh64(name.data(), name.size());
+        const auto was = std::lower_bound(r.before.begin(), r.before.end(), key,
+                                          [](const auto& b, std::uint64_t k) { return b.first < k; });
+        if ((was != r.before.end() && was->first == key && was->second == block.own) ||
+            r.written.contains(name))
+            continue;
+        for (const auto& [source, id] : r.sources) {
+            if (source == name || taken_as_is(source) || r.written.contains(source))
+                continue;
+            const auto has = std::find_if(block.sources.begin(), block.sources.end(),
+                                          [&](const t_made_from_source& s) { return s.name == source; });
+            if (has == block.sources.end()) {
+                block.sources.push_back({source, id});
+                changed = true;
+            }
+        }
+        std::sort(block.sources.begin(), block.sources.end(),
+                  [](const t_made_from_source& a, const t_made_from_source& b) { return a.name < b.name; });
+    }
+    return changed;
+}
+
+// Writes the record with the pending changes; false when the folder does
+// not take it (the changes' names stay pending, for the failed run's end).
 bool write_record()
 {
     run_state& r = run();
@@ -240,6 +241,11 @@ bool write_record()
         else
             rec.blocks.erase(name);
     }
+    const bool adopted = r.adopting && adopt_products(rec);
+    if (r.pending.empty() && !adopted) {
+        r.record_loaded = true;
+        return true;
+    }
     // Blocks of files that are gone hold nothing a reader could use: one
     // pass over the folder's names, not a stat per block (a driver's step
     // copies make thousands).
@@ -251,38 +257,20 @@ bool write_record()
             return !std::binary_search(names.begin(), names.end(), std::string_view(b.first));
         });
     }
-    const std::string text = t_format_made_from(rec);
-    const std::string temp = std::string(t_made_from_name) + ".new";
-    // A new file, never one written through a link left under the name.
-    ::unlink(temp.c_str());
-    int fd;
-    do
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0)
+    if (!t_write_record_file(t_format_made_from(rec), r.record_file))
         return false;
-    const bool ok = t_fatal::write_all(fd, text.data(), text.size());
-    if (::close(fd) != 0 || !ok || ::rename(temp.c_str(), t_made_from_name) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
     r.pending.clear();
     r.record_loaded = true;
-    struct stat st {};
-    r.record_present = ::stat(t_made_from_name, &st) == 0;
-    r.record_key = key_of(st);
     return true;
 }
 
 // A normal exit writes what is pending; one that cannot (the folder does
 // not take it, memory runs out) is a failure, and the results it would
-// have recorded go. An exit hook cannot end through the fatal path, which
-// exits itself, and lets no exception out: the end is made here, with no
-// heap.
+// have recorded go.
 void flush_at_exit()
 {
     run_state& r = run();
-    if (t_fatal::fatal_ending || r.pending.empty())
+    if (t_fatal::fatal_ending || (r.pending.empty() && !r.adopting))
         return;
     // Memory that ran out says so, as every other allocation failure does.
     bool out_of_memory = false;
@@ -293,182 +281,198 @@ void flush_at_exit()
         out_of_memory = true;
     } catch (...) {
     }
-    // A failed run: its results go, those of the record's changes and the
-    // ones its fatal end would remove.
-    for (const auto& [name, block] : r.pending)
-        if (block)
+    for (const auto& [name, block] : r.pending) {
+        if (!block)
+            continue;
+        try {
+            t_remove_on_failure(name.c_str());
+        } catch (...) {
             t_remove_stale(name.c_str());
-    t_fatal::fatal_ending = true;
-    t_fatal::run_exit_hooks();
-    char line[512];
-    const int n =
-        out_of_memory
-            ? std::snprintf(line, sizeof line, "%s: Error. Can't allocate memory.\n",
-                            program_invocation_short_name)
-            : std::snprintf(line, sizeof line, "%s: Error. in %s(w).\n",
-                            program_invocation_short_name, t_made_from_name);
+        }
+    }
+    const char* error = out_of_memory ? "Error. Can't allocate memory." : "Error. in made-from.txt(w).";
     if (r.log != nullptr) {
-        if (out_of_memory)
-            std::fputs("      Error. Can't allocate memory.\n", r.log);
-        else
-            std::fprintf(r.log, "      Error. in %s(w).\n", t_made_from_name);
+        std::fprintf(r.log, "      %s\n", error);
         std::fflush(r.log);
     }
-    if (n > 0)
-        t_fatal::write_all(STDERR_FILENO, line,
-                           std::min(static_cast<std::size_t>(n), sizeof line - 1));
-    std::fflush(nullptr);
+    // The fatal end's line and hooks, but not its exit: exit() called
+    // again from an exit hook is undefined. Nothing of the process is left
+    // to run but the other exit hooks, which a failed run must not run.
+    t_fatal::end_fatal_lines(error, r.log != nullptr ? t_fatal_log_name() : "");
     ::_exit(1);
+}
+
+// Takes the blocks as they are before the driver's first start (its own
+// are no products of what it starts): at the start, not at its beginning,
+// so that a run that starts nothing pays nothing.
+void begin_adopting()
+{
+    run_state& r = run();
+    const auto& blocks = record().blocks;
+    r.before.reserve(blocks.size());
+    for (const auto& [name, block] : blocks)
+        r.before.emplace_back(t_xxh64(name.data(), name.size()), block.own);
+    std::sort(r.before.begin(), r.before.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    r.adopting = true;
+    if (!r.exit_flush)
+        r.exit_flush = std::atexit(flush_at_exit) == 0;
 }
 
 void set_block(const std::string& name, std::optional<t_made_from_block> block)
 {
     run_state& r = run();
+    // The file is written, copied to or removed: its identity is another.
+    t_identity_unsure(name.c_str());
     r.pending[name] = std::move(block);
     if (!r.exit_flush)
         r.exit_flush = std::atexit(flush_at_exit) == 0;
 }
 
-// The block of name as this run sees it: its own changes over the folder's.
-const t_made_from_block* block_of(const std::string& name)
+// The block of name as this run sees it: its own changes over rec, the
+// folder's.
+const t_made_from_block* block_in(const t_made_from_record& rec, const std::string& name)
 {
     const auto& pending = run().pending;
     const auto p = pending.find(name);
     if (p != pending.end())
         return p->second ? &*p->second : nullptr;
-    const auto& blocks = record().blocks;
-    const auto it = blocks.find(name);
-    return it == blocks.end() ? nullptr : &it->second;
+    const auto it = rec.blocks.find(name);
+    return it == rec.blocks.end() ? nullptr : &it->second;
 }
 
-// The block of name when it matches the file now, else nullptr.
-const t_made_from_block* matching_block(const std::string& name, const t_file_identity& id)
+const t_made_from_block* block_of(const std::string& name)
 {
-    const t_made_from_block* block = block_of(name);
-    return block != nullptr && block->own == id ? block : nullptr;
+    return block_in(record(), name);
 }
 
-void check_block(const std::string& name, const t_made_from_block& block)
-{
-    for (const t_made_from_source& s : block.sources) {
-        if (s.name == name || taken_as_is(s.name))
-            continue;
-        t_file_identity now;
-        if (!t_identify_file(s.name.c_str(), now)) {
-            note("  Note. " + name + " was made by " + block.writer + " from " + s.name +
-                 ", which is gone: " + name + " is taken as it is.\n");
-            continue;
-        }
-        if (!(now == s.id))
-            t_fail(run().log,
-                   "  Error. %s was made by %s from another %s: run %s again, then the steps "
-                   "after it.\n",
-                   name.c_str(), block.writer.c_str(), s.name.c_str(), block.writer.c_str());
-    }
-}
-
-// The names of a fatal end's removals, with the file each stood for. Made
-// in place and never destroyed: the hook runs after the statics are gone,
-// and in a signal handler.
-struct doomed_file {
-    std::string name;
-    dev_t dev;
-    ino_t ino;
+// The sources a program takes across from the model before, with the
+// reason: checked against their own block, not through the chain of the
+// model they come from.
+struct crossing_source {
+    const char* program;
+    const char* source;
+    const char* why;
+};
+constexpr crossing_source crossings[] = {
+    {"modelprep", "pw-eresl-struct.tmp",
+     "the thermal model takes the eddy-current losses of the model it replaces, whose split "
+     "files its own split rewrites (the coupled and the cooling road)"},
 };
 
-std::vector<doomed_file>& doomed()
+bool is_crossing(std::string_view program, std::string_view source)
 {
-    alignas(std::vector<doomed_file>) static unsigned char place[sizeof(std::vector<doomed_file>)];
-    static std::vector<doomed_file>& files = *new (place) std::vector<doomed_file>;
-    return files;
+    for (const crossing_source& c : crossings)
+        if (program == c.program && source == c.source)
+            return true;
+    return false;
 }
 
-void remove_doomed()
+// The depth of the file found current (0: the user's).
+int check_chain(const std::string& name, const t_file_identity& id)
 {
-    for (const doomed_file& d : doomed()) {
-        struct stat st {};
-        if (::lstat(d.name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == d.dev &&
-            st.st_ino == d.ino)
-            ::unlink(d.name.c_str());
-    }
+    run_state& r = run();
+    const t_made_from_record& rec = record();
+    const t_chain_view view{
+        [&rec](const std::string& n) { return block_in(rec, n); },
+        [](const std::string& n) { return taken_as_is(n); },
+        [&r](const std::string& n) { return r.written.contains(n); }, is_crossing, r.program,
+        [](const std::string& n, t_file_identity& id) {
+            return t_identify_file_fresh(n.c_str(), id);
+        }};
+    const t_chain_verdict v = t_check_chain(name, id, view, r.current);
+    for (const std::string& line : v.notes)
+        note(line);
+    if (v.stale)
+        t_fail(r.log,
+               "  Error. %s was made by %s from another %s: run %s again, then the steps "
+               "after it.\n",
+               v.stale->file.c_str(), v.stale->writer.c_str(), v.stale->source.c_str(),
+               v.stale->writer.c_str());
+    return v.depth;
+}
+
+void hand_on_as_is()
+{
+    run_state& r = run();
+    std::string joined;
+    for (const std::string& n : r.as_is)
+        joined += (joined.empty() ? "" : "\n") + n;
+    if (joined != r.handed && !in_library_build() && hand_over_to_started(joined))
+        r.handed = std::move(joined);
 }
 
 } // namespace
-
-bool t_identify_file(const char* name, t_file_identity& id)
-{
-    // A pipe or a device in an input's place is not opened: an open would
-    // wait for its writer, or take what its reader is due.
-    struct stat path_st {};
-    if (::stat(name, &path_st) != 0 || !S_ISREG(path_st.st_mode))
-        return false;
-    int fd;
-    do
-        fd = ::open(name, O_RDONLY | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (ok) {
-        const stat_key key = key_of(st);
-        auto& known = identities();
-        const auto it = known.find(std::string_view(name));
-        if (it != known.end() && it->second.key == key) {
-            id = it->second.id;
-        } else {
-            ok = hash_open_file(fd, id);
-            if (ok && it != known.end())
-                it->second = {key, id};
-            else if (ok)
-                known.emplace(name, known_identity{key, id});
-        }
-    }
-    ::close(fd);
-    return ok;
-}
 
 void t_records_begin(const char* program, FILE* log, const char* const* inputs)
 {
     run_state& r = run();
     r.program = program;
     r.log = log;
-    if (const char* as_is = std::getenv(t_as_is_variable)) {
-        std::string_view rest(as_is);
-        while (!rest.empty()) {
-            const std::size_t end = std::min(rest.find('\n'), rest.size());
-            add_as_is(rest.substr(0, end));
-            rest.remove_prefix(std::min(end + 1, rest.size()));
-        }
-    }
+    if (std::getenv(t_as_is_variable) != nullptr)
+        note(std::string("  Note. ") + t_as_is_variable +
+             " is set in the environment and ignored: only a driver of the suite passes the "
+             "files taken as they are.\n");
+    inherit_as_is();
+    // Whatever starts a program flushes first, as a driver does by hand.
+    run_program_before_start(t_records_flush);
     if (inputs != nullptr)
         t_take_inputs(inputs);
 }
 
+namespace {
+
+// True for a name recorded as it is given (no folder, nothing the record
+// cannot hold): the common case, which needs no string made.
+bool is_bare(const char* name)
+{
+    return std::strpbrk(name, "/\n\r") == nullptr && std::strcmp(name, ".") != 0 &&
+           std::strcmp(name, "..") != 0;
+}
+
+void set_source(source_map& sources, std::string_view name, const t_file_identity& id)
+{
+    const auto it = sources.find(name);
+    if (it != sources.end())
+        it->second = id;
+    else
+        sources.emplace(name, id);
+}
+
+} // namespace
+
 void t_take_input(const char* name)
 {
     run_state& r = run();
-    const std::string n = folder_name(name);
+    if (r.program.empty() || name == nullptr)
+        return;
+    std::string longer;
+    if (!is_bare(name))
+        longer = t_record_name(name);
+    const std::string_view n = longer.empty() ? std::string_view(is_bare(name) ? name : "")
+                                              : std::string_view(longer);
+    const char* path = longer.empty() ? name : longer.c_str();
     // A file this run wrote is neither checked nor a source: nothing to
     // identify (the steps of a solver read their own files again and again).
-    if (r.program.empty() || n.empty() || n == t_made_from_name || r.written.contains(n))
+    if (n.empty() || n == t_made_from_name || r.written.contains(n))
         return;
     t_file_identity id;
-    if (!t_identify_file(n.c_str(), id)) {
-        r.sources.erase(n);
+    if (!t_identify_file(path, id)) {
+        if (const auto it = r.sources.find(n); it != r.sources.end())
+            r.sources.erase(it);
         return;
     }
-    r.sources[n] = id;
+    set_source(r.sources, n, id);
     for (auto& scope : r.scopes)
-        scope[n] = id;
+        set_source(scope, n, id);
     if (taken_as_is(n))
         return;
-    const auto seen = r.checked.find(n);
-    if (seen != r.checked.end() && seen->second == id)
+    const auto seen = r.current.find(n);
+    if (seen != r.current.end() && seen->second.id == id)
         return;
-    if (const t_made_from_block* block = matching_block(n, id))
-        check_block(n, *block);
-    r.checked[n] = id;
+    const std::string checked(n);
+    const int depth = check_chain(checked, id);
+    r.current.insert_or_assign(checked, t_chain_current{id, depth});
 }
 
 void t_take_inputs(const char* const* names)
@@ -477,20 +481,25 @@ void t_take_inputs(const char* const* names)
         t_take_input(*names);
 }
 
+void t_take_opened(FILE* fp, const char* name, const char* mode)
+{
+    if (fp != nullptr && mode[0] == 'r' && std::strchr(mode, '+') == nullptr)
+        t_take_input(name);
+}
+
 void t_records_take_as_is(const char* const* names)
 {
+    run().driver = true;
+    inherit_as_is();
     for (; *names != nullptr; ++names)
         add_as_is(*names);
-    std::string joined;
-    for (const std::string& n : run().as_is)
-        joined += (joined.empty() ? "" : "\n") + n;
-    ::setenv(t_as_is_variable, joined.c_str(), 1);
+    hand_on_as_is();
 }
 
 void t_record_result(const char* name)
 {
     run_state& r = run();
-    const std::string n = folder_name(name);
+    const std::string n = t_record_name(name);
     if (r.program.empty() || n.empty() || n == t_made_from_name)
         return;
     t_made_from_block block;
@@ -509,8 +518,13 @@ void t_record_result(const char* name)
     set_block(n, std::move(block));
 }
 
-void t_record_written(const char* name, const t_file_identity&)
+void t_record_written(const char* name, const t_file_identity& id)
 {
+    const std::string n = t_record_name(name);
+    // The writer's identity stands for the file while it stays the one
+    // written: t_record_result then finds it known and reads nothing.
+    if (!n.empty())
+        t_identity_known(n.c_str(), id);
     t_record_result(name);
 }
 
@@ -523,6 +537,15 @@ void t_records_log_closed(FILE* log)
 void t_records_flush()
 {
     run_state& r = run();
+    // A flush comes before a program is started or a library build called:
+    // what is written from now on may be a product of this run.
+    // What is started may change any file.
+    t_identities_unsure();
+    if (!r.program.empty() && !r.started) {
+        r.started = true;
+        if (r.driver && !in_library_build())
+            begin_adopting();
+    }
     if (r.pending.empty())
         return;
     // A flush that fails ends the run, whose results then go: nothing is
@@ -546,7 +569,7 @@ t_record_sources::t_record_sources(const char* const* also)
     run_state& r = run();
     auto& scope = r.scopes.emplace_back();
     for (; also != nullptr && *also != nullptr; ++also) {
-        const auto it = r.sources.find(folder_name(*also));
+        const auto it = r.sources.find(t_record_name(*also));
         if (it != r.sources.end())
             scope.insert(*it);
     }
@@ -562,8 +585,8 @@ t_record_sources::~t_record_sources()
 void t_record_copy(const char* from, const char* to)
 {
     run_state& r = run();
-    const std::string f = folder_name(from);
-    const std::string t = folder_name(to);
+    const std::string f = t_record_name(from);
+    const std::string t = t_record_name(to);
     if (r.program.empty() || t.empty() || t == t_made_from_name)
         return;
     t_file_identity id;
@@ -576,12 +599,18 @@ void t_record_copy(const char* from, const char* to)
 
 std::string t_record_writer(const char* name)
 {
-    const std::string n = folder_name(name);
-    t_file_identity id;
-    if (n.empty() || !t_identify_file(n.c_str(), id))
+    const std::string n = t_record_name(name);
+    if (n.empty())
         return {};
-    const t_made_from_block* block = matching_block(n, id);
-    return block != nullptr ? block->writer : std::string();
+    // No block, or a size not the block's, settles it without a read: an
+    // earlier output removed at a rerun is not hashed only to go.
+    const t_made_from_block* block = block_of(n);
+    struct stat st {};
+    if (block == nullptr || ::stat(n.c_str(), &st) != 0 ||
+        static_cast<std::uint64_t>(st.st_size) != block->own.size)
+        return {};
+    t_file_identity id;
+    return t_identify_file(n.c_str(), id) && block->own == id ? block->writer : std::string();
 }
 
 bool t_is_own_output(const char* name, const char* program)
@@ -596,36 +625,37 @@ void t_remove_own_outputs(const char* program, const char* const* names)
         if (!t_is_own_output(*names, program))
             continue;
         t_remove_stale(*names);
-        set_block(folder_name(*names), std::nullopt);
+        set_block(t_record_name(*names), std::nullopt);
     }
 }
 
 void t_remove_own_outputs_on_failure(const char* program, const char* const* names)
 {
-    for (; *names != nullptr; ++names) {
-        struct stat st {};
-        if (!t_is_own_output(*names, program) || ::stat(*names, &st) != 0)
-            continue;
-        t_fatal_on_exit(remove_doomed);
-        const t_fatal_list_change change;
-        doomed().push_back({*names, st.st_dev, st.st_ino});
-    }
+    for (; *names != nullptr; ++names)
+        if (t_is_own_output(*names, program))
+            t_remove_on_failure(*names);
 }
 
 void t_records_reset()
 {
     run_state& r = run();
-    // What the run recorded so far is kept.
+    // What the run recorded so far is kept, and so is what it hands on (a
+    // library build's host's).
     t_records_flush();
     r.program.clear();
     r.log = nullptr;
     r.sources.clear();
     r.scopes.clear();
     r.as_is.clear();
+    r.inherited = false;
     r.record = {};
     r.pending.clear();
     r.written.clear();
-    r.checked.clear();
+    r.current.clear();
     r.record_loaded = false;
-    identities().clear();
+    r.before.clear();
+    r.started = false;
+    r.driver = false;
+    r.adopting = false;
+    t_identities_forget();
 }

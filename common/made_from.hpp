@@ -30,49 +30,18 @@
 // another folder is neither recorded nor checked.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <cstdio>
 #include <string>
 
-// The record's file in the case folder.
-inline constexpr const char* t_made_from_name = "made-from.txt";
+// The identity of a file (t_file_identity, t_identify_file) and the
+// record's file name (t_made_from_name): the layers below this one.
+#include "made_from_file.hpp"
 
-// The variable that passes the names taken as they are (t_records_take_as_is)
-// down to the programs a run starts: names separated by '\n'.
+// The variable that once passed the names taken as they are down to the
+// programs a run starts. It is no longer honoured: set in the environment
+// it gets a Note and is ignored (a shell keeps what a driver once set).
+// The names go through run_program's hand-over, which only a starter has.
 inline constexpr const char* t_as_is_variable = "SELKA_TAKEN_AS_IS";
-
-// ---------------------------------------------------------------- identity
-
-// XXH64 of n bytes at data with the seed given.
-std::uint64_t t_xxh64(const void* data, std::size_t n, std::uint64_t seed = 0);
-
-// XXH64 fed in pieces: the digest of the pieces equals t_xxh64 of their
-// concatenation.
-class t_xxh64_stream {
-public:
-    explicit t_xxh64_stream(std::uint64_t seed = 0);
-    void update(const void* data, std::size_t n);
-    std::uint64_t digest() const;
-
-private:
-    std::uint64_t v_[4];
-    std::uint64_t seed_;
-    std::uint64_t total_ = 0;
-    unsigned char buf_[32];
-    std::size_t held_ = 0;   // bytes of buf_ in use
-};
-
-// A file's content identity.
-struct t_file_identity {
-    std::uint64_t size = 0;   // bytes
-    std::uint64_t hash = 0;   // XXH64, seed 0
-    friend bool operator==(const t_file_identity&, const t_file_identity&) = default;
-};
-
-// The identity of the regular file `name` (a link followed); false when it
-// is absent, not a regular file, or cannot be read to its end.
-bool t_identify_file(const char* name, t_file_identity& id);
 
 // ---------------------------------------------------------------- the run
 
@@ -86,8 +55,12 @@ void t_records_begin(const char* program, FILE* log, const char* const* inputs);
 
 // Takes the file `name` as an input of the run: its identity (as read now)
 // becomes a source of every file this run records after, and its block is
-// checked. Where its block still matches the file, each source of the
-// block is compared with the folder's file:
+// checked, and through it the whole chain it was made from: a file is
+// current when each source of its block is as the block says and each
+// source with a block of its own is current in turn, back to the user's
+// files (each file hashed once a run, a cycle in a damaged record cut).
+// Where a file of the chain is stale, the earliest such step (nearest the
+// user's files) is named:
 //  - one that differs ends the run (exit 1) with
 //    "  Error. <name> was made by <writer> from another <source>: run
 //     <writer> again, then the steps after it." in the log;
@@ -98,14 +71,21 @@ void t_records_begin(const char* program, FILE* log, const char* const* inputs);
 // as it is. An absent file is nothing to this (its reader reports it).
 // Taking a name again re-reads it (a file a loop rewrites).
 void t_take_input(const char* name);
+// The same for a file just opened as fp (nullptr: not opened) with the
+// stdio mode given, when the mode only reads: t_fopen_optional calls it, so
+// that every file a program reads is an input (the sources come from where
+// files are opened).
+void t_take_opened(FILE* fp, const char* name, const char* mode);
 // The same for each name of a nullptr-terminated list.
 void t_take_inputs(const char* const* names);
 
 // Files that change within a loop by design (a driver's step state, the
 // coupled loop's temperatures and powers): taken as they are, neither
 // checked as inputs nor compared as sources, by this run and by every
-// program it starts (through t_as_is_variable). The list ends with nullptr;
-// calls add to it.
+// program it starts and library build it calls (handed on through
+// run_program's hand_over_to_started, a sealed descriptor; the environment
+// is left alone). The names this run was handed are kept. The list ends
+// with nullptr; calls add to it.
 void t_records_take_as_is(const char* const* names);
 
 // ---------------------------------------------------------------- writing
@@ -171,5 +151,7 @@ void t_remove_own_outputs(const char* program, const char* const* names);
 void t_remove_own_outputs_on_failure(const char* program, const char* const* names);
 
 // Writes what is pending (t_records_flush), then forgets the run's program,
-// sources and as-is names (a library entry called again; the tests).
+// sources and as-is names (a library entry called again; the tests); the
+// names handed on stay handed on, and the next t_records_begin takes
+// them again.
 void t_records_reset();

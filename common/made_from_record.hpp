@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "made_from.hpp"
+#include "file_identity.hpp"
 
 struct t_made_from_source {
     std::string name;

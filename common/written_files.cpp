@@ -385,3 +385,13 @@ void t_remove_stale_steps(const char* const* stems, const char* const* exts, lon
             break;
     ::close(fd);
 }
+
+void t_remove_on_failure(const char* name)
+{
+    struct stat st {};
+    if (::stat(name, &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    t_fatal_on_exit(remove_results);
+    const t_fatal_list_change change;
+    open_outputs().push_back(open_output{nullptr, name, true, true, st.st_dev, st.st_ino});
+}

@@ -94,3 +94,8 @@ inline FILE* t_open_output_nolog(const char* name, const char* mode)
     return t_open_result(name, mode, nullptr);
 }
 inline void t_close_output_nolog(FILE* fp) { t_close_file(fp, nullptr); }
+
+// A file that a fatal end of this run removes while it is the one under the
+// name now (the same device and inode: one renamed there since stays), as
+// it removes the run's results: an output of a later step made from them.
+void t_remove_on_failure(const char* name);

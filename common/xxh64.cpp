@@ -1,7 +1,7 @@
 // XXH64 (Yann Collet's 64-bit xxHash), the content hash of the made-from
 // record: fast enough to hash a model's largest struct file in a fraction
 // of the time its reader parses it.
-#include "made_from.hpp"
+#include "file_identity.hpp"
 
 #include <algorithm>
 #include <bit>

@@ -11,6 +11,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -201,7 +203,99 @@ bool written_since(const std::string& name, const timespec& since)
            (st.st_mtim.tv_sec == since.tv_sec && st.st_mtim.tv_nsec >= since.tv_nsec);
 }
 
+// The hand-over: a sealed memfd of this name at hand_over_fd. A memfd
+// cannot be made from a shell, and once sealed nobody changes it: what a
+// started program finds there its starter made (an environment variable
+// is kept by any shell or script that once saw it).
+constexpr char hand_over_name[] = "selka-taken-as-is";
+constexpr int hand_over_seals = F_SEAL_SEAL | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE;
+// hand_over_fd is this process's hand-over, to be kept open in a child.
+bool hand_over_held = false;
+
+void (*before_start)() = nullptr;
+
+bool is_hand_over(int fd)
+{
+    if (::fcntl(fd, F_GET_SEALS) != hand_over_seals)
+        return false;
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+    char link[128];
+    const ssize_t n = ::readlink(path, link, sizeof link - 1);
+    if (n <= 0)
+        return false;
+    link[n] = '\0';
+    const std::string want = std::string("/memfd:") + hand_over_name + " (deleted)";
+    return want == link;
+}
+
 } // namespace
+
+void run_program_before_start(void (*fn)())
+{
+    before_start = fn;
+}
+
+bool hand_over_to_started(const std::string& text)
+{
+    if (text.empty()) {
+        if (hand_over_held)
+            ::close(hand_over_fd);
+        hand_over_held = false;
+        return true;
+    }
+    const int fd = ::memfd_create(hand_over_name, MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (fd < 0)
+        return false;
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    // In place at the fixed number (whatever else this process had there
+    // is never one of the suite's): a library build in process finds it
+    // there as a started program does.
+    const bool ok = done == text.size() && ::fcntl(fd, F_ADD_SEALS, hand_over_seals) == 0 &&
+                    ::dup3(fd, hand_over_fd, O_CLOEXEC) == hand_over_fd;
+    ::close(fd);
+    // A list that could not be set takes the one before along: a started
+    // program never finds another run's list.
+    if (!ok && hand_over_held)
+        ::close(hand_over_fd);
+    hand_over_held = ok;
+    return ok;
+}
+
+bool handed_over(std::string& text)
+{
+    text.clear();
+    if (!is_hand_over(hand_over_fd))
+        return false;
+    struct stat st {};
+    if (::fstat(hand_over_fd, &st) != 0)
+        return false;
+    text.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    while (got < text.size()) {
+        // pread: the offset is shared with the starter and its other children.
+        const ssize_t n = ::pread(hand_over_fd, text.data() + got, text.size() - got,
+                                  static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        got += static_cast<std::size_t>(n);
+    }
+    // Not inherited by what this program starts in another way; run_program
+    // hands it on.
+    ::fcntl(hand_over_fd, F_SETFD, FD_CLOEXEC);
+    hand_over_held = true;
+    return true;
+}
 
 std::string find_program(const std::string& name_in)
 {
@@ -255,6 +349,8 @@ program_end run_program(const std::string& command_line)
         argv.push_back(words[i].data());
     argv.push_back(nullptr);
 
+    if (before_start != nullptr)
+        before_start();
     int report[2] = {-1, -1};
     if (::pipe2(report, O_CLOEXEC) != 0) {
         end.start_error = errno;
@@ -265,11 +361,19 @@ program_end run_program(const std::string& command_line)
     const sigset_t stops = stop_set();
     sigset_t old;
     ::pthread_sigmask(SIG_BLOCK, &stops, &old);
+    const pid_t parent = ::getpid();
     pid_t pid = ::fork();
     if (pid == 0) {
+        // It dies with its starter, however that ends (a kill -9 of the
+        // starter alone, or of its group, which this one has left); a starter
+        // gone already before the request is seen by its parent's number.
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
+            ::_exit(127);
         // A group of its own, made on both sides before either goes on, so
         // that a stop reaches whatever it starts in turn.
         ::setpgid(0, 0);
+        if (hand_over_held)
+            ::fcntl(hand_over_fd, F_SETFD, 0);
         reset_stop_signals();
         // SIGQUIT stays blocked through the exec, until the program's
         // handler is in place: at its default it would dump a core into

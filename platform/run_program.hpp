@@ -30,8 +30,28 @@ struct program_end {
 // process has it; SIGQUIT blocked, which a program of the suite unblocks
 // once it handles it (a program outside the suite keeps it blocked: its
 // starter ends it by SIGTERM); SIGTTOU and SIGTTIN ignored, as it is out
-// of the terminal's foreground group.
+// of the terminal's foreground group. It dies with this process (the
+// parent-death signal SIGKILL), so that a kill -9 of its starter, alone or
+// with its group, ends it too. It is handed what hand_over_to_started set.
 program_end run_program(const std::string& command_line);
+
+// fn is called before each start (the record's flush: what the program
+// started reads is written first, and what it writes is then known to be
+// its); one function, set again by a later call.
+void run_program_before_start(void (*fn)());
+
+// The descriptor a started program finds its hand-over at.
+inline constexpr int hand_over_fd = 100;
+
+// Sets the text every program started after (and a library build called in
+// process) finds with handed_over: a sealed memfd that this process made,
+// which no user's shell can forge. "" hands nothing over. False when the
+// system did not take it (nothing is handed over then).
+bool hand_over_to_started(const std::string& text);
+
+// The text the starter of this process handed over (or this process set
+// itself); false, text empty, when there is none.
+bool handed_over(std::string& text);
 
 // The line a starter writes after its "  Error. Can't execute <program>."
 // for a program that ended as `end` says (run_program's result, or a library

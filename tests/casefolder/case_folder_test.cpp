@@ -374,20 +374,16 @@ TEST_F(CaseFolderHeatup, AKilledRunLeavesTheFolderFree)
     expect_clean_heatup(wf, base);
 }
 
-// timeloop killed alone: the potsolv it started still holds the folder
-// and is named as the holder (the lock table names the ended timeloop);
-// once it has ended, the next run is a clean one.
-TEST_F(CaseFolderHeatup, AProgramLeftByAKilledDriverIsNamedAsTheHolder)
+// timeloop killed alone: the potsolv it started dies with it (its
+// parent-death signal) and holds the folder no longer; the next run is a
+// clean one.
+TEST_F(CaseFolderHeatup, AProgramStartedByAKilledDriverEndsWithIt)
 {
     HeldTimeloop tl;
     ASSERT_TRUE(tl.start(wf));
     ASSERT_GT(tl.potsolv_pid(), 0);
     ASSERT_EQ(::kill(tl.run().pid, SIGKILL), 0);
     EXPECT_EQ(finish(tl.run()).status, 128 + SIGKILL);
-    const Finished f = run_in(wf.path(), {"timeloop"});
-    EXPECT_EQ(f.status, 1);
-    EXPECT_EQ(f.err, in_use_line("timeloop", wf.path(), "potsolv", tl.potsolv_pid()));
-    tl.release();
     ASSERT_TRUE(wait_until_free(wf.path()));
     const Finished again = run_in(wf.path(), {"timeloop"});
     EXPECT_EQ(again.status, 0) << again.err;

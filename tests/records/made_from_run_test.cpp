@@ -15,47 +15,16 @@
 #include "log_lines.hpp"
 #include "made_from.hpp"
 #include "work_folder.hpp"
+#include "record_steps.hpp"
 #include "written_files.hpp"
 
 namespace fs = std::filesystem;
 using selka_test::Outcome;
 using selka_test::WorkFolder;
+using record_test::run_body;
+using record_test::run_step;
 
 namespace {
-
-// fn run as a program's run in the folder dir, its record written at its
-// end as a normal exit writes it (the child ends with _exit).
-Outcome run_body(const fs::path& dir, const std::function<void(FILE*)>& fn)
-{
-    return selka_test::run_captured(dir, [&](FILE* log) {
-        t_records_reset();
-        fn(log);
-        t_records_flush();
-    });
-}
-
-// A step as a program of the suite runs it: its record begun with its
-// inputs, then its results written through the output layer.
-struct Step {
-    const char* program;
-    std::vector<const char*> inputs;
-    std::vector<std::pair<const char*, const char*>> results;   // name, content
-};
-
-Outcome run_step(const WorkFolder& w, const Step& s)
-{
-    return run_body(w.path(), [&](FILE* log) {
-        t_records_reset();
-        std::vector<const char*> inputs = s.inputs;
-        inputs.push_back(nullptr);
-        t_records_begin(s.program, log, inputs.data());
-        for (const auto& [name, text] : s.results) {
-            FILE* fp = t_open_result(name, "w", log);
-            std::fputs(text, fp);
-            t_close_file(fp, log);
-        }
-    });
-}
 
 const char* const refusal =
     "  Error. as-cntl-data.txt was made by inpsplit from another t-cntl-data.txt: run inpsplit "
