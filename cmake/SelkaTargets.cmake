@@ -14,7 +14,7 @@ function(selka_add_program name)
   cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${P_SOURCES})
   target_link_libraries(${name} PRIVATE selka_common ${P_LIBS})
-  set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN/../${SELKA_INSTALL_LIB}")
+  set_property(GLOBAL APPEND PROPERTY SELKA_RUN_PATH_TARGETS ${name})
   install(TARGETS ${name} RUNTIME DESTINATION ${SELKA_INSTALL_BIN})
   set_property(GLOBAL APPEND PROPERTY SELKA_DELIVERABLES ${name})
 endfunction()
@@ -40,8 +40,8 @@ function(selka_add_entry_library name)
   set_target_properties(${name} PROPERTIES
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON
-    LINK_DEPENDS ${map}
-    INSTALL_RPATH "$ORIGIN")
+    LINK_DEPENDS ${map})
+  set_property(GLOBAL APPEND PROPERTY SELKA_RUN_PATH_TARGETS ${name})
   if(NOT P_NO_COMMON)
     target_link_libraries(${name} PRIVATE selka_common)
   endif()
@@ -55,4 +55,63 @@ function(selka_add_entry_library name)
     install(TARGETS ${name} LIBRARY DESTINATION ${SELKA_INSTALL_LIB})
     set_property(GLOBAL APPEND PROPERTY SELKA_DELIVERABLES ${name})
   endif()
+endfunction()
+
+# Whether target links a shared library of the build, directly or through
+# the static and interface libraries it links (which may link each other in
+# a circle).
+function(_selka_links_build_library target out)
+  set(found OFF)
+  set(seen ${target})
+  set(todo ${target})
+  while(todo AND NOT found)
+    list(POP_FRONT todo t)
+    get_target_property(type ${t} TYPE)
+    set(libs "")
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(libs ${t} LINK_LIBRARIES)
+    endif()
+    get_target_property(iface ${t} INTERFACE_LINK_LIBRARIES)
+    foreach(lib IN LISTS libs iface)
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" lib "${lib}")
+      if(NOT TARGET "${lib}" OR lib IN_LIST seen)
+        continue()
+      endif()
+      list(APPEND seen ${lib})
+      get_target_property(imported ${lib} IMPORTED)
+      if(imported)
+        continue()
+      endif()
+      get_target_property(lib_type ${lib} TYPE)
+      if(lib_type STREQUAL "SHARED_LIBRARY")
+        set(found ON)
+      else()
+        list(APPEND todo ${lib})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# Run paths, set once every target is known. The loader looks for every
+# library a file needs (libc and libstdc++ too) in each folder of its run
+# path before the system's: a program or library that links no library of
+# the build gets none. One that does gets the installed form, the same in
+# the build tree (whose lib/ is bin/), so that no install-time rewrite pads
+# it with empty entries, which the loader takes for the current folder.
+function(selka_set_run_paths)
+  get_property(targets GLOBAL PROPERTY SELKA_RUN_PATH_TARGETS)
+  file(CREATE_LINK bin ${CMAKE_BINARY_DIR}/${SELKA_INSTALL_LIB} SYMBOLIC)
+  foreach(t IN LISTS targets)
+    _selka_links_build_library(${t} links)
+    get_target_property(type ${t} TYPE)
+    if(NOT links)
+      set_target_properties(${t} PROPERTIES SKIP_BUILD_RPATH ON INSTALL_RPATH "")
+    elseif(type STREQUAL "EXECUTABLE")
+      set_target_properties(${t} PROPERTIES BUILD_WITH_INSTALL_RPATH ON
+        INSTALL_RPATH "$ORIGIN/../${SELKA_INSTALL_LIB}")
+    else()
+      set_target_properties(${t} PROPERTIES BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "$ORIGIN")
+    endif()
+  endforeach()
 endfunction()

@@ -20,9 +20,21 @@ FILE* last_in = nullptr;
 // forms are recognised (no hex, nan or inf), which the platform's scanf would
 // otherwise accept.
 
+// The C locale's isspace and isdigit, which no console program changes,
+// without the call per character.
+bool is_space(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
 void skip_space(const char*& p)
 {
-    while (*p != '\0' && std::isspace(static_cast<unsigned char>(*p)))
+    while (is_space(*p))
         ++p;
 }
 
@@ -34,10 +46,10 @@ bool scan_int(const char*& p, long long& value)
     bool neg = false;
     if (*q == '+' || *q == '-')
         neg = (*q++ == '-');
-    if (!std::isdigit(static_cast<unsigned char>(*q)))
+    if (!is_digit(*q))
         return false;
     long long v = 0;
-    while (std::isdigit(static_cast<unsigned char>(*q))) {
+    while (is_digit(*q)) {
         if (v < 1000000000000LL)
             v = v * 10 + (*q - '0');
         ++q;
@@ -50,21 +62,22 @@ bool scan_int(const char*& p, long long& value)
 // Decimal double: sign, digits with an optional point (at least one digit),
 // optional exponent e/E with sign and digits. An exponent letter without
 // digits is a matching failure.
-bool scan_dbl(const char*& p, double& value)
+bool scan_dbl(char*& p, double& value)
 {
-    skip_space(p);
-    const char* start = p;
-    const char* q = p;
+    while (is_space(*p))
+        ++p;
+    char* start = p;
+    char* q = p;
     if (*q == '+' || *q == '-')
         ++q;
     int digits = 0;
-    while (std::isdigit(static_cast<unsigned char>(*q))) {
+    while (is_digit(*q)) {
         ++q;
         ++digits;
     }
     if (*q == '.') {
         ++q;
-        while (std::isdigit(static_cast<unsigned char>(*q))) {
+        while (is_digit(*q)) {
             ++q;
             ++digits;
         }
@@ -72,17 +85,20 @@ bool scan_dbl(const char*& p, double& value)
     if (digits == 0)
         return false;
     if (*q == 'e' || *q == 'E') {
-        const char* e = q + 1;
+        char* e = q + 1;
         if (*e == '+' || *e == '-')
             ++e;
-        if (!std::isdigit(static_cast<unsigned char>(*e)))
+        if (!is_digit(*e))
             return false;
-        while (std::isdigit(static_cast<unsigned char>(*e)))
+        while (is_digit(*e))
             ++e;
         q = e;
     }
-    std::string text(start, q);
-    value = std::strtod(text.c_str(), nullptr);
+    // The form just checked, and no further ("0x1" is a 0 and text).
+    const char end = *q;
+    *q = '\0';
+    value = std::strtod(start, nullptr);
+    *q = end;
     p = q;
     return true;
 }
@@ -114,9 +130,14 @@ void write_echo(const char* line, FILE* log)
     }
 }
 
+// The field text plus " 0", in place: no allocation per field.
+struct field_copy {
+    char text[t_param_dbl_width + 3];
+};
+
 // Checks common to both field kinds; returns the field text plus " 0".
-std::string field_text(const char* line, const int* is, const int* ie, int ip,
-                       int naprm, int width, const t_field_name& field, bool integer, FILE* log)
+field_copy field_text(const char* line, const int* is, const int* ie, int ip, int naprm,
+                      int width, const t_field_name& field, bool integer, FILE* log)
 {
     if (naprm < 1) {
         std::fprintf(log, "      Error. no. of parameter a line <= 0. \n");
@@ -139,9 +160,10 @@ std::string field_text(const char* line, const int* is, const int* ie, int ip,
         t_stop_param_field(line, is, ie, ip, field,
                            t_why_too_wide(field_of(line, is, ie, ip), width, integer), error, log);
     }
-    std::string text(line + s, line + e);
-    text += " 0";
-    return text;
+    field_copy copy;
+    std::memcpy(copy.text, line + s, static_cast<std::size_t>(e - s));
+    std::memcpy(copy.text + (e - s), " 0", 3);
+    return copy;
 }
 
 // The form no reader takes that the file's first bytes show, where the
@@ -280,8 +302,9 @@ namespace {
 int int_field(const char* line, const int* is, const int* ie, int ip, int naprm, int lo, int hi,
               const t_field_name& field, FILE* log)
 {
-    std::string text = field_text(line, is, ie, ip, naprm, t_param_int_width, field, true, log);
-    const char* p = text.c_str();
+    const field_copy text =
+        field_text(line, is, ie, ip, naprm, t_param_int_width, field, true, log);
+    const char* p = text.text;
     long long value = 0;
     long long second = 0;
     char error[96];
@@ -307,12 +330,14 @@ int int_field(const char* line, const int* is, const int* ie, int ip, int naprm,
 double dbl_field(const char* line, const int* is, const int* ie, int ip, int naprm, double lo,
                  double hi, const t_field_name& field, FILE* log)
 {
-    std::string text = field_text(line, is, ie, ip, naprm, t_param_dbl_width, field, false, log);
-    const char* p = text.c_str();
+    field_copy text = field_text(line, is, ie, ip, naprm, t_param_dbl_width, field, false, log);
+    char* p = text.text;
     double value = 0.0;
     long long second = 0;
     char error[96];
-    if (!scan_dbl(p, value) || !scan_int(p, second)) {
+    const bool number = scan_dbl(p, value);
+    const char* rest = p;
+    if (!number || !scan_int(rest, second)) {
         std::snprintf(error, sizeof error, "      Error. illegal double parameter. ip = %d \n",
                       ip);
         t_stop_param_field(line, is, ie, ip, field,

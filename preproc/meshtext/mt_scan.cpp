@@ -234,6 +234,21 @@ std::string MtScan::line_ahead()
 std::string MtScan::text_at(long long at, bool to_comma)
 {
     std::string s;
+    // From the buffer where it still holds the text and its end: a short
+    // file is read once, whatever its rows ask for their messages.
+    if (at >= base_ && at <= base_ + static_cast<long long>(len_)) {
+        const char* begin = buf_.data() + (at - base_);
+        const char* end = buf_.data() + len_;
+        const char* stop = std::find_if(begin, end, [&](char c) {
+            return c == '\n' || (to_comma && c == ',');
+        });
+        if (stop != end || (len_ < buf_.size() && std::feof(fp_))) {
+            s.assign(begin, stop);
+            if (!s.empty() && s.back() == '\r')
+                s.pop_back();
+            return s;
+        }
+    }
     const long back = std::ftell(fp_);
     if (back < 0 || std::fseek(fp_, static_cast<long>(at), SEEK_SET) != 0)
         return s;

@@ -417,11 +417,14 @@ TEST_P(NoMem, EveryAllocationFails)
     ASSERT_GT(clean.allocations, 0) << "the allocator was not loaded";
     EXPECT_FALSE(clean.outputs.empty());
     std::vector<std::string> faults;
+    // The fixture is written once and copied for each run.
+    WorkFolder prepared;
+    c.setup(prepared);
+    const std::map<std::string, std::string> inputs = prepared.contents();
     for (const char* mode : {"SELKA_NOMEM_FROM=", "SELKA_NOMEM_AT="})
         for (long n = 0; n < clean.allocations; ++n) {
             WorkFolder wf;
-            c.setup(wf);
-            const std::map<std::string, std::string> inputs = wf.contents();
+            wf.copy_from(prepared);
             std::vector<std::string> env = c.env;
             env.push_back(mode + std::to_string(n));
             const int status = wf.run(c.program, c.args, shim_env(env));

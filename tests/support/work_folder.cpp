@@ -2,13 +2,16 @@
 
 #include "made_from.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,6 +45,11 @@ void WorkFolder::write(const std::string& name, const std::string& content) cons
     out << content;
     if (!out)
         throw std::runtime_error("cannot write " + name);
+}
+
+void WorkFolder::copy_from(const WorkFolder& prepared) const
+{
+    fs::copy(prepared.path_, path_, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
 }
 
 std::string WorkFolder::read(const std::string& name) const
@@ -85,45 +93,76 @@ std::map<std::string, std::string> WorkFolder::contents() const
     return m;
 }
 
+namespace {
+
+// The environment of a started program: this process's with the entries
+// of `extra` ("NAME=value") put over those of the same name.
+std::vector<char*> child_environment(const std::vector<std::string>& extra)
+{
+    std::vector<char*> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string_view entry(*e);
+        const std::string_view name = entry.substr(0, entry.find('='));
+        const bool replaced = std::any_of(extra.begin(), extra.end(), [&](const std::string& x) {
+            return x.size() > name.size() && x.compare(0, name.size(), name) == 0 &&
+                   x[name.size()] == '=';
+        });
+        if (!replaced)
+            env.push_back(*e);
+    }
+    // A later entry of a name wins, as with putenv in turn.
+    for (auto x = extra.begin(); x != extra.end(); ++x) {
+        const std::size_t eq = x->find('=');
+        const bool later = std::any_of(x + 1, extra.end(), [&](const std::string& y) {
+            return y.compare(0, eq + 1, *x, 0, eq + 1) == 0;
+        });
+        if (!later)
+            env.push_back(const_cast<char*>(x->c_str()));
+    }
+    env.push_back(nullptr);
+    return env;
+}
+
+} // namespace
+
 int WorkFolder::run(const std::string& program, const std::vector<std::string>& args,
                     const std::vector<std::string>& env)
 {
     fs::path exe = program.find('/') == std::string::npos ? bin_dir() / program
                                                           : fs::path(program);
-    fs::path out_path = path_ / ".stdout";
-    fs::path err_path = path_ / ".stderr";
+    const fs::path out_path = path_ / ".stdout";
+    const fs::path err_path = path_ / ".stderr";
     std::fflush(nullptr);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::chdir(path_.c_str()) != 0)
-            ::_exit(126);
-        int fd = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd >= 0) {
-            ::dup2(fd, 1);
-            ::close(fd);
-        }
-        int efd = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (efd >= 0) {
-            ::dup2(efd, 2);
-            ::close(efd);
-        }
-        for (const auto& e : env)
-            ::putenv(const_cast<char*>(e.c_str()));
-        std::vector<char*> argv;
-        std::string exe_s = exe.string();
-        argv.push_back(exe_s.data());
-        for (const auto& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(exe_s.c_str(), argv.data());
-        ::_exit(127);
-    }
+    std::string exe_s = exe.string();
+    std::vector<char*> argv;
+    argv.push_back(exe_s.data());
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp = child_environment(env);
+    // Spawned rather than forked: a fork of a large test process copies its
+    // page tables once per run, and the out-of-memory sweeps start
+    // thousands of runs.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, path_.c_str());
+    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    pid_t pid = -1;
+    const int spawned = ::posix_spawn(&pid, exe_s.c_str(), &actions, nullptr, argv.data(),
+                                      envp.data());
+    posix_spawn_file_actions_destroy(&actions);
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    if (spawned == 0)
+        ::waitpid(pid, &status, 0);
     stdout_ = read(".stdout");
     stderr_ = read(".stderr");
     fs::remove(out_path);
     fs::remove(err_path);
+    if (spawned != 0)
+        return 127;
     if (WIFEXITED(status))
         return WEXITSTATUS(status);
     return 128 + WTERMSIG(status);

@@ -27,6 +27,9 @@ public:
     std::filesystem::path file(const std::string& name) const { return path_ / name; }
 
     void write(const std::string& name, const std::string& content) const;
+    // Copies every file and folder of `prepared` in: a fixture written once
+    // for many runs.
+    void copy_from(const WorkFolder& prepared) const;
     std::string read(const std::string& name) const;
     bool exists(const std::string& name) const;
     // Names of the regular files in the folder but the record of what each
