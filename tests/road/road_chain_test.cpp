@@ -222,8 +222,14 @@ std::string difference(const std::string& got, const std::string& due)
     return "";
 }
 
-bool considered(const std::string& name)
+// Whether a file tells what a step made: not the record, nor a log or a
+// captured output (their times differ in every run) unless a step's
+// results hold it (losscalc's total, reswrite's).
+bool considered(const std::string& name, const std::vector<Step>& steps)
 {
+    for (const Step& st : steps)
+        if (std::find(st.results.begin(), st.results.end(), name) != st.results.end())
+            return true;
     const auto ends = [&](const std::string& s) {
         return name.size() >= s.size() && name.compare(name.size() - s.size(), s.size(), s) == 0;
     };
@@ -242,7 +248,7 @@ struct Fresh {
 // Whether skipped step s would have written other files than the folder
 // holds when the steps from `from` on are skipped: the files s rewrote in
 // the fresh folder, compared field by field (a blank more is no change).
-bool would_change(const Fresh& f, std::size_t s, std::size_t from)
+bool would_change(const Fresh& f, const std::vector<Step>& steps, std::size_t s, std::size_t from)
 {
     const Snapshot &pre = f.state[s], &post = f.state[s + 1], &kept = f.state[from];
     std::set<std::string> names;
@@ -253,11 +259,11 @@ bool would_change(const Fresh& f, std::size_t s, std::size_t from)
         if (!post.count(n))
             names.insert(n);
     for (const std::string& n : names) {
-        if (!considered(n))
+        if (!considered(n, steps))
             continue;
-        if (!post.count(n) || !kept.count(n))
-            return post.count(n) != kept.count(n);
-        if (fields(post.at(n).bytes) != fields(kept.at(n).bytes))
+        if (post.count(n) != kept.count(n))
+            return true;
+        if (post.count(n) && fields(post.at(n).bytes) != fields(kept.at(n).bytes))
             return true;
     }
     return false;
@@ -323,7 +329,7 @@ std::string run_row(WorkFolder& out, const Road& road, const Fresh& f, std::size
     const std::vector<Step>& steps = road.steps();
     std::set<std::size_t> stale;
     for (std::size_t s = i; s < j; ++s)
-        if (would_change(f, s, i))
+        if (would_change(f, steps, s, i))
             stale.insert(s);
     for (std::size_t k = j; k < steps.size(); ++k) {
         const Step& st = steps[k];
@@ -431,7 +437,7 @@ TEST_P(RoadChain, EachRangeOfSkippedStepsIsRefusedOrGivesTheFreshResult)
     int rows = 0, failed = 0;
     for (std::size_t i = f.first; i < n; ++i) {
         // A first skipped step that would write the same files is no skip.
-        if (!would_change(f, i, i))
+        if (!would_change(f, steps, i, i))
             continue;
         for (std::size_t j = i + 1; j < n; ++j) {
             if (!steps[j].reader)
