@@ -1,10 +1,11 @@
 // Every source a user edits on the roads (examples/road, examples/heatup),
-// then every contiguous range of steps skipped before a reader: the reader
-// (or a later step) refuses, naming the file and the earliest stale step to
-// run again, or every step run ends as in a fresh folder of the edit, with
-// its results. One fresh folder per edit, in which every step runs, gives
-// both the results due and which skipped steps would have written other
-// files.
+// then every contiguous range of steps skipped before a reader, the rest of
+// the road run: each step run either refuses, on a line of its own, naming
+// the file and the earliest skipped step it depends on that would have
+// written other files ("run <it> again"), or ends as it does in a fresh
+// folder of the edit, where every step ran, with the same results. A step
+// that depends on no such step must not refuse. One fresh folder per edit
+// gives both the results due and which skipped steps would have changed.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -75,8 +76,8 @@ std::vector<Step> road_steps()
 std::vector<Step> heatup_steps()
 {
     return {
-        {"inpsplit", {"inpsplit"}, {}, {"sc-cntl-data.txt", "at-step-data.txt", "sc-prop-struct.tmp"},
-         "inpsplit.log"},
+        {"inpsplit", {"inpsplit"}, {},
+         {"sc-cntl-data.txt", "at-step-data.txt", "sc-prop-struct.tmp"}, "inpsplit.log"},
         {"timeloop", {"timeloop"}, {"inpsplit"},
          {"sc-node-resl-00001.txt", "sc-node-resl-00002.txt"}, "timeloop.log"},
     };
@@ -145,12 +146,14 @@ std::vector<Edit> edits()
          {"t-prop-data.txt",
           {{15, "         0  0.00000E+00  0.00000E+00  0.00000E+00  4.00000E+06  0.00000E+00"}}},
          {}},
-        {"TCntlBHLimit2", "t-cntl-data.txt's B-H iteration limit cut from 20 to 2 (nonlinear copper)",
-         false, "inpsplit",
+        {"TCntlBHLimit2",
+         "t-cntl-data.txt's B-H iteration limit cut from 20 to 2 (nonlinear copper)", false,
+         "inpsplit",
          {"t-cntl-data.txt", {{10, "         2  5.00000E-02        0  0.00000E+00"}}},
          {nonlinear_copper}},
-        {"BHCntlLimit2", "bh-cntl-data.txt's B-H iteration limit cut from 20 to 2 (nonlinear copper)",
-         false, "satmag-n1", {"bh-cntl-data.txt", {{1, "2 2 5.000000e-02 0 1000 0 "}}},
+        {"BHCntlLimit2",
+         "bh-cntl-data.txt's B-H iteration limit cut from 20 to 2 (nonlinear copper)", false,
+         "satmag-n1", {"bh-cntl-data.txt", {{1, "2 2 5.000000e-02 0 1000 0 "}}},
          {nonlinear_copper}},
         {"HeatupConductivityDoubled", "heat-up t-prop-data.txt's conductivity doubled", true,
          "inpsplit", {"t-prop-data.txt", {{2, "90.0 0.0 3.611e6 0"}}}, {}},
@@ -366,8 +369,9 @@ std::string run_row(WorkFolder& out, const Road& road, const Fresh& f, std::size
         for (const std::string& r : st.results) {
             const bool there = fs::exists(dir / r);
             if (!there || !due.count(r))
-                return st.program + " ended " + std::to_string(status) + stale_note + " with " + r +
-                       (there ? "" : " missing") + (due.count(r) ? "" : ", which the fresh folder lacks");
+                return st.program + " ended " + std::to_string(status) + stale_note + " with " +
+                       r + (there ? "" : " missing") +
+                       (due.count(r) ? "" : ", which the fresh folder lacks");
             const std::string d = difference(file_text(dir / r), due.at(r).bytes);
             if (!d.empty())
                 return st.program + " ended " + std::to_string(status) + stale_note + " with " + r +
