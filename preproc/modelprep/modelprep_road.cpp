@@ -137,15 +137,6 @@ void remove_stale_outputs()
 
 } // namespace
 
-void mp_remove_stale(const mp_model& m)
-{
-    stale_thermal = m.thermal_mode();
-    stale_step = m.step;
-    // A file of the user's under an output's name is kept, with a Note.
-    each_output(t_keep_users_file);
-    remove_stale_outputs();
-}
-
 int modelprep_run(int argc, char** argv)
 {
     t_check_args(argc, argv, {2}, synopsis, usage);
@@ -168,15 +159,19 @@ int modelprep_run(int argc, char** argv)
         remove_stale_outputs();
         throw;
     }
+    // A user's file under an output's name is moved aside before the check:
+    // a run refused there removes only what is the suite's.
+    t_records_begin("modelprep", nullptr, nullptr);
+    t_keep_users_files("modelprep", nullptr, nullptr);
+    each_output(t_keep_users_file);
     const char* inputs[] = {"Ana.csv", "Prop.csv", "Model.msh", nullptr, nullptr, nullptr};
     const char** more = inputs + 3;
     if (m.step > 0)
         *more++ = "sc-npresl-struct.tmp";
     if (m.thermal_mode())
         *more++ = "pw-eresl-struct.tmp";
-    t_records_begin("modelprep", nullptr, inputs);
-    t_keep_users_files("modelprep", nullptr, nullptr);
-    mp_remove_stale(m);
+    t_take_inputs(inputs);
+    remove_stale_outputs();
 
     // Every input is read and every value computed before the first output
     // is written: a failed run leaves none of its outputs.

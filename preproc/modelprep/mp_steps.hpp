@@ -6,10 +6,6 @@
 
 #include "mp_model.hpp"
 
-// The outputs of an earlier run that this run writes are removed first (the
-// circuit list "t-volt-data.txt" by the reader of "Ana.csv", at the first
-// region line with the voltage flag).
-void mp_remove_stale(const mp_model& m);
 
 // "Ana.csv" into m.ana and the material list.
 void mp_rd_ana(mp_model& m);

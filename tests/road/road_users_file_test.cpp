@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,18 @@ int run_in(WorkFolder& wf, const fs::path& dir, const std::string& program,
     return wf.run("/bin/sh", a);
 }
 
+// The modelprep README's recipe: the outline held at A = 0, by hand.
+void write_users_list(WorkFolder& out, const fs::path& road)
+{
+    ASSERT_EQ(out.run("/bin/sh",
+                      {"-e", "-c",
+                       "cd \"$1\"\n" + selka_test::readme_block("preproc/modelprep/README.md",
+                                                                  "sh outer boundary at A = 0"),
+                       "sh", road.string()}),
+              0)
+        << out.stderr_text();
+}
+
 } // namespace
 
 TEST(RoadUsersFile, ModelprepKeepsAHandWrittenBoundaryList)
@@ -50,13 +63,7 @@ TEST(RoadUsersFile, ModelprepKeepsAHandWrittenBoundaryList)
     EXPECT_EQ(out.stderr_text().find("Note. t-fixc-data.txt"), std::string::npos)
         << out.stderr_text();
 
-    ASSERT_EQ(out.run("/bin/sh",
-                      {"-e", "-c",
-                       "cd \"$1\"\n" + selka_test::readme_block("preproc/modelprep/README.md",
-                                                                  "sh outer boundary at A = 0"),
-                       "sh", road.string()}),
-              0)
-        << out.stderr_text();
+    write_users_list(out, road);
     const std::string users = road_test::file_text(road / "t-fixc-data.txt");
     ASSERT_NE(users, modelprep_list);
 
@@ -77,4 +84,23 @@ TEST(RoadUsersFile, ModelprepKeepsAHandWrittenBoundaryList)
         if (kept == "t-fixc-data.txt.user")
             fs::copy_file(road / "t-fixc-data.txt", road / kept);   // the name stays taken
     }
+}
+
+// A run refused before it writes (a skipped step) moves the user's list
+// aside all the same, with its Note: its failure removes only the suite's
+// files, never the user's.
+TEST(RoadUsersFile, ARefusedModelprepKeepsTheHandWrittenListToo)
+{
+    WorkFolder out;
+    const fs::path road = road_test::run_road(out);
+    write_users_list(out, road);
+    const std::string users = road_test::file_text(road / "t-fixc-data.txt");
+    // The drawing edited, delmesh forgotten.
+    const std::string drawing = road_test::file_text(road / "delmesh.in");
+    std::ofstream(road / "delmesh.in", std::ios::binary) << drawing << "\n";
+    EXPECT_EQ(run_in(out, road, "modelprep", {"0", "0"}), 1);
+    EXPECT_NE(out.stderr_text().find("run delmesh again"), std::string::npos) << out.stderr_text();
+    EXPECT_NE(out.stderr_text().find(note_for("t-fixc-data.txt.user")), std::string::npos)
+        << out.stderr_text();
+    EXPECT_EQ(road_test::file_text(road / "t-fixc-data.txt.user"), users);
 }
