@@ -99,6 +99,20 @@ void refuse_unworded_kind(const std::string& kind)
     mp_fail_at_line(ana_file, 2, t_domain_text({"model kind"}, kind, why).c_str());
 }
 
+// A kind shifted one field on ("," before it) is a slip: the kind is the
+// first field, and an empty one is axisymmetric. A line left empty (or a
+// spreadsheet's padding alone) stays the Note's.
+void refuse_shifted_kind(const std::string& kind, const std::string& line)
+{
+    if (kind.find_first_not_of(" \t") != std::string::npos ||
+        line.find_first_not_of(" \t,") == std::string::npos)
+        return;
+    const std::string why =
+        "is empty and a kind stands after a comma (the kind is the line's first field): "
+        "\"2DIM\" for a planar model, \"AXIS\" for an axisymmetric one";
+    mp_fail_at_line(ana_file, 2, t_domain_text({"model kind"}, kind, why).c_str());
+}
+
 // Line 2 is the kind alone; a spreadsheet's empty fields after it are taken.
 void refuse_kind_line_fields(const std::string& line)
 {
@@ -132,6 +146,7 @@ void take_kind(mp_model& m, const std::string& line, bool no_title)
     const bool mark = t_starts_with_bom(line.data(), line.size());
     const std::string bare = mark ? line.substr(t_bom_size) : line;
     const char lead = bare.empty() ? '\0' : bare[0];
+    refuse_shifted_kind(bare.substr(0, bare.find(',')), bare);
     const bool quoted = lead == '"' || lead == '\'';
     std::string squeezed;
     for (char c : quoted ? bare.substr(1) : bare)

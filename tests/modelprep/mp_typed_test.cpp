@@ -35,6 +35,10 @@ TEST(ModelprepKind, AKindThatReadsAsPlanarIsRefused)
                ": the kind is a word, \"2DIM\" for a planar model and \"AXIS\" for an "
                "axisymmetric one at Ana.csv, line 2.\n";
     };
+    const std::string shifted =
+        "modelprep: Error. model kind \"\" is empty and a kind stands after a comma (the kind is "
+        "the line's first field): \"2DIM\" for a planar model, \"AXIS\" for an axisymmetric "
+        "one at Ana.csv, line 2.\n";
     const auto fields = [](const std::string& line) {
         return "modelprep: Error. model kind line \"" + line +
                "\" holds 2 fields where 1 is due (empty fields after the last are taken) at "
@@ -74,6 +78,9 @@ TEST(ModelprepKind, AKindThatReadsAsPlanarIsRefused)
         {"-1", no_word("a sign")},
         {"'RZ'", no_word("a punctuation mark")},
         {".", no_word("a punctuation mark")},
+        // The kind shifted a field on: an empty kind is axisymmetric.
+        {",2DIM", {}, nullptr, {}, shifted},
+        {",AXIS", {}, nullptr, {}, shifted},
         // Line 2 holds the kind alone: "2,0DIM" is the kind "2".
         {"2,0DIM", {}, nullptr, {}, "modelprep: Error. model kind \"2" + no_word("a digit")},
         {"2DIM, x-y", {}, nullptr, {}, fields("2DIM, x-y")},
