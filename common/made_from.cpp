@@ -5,6 +5,7 @@
 #include "made_from.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -137,7 +138,7 @@ void note(const std::string& line)
         std::fputs(line.c_str(), log);
         std::fflush(log);
     }
-    std::fputs(line.c_str(), stderr);
+    t_note_on_stderr(line);
 }
 
 // The record as the folder holds it now, read again when it changed (once
@@ -368,8 +369,22 @@ bool is_crossing(std::string_view program, std::string_view source)
     return false;
 }
 
-// The depth of the file found current (0: the user's).
-int check_chain(const std::string& name, const t_file_identity& id)
+// Ends the run naming the earliest stale step.
+[[noreturn]] void refuse(const t_chain_stale& s)
+{
+    FILE* log = run().log;
+    if (s.gone)
+        t_fail(log,
+               "  Error. %s was made by %s from %s, which is gone: run %s again, then the steps "
+               "after it.\n",
+               s.file.c_str(), s.writer.c_str(), s.source.c_str(), s.rerun.c_str());
+    t_fail(log, "  Error. %s was made by %s from another %s: run %s again, then the steps after it.\n",
+           s.file.c_str(), s.writer.c_str(), s.source.c_str(), s.rerun.c_str());
+}
+
+// The depth of the file found current (0: the user's). With notes false,
+// the check of a file gone whose block is held: only a stale step counts.
+int check_chain(const std::string& name, const t_file_identity& id, bool notes = true)
 {
     run_state& r = run();
     const t_made_from_record& rec = record();
@@ -382,14 +397,27 @@ int check_chain(const std::string& name, const t_file_identity& id)
         }};
     const t_chain_verdict v = t_check_chain(name, id, view, r.current);
     for (const std::string& line : v.notes)
-        note(line);
+        if (notes)
+            note(line);
     if (v.stale)
-        t_fail(r.log,
-               "  Error. %s was made by %s from another %s: run %s again, then the steps "
-               "after it.\n",
-               v.stale->file.c_str(), v.stale->writer.c_str(), v.stale->source.c_str(),
-               v.stale->writer.c_str());
+        refuse(*v.stale);
     return v.depth;
+}
+
+// A file the suite wrote that a failed or refused run removed, its block
+// still held: the step that left it so may not be the one that writes it
+// (a mesh refused for its delmesh.in leaves no modelprep output). Its
+// chain names the earliest step; else the reader says what is missing.
+void check_gone(std::string_view name)
+{
+    const std::string n(name);
+    const t_made_from_block* b = n.empty() || taken_as_is(n) || run().written.contains(n)
+                                     ? nullptr
+                                     : block_of(n);
+    if (b != nullptr) {
+        const t_file_identity id = b->own;
+        check_chain(n, id, false);
+    }
 }
 
 void hand_on_as_is()
@@ -460,6 +488,7 @@ void t_take_input(const char* name)
     if (!t_identify_file(path, id)) {
         if (const auto it = r.sources.find(n); it != r.sources.end())
             r.sources.erase(it);
+        check_gone(n);
         return;
     }
     set_source(r.sources, n, id);
@@ -483,8 +512,16 @@ void t_take_inputs(const char* const* names)
 
 void t_take_opened(FILE* fp, const char* name, const char* mode)
 {
-    if (fp != nullptr && mode[0] == 'r' && std::strchr(mode, '+') == nullptr)
+    if (mode[0] != 'r' || std::strchr(mode, '+') != nullptr)
+        return;
+    if (fp != nullptr) {
         t_take_input(name);
+        return;
+    }
+    const int was = errno;
+    if (!run().program.empty() && was == ENOENT)
+        check_gone(t_record_name(name));
+    errno = was;
 }
 
 void t_records_take_as_is(const char* const* names)

@@ -64,11 +64,17 @@ void t_records_begin(const char* program, FILE* log, const char* const* inputs);
 //  - one that differs ends the run (exit 1) with
 //    "  Error. <name> was made by <writer> from another <source>: run
 //     <writer> again, then the steps after it." in the log;
-//  - one that is gone gives "  Note. <name> was made by <writer> from
-//    <source>, which is gone: <name> is taken as it is." and the file is
-//    taken.
+//  - one gone whose block the record still holds (a failed or refused run
+//    removed it) is stale as well: its own block is walked for an earlier
+//    step, else "  Error. <name> was made by <writer> from <source>, which
+//    is gone: run <source's writer> again, then the steps after it.";
+//  - a gone one without a block (the user's) gives "  Note. <name> was
+//    made by <writer> from <source>, which is gone: <name> is taken as it
+//    is." and the file is taken.
 // A file with no block, or whose identity differs from its block, is taken
-// as it is. An absent file is nothing to this (its reader reports it).
+// as it is. An absent file whose block is held has its chain checked (the
+// earliest stale step named); otherwise its reader reports it. Notes go to
+// the log as they stand and to standard error after "<program>: ".
 // Taking a name again re-reads it (a file a loop rewrites).
 void t_take_input(const char* name);
 // The same for a file just opened as fp (nullptr: not opened) with the

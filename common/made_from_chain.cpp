@@ -12,6 +12,9 @@ struct walked {
     std::size_t next = 0;   // the source to look at next
     int depth = 1;
     const t_made_from_source* stale = nullptr;   // its own first stale source
+    // A file gone whose block the record still holds: the file above it,
+    // whose source it was (empty for a file that is there).
+    std::string_view gone_under;
 };
 
 // A file of the walk: open (on the stack, depth 0: a cycle closes there) or
@@ -63,12 +66,10 @@ t_chain_verdict t_check_chain(const std::string& name, const t_file_identity& id
     static std::vector<visit> visits;
     stack.clear();
     visits.clear();
-    const t_made_from_block* stale_block = nullptr;
-    const walked* stale_at = nullptr;
-    walked stale_file{};
-    const t_made_from_source* stale_source = nullptr;
+    // The earliest stale step found so far.
+    std::optional<t_chain_stale> earliest;
     int stale_depth = 0;
-    stack.push_back({name, id, root, 0, 1, nullptr});
+    stack.push_back({name, id, root, 0, 1, nullptr, {}});
     visits.push_back({name, id, 0});
     while (!stack.empty()) {
         walked& w = stack.back();
@@ -76,11 +77,17 @@ t_chain_verdict t_check_chain(const std::string& name, const t_file_identity& id
             const walked ended = w;
             stack.pop_back();
             find_visit(visits, ended.name)->depth = ended.depth;
-            if (ended.stale != nullptr && (stale_block == nullptr || ended.depth < stale_depth)) {
-                stale_block = ended.block;
-                stale_file = ended;
-                stale_at = &stale_file;
-                stale_source = ended.stale;
+            // A gone file whose own sources are current is stale itself:
+            // its writer is the step to run again.
+            const bool gone = ended.stale == nullptr && !ended.gone_under.empty();
+            if ((ended.stale != nullptr || gone) && (!earliest || ended.depth < stale_depth)) {
+                if (gone)
+                    earliest = t_chain_stale{std::string(ended.gone_under),
+                                             stack.back().block->writer, std::string(ended.name),
+                                             ended.block->writer, true};
+                else
+                    earliest = t_chain_stale{std::string(ended.name), ended.block->writer,
+                                             ended.stale->name, ended.block->writer, false};
                 stale_depth = ended.depth;
             }
             if (!stack.empty())
@@ -95,8 +102,21 @@ t_chain_verdict t_check_chain(const std::string& name, const t_file_identity& id
             continue;
         t_file_identity now;
         if (!view.identify(s.name, now)) {
-            // Named for the file read alone: deeper, a step tidied away
-            // what it no longer needs (the coupled road's switch of model).
+            // A file the suite wrote, removed since by a run that failed or
+            // was refused (a run that ends well drops the blocks of the
+            // files gone): what was made from it is stale. Its own block
+            // may name an earlier step.
+            if (const t_made_from_block* b = view.block_of(s.name)) {
+                if (const visit* seen = find_visit(visits, s.name)) {
+                    w.depth = std::max(w.depth, seen->depth + 1);
+                    continue;
+                }
+                visits.push_back({s.name, b->own, 0});
+                stack.push_back({s.name, b->own, b, 0, 1, nullptr, w.name});
+                continue;
+            }
+            // A user's file tidied away: named for the file read alone;
+            // deeper, passed over in silence.
             if (!read)
                 continue;
             const std::string line = "  Note. " + std::string(w.name) + " was made by " +
@@ -122,14 +142,13 @@ t_chain_verdict t_check_chain(const std::string& name, const t_file_identity& id
             depth = current->second.depth;
         } else if (const t_made_from_block* b = view.block_of(s.name); b != nullptr && b->own == now) {
             visits.push_back({s.name, now, 0});
-            stack.push_back({s.name, now, b, 0, 1, nullptr});   // w is not used after this
+            stack.push_back({s.name, now, b, 0, 1, nullptr, {}});   // w is not used after this
             continue;
         }
         w.depth = std::max(w.depth, depth + 1);
     }
-    if (stale_at != nullptr) {
-        verdict.stale = t_chain_stale{std::string(stale_file.name), stale_block->writer,
-                                      stale_source->name};
+    if (earliest) {
+        verdict.stale = std::move(earliest);
         return verdict;
     }
     // Only the file read is kept as found current (by the caller): the

@@ -31,18 +31,23 @@ struct t_chain_view {
     std::function<bool(const std::string&, t_file_identity&)> identify;
 };
 
-// A file made from another source than the one in the folder now.
+// A file made from another source than the one in the folder now, or from
+// a source gone whose block the record still holds (removed by a run that
+// failed or was refused).
 struct t_chain_stale {
     std::string file;
     std::string writer;
     std::string source;
+    std::string rerun;   // the step to run again: writer, or the gone source's
+    bool gone = false;
 };
 
 struct t_chain_verdict {
     // "  Note. <file> was made by <writer> from <source>, which is gone:
     // <file> is taken as it is." for each source of the file read that is
-    // gone (one gone deeper in the chain is taken so without a word: a
-    // step tidied away what it no longer needs).
+    // gone and has no block (a user's file tidied away; one gone deeper in
+    // the chain is taken so without a word). A gone source that still has
+    // a block is stale.
     std::vector<std::string> notes;
     // The earliest stale step: the stale file nearest the user's files
     // (first in the block order among equals); none when current.

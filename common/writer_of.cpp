@@ -69,6 +69,18 @@ const t_writer writers[] = {
     {"as-fixc-data.tmp", "inpsplit", ""},
     {"at-fixc-data.tmp", "inpsplit", ""},
     {"sc-fixc-data.tmp", "inpsplit", ""},
+    // The B-H iteration's files (drivers/satmag), which a solver run alone
+    // reads when the control file says the permeabilities are renewed.
+    {"bh-table-data.tmp", "satmag-n1 or satmag", ""},
+    {"bh-prop-iswtv.tmp", "satmag-n1 or satmag", ""},
+    {"bh-rensmatr-switch.tmp", "satmag-n1 or satmag", ""},
+    {"as-proptv-struct.tmp", "satmag-n1 or satmag", ""},
+    {"at-proptv-struct.tmp", "satmag-n1 or satmag", ""},
+    // timeloop's per-step files (drivers/timeloop).
+    {"at-tfunc-data.tmp", "timeloop", ""},
+    {"at-vfunc-data.tmp", "timeloop", ""},
+    {"t-anatime-struct.tmp", "timeloop", " at each step"},
+    {"t-voltp-solution.tmp", "timeloop", " after each step"},
     // The field solves.
     {"as-node-struct.tmp", harmsolv, ""},
     {"as-felm-struct.tmp", harmsolv, ""},

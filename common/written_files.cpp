@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <string>
@@ -16,11 +17,16 @@
 
 #include "case_folder.hpp"
 #include "fatal.hpp"
+#include "file_identity.hpp"
 #include "log_lines.hpp"
 #include "made_from.hpp"
 #include "output_stream.hpp"
 
 namespace {
+
+// The users' files kept aside (below): settled at their result's close.
+bool kept_waiting();
+void settle_kept(const char* name, const t_file_identity& id);
 
 struct open_output {
     FILE* fp;   // nullptr once closed
@@ -173,6 +179,14 @@ void t_close_file(FILE* fp, FILE* log, const char* error_line)
         t_record_written(name, id);
     else if (result)
         t_record_result(name);
+    if (result && kept_waiting()) {
+        std::string_view bare(name);
+        while (bare.starts_with("./"))
+            bare.remove_prefix(2);
+        const std::string file(bare);
+        if (known || t_identify_file(file.c_str(), id))
+            settle_kept(file.c_str(), id);
+    }
 }
 
 namespace {
@@ -197,6 +211,90 @@ bool never_kept(std::string_view name)
     return name.find('/') != std::string_view::npos || name.ends_with(".log") ||
            name.ends_with(".tmp") || name == t_made_from_name ||
            std::find(exempt.begin(), exempt.end(), name) != exempt.end();
+}
+
+// A user's file kept aside whose Note waits for the result's close.
+struct kept_file {
+    std::string file, kept;
+    std::string note;   // the log's line
+    std::string err;    // the same on standard error
+    bool told;
+};
+
+std::vector<kept_file>& kept_pending()
+{
+    static std::vector<kept_file> pending;
+    return pending;
+}
+
+void tell(kept_file& f)
+{
+    if (f.told)
+        return;
+    f.told = true;
+    // The log is no longer written once the program closed it.
+    const users_files& k = keeping();
+    if (k.log != nullptr && *t_fatal_log_name() != '\0') {
+        std::fputs(f.note.c_str(), k.log);
+        std::fflush(k.log);
+    }
+    std::fputs(f.err.c_str(), stderr);
+}
+
+// At an exit, the Notes of the copies whose result was never closed here.
+void tell_all_at_exit()
+{
+    for (kept_file& f : kept_pending())
+        tell(f);
+}
+
+// The same at a fatal end, where only write(2) may be called (a signal's);
+// the log's line is in its file line by line, so the Note follows it.
+void tell_all_at_fatal_end()
+{
+    const users_files& k = keeping();
+    const int log = k.log != nullptr && *t_fatal_log_name() != '\0' ? ::fileno(k.log) : -1;
+    for (kept_file& f : kept_pending()) {
+        if (f.told)
+            continue;
+        f.told = true;
+        if (log >= 0)
+            (void)!::write(log, f.note.data(), f.note.size());
+        (void)!::write(2, f.err.data(), f.err.size());
+    }
+}
+
+void register_kept_hooks()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    t_fatal_on_exit(tell_all_at_fatal_end);
+    std::atexit(tell_all_at_exit);
+}
+
+// At the close of the result `name`, whose identity is id: the user's copy
+// kept aside goes when it is the same bytes, and is told otherwise.
+void settle_kept(const char* name, const t_file_identity& id)
+{
+    auto& pending = kept_pending();
+    for (kept_file& f : pending) {
+        if (f.told || f.file != name)
+            continue;
+        t_file_identity copy;
+        if (t_identify_file_fresh(f.kept.c_str(), copy) && copy == id) {
+            ::unlink(f.kept.c_str());
+            f.told = true;
+        } else {
+            tell(f);
+        }
+    }
+}
+
+bool kept_waiting()
+{
+    return !kept_pending().empty();
 }
 
 // The first free name of "<name>.user", "<name>.user-2", ...
@@ -226,13 +324,22 @@ void t_keep_users_file(const char* name)
     // A folder that takes no rename takes no result either: its open says so.
     if (::rename(file.c_str(), kept.c_str()) != 0)
         return;
-    const std::string line = "  Note. " + file + " was not written by " + k.program +
-                             " as it is now (edited or written by hand): kept as " + kept +
-                             "; put it back after this step if it is to be used.\n";
-    // The log is no longer written once the program closed it.
-    if (k.log != nullptr && *t_fatal_log_name() != '\0')
-        std::fputs(line.c_str(), k.log);
-    std::fputs(line.c_str(), stderr);
+    std::string line = "  Note. " + file + " was not written by " + k.program +
+                       " as it is now (edited or written by hand): kept as " + kept +
+                       "; put it back after this step if it is to be used.\n";
+    // Told when the result is closed: a copy the result turns out
+    // byte-identical to is noise, and goes.
+    std::string err = std::string(program_invocation_short_name) + ": " + line.substr(2);
+    register_kept_hooks();
+    const t_fatal_list_change change;
+    kept_pending().push_back({file, kept, std::move(line), std::move(err), false});
+}
+
+void t_note_on_stderr(const std::string& line)
+{
+    const std::size_t text = line.find_first_not_of(' ');
+    std::fprintf(stderr, "%s: %s", program_invocation_short_name,
+                 line.c_str() + (text == std::string::npos ? 0 : text));
 }
 
 void t_keep_users_files(const char* program, FILE* log, const char* const* exempt)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 // Opens an output (mode "w" or "wb"); the open error ends the run with
 // "  Error. Can't open <name> (<reason>).", the system's reason.
@@ -52,6 +53,10 @@ void t_keep_users_files(const char* program, FILE* log, const char* const* exemp
 // again (a list of its earlier outputs): a user's file under name is kept.
 // t_claim_result and t_open_result call it.
 void t_keep_users_file(const char* name);
+
+// Writes a line of the log's form ("  Note. ...\n") on standard error as
+// every line there reads: "<program>: Note. ...".
+void t_note_on_stderr(const std::string& line);
 
 // Closes fp (nullptr is ignored). An output of t_open_output or
 // t_open_result is checked; any other stream is closed as it is.

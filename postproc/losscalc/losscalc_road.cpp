@@ -1,8 +1,12 @@
 #include "losscalc_road.hpp"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <initializer_list>
 #include <set>
+
+#include <sys/stat.h>
 
 #include "cntl_read.hpp"
 #include "fatal.hpp"
@@ -18,6 +22,23 @@
 
 namespace {
 
+bool present(const char* name)
+{
+    struct stat st {};
+    return ::stat(name, &st) == 0;
+}
+
+bool same_bytes(const char* name, const std::string& bytes)
+{
+    FILE* fp = std::fopen(name, "rb");
+    if (fp == nullptr)
+        return false;
+    std::string now(bytes.size() + 1, '\0');
+    const std::size_t got = std::fread(now.data(), 1, now.size(), fp);
+    std::fclose(fp);
+    return got == bytes.size() && now.compare(0, got, bytes) == 0;
+}
+
 // Logs "    === func. <name> ===", opens the text input and the struct
 // output, runs the conversion, closes both.
 template <class Step>
@@ -31,9 +52,32 @@ void run_conversion(const char* func, const char* in_name, const char* out_name,
     const t_record_sources only_text;
     t_take_input(in_name);
     FILE* in = pw_open_text(in_name, log);
-    FILE* out = t_open_result(out_name, "wb", log);
-    step(in, out);
+    if (!present(out_name)) {
+        FILE* out = t_open_result(out_name, "wb", log);
+        step(in, out);
+        std::fclose(in);
+        t_close_file(out, log);
+        return;
+    }
+    // A file there already (inpsplit writes "t-lcs-struct.tmp" too):
+    // converted aside and written only when it differs, so that a failure
+    // of this run never takes another step's file along.
+    char* bytes = nullptr;
+    std::size_t size = 0;
+    FILE* aside = ::open_memstream(&bytes, &size);
+    if (aside == nullptr)
+        t_exit_out_of_memory();
+    step(in, aside);
     std::fclose(in);
+    if (std::fclose(aside) != 0)
+        t_exit_out_of_memory();
+    const std::string converted(bytes, size);
+    std::free(bytes);
+    if (same_bytes(out_name, converted))
+        return;
+    FILE* out = t_open_result(out_name, "wb", log);
+    if (!converted.empty() && std::fwrite(converted.data(), converted.size(), 1, out) != 1)
+        t_fail_struct_io(log, out_name, "w");
     t_close_file(out, log);
 }
 
@@ -104,7 +148,11 @@ void remove_stale_outputs(const pw_cntl& pc)
     const bool powers = pc.mode == 0 || pc.mode == 2;
     const bool totals = pc.mode == 1 || pc.mode == 2;
     if (pc.iswtxt == 1 && powers) {
-        t_remove_stale("t-lcs-struct.tmp");
+        // "t-lcs-struct.tmp" as a step of the suite wrote it stays:
+        // inpsplit writes it too, and the conversion rewrites it only
+        // where it differs.
+        if (t_record_writer("t-lcs-struct.tmp").empty())
+            t_remove_stale("t-lcs-struct.tmp");
         t_remove_stale("pw-propev-struct.tmp");
     }
     if (pc.iswtxt == 1 && totals)

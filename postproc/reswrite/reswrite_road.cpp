@@ -205,7 +205,8 @@ void rw_wr_pj_log()
     for (int k = 0; k < 30; ++k)
         if (!rw_read_line(in.get(), line))
             fail(std::string(file) + " has " + std::to_string(k) +
-                 " lines; the Joule total is its line 30.");
+                 " lines; the Joule total is its line 30. losscalc ended before its "
+                 "totals: run losscalc again (see losscalc.log).");
     double total = 0.0;
     if (!rw_scan_total(line, total)) {
         t_fatal_note_input(in.get(), false);

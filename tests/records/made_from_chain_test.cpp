@@ -84,20 +84,39 @@ TEST_F(MadeFromChain, StepsSkippedInARowAreRefusedNamingTheEarliest)
     EXPECT_EQ(loss().status, 0);
 }
 
-// A source gone is named where the file read names it; one gone deeper
-// was tidied away by a step and is passed over in silence.
-TEST_F(MadeFromChain, ASourceGoneIsNamedAndTheFileTaken)
+// A user's file gone is named where the file read names it and passed
+// over deeper; a file the suite wrote that is gone while the record holds
+// its block (a failed or refused run removed it) makes what was made from
+// it stale, and its own block may name an earlier step.
+TEST_F(MadeFromChain, ASourceGoneIsTakenOnlyWhenItIsTheUsers)
 {
     fs::remove(w.file("a.csv"));
     Outcome o = loss();
     EXPECT_EQ(o.status, 0) << o.log;
     EXPECT_EQ(o.log.find("Note."), std::string::npos) << o.log;
-    fs::remove(w.file("c.tmp"));
-    o = loss();
+    o = run_step(w, {"reader", {"b.txt"}, {}});
     EXPECT_EQ(o.status, 0) << o.log;
-    EXPECT_NE(o.log.find("  Note. d.tmp was made by solve from c.tmp, which is gone: d.tmp is "
+    EXPECT_NE(o.log.find("  Note. b.txt was made by prep from a.csv, which is gone: b.txt is "
                          "taken as it is.\n"),
               std::string::npos)
+        << o.log;
+    w.write("a.csv", "J0 2e6\n");
+    fs::remove(w.file("c.tmp"));
+    o = loss();
+    EXPECT_EQ(o.status, 1) << o.log;
+    EXPECT_NE(o.log.find("  Error. d.tmp was made by solve from c.tmp, which is gone: run split "
+                         "again, then the steps after it.\n"),
+              std::string::npos)
+        << o.log;
+    w.write("a.csv", "J0 4e6\n");
+    o = loss();
+    EXPECT_NE(o.log.find("  Error. b.txt was made by prep from another a.csv: run prep again"),
+              std::string::npos)
+        << o.log;
+    // Read itself, the gone file's chain names the step as well.
+    fs::remove(w.file("b.txt"));
+    o = run_step(w, {"reader", {"b.txt"}, {}});
+    EXPECT_NE(o.log.find("  Error. b.txt was made by prep from another a.csv"), std::string::npos)
         << o.log;
 }
 

@@ -34,6 +34,12 @@ const std::string hand_circuit = "printf '10\\n3 1 0\\n1 1\\n0 0 0 1 1.0e6\\n0 0
                                  "1 1.0 0.0 1.0 0.0 0.0 0.0 1.0\\n0 0\\n0 0 0 0 0 0 0 0\\n' "
                                  "> t-volt-data.txt";
 
+// A step of a slip that is to fail, run from the shell.
+std::string failing(const std::string& program, const std::string& args = "")
+{
+    return "'" + (selka_test::bin_dir() / program).string() + "' " + args + " || true";
+}
+
 TEST(RoadRecords, APreprocessingStepForgottenIsRefusedAndAUsersFileStays)
 {
     const std::vector<std::string> modelprep = {"modelprep", "0", "0"};
@@ -61,6 +67,22 @@ TEST(RoadRecords, APreprocessingStepForgottenIsRefusedAndAUsersFileStays)
           {"inpsplit"}},
          1, "", {"t-felms-struct.tmp", "t-nodes-struct.tmp", "as-prop-struct.tmp"},
          {"as-fixc-data.tmp"}},
+        // A run that failed or was refused removed its results, whose blocks
+        // stay: what was made from them is stale, not "tidied away".
+        {"modelprep failed on a decimal comma: reswrite names modelprep", coil_plain,
+         {{"sh", "sed -i 's/^50.0$/50,0/' Ana.csv; " + failing("modelprep", "0 0")}, {"reswrite"}},
+         1,
+         "reswrite: Error. t-cntl-data.txt was made by modelprep from another Ana.csv: run "
+         "modelprep again, then the steps after it.",
+         {"t-cntl-data.txt"}, {}},
+        {"modelprep refused for delmesh.in: losscalc names delmesh as well", coil_plain,
+         {{"sh", "echo '# edited' >> delmesh.in; " + failing("modelprep", "0 0")}, {"losscalc"}}, 1,
+         "losscalc: Error. Model.msh was made by delmesh from another delmesh.in: run delmesh "
+         "again, then the steps after it.",
+         {}, {}},
+        {"losscalc run before satmag-n1 leaves inpsplit's t-lcs-struct.tmp", coil_plain,
+         {{"sh", "rm as-felm-struct.tmp; " + failing("losscalc")}, {"satmag-n1"}}, 0, "",
+         {}, {"t-lcs-struct.tmp", "as-felm-struct.tmp"}},
     };
     WorkFolder out;
     int n = 0;

@@ -23,7 +23,7 @@ namespace {
 
 std::string note_for(const std::string& kept)
 {
-    return "  Note. t-fixc-data.txt was not written by modelprep as it is now (edited or "
+    return "modelprep: Note. t-fixc-data.txt was not written by modelprep as it is now (edited or "
            "written by hand): kept as " +
            kept + "; put it back after this step if it is to be used.\n";
 }
@@ -102,5 +102,29 @@ TEST(RoadUsersFile, ARefusedModelprepKeepsTheHandWrittenListToo)
     EXPECT_NE(out.stderr_text().find("run delmesh again"), std::string::npos) << out.stderr_text();
     EXPECT_NE(out.stderr_text().find(note_for("t-fixc-data.txt.user")), std::string::npos)
         << out.stderr_text();
+    EXPECT_EQ(road_test::file_text(road / "t-fixc-data.txt.user"), users);
+}
+
+// A folder from before the record: every result's earlier file is kept
+// aside, and a copy the result turns out byte-identical to is noise: it
+// goes with no Note. Only the file that differs stays, with its one Note.
+TEST(RoadUsersFile, AFolderFromBeforeTheRecordKeepsOnlyTheFilesThatDiffer)
+{
+    WorkFolder out;
+    const fs::path road = road_test::run_road(out);
+    fs::remove(road / "made-from.txt");
+    write_users_list(out, road);
+    fs::remove(road / "made-from.txt");
+    const std::string users = road_test::file_text(road / "t-fixc-data.txt");
+    const int status = run_in(out, road, "modelprep", {"0", "0"});
+    EXPECT_TRUE(status == 0 || status == 2) << out.stderr_text();
+    const std::string err = out.stderr_text();
+    EXPECT_NE(err.find(note_for("t-fixc-data.txt.user")), std::string::npos) << err;
+    EXPECT_EQ(err.find("Note. ", err.find("Note. ") + 1), std::string::npos) << err;
+    std::vector<std::string> kept;
+    for (const auto& e : fs::directory_iterator(road))
+        if (e.path().filename().string().find(".user") != std::string::npos)
+            kept.push_back(e.path().filename().string());
+    EXPECT_EQ(kept, std::vector<std::string>{"t-fixc-data.txt.user"});
     EXPECT_EQ(road_test::file_text(road / "t-fixc-data.txt.user"), users);
 }
