@@ -57,7 +57,6 @@ struct DmMesh {
     std::vector<int> stack;                     // swap stack, 1-based
     // Work marks of edge enforcement, one per element row, kept all zero
     // between calls (each call clears only what it set).
-    std::vector<int> mark;
     std::vector<char> cavity;
 };
 
@@ -128,7 +127,8 @@ void delaun(DmMesh& d, int cur, int first, int last, int limit);
 
 // Stages.
 void rough(DmMesh& d);
-void bound(DmMesh& d, int region, const std::vector<int>& w, int limit);
+// loop: its number, for the messages.
+void bound(DmMesh& d, int region, const std::vector<int>& w, int limit, int loop);
 std::vector<int> search(DmMesh& d, int cur, int b, int a);
 void poly(DmMesh& d, int a, int b, const std::vector<int>& chain);
 double angle(const DmMesh& d, int p0, int p1, int p2);
