@@ -77,11 +77,14 @@ inline void incr(DmMesh& d, int node, int e)
     // of nodes fans thousands of elements about one node.
     d.nel[node].push_back(e);
 }
-// 0-based position of e in the node's list.
+// 0-based position of e in the node's list. From the back: the element
+// an insertion or a swap changes is most often one made just before, and a
+// node on a long straight run fans thousands (two squares sharing a side
+// of 24000 points).
 inline int neibor(const DmMesh& d, int node, int e)
 {
     const auto& l = d.nel[node];
-    for (std::size_t i = 0; i < l.size(); ++i)
+    for (std::size_t i = l.size(); i-- > 0;)
         if (l[i] == e)
             return static_cast<int>(i);
     dm_stop(" ***error in function neibor***", " ***elements not adjacent***");
