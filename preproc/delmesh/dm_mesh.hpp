@@ -77,16 +77,19 @@ inline void incr(DmMesh& d, int node, int e)
     // of nodes fans thousands of elements about one node.
     d.nel[node].push_back(e);
 }
-// 0-based position of e in the node's list. From the back: the element
-// an insertion or a swap changes is most often one made just before, and a
-// node on a long straight run fans thousands (two squares sharing a side
-// of 24000 points).
+// 0-based position of e in the node's list, looked for from both ends at
+// once: a node fanning a long straight run (two squares sharing a side of
+// 24000 points) changes the elements made last, a loop's corner those
+// made first.
 inline int neibor(const DmMesh& d, int node, int e)
 {
     const auto& l = d.nel[node];
-    for (std::size_t i = l.size(); i-- > 0;)
+    for (std::size_t i = 0, j = l.size(); i < j; ++i) {
         if (l[i] == e)
             return static_cast<int>(i);
+        if (--j > i && l[j] == e)
+            return static_cast<int>(j);
+    }
     dm_stop(" ***error in function neibor***", " ***elements not adjacent***");
 }
 inline void decr(DmMesh& d, int node, int e)
