@@ -2,18 +2,8 @@
 // property by swaps that stop at the loop's segments and at other regions.
 #include "dm_mesh.hpp"
 
-#include <cmath>
-
 static int swap_wanted(const DmMesh& d, int u, int v, int w, int p)
 {
-    // A point inserted on the edge u-v (a point on a square's side, put in
-    // after its corners) leaves a flat element, which the circle test's
-    // fixed tolerance keeps where the elements are small.
-    const double dx = d.x[v] - d.x[u], dy = d.y[v] - d.y[u];
-    const double along = (d.x[p] - d.x[u]) * dx + (d.y[p] - d.y[u]) * dy;
-    const double length2 = dx * dx + dy * dy;
-    if (along > 0 && along < length2 && std::fabs(dm_turn(d, p, v, u)) <= 1e-10 * length2)
-        return 1;
     return incirc(d.x[u], d.y[u], d.x[v], d.y[v], d.x[w], d.y[w], d.x[p], d.y[p]);
 }
 

@@ -98,6 +98,22 @@ Input coils_on_a_falling_cut()
     return in;
 }
 
+// The falling cut with a point in the middle of the first coil's top side,
+// in the coil's loop and the upper piece's: put in after the side's
+// corners it lay on their edge, and its flat element was kept.
+Input coil_side_point()
+{
+    Input in = coils_on_a_falling_cut();
+    in.points[15] = {82.265, 304.38};
+    for (std::size_t k : {0u, 2u}) {
+        auto& w = in.loops[k];
+        const auto at9 = std::find(w.begin(), w.end(), 9) - w.begin();
+        const auto at10 = std::find(w.begin(), w.end(), 10) - w.begin();
+        w.insert(w.begin() + std::max(at9, at10), 15);
+    }
+    return in;
+}
+
 // Two 1 mm squares turned by 38 and 22 degrees on a cut across a 450 x 400
 // mm box, each entered and left at opposite corners.
 Input turned_coils_on_a_cut()
@@ -272,6 +288,7 @@ TEST(DelmeshSlip, CoilsOnASlantedCutMeshAlikeInEveryOrder)
         {"a 300 x 600 box, the cut rising", coils_on_a_cut()},
         {"a 200 x 900 box, the cut falling", coils_on_a_falling_cut()},
         {"a 450 x 400 box, the squares turned", turned_coils_on_a_cut()},
+        {"a point in the middle of a coil's top side", coil_side_point()},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
