@@ -16,8 +16,9 @@ public:
     // length: about a node a cell along a run) or the box's area a node if
     // less, none below reach; only the cells that hold nodes are kept.
     DmGrid(const DmMesh& d, const std::vector<int>& nodes, double reach, double cell);
-    // The first node q of the cells within reach of the segment a-b for
-    // which take(q), else 0. A node may be offered more than once.
+    // The first node q of the cells within reach of the segment a-b, and
+    // within reach of its box, for which take(q), else 0. A node may be
+    // offered more than once.
     template <class F>
     int along(const DmMesh& d, int a, int b, F take) const
     {
@@ -26,6 +27,10 @@ public:
         const double xa = d.x[a], ya = d.y[a], xb = d.x[b], yb = d.y[b];
         const double len = std::max(std::fabs(xb - xa), std::fabs(yb - ya));
         const long steps = static_cast<long>(std::min(len / cell_, 1e9)) + 1;
+        // Only the nodes within reach of the segment's box are offered: a
+        // cell of a dense run (a turned comb's teeth) holds many beyond it.
+        const double bx0 = std::min(xa, xb) - reach_, bx1 = std::max(xa, xb) + reach_;
+        const double by0 = std::min(ya, yb) - reach_, by1 = std::max(ya, yb) + reach_;
         for (long s = 0; s < steps; ++s) {
             const double t0 = static_cast<double>(s) / steps, t1 = static_cast<double>(s + 1) / steps;
             const double px = xa + (xb - xa) * t0, qx = xa + (xb - xa) * t1;
@@ -37,9 +42,13 @@ public:
                     const Cell& c = slot_[find(i, j)];
                     if (c.end == 0)
                         continue;
-                    for (int k = c.begin; k < c.end; ++k)
-                        if (take(node_[k]))
-                            return node_[k];
+                    for (int k = c.begin; k < c.end; ++k) {
+                        const int n = node_[k];
+                        if (d.x[n] < bx0 || d.x[n] > bx1 || d.y[n] < by0 || d.y[n] > by1)
+                            continue;
+                        if (take(n))
+                            return n;
+                    }
                 }
         }
         return 0;

@@ -57,7 +57,6 @@ struct DmMesh {
     std::vector<int> stack;                     // swap stack, 1-based
     // Work marks of edge enforcement, one per element row, kept all zero
     // between calls (each call clears only what it set).
-    std::vector<int> mark;
     std::vector<char> cavity;
 };
 
@@ -78,13 +77,19 @@ inline void incr(DmMesh& d, int node, int e)
     // of nodes fans thousands of elements about one node.
     d.nel[node].push_back(e);
 }
-// 0-based position of e in the node's list.
+// 0-based position of e in the node's list, looked for from both ends at
+// once: a node fanning a long straight run (two squares sharing a side of
+// 24000 points) changes the elements made last, a loop's corner those
+// made first.
 inline int neibor(const DmMesh& d, int node, int e)
 {
     const auto& l = d.nel[node];
-    for (std::size_t i = 0; i < l.size(); ++i)
+    for (std::size_t i = 0, j = l.size(); i < j; ++i) {
         if (l[i] == e)
             return static_cast<int>(i);
+        if (--j > i && l[j] == e)
+            return static_cast<int>(j);
+    }
     dm_stop(" ***error in function neibor***", " ***elements not adjacent***");
 }
 inline void decr(DmMesh& d, int node, int e)
@@ -128,7 +133,8 @@ void delaun(DmMesh& d, int cur, int first, int last, int limit);
 
 // Stages.
 void rough(DmMesh& d);
-void bound(DmMesh& d, int region, const std::vector<int>& w, int limit);
+// loop: its number, for the messages.
+void bound(DmMesh& d, int region, const std::vector<int>& w, int limit, int loop);
 std::vector<int> search(DmMesh& d, int cur, int b, int a);
 void poly(DmMesh& d, int a, int b, const std::vector<int>& chain);
 double angle(const DmMesh& d, int p0, int p1, int p2);

@@ -11,11 +11,6 @@ constexpr int poly_nodes = 102;
 constexpr int poly_tris = 100;
 constexpr int poly_edges = 201;
 
-bool has_vertex(const DmMesh& d, int e, int node)
-{
-    return d.v[e][0] == node || d.v[e][1] == node || d.v[e][2] == node;
-}
-
 [[noreturn]] void poly_full()
 {
     dm_stop(" ***error in subroutine poly***", " ***polygon table overflow***");
@@ -102,9 +97,12 @@ PolyTris triang(DmMesh& d, std::vector<int> p)
     PolyTris t;
     while (p.size() > 2) {
         bool cut = false;
-        for (std::size_t i = 0; i + 1 < p.size(); ++i) {
-            int p1 = p[i], p2 = p[i + 1];
-            int p3 = i + 2 < p.size() ? p[i + 2] : p[0];
+        // The ear at the first node last: a pass that cuts none elsewhere
+        // has only that one left.
+        for (std::size_t i = 0; i < p.size() && (i + 1 < p.size() || !cut); ++i) {
+            const std::size_t tip = (i + 1) % p.size();
+            int p1 = p[i], p2 = p[tip];
+            int p3 = p[(i + 2) % p.size()];
             if (dm_turn(d, p1, p2, p3) <= 1e-15)
                 continue;
             bool empty = true;
@@ -118,7 +116,7 @@ PolyTris triang(DmMesh& d, std::vector<int> p)
             if (static_cast<int>(t.v.size()) >= poly_tris)
                 poly_full();
             t.v.push_back({p1, p2, p3});
-            p.erase(p.begin() + static_cast<long>(i) + 1);
+            p.erase(p.begin() + static_cast<long>(tip));
             cut = true;
         }
         if (!cut)
@@ -176,81 +174,59 @@ void pick(const DmMesh& d, int a, int b, const std::vector<int>& chain,
 
 std::vector<int> search(DmMesh& d, int cur, int b, int a)
 {
-    auto& mark = d.mark;
-    std::vector<int> queue;
-    std::size_t head = 0;
-    int count = 0;
-    const auto& fan = d.nel[a];
-    int nfan = static_cast<int>(fan.size());
-    for (int e : fan)
-        mark[e] = ++count;
-    // Every marked element that is not on A's fan is queued, except the
-    // last one; they are unmarked on the way out.
-    int last_marked = 0;
-    auto unmark = [&]() {
-        for (int e : fan)
-            mark[e] = 0;
-        for (int e : queue)
-            mark[e] = 0;
-        mark[last_marked] = 0;
+    // The elements the segment a-b crosses, walked from a. A breadth-first
+    // path of elements from a to b is no such strip where the elements are
+    // thin (a small coil in a large box): its hole was a polygon turned the
+    // wrong way ("no ear found") or elements laid over others, as the order
+    // of a's element list led it.
+    auto side = [&](int n) {
+        const double t = dm_turn(d, a, b, n);
+        return t > 0 ? 1 : t < 0 ? -1 : 0;
     };
-    auto enqueue = [&](int n) {
-        mark[n] = ++count;
-        if (has_vertex(d, n, b)) {
-            last_marked = n;
-            return true;
-        }
-        if (static_cast<int>(queue.size() - head) >= d.cap) {
-            last_marked = n;
-            unmark();
-            dm_stop(" ***error in subroutine search***", " ***queue overflow***");
-        }
-        queue.push_back(n);
-        return false;
+    auto blocked = []() {
+        dm_stop(" ***error in subroutine search***", " ***istack is empty***");
     };
-    int f = 0;
-    for (int e : fan) {
-        int j = ivert(d, e, a);
-        int P = d.v[e][(j + 1) % 3];
-        int Q = d.v[e][(j + 2) % 3];
-        int n = d.nb[e][(j + 1) % 3];
-        bool pass = d.bidx[P] == 0 ? d.bidx[Q] != 0 : !protected_seg(d, P, Q);
-        if (d.reg[e] == cur && pass && n != 0 && d.reg[n] == cur && enqueue(n)) {
-            f = n;
+    // The node on the segment between the edge's ends, which the walk cannot
+    // pass (the checks of the drawing refuse it before).
+    auto through_node = []() {
+        dm_stop(" ***error in subroutine search***", " ***branch is closed***");
+    };
+    std::vector<int> strip;
+    int e = 0, k = 0;   // the element and the index of the edge the segment leaves by
+    for (int f : d.nel[a]) {
+        const int j = ivert(d, f, a);
+        if (side(d.v[f][(j + 1) % 3]) < 0 && side(d.v[f][(j + 2) % 3]) > 0) {
+            e = f;
+            k = (j + 1) % 3;
             break;
         }
     }
-    while (f == 0) {
-        if (head == queue.size()) {
-            unmark();
-            dm_stop(" ***error in subroutine search***", " ***istack is empty***");
-        }
-        int e = queue[head++];
-        for (int i = 0; i < 3 && f == 0; ++i) {
-            int n = d.nb[e][i];
-            if (!protected_seg(d, d.v[e][i], d.v[e][(i + 1) % 3]) && n != 0 && mark[n] == 0 &&
-                d.reg[n] == cur && enqueue(n))
-                f = n;
-        }
+    // a's elements go all round it: none is crossed when the segment runs
+    // through one of their nodes.
+    if (e == 0)
+        through_node();
+    if (d.reg[e] != cur)
+        blocked();
+    strip.push_back(e);
+    for (;;) {
+        const int p = d.v[e][k], q = d.v[e][(k + 1) % 3];
+        const int n = d.nb[e][k];
+        if (n == 0 || d.reg[n] != cur || protected_seg(d, p, q))
+            blocked();
+        strip.push_back(n);
+        const int m = edge(d, n, e);
+        const int r = d.v[n][(m + 2) % 3];
+        if (r == b)
+            break;
+        const int s = side(r);
+        if (s == 0)
+            through_node();
+        // n runs q, p, r: the segment leaves by r-q when r lies right of it.
+        k = s < 0 ? (m + 2) % 3 : (m + 1) % 3;
+        e = n;
     }
-    std::vector<int> chain{f};
-    while (mark[chain.back()] > nfan) {
-        int last = chain.back();
-        int best = 0;
-        for (int i = 0; i < 3; ++i) {
-            int n = d.nb[last][i];
-            if (n != 0 && mark[n] != 0 && !protected_seg(d, d.v[last][i], d.v[last][(i + 1) % 3]) &&
-                (best == 0 || mark[n] < mark[best]))
-                best = n;
-        }
-        if (best == 0) {
-            unmark();
-            dm_stop(" ***error in subroutine search***", " ***branch is closed***");
-        }
-        chain.push_back(best);
-    }
-    unmark();
-    return chain;
+    std::reverse(strip.begin(), strip.end());
+    return strip;
 }
 
 static void flip_two(DmMesh& d, int a, int b, int e1, int e2)

@@ -46,38 +46,48 @@ struct Side {
 };
 
 // The outline sides (of one element); stops at a side of more than two
-// elements or of two that run it the same way.
+// elements or of two that run it the same way. The sides are put in order
+// of their lower node by counting, then each node's few by the higher (a
+// sort of every side was a tenth of the run at 50010 nodes).
 std::vector<Side> outline(const DmMesh& d)
 {
-    std::vector<Side> sides;
-    sides.reserve(3 * static_cast<std::size_t>(d.nelem));
+    std::vector<int> first(static_cast<std::size_t>(d.nnode) + 2, 0);
+    auto lower = [&](int e, int k) { return std::min(d.v[e][k], d.v[e][(k + 1) % 3]); };
+    for (int e = 1; e <= d.nelem; ++e)
+        for (int k = 0; k < 3; ++k)
+            ++first[static_cast<std::size_t>(lower(e, k)) + 1];
+    for (std::size_t n = 1; n < first.size(); ++n)
+        first[n] += first[n - 1];
+    std::vector<Side> sides(3 * static_cast<std::size_t>(d.nelem));
+    std::vector<int> fill(first.begin(), first.end() - 1);
     for (int e = 1; e <= d.nelem; ++e)
         for (int k = 0; k < 3; ++k) {
             const int u = d.v[e][k], w = d.v[e][(k + 1) % 3];
-            sides.push_back({std::min(u, w), std::max(u, w), e, k});
+            sides[static_cast<std::size_t>(fill[lower(e, k)]++)] = {std::min(u, w), std::max(u, w), e, k};
         }
-    std::sort(sides.begin(), sides.end(), [](const Side& p, const Side& q) {
-        return p.lo != q.lo ? p.lo < q.lo : p.hi < q.hi;
-    });
     std::vector<Side> out;
-    for (std::size_t i = 0; i < sides.size();) {
-        std::size_t j = i + 1;
-        while (j < sides.size() && sides[j].lo == sides[i].lo && sides[j].hi == sides[i].hi)
-            ++j;
-        const bool same_way = j - i == 2 && d.v[sides[i].e][sides[i].k] == d.v[sides[i + 1].e][sides[i + 1].k];
-        if (j - i > 2 || same_way) {
-            char second[96], cause[200];
-            std::snprintf(second, sizeof second, " ***elements overlap at the edge %d-%d***",
-                          sides[i].lo, sides[i].hi);
-            std::snprintf(cause, sizeof cause,
-                          " ***elements %d and %d both lie on one side of it (the mesh's node "
-                          "numbers)***",
-                          sides[i].e, sides[i + 1].e);
-            dm_stop(routine, second, cause);
+    for (int n = 1; n <= d.nnode; ++n) {
+        const auto b = sides.begin() + first[n], end = sides.begin() + first[n + 1];
+        std::sort(b, end, [](const Side& p, const Side& q) { return p.hi < q.hi; });
+        for (auto i = b; i != end;) {
+            auto j = i + 1;
+            while (j != end && j->hi == i->hi)
+                ++j;
+            const bool same_way = j - i == 2 && d.v[i->e][i->k] == d.v[(i + 1)->e][(i + 1)->k];
+            if (j - i > 2 || same_way) {
+                char second[96], cause[200];
+                std::snprintf(second, sizeof second, " ***elements overlap at the edge %d-%d***",
+                              i->lo, i->hi);
+                std::snprintf(cause, sizeof cause,
+                              " ***elements %d and %d both lie on one side of it (the mesh's "
+                              "node numbers)***",
+                              i->e, (i + 1)->e);
+                dm_stop(routine, second, cause);
+            }
+            if (j - i == 1)
+                out.push_back(*i);
+            i = j;
         }
-        if (j - i == 1)
-            out.push_back(sides[i]);
-        i = j;
     }
     return out;
 }

@@ -78,7 +78,7 @@ void rough(DmMesh& d)
             bool marked = false;
             double marked_area = 0;
             for (int pass = 0; pass < 2 && !marked; ++pass) {
-                bound(d, 0, w, d.nob);
+                bound(d, 0, w, d.nob, i);
                 marked = mark_loop(d, i, marked_area) > 0;
                 if (!marked)
                     std::reverse(w.begin(), w.end());
@@ -108,7 +108,7 @@ static bool edge_exists(const DmMesh& d, int a, int b)
     return false;
 }
 
-void bound(DmMesh& d, int region, const std::vector<int>& w, int limit)
+void bound(DmMesh& d, int region, const std::vector<int>& w, int limit, int loop)
 {
     std::fill(d.bidx.begin(), d.bidx.end(), 0);
     int m = static_cast<int>(w.size());
@@ -132,8 +132,19 @@ void bound(DmMesh& d, int region, const std::vector<int>& w, int limit)
             insert(b);
         if (a == b || edge_exists(d, a, b))
             continue;
-        std::vector<int> chain = search(d, region, b, a);
-        poly(d, a, b, chain);
+        try {
+            poly(d, a, b, search(d, region, b, a));
+        } catch (DmStop& stop) {
+            // The input's numbers (a hand-built mesh of the tests has none).
+            auto named = [&](int n) {
+                return std::to_string(n < static_cast<int>(d.point.size()) ? d.point[n] : n);
+            };
+            if (stop.second == " ***no ear found***")
+                stop.second = " ***no ear found*** while loop " + std::to_string(loop) +
+                              " is inserted, at its edge from point " + named(a) + " to point " +
+                              named(b) + "***";
+            throw;
+        }
     }
     d.nnode = n0 + inserted;
 }

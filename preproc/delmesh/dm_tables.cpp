@@ -29,7 +29,6 @@ void dm_alloc(DmMesh& d, int cap)
     d.v.assign(rows, {0, 0, 0});
     d.nb.assign(rows, {0, 0, 0});
     d.reg.assign(rows, 0);
-    d.mark.assign(rows, 0);
     d.cavity.assign(rows, 0);
     d.stack.assign(static_cast<std::size_t>(cap) + 2, 0);
     d.nnode = 0;
@@ -122,8 +121,13 @@ int incirc(double x1, double y1, double x2, double y2, double x3, double y3,
         return 1;
     double sina = (x1 - x3) * (y2 - y3) - (x2 - x3) * (y1 - y3);
     double sinb = (x2 - xp) * (y1 - yp) - (x1 - xp) * (y2 - yp);
-    // The tolerance is single-precision -1e-10.
-    return cosb * sina + sinb * cosa < static_cast<double>(-1e-10f) ? 1 : 0;
+    // The tolerance is single-precision -1e-10, and that share of 1e-6 of
+    // the terms' size below it: fixed, it kept every swap of elements of a
+    // thousandth of the model (a 1 mm coil in a 600 mm box), whose
+    // triangulation then followed the order the loops came in.
+    const double size = (std::fabs(cosa) + std::fabs(sina)) * (std::fabs(cosb) + std::fabs(sinb));
+    const double tol = static_cast<double>(-1e-10f) * std::min(1.0, size / 1e-6);
+    return cosb * sina + sinb * cosa < tol ? 1 : 0;
 }
 
 bool protected_seg(const DmMesh& d, int u, int w)

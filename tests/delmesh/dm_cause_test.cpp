@@ -180,10 +180,12 @@ TEST(DelmeshCause, StopKeepsItsLinesAndNamesTheCause)
          stop("rough", "loop marks no element"), inside(1, 2)},
         {"a square inside a square with side nodes listed after it", square_in_square(true),
          stop("rough", "marked elements do not fill the loop"), inside(1, 2)},
+        // The box's edges are inserted (they cross no earlier region); the
+        // elements between its nodes are no region's.
         {"a core and coils in an air box listed last", core_and_coils(false, false),
-         stop("search", "istack is empty"), inside(1, 4)},
+         stop("rough", "loop marks no element"), inside(1, 4)},
         {"the same drawn clockwise", core_and_coils(false, true),
-         stop("search", "istack is empty"), inside(1, 4)},
+         stop("rough", "loop marks no element"), inside(1, 4)},
         {"the box listed first", core_and_coils(true, false),
          stop("delaun", "new point exists outside"), inside(2, 1)},
         {"the box listed first, clockwise", core_and_coils(true, true),

@@ -9,7 +9,11 @@
 #include <functional>
 #include <numeric>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "dm_fixture.hpp"
+#include "dm_input.hpp"
 #include "dm_mesh.hpp"
 #include "work_folder.hpp"
 
@@ -71,6 +75,118 @@ Input coils_on_a_cut()
                 {1, 2, 3, 13, 12, 11, 9, 8, 7, 6}};
     in.sf = {1, 1, 1, 1};
     return in;
+}
+
+// The same in a 200 x 900 mm box, the cut falling: the first square is
+// entered at its top left corner (the upper piece takes its top side), the
+// second at its bottom left (the lower piece takes its bottom side). Listed
+// as the coils, the upper and the lower piece it stopped with "no ear
+// found" (the elements about the squares are a thousandth of the box).
+Input coils_on_a_falling_cut()
+{
+    Input in;
+    in.points = {{1, {0, 417.632}},     {2, {200, 140.614}},   {3, {0, 0}},
+                 {4, {200, 0}},         {5, {200, 900}},       {6, {0, 900}},
+                 {7, {81.765, 303.38}}, {8, {82.765, 303.38}}, {9, {82.765, 304.38}},
+                 {10, {81.765, 304.38}}, {11, {123.474, 246.609}}, {12, {124.474, 246.609}},
+                 {13, {124.474, 247.609}}, {14, {123.474, 247.609}}};
+    in.loops = {{9, 10, 7, 8},
+                {11, 14, 13, 12},
+                {14, 11, 9, 10, 1, 6, 5, 2, 12, 13},
+                {9, 11, 12, 2, 4, 3, 1, 10, 7, 8}};
+    in.sf = {1, 1, 1, 1};
+    return in;
+}
+
+// The falling cut with a point in the middle of the first coil's top side,
+// in the coil's loop and the upper piece's: put in after the side's
+// corners it lay on their edge, and its flat element was kept.
+Input coil_side_point()
+{
+    Input in = coils_on_a_falling_cut();
+    in.points[15] = {82.265, 304.38};
+    for (std::size_t k : {0u, 2u}) {
+        auto& w = in.loops[k];
+        const auto at9 = std::find(w.begin(), w.end(), 9) - w.begin();
+        const auto at10 = std::find(w.begin(), w.end(), 10) - w.begin();
+        w.insert(w.begin() + std::max(at9, at10), 15);
+    }
+    return in;
+}
+
+// Two 1 mm squares turned by 38 and 22 degrees on a cut across a 450 x 400
+// mm box, each entered and left at opposite corners.
+Input turned_coils_on_a_cut()
+{
+    Input in;
+    in.points = {{1, {0, 217.685269}},         {2, {450, 159.647213}},
+                 {3, {0, 0}},                  {4, {450, 0}},
+                 {5, {450, 400}},              {6, {0, 400}},
+                 {7, {108.290607, 202.292729}}, {8, {109.081723, 202.904395}},
+                 {9, {108.470056, 203.695511}}, {10, {107.678941, 203.083844}},
+                 {11, {288.706367, 179.08139}}, {12, {289.637909, 179.445024}},
+                 {13, {289.274275, 180.376566}}, {14, {288.342733, 180.012932}}};
+    in.loops = {{7, 8, 9, 10},
+                {14, 13, 12, 11},
+                {6, 5, 2, 12, 13, 7, 8, 9, 1},
+                {1, 9, 10, 7, 13, 14, 11, 12, 2, 4, 3}};
+    in.sf = {1, 1, 1, 1};
+    return in;
+}
+
+// Standard output shut while the road's stages run in-process (their stage
+// lines and new nodes, a few thousand lines over every order).
+class QuietStdout {
+public:
+    QuietStdout()
+    {
+        std::fflush(stdout);
+        saved_ = dup(1);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        close(null);
+    }
+    ~QuietStdout()
+    {
+        std::fflush(stdout);
+        dup2(saved_, 1);
+        close(saved_);
+    }
+    QuietStdout(const QuietStdout&) = delete;
+    QuietStdout& operator=(const QuietStdout&) = delete;
+
+private:
+    int saved_;
+};
+
+// The input meshed in-process as the program meshes it (reading, meshing,
+// the checks of the mesh and of its written digits): the area its elements
+// cover in each region (by region number, from 1), or the stop's lines.
+std::string mesh_in_process(const Input& in, std::vector<double>& covered)
+{
+    static FILE* const log = std::fopen("/dev/null", "w");
+    std::string text = in.text();
+    FILE* f = fmemopen(text.data(), text.size(), "r");
+    DmMesh d;
+    d.log = log;
+    std::string message;
+    std::vector<DmUnplaced> unplaced;
+    std::vector<std::string> notes;
+    const DmRead read = dm_input(d, f, "in.txt", message, unplaced, notes);
+    std::fclose(f);
+    if (read != DmRead::ok)
+        return message;
+    try {
+        QuietStdout quiet;
+        model(d);
+        dm_check_written(d);
+    } catch (const DmStop& stop) {
+        return stop.first + stop.second + stop.cause;
+    }
+    covered.assign(static_cast<std::size_t>(d.nex) + 1, 0);
+    for (int e = 1; e <= d.nelem; ++e)
+        covered.at(static_cast<std::size_t>(d.reg[e])) += area(d, e);
+    return "";
 }
 
 // The cause line of a run that stopped (its last log line).
@@ -157,28 +273,59 @@ TEST(DelmeshSlip, LoopClosedEarlyRefusedInEveryOrder)
     EXPECT_EQ(run_timed(wf), 0) << wf.stderr_text();
 }
 
-// Listed coils first this drawing stopped in "triang" with "no ear found";
-// every order and direction meshes it with the loops' areas, region by
-// region (coils 1 mm² each).
+// Two 1 mm coils on a slanted cut through a box of 180000 mm²: listed
+// coils first these drawings stopped in "triang" with "no ear found" (the
+// cavity of an edge was a path of thin elements about the coils that the
+// edge does not cross). Every order, direction and first point of the
+// loops meshes each with the loops' areas, region by region, in-process
+// through the road's stages; the program meshes the reported order.
 TEST(DelmeshSlip, CoilsOnASlantedCutMeshAlikeInEveryOrder)
 {
-    const Input in = coils_on_a_cut();
-    std::vector<double> drawn_area;
-    for (int k = 0; k < 4; ++k)
-        drawn_area.push_back(std::fabs(shoelace(loop_points(in, k))));
-    EXPECT_NEAR(drawn_area[0], 1.0, 1e-9);
-    EXPECT_NEAR(drawn_area[0] + drawn_area[1] + drawn_area[2] + drawn_area[3], 180000, 1e-6);
-    every_order(in, [&](const Input& drawn, const std::vector<int>& at) {
+    const struct {
+        const char* what;
+        Input in;
+    } rows[] = {
+        {"a 300 x 600 box, the cut rising", coils_on_a_cut()},
+        {"a 200 x 900 box, the cut falling", coils_on_a_falling_cut()},
+        {"a 450 x 400 box, the squares turned", turned_coils_on_a_cut()},
+        {"a point in the middle of a coil's top side", coil_side_point()},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        Input in = r.in;
+        // Refinement and smoothing run too, and the check of the mesh.
+        in.ntotal = 300;
+        std::vector<double> drawn_area;
+        for (int k = 0; k < 4; ++k)
+            drawn_area.push_back(std::fabs(shoelace(loop_points(in, k))));
+        // The turned squares' corners are typed to six decimals.
+        EXPECT_NEAR(drawn_area[0], 1.0, 1e-6);
+        EXPECT_NEAR(drawn_area[1], 1.0, 1e-6);
+        EXPECT_NEAR(drawn_area[0] + drawn_area[1] + drawn_area[2] + drawn_area[3], 180000, 1e-6);
+        int turn = 0;
+        every_order(in, [&](const Input& order, const std::vector<int>& at) {
+            Input drawn = order;
+            // Each loop from another first point, order by order.
+            for (auto& w : drawn.loops)
+                std::rotate(w.begin(), w.begin() + (++turn % static_cast<int>(w.size())), w.end());
+            std::vector<double> covered;
+            const std::string stop = mesh_in_process(drawn, covered);
+            ASSERT_EQ(stop, "") << drawn.text();
+            for (int k = 0; k < 4; ++k)
+                EXPECT_NEAR(covered[at[k]], drawn_area[k], 1e-6 * drawn_area[k]) << "loop " << k;
+        });
         WorkFolder wf;
-        wf.write("in.txt", drawn.text());
+        wf.write("in.txt", in.text());
         ASSERT_EQ(run_timed(wf), 0) << wf.stderr_text();
+        // Written in seven digits: 1e-4 mm on the coils' corners.
         const Mesh m = read_mesh(wf.read("mesh.txt"));
         std::vector<double> covered(5, 0);
         for (std::size_t e = 0; e < m.elm.size(); ++e)
             covered.at(static_cast<std::size_t>(m.region[e])) += tri_area(m, m.elm[e]);
         for (int k = 0; k < 4; ++k)
-            EXPECT_NEAR(covered[at[k]], drawn_area[k], 1e-6 * drawn_area[k]) << "loop " << k;
-    });
+            EXPECT_NEAR(covered[k + 1], drawn_area[k], 1e-3 * std::max(1.0, drawn_area[k] / 1e3))
+                << "loop " << k;
+    }
 }
 
 namespace {
