@@ -36,6 +36,20 @@ void convert_texts(const cntl& c, FILE* log)
                     "sc-fixc-data.tmp", log);
 }
 
+// The inputs the run keeps from before (no conversion of its own rewrites
+// them), its step solver's among them, checked before the run writes or
+// removes anything: a run refused on one leaves the folder as it was. The
+// kept base may be of an earlier property text.
+void check_kept_inputs(const tl_step_data& s, bool scaled_props, bool three_d)
+{
+    if (scaled_props)
+        t_take_input("sc-prop-struct.org");
+    static const char* const model[] = {"t-lcs-struct.tmp", "t-nodes-struct.tmp",
+                                        "t-felms-struct.tmp", "sc-fixc-data.tmp", nullptr};
+    if (s.convert == 0 && !three_d)
+        t_take_inputs(model);
+}
+
 } // namespace
 
 tl_run tl_prepare(FILE* log)
@@ -45,14 +59,9 @@ tl_run tl_prepare(FILE* log)
     c.isw_analysis = 0;
     c.pi = t_cntl_pi;
     c.rad = t_cntl_rad;
-    // The steps to run name the copies an earlier run left, which go as
-    // soon as line 1 names them, before any other input can stop this run.
-    std::string stale_props;
-    r.s = tl_rd_step_data(log, [&](const tl_step_data& first) {
-        if (first.convert == 0)
-            stale_props = tl_find_stale_props();
-        tl_remove_stale_outputs(first);
-    });
+    r.s = tl_rd_step_data(log);
+    // Looked up before the stale step results are removed.
+    const std::string stale_props = r.s.convert == 0 ? tl_find_stale_props() : std::string();
     const tl_step_data& s = r.s;
     // A restart continues from the state step R left, made from the model
     // of its own run (the thermal road's last temperatures): taken as it is.
@@ -78,6 +87,7 @@ tl_run tl_prepare(FILE* log)
         t_fail(log, "  Error. sc_cntl.iswtxt is not 0.\n");
     if (s.nonlinear == 1)
         tl_check_bh_cntl(log);
+    check_kept_inputs(s, scaled_props, c.isw_dim == 2);
 
     tl_set_circuit(c, log);
 
@@ -89,9 +99,13 @@ tl_run tl_prepare(FILE* log)
     else
         t_log_note_cant_open(log, "hs-tableh-data.txt");
 
-    if (s.convert == 1)
+    if (s.convert == 1) {
+        tl_remove_converted();
         convert_texts(c, log);
+    }
     if (c.maxtdat > 0) {
+        static const char* const tfunc[] = {"at-tfunc-data.tmp", "at-vfunc-data.tmp", nullptr};
+        t_remove_stale_list(tfunc);
         t_run_text_step(c, "at_rd_tfunc_data", at_rd_tfunc_data, "at-tfunc-data.txt",
                         "at-tfunc-data.tmp", log);
         if (s.nsteps > 0)
@@ -108,9 +122,6 @@ tl_run tl_prepare(FILE* log)
         std::fputs("  Note. sc-prop-struct.tmp holds the scaled properties of an earlier run:\n"
                    "        sc-prop-struct.org stays the base.\n",
                    log);
-        // Checked before any step writes: the base may be of an earlier
-        // property text.
-        t_take_input("sc-prop-struct.org");
     } else {
         tl_note_stale_props(stale_props, log);   // converted just now, it is fresh
         const t_record_sources of_fresh_set;
@@ -143,6 +154,7 @@ tl_run tl_prepare(FILE* log)
         const t_record_sources of_hysteresis_texts;
         tl_hys_prepare(c, s, log);
     }
+    tl_remove_stale_steps(s);
     std::fputs("\n    === the loop of time step === \n", log);
     return r;
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdio>
-#include <functional>
 
 #include "cntl.hpp"
 
@@ -16,9 +15,8 @@ struct tl_step_data {
     double t0 = 0.0;     // time of step R
 };
 
-// Reads "at-step-data.txt"; steps_named(s) runs once line 1 is read, before
-// line 2 (t0 is not set yet).
-tl_step_data tl_rd_step_data(FILE* log, const std::function<void(const tl_step_data&)>& steps_named);
+// Reads "at-step-data.txt".
+tl_step_data tl_rd_step_data(FILE* log);
 
 // "bh-cntl-data.txt" of a nonlinear run: six values, the first (the
 // analysis kind) and the sixth (iswtxt) 0.
