@@ -36,18 +36,27 @@ void convert_texts(const cntl& c, FILE* log)
                     "sc-fixc-data.tmp", log);
 }
 
-// The inputs the run keeps from before (no conversion of its own rewrites
-// them), its step solver's among them, checked before the run writes or
-// removes anything: a run refused on one leaves the folder as it was. The
-// kept base may be of an earlier property text.
-void check_kept_inputs(const tl_step_data& s, bool scaled_props, bool three_d)
+// Every input the run and its step solver read, taken (and so checked
+// against the chain it was made from) before it removes anything: the base
+// it keeps, which may be of an earlier property text, among them. Their
+// contents are read later, in their turn.
+void check_inputs(const tl_step_data& s, bool scaled_props)
 {
+    static const char* const always[] = {"sc-cntl-data.txt", "t-dimension-data.txt",
+                                         "t-volt-data.txt", "hs-tableh-data.txt", nullptr};
+    static const char* const texts[] = {"t-lcs-data.txt", "t-node-data.txt", "t-felm-data.txt",
+                                        "sc-prop-data.txt", "sc-fixc-data.txt", nullptr};
+    static const char* const converted[] = {"t-lcs-struct.tmp", "t-nodes-struct.tmp",
+                                            "t-felms-struct.tmp", "sc-fixc-data.tmp", nullptr};
+    static const char* const tfunc[] = {"at-tfunc-data.txt", "at-vfunc-data.txt", nullptr};
+    t_take_inputs(always);
+    t_take_inputs(s.convert == 1 ? texts : converted);
+    if (s.maxtdat > 0)
+        t_take_inputs(tfunc);
+    if (s.nonlinear == 1)
+        t_take_input("bh-cntl-data.txt");
     if (scaled_props)
         t_take_input("sc-prop-struct.org");
-    static const char* const model[] = {"t-lcs-struct.tmp", "t-nodes-struct.tmp",
-                                        "t-felms-struct.tmp", "sc-fixc-data.tmp", nullptr};
-    if (s.convert == 0 && !three_d)
-        t_take_inputs(model);
 }
 
 } // namespace
@@ -59,9 +68,19 @@ tl_run tl_prepare(FILE* log)
     c.isw_analysis = 0;
     c.pi = t_cntl_pi;
     c.rad = t_cntl_rad;
-    r.s = tl_rd_step_data(log);
-    // Looked up before the stale step results are removed.
-    const std::string stale_props = r.s.convert == 0 ? tl_find_stale_props() : std::string();
+    // The steps to run name the copies an earlier run left, which go as
+    // soon as line 1 names them, before any other input can stop this run,
+    // but after every input is checked against its chain: a refused run
+    // removes none of them.
+    std::string stale_props;
+    bool scaled_props = false;
+    r.s = tl_rd_step_data(log, [&](const tl_step_data& first) {
+        if (first.convert == 0)
+            stale_props = tl_find_stale_props();
+        scaled_props = tl_props_are_scaled(first.convert == 0, log);
+        check_inputs(first, scaled_props);
+        tl_remove_stale_outputs(first);
+    });
     const tl_step_data& s = r.s;
     // A restart continues from the state step R left, made from the model
     // of its own run (the thermal road's last temperatures): taken as it is.
@@ -74,7 +93,6 @@ tl_run tl_prepare(FILE* log)
                                      state[3].c_str(), nullptr};
         t_records_take_as_is(names);
     }
-    const bool scaled_props = tl_props_are_scaled(s.convert == 0, log);
     // Each step advances the time by delta_t, so it must be above 0.
     t_rd_cntl_file(t_cntl_kind::scalar, c, log, true);
     t_rd_dimension_data_or_3d(c, log);
@@ -87,7 +105,6 @@ tl_run tl_prepare(FILE* log)
         t_fail(log, "  Error. sc_cntl.iswtxt is not 0.\n");
     if (s.nonlinear == 1)
         tl_check_bh_cntl(log);
-    check_kept_inputs(s, scaled_props, c.isw_dim == 2);
 
     tl_set_circuit(c, log);
 
@@ -99,13 +116,9 @@ tl_run tl_prepare(FILE* log)
     else
         t_log_note_cant_open(log, "hs-tableh-data.txt");
 
-    if (s.convert == 1) {
-        tl_remove_converted();
+    if (s.convert == 1)
         convert_texts(c, log);
-    }
     if (c.maxtdat > 0) {
-        static const char* const tfunc[] = {"at-tfunc-data.tmp", "at-vfunc-data.tmp", nullptr};
-        t_remove_stale_list(tfunc);
         t_run_text_step(c, "at_rd_tfunc_data", at_rd_tfunc_data, "at-tfunc-data.txt",
                         "at-tfunc-data.tmp", log);
         if (s.nsteps > 0)
@@ -154,7 +167,6 @@ tl_run tl_prepare(FILE* log)
         const t_record_sources of_hysteresis_texts;
         tl_hys_prepare(c, s, log);
     }
-    tl_remove_stale_steps(s);
     std::fputs("\n    === the loop of time step === \n", log);
     return r;
 }

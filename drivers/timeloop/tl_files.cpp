@@ -148,7 +148,7 @@ void tl_write_steps_manifest(const tl_step_data& s, FILE* log)
     t_records_flush();
 }
 
-void tl_remove_stale_steps(const tl_step_data& s)
+void tl_remove_stale_outputs(const tl_step_data& s)
 {
     static const char* const stems[] = {
         "sc-node-resl",      "sc-felm-resl",    "sc-nresl-struct", "sc-eresl-struct",
@@ -165,17 +165,17 @@ void tl_remove_stale_steps(const tl_step_data& s)
     const long long earlier = earlier_last_step();
     if (earlier > last)
         t_remove_stale_steps(stems, exts, last + 1, earlier);
-}
-
-void tl_remove_converted()
-{
     // The converted properties become "sc-prop-struct.org" in place of an
     // earlier one.
     static const char* const converted[] = {"t-lcs-struct.tmp",   "t-nodes-struct.tmp",
                                             "t-felms-struct.tmp", "sc-prop-struct.tmp",
                                             "sc-prop-struct.org", "sc-fixc-data.tmp",
                                             nullptr};
-    t_remove_stale_list(converted);
+    if (s.convert == 1)
+        t_remove_stale_list(converted);
+    static const char* const tfunc[] = {"at-tfunc-data.tmp", "at-vfunc-data.tmp", nullptr};
+    if (s.maxtdat > 0)
+        t_remove_stale_list(tfunc);
 }
 
 namespace {

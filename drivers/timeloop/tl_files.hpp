@@ -36,16 +36,12 @@ bool tl_keep_step_copy(const std::string& x, const std::string& y, FILE* log);
 // "hs-tableh-data.txt", the hysteresis preparation's files.
 void tl_claim_fixed_outputs();
 
-// Once every input of the preparation is read and checked, before the
-// first step writes: removes the per-step copies of steps R + 1 .. R +
-// nsteps and those beyond R + nsteps up to the last one the manifest
-// "timeloop-steps.txt" of an earlier run names. A run refused or failed
-// before keeps every copy.
-void tl_remove_stale_steps(const tl_step_data& s);
-
-// Before the conversion switch's conversions: their struct files and the
-// base "sc-prop-struct.org" they replace.
-void tl_remove_converted();
+// Once line 1 of "at-step-data.txt" names the steps, before any further
+// input: removes the per-step copies of steps R + 1 .. R + nsteps, those
+// beyond R + nsteps up to the last one the manifest "timeloop-steps.txt"
+// of an earlier run names, and the struct files of the conversions this
+// run makes.
+void tl_remove_stale_outputs(const tl_step_data& s);
 
 // Before the first step makes a copy: the manifest of this run's steps,
 // "timeloop-steps.txt", with its block (the copies have none).

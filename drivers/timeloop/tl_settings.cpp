@@ -24,7 +24,7 @@ bool file_exists(const char* name)
 
 } // namespace
 
-tl_step_data tl_rd_step_data(FILE* log)
+tl_step_data tl_rd_step_data(FILE* log, const std::function<void(const tl_step_data&)>& steps_named)
 {
     t_log_now_reading(log, "at-step-data.txt");
     FILE* in = t_open_or_fail("at-step-data.txt", "r", log);
@@ -37,6 +37,7 @@ tl_step_data tl_rd_step_data(FILE* log)
     const t_cntl_limit& maxtdat = t_cntl_limit_of(&cntl::maxtdat);
     s.maxtdat = p.get_int_in(4, maxtdat.lo, maxtdat.hi, maxtdat.name, log);
     s.convert = p.get_int_in(5, 0, 1, {"conversion switch"}, log);
+    steps_named(s);
     p.read_count(in, log, 1);
     s.t0 = p.get_dbl_in(1, -huge, huge, {"start time t0", "s"}, log);
     std::fclose(in);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 
 #include "cntl.hpp"
 
@@ -15,8 +16,9 @@ struct tl_step_data {
     double t0 = 0.0;     // time of step R
 };
 
-// Reads "at-step-data.txt".
-tl_step_data tl_rd_step_data(FILE* log);
+// Reads "at-step-data.txt"; steps_named(s) runs once line 1 is read, before
+// line 2 (t0 is not set yet).
+tl_step_data tl_rd_step_data(FILE* log, const std::function<void(const tl_step_data&)>& steps_named);
 
 // "bh-cntl-data.txt" of a nonlinear run: six values, the first (the
 // analysis kind) and the sixth (iswtxt) 0.

@@ -212,9 +212,9 @@ TEST(TimeloopRerun, FreshPropertiesAfterARunBecomeTheBase)
     EXPECT_EQ(wf.read("timeloop.log").find("stays the base"), std::string::npos);
 }
 
-// A run that stops on its control or dimension file, before its first
-// step, removes none of the per-step results of the run before.
-TEST(TimeloopRerun, BrokenSettingsKeepEveryEarlierStep)
+// A run that stops on its control or dimension file leaves no per-step
+// result of the run before.
+TEST(TimeloopRerun, BrokenSettingsLeaveNoEarlierStep)
 {
     struct Row {
         const char* file;
@@ -232,16 +232,13 @@ TEST(TimeloopRerun, BrokenSettingsKeepEveryEarlierStep)
         Programs p;
         in.put(wf);
         ASSERT_EQ(p.run(wf), 0) << wf.read("timeloop.log");
-        const auto before = wf.contents();
         wf.write(r.file, r.text);
         EXPECT_EQ(p.run(wf), 1);
         EXPECT_NE(wf.read("timeloop.log").find(r.error), std::string::npos)
             << wf.read("timeloop.log");
         for (int k = 1; k <= nsteps; ++k)
-            for (const char* pattern : step_files) {
-                const std::string name = step_name(pattern, k);
-                EXPECT_TRUE(wf.exists(name) && wf.read(name) == before.at(name)) << name;
-            }
+            for (const char* pattern : step_files)
+                EXPECT_FALSE(wf.exists(step_name(pattern, k))) << step_name(pattern, k);
         EXPECT_FALSE(wf.exists("sc-npresl-struct.tmp"));
     }
 }
