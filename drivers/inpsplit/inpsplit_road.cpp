@@ -1,5 +1,7 @@
 #include "inpsplit_road.hpp"
 
+#include <new>
+
 #include "dt_writers.hpp"
 #include "fatal.hpp"
 #include "log_lines.hpp"
@@ -25,7 +27,8 @@ void write_file(const char* name, const char* mode, FILE* log, Write write)
 
 // The files every run removes, whatever the control file says: gone
 // before it is read, so that a run that stops on it leaves none of an
-// earlier run's for the solvers to take.
+// earlier run's for the solvers to take. One the user wrote or edited is
+// kept aside instead.
 const char* const always_removed[] = {"t-kind-struct.tmp", "t-dimension-data.txt",
                                       "sc-cntl-data.txt",  "at-cntl-data.txt",
                                       "as-cntl-data.txt",  "bh-cntl-data.txt",
@@ -48,12 +51,37 @@ void remove_downstream_results()
     t_remove_stale_list(downstream_results);
 }
 
+// Before the log is opened: the files of always_removed as a program of the
+// suite wrote them go; a user's stays for keep_users_controls. Memory that
+// runs out before they are told apart removes them all.
+void remove_own_controls()
+{
+    try {
+        for (const char* const* name = always_removed; *name != nullptr; ++name)
+            if (!t_record_writer(*name).empty())
+                t_remove_stale(*name);
+    } catch (const std::bad_alloc&) {
+        t_remove_stale_list(always_removed);
+        throw;
+    }
+}
+
+// Once the record has begun: a user's file of always_removed is kept as
+// "<name>.user" with a Note; what is left (one never kept, a binary work
+// file) goes, before the control file is read.
+void keep_users_controls()
+{
+    for (const char* const* name = always_removed; *name != nullptr; ++name)
+        t_keep_users_file(*name);
+    t_remove_stale_list(always_removed);
+}
+
 } // namespace
 
 int inpsplit_run()
 {
     const dt_found_line dimension_found = dt_find_dimension_line();
-    t_remove_stale_list(always_removed);
+    remove_own_controls();
     // The hook's registration allocates: when it fails, the results go
     // with the failure all the same.
     try {
@@ -69,6 +97,7 @@ int inpsplit_run()
     std::fputs("\n  KORU-SUITE  <inpsplit> Apr.2006\n\n", log);
     t_records_begin("inpsplit", log, master);
     t_keep_users_files("inpsplit", log, nullptr);
+    keep_users_controls();
 
     t_log_now_reading(log, "t-cntl-data.txt");
     FILE* in = t_open_or_fail("t-cntl-data.txt", "r", log);

@@ -36,6 +36,29 @@ void convert_texts(const cntl& c, FILE* log)
                     "sc-fixc-data.tmp", log);
 }
 
+// Every input the run and its step solver read, taken (and so checked
+// against the chain it was made from) before it removes anything: the base
+// it keeps, which may be of an earlier property text, among them. Their
+// contents are read later, in their turn.
+void check_inputs(const tl_step_data& s, bool scaled_props)
+{
+    static const char* const always[] = {"sc-cntl-data.txt", "t-dimension-data.txt",
+                                         "t-volt-data.txt", "hs-tableh-data.txt", nullptr};
+    static const char* const texts[] = {"t-lcs-data.txt", "t-node-data.txt", "t-felm-data.txt",
+                                        "sc-prop-data.txt", "sc-fixc-data.txt", nullptr};
+    static const char* const converted[] = {"t-lcs-struct.tmp", "t-nodes-struct.tmp",
+                                            "t-felms-struct.tmp", "sc-fixc-data.tmp", nullptr};
+    static const char* const tfunc[] = {"at-tfunc-data.txt", "at-vfunc-data.txt", nullptr};
+    t_take_inputs(always);
+    t_take_inputs(s.convert == 1 ? texts : converted);
+    if (s.maxtdat > 0)
+        t_take_inputs(tfunc);
+    if (s.nonlinear == 1)
+        t_take_input("bh-cntl-data.txt");
+    if (scaled_props)
+        t_take_input("sc-prop-struct.org");
+}
+
 } // namespace
 
 tl_run tl_prepare(FILE* log)
@@ -46,11 +69,16 @@ tl_run tl_prepare(FILE* log)
     c.pi = t_cntl_pi;
     c.rad = t_cntl_rad;
     // The steps to run name the copies an earlier run left, which go as
-    // soon as line 1 names them, before any other input can stop this run.
+    // soon as line 1 names them, before any other input can stop this run,
+    // but after every input is checked against its chain: a refused run
+    // removes none of them.
     std::string stale_props;
+    bool scaled_props = false;
     r.s = tl_rd_step_data(log, [&](const tl_step_data& first) {
         if (first.convert == 0)
             stale_props = tl_find_stale_props();
+        scaled_props = tl_props_are_scaled(first.convert == 0, log);
+        check_inputs(first, scaled_props);
         tl_remove_stale_outputs(first);
     });
     const tl_step_data& s = r.s;
@@ -65,7 +93,6 @@ tl_run tl_prepare(FILE* log)
                                      state[3].c_str(), nullptr};
         t_records_take_as_is(names);
     }
-    const bool scaled_props = tl_props_are_scaled(s.convert == 0, log);
     // Each step advances the time by delta_t, so it must be above 0.
     t_rd_cntl_file(t_cntl_kind::scalar, c, log, true);
     t_rd_dimension_data_or_3d(c, log);
@@ -108,9 +135,6 @@ tl_run tl_prepare(FILE* log)
         std::fputs("  Note. sc-prop-struct.tmp holds the scaled properties of an earlier run:\n"
                    "        sc-prop-struct.org stays the base.\n",
                    log);
-        // Checked before any step writes: the base may be of an earlier
-        // property text.
-        t_take_input("sc-prop-struct.org");
     } else {
         tl_note_stale_props(stale_props, log);   // converted just now, it is fresh
         const t_record_sources of_fresh_set;

@@ -301,7 +301,13 @@ TEST(InpsplitCntl, SkylineWithoutWorkFilesStopsAfterCreatingTheList)
     WorkFolder wf;
     wf.write("t-skylin.txt", "old\n");
     EXPECT_EQ(run_inpsplit(wf, MasterCntl{}.set(6, "0 0").set(7, "1000 0")), 1);
-    EXPECT_EQ(wf.read("inpsplit.log"), log_head +
+    // The list found there is no split's: the user's, kept aside.
+    EXPECT_EQ(wf.read("t-skylin.txt.user"), "old\n");
+    const std::string kept = "  Note. t-skylin.txt was not written by inpsplit as it is now "
+                             "(edited or written by hand): kept as t-skylin.txt.user; put it "
+                             "back after this step if it is to be used.\n";
+    const std::string banner = log_head.substr(0, log_head.find("    ==="));
+    EXPECT_EQ(wf.read("inpsplit.log"), banner + kept + log_head.substr(banner.size()) +
                                            "    === Now, writing t-kind-struct.tmp ===\n"
                                            "    === Now, writing t-dimension-data.txt ===\n"
                                            "    === Now, writing as-cntl-data.txt ===\n"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -57,7 +57,8 @@ TEST(TimeloopRecord, StepCopiesCarryNoBlockAndTheRecordDoesNotGrow)
 // A master text edited after a finished heat-up run, with inpsplit not run
 // again: timeloop's second run takes the scaled set of the first, whose
 // base was made from the earlier property text, so it must refuse as it
-// does for every other text inpsplit split, before any step.
+// does for every other text inpsplit split (its step solver's too), before
+// it removes or writes anything.
 TEST(TimeloopRecords, ATextEditedWithInpsplitForgottenIsRefusedBeforeAnyStep)
 {
     // The text, and the file the refusal names (the first timeloop or its
@@ -80,13 +81,26 @@ TEST(TimeloopRecords, ATextEditedWithInpsplitForgottenIsRefusedBeforeAnyStep)
         std::string text = wf.read(r.text);
         text.insert(text.find('\n'), " ");
         wf.write(r.text, text);
+        const std::map<std::string, std::string> before = wf.contents();
         EXPECT_EQ(wf.run("timeloop"), 1);
         EXPECT_NE(wf.stderr_text().find(std::string("Error. ") + r.named +
                                         " was made by inpsplit from another " + r.text +
                                         ": run inpsplit again, then the steps after it."),
                   std::string::npos)
             << wf.stderr_text();
-        EXPECT_FALSE(std::filesystem::exists(wf.file("sc-node-resl-00001.txt")));
+        // Refused before it removed anything: the earlier run's steps are
+        // all there. Only its log and the hand-over, which every run
+        // removes before anything can fail, are not as they were.
+        std::map<std::string, std::string> after = wf.contents();
+        EXPECT_FALSE(after.contains("sc-npresl-struct.tmp"));
+        for (const char* name : {"timeloop.log", "sc-npresl-struct.tmp"}) {
+            ASSERT_TRUE(before.contains(name)) << name;
+            after[name] = before.at(name);
+        }
+        for (const auto& [name, bytes] : before)
+            EXPECT_TRUE(after.contains(name) && after.at(name) == bytes) << name;
+        for (const auto& [name, bytes] : after)
+            EXPECT_TRUE(before.contains(name)) << name << " is new";
         // Split again, the run takes the new text.
         ASSERT_EQ(wf.run("inpsplit"), 0) << wf.stderr_text();
         EXPECT_EQ(wf.run("timeloop"), 0) << wf.stderr_text();
