@@ -55,6 +55,9 @@ struct run_state {
     // it wrote them from what it read, which it may rewrite on the way; nor
     // are they sources of what it writes after (their own sources are).
     std::set<std::string, std::less<>> written;
+    // The files this run gave a block of another's (t_record_copy): its own
+    // doing, never the product of a program it started.
+    std::set<std::string, std::less<>> placed;
     // The files found current, as they were: an input taken again
     // unchanged (a reader opening a file the run took at its start) is not
     // checked again, its sources being perhaps this run's own earlier
@@ -206,7 +209,7 @@ bool adopt_products(t_made_from_record& rec)
         const auto was = std::lower_bound(r.before.begin(), r.before.end(), key,
                                           [](const auto& b, std::uint64_t k) { return b.first < k; });
         if ((was != r.before.end() && was->first == key && was->second == block.own) ||
-            r.written.contains(name))
+            r.written.contains(name) || r.placed.contains(name))
             continue;
         for (const auto& [source, id] : r.sources) {
             if (source == name || taken_as_is(source) || r.written.contains(source))
@@ -628,8 +631,10 @@ void t_record_copy(const char* from, const char* to)
         return;
     t_file_identity id;
     const t_made_from_block* block = f.empty() ? nullptr : block_of(f);
-    if (block != nullptr && t_identify_file(t.c_str(), id) && block->own == id)
+    if (block != nullptr && t_identify_file(t.c_str(), id) && block->own == id) {
+        r.placed.insert(t);
         set_block(t, *block);
+    }
     else if (block_of(t) != nullptr)
         set_block(t, std::nullopt);
 }
@@ -688,6 +693,7 @@ void t_records_reset()
     r.record = {};
     r.pending.clear();
     r.written.clear();
+    r.placed.clear();
     r.current.clear();
     r.record_loaded = false;
     r.before.clear();

@@ -133,7 +133,8 @@ void t_records_flush();
 // After the file `from` was copied or renamed to `to`: `to` gets the block
 // of `from` (its writer and sources, the copy's own identity) when that
 // block matches the copy's contents; otherwise `to` has no block (the copy
-// of a user's file is the user's).
+// of a user's file is the user's). `to` is the run's own doing: a driver
+// never adopts it as the product of a program it started.
 void t_record_copy(const char* from, const char* to);
 
 // ---------------------------------------------------------------- owners

@@ -306,14 +306,16 @@ TEST(InpsplitCntl, SkylineWithoutWorkFilesStopsAfterCreatingTheList)
     const std::string kept = "  Note. t-skylin.txt was not written by inpsplit as it is now "
                              "(edited or written by hand): kept as t-skylin.txt.user; put it "
                              "back after this step if it is to be used.\n";
-    const std::string banner = log_head.substr(0, log_head.find("    ==="));
-    EXPECT_EQ(wf.read("inpsplit.log"), banner + kept + log_head.substr(banner.size()) +
+    // The Note waits for the end of the run (a copy like the result is
+    // dropped without one), here the failure's.
+    EXPECT_EQ(wf.read("inpsplit.log"), log_head +
                                            "    === Now, writing t-kind-struct.tmp ===\n"
                                            "    === Now, writing t-dimension-data.txt ===\n"
                                            "    === Now, writing as-cntl-data.txt ===\n"
                                            "    === Now, writing bh-cntl-data.txt ===\n"
                                            "    === Now, writing t-skylin.txt ===\n"
-                                           "  Error. max_matdiv <= 0 (for skylin solver) \n");
+                                           "  Error. max_matdiv <= 0 (for skylin solver) \n" +
+                                           kept);
     // The list cut short by the error is gone, and so are the files written
     // whole before it: a failed run leaves none of its outputs.
     for (const char* f : {"t-skylin.txt", "t-kind-struct.tmp", "t-dimension-data.txt",

@@ -38,7 +38,8 @@ TEST(InpsplitUsersFiles, AHandEditedControlFileIsKeptAside)
         }
         EXPECT_EQ(wf.run("inpsplit"), r.status) << wf.stderr_text();
         EXPECT_EQ(wf.read("at-step-data.txt.user"), edited);
-        EXPECT_NE(wf.stderr_text().find(note), std::string::npos) << wf.stderr_text();
+        EXPECT_NE(wf.stderr_text().find("inpsplit: " + note.substr(2)), std::string::npos)
+            << wf.stderr_text();
         EXPECT_NE(wf.read("inpsplit.log").find(note), std::string::npos);
         // The split's own control file is no user's: nothing of it is kept.
         EXPECT_FALSE(wf.exists("sc-cntl-data.txt.user"));
