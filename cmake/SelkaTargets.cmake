@@ -57,14 +57,15 @@ function(selka_add_entry_library name)
   endif()
 endfunction()
 
-# Whether target links a shared library of the build, directly or through
-# the static and interface libraries it links (which may link each other in
-# a circle).
-function(_selka_links_build_library target out)
+# Whether target links a shared library of the build (out) or one from
+# outside it, such as Qt (foreign_out), directly or through the static and
+# interface libraries it links (which may link each other in a circle).
+function(_selka_links_build_library target out foreign_out)
   set(found OFF)
+  set(foreign OFF)
   set(seen ${target})
   set(todo ${target})
-  while(todo AND NOT found)
+  while(todo)
     list(POP_FRONT todo t)
     get_target_property(type ${t} TYPE)
     set(libs "")
@@ -74,15 +75,25 @@ function(_selka_links_build_library target out)
     get_target_property(iface ${t} INTERFACE_LINK_LIBRARIES)
     foreach(lib IN LISTS libs iface)
       string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" lib "${lib}")
+      string(REGEX REPLACE "^\\$<LINK_LIBRARY:[^,]*,(.*)>$" "\\1" lib "${lib}")
+      # A package's imported targets are seen only below the folder that
+      # found it (Qt's in the GUI's): such a name is taken for a library
+      # from outside the build.
+      if(NOT TARGET "${lib}" AND lib MATCHES "::" AND NOT lib MATCHES "^::@")
+        set(foreign ON)
+      endif()
       if(NOT TARGET "${lib}" OR lib IN_LIST seen)
         continue()
       endif()
       list(APPEND seen ${lib})
       get_target_property(imported ${lib} IMPORTED)
-      if(imported)
+      get_target_property(lib_type ${lib} TYPE)
+      if(imported AND lib_type MATCHES "^(SHARED|UNKNOWN)_LIBRARY$")
+        set(foreign ON)
+        continue()
+      elseif(imported AND NOT lib_type STREQUAL "INTERFACE_LIBRARY")
         continue()
       endif()
-      get_target_property(lib_type ${lib} TYPE)
       if(lib_type STREQUAL "SHARED_LIBRARY")
         set(found ON)
       else()
@@ -91,6 +102,7 @@ function(_selka_links_build_library target out)
     endforeach()
   endwhile()
   set(${out} ${found} PARENT_SCOPE)
+  set(${foreign_out} ${foreign} PARENT_SCOPE)
 endfunction()
 
 # Run paths, set once every target is known. The loader looks for every
@@ -99,12 +111,20 @@ endfunction()
 # the build gets none. One that does gets the installed form, the same in
 # the build tree (whose lib/ is bin/), so that no install-time rewrite pads
 # it with empty entries, which the loader takes for the current folder.
+# A program that links no shared library at all but the system's C ones
+# carries its own C++ runtime: the loader then has no libstdc++ symbols to
+# bind at each start. One that shares C++ objects with a library (exceptions,
+# type_info, streams) keeps the system's single copy, and so does the
+# sanitizer tree, whose runtime replaces parts of it.
 function(selka_set_run_paths)
   get_property(targets GLOBAL PROPERTY SELKA_RUN_PATH_TARGETS)
   file(CREATE_LINK bin ${CMAKE_BINARY_DIR}/${SELKA_INSTALL_LIB} SYMBOLIC)
   foreach(t IN LISTS targets)
-    _selka_links_build_library(${t} links)
+    _selka_links_build_library(${t} links foreign)
     get_target_property(type ${t} TYPE)
+    if(type STREQUAL "EXECUTABLE" AND NOT links AND NOT foreign AND NOT SELKA_SANITIZE)
+      target_link_options(${t} PRIVATE -static-libstdc++ -static-libgcc)
+    endif()
     if(NOT links)
       set_target_properties(${t} PROPERTIES SKIP_BUILD_RPATH ON INSTALL_RPATH "")
     elseif(type STREQUAL "EXECUTABLE")
