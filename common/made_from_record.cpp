@@ -39,6 +39,31 @@ bool identity(std::string_view& rest, t_file_identity& id)
            number(hash, id.hash, 16);
 }
 
+bool signed_number(std::string_view w, long long& v)
+{
+    const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v, 10);
+    return !w.empty() && ec == std::errc() && end == w.data() + w.size();
+}
+
+// "<dev> <ino> <size> <mtime_ns> <ctime_ns> <taken_ns>", the whole rest.
+bool seen_key(std::string_view rest, t_seen_key& seen)
+{
+    std::uint64_t dev = 0, ino = 0, size = 0;
+    std::string_view w[5];
+    for (std::string_view& each : w)
+        if (!word(rest, each))
+            return false;
+    if (!number(w[0], dev, 10) || !number(w[1], ino, 10) || !number(w[2], size, 10) ||
+        !signed_number(w[3], seen.key.mtime_ns) || !signed_number(w[4], seen.key.ctime_ns) ||
+        !signed_number(rest, seen.taken_ns))
+        return false;
+    seen.key.dev = static_cast<dev_t>(dev);
+    seen.key.ino = static_cast<ino_t>(ino);
+    seen.key.size = static_cast<off_t>(size);
+    return seen.key.dev == dev && seen.key.ino == ino && seen.key.size >= 0 &&
+           static_cast<std::uint64_t>(seen.key.size) == size;
+}
+
 // The number of "from " lines at the start of text.
 std::size_t from_lines(std::string_view text)
 {
@@ -117,6 +142,14 @@ std::vector<std::string> t_parse_made_from(std::string_view text, t_made_from_re
             }
             continue;
         }
+        if (in_block && tagged && tag == "seen") {
+            t_seen_key seen;
+            if (seen_key(rest, seen))
+                block.seen = seen;
+            else
+                block_ok = false;
+            continue;
+        }
         if (in_block && line == "end") {
             in_block = false;
             if (block_ok)
@@ -146,7 +179,7 @@ std::string t_format_made_from(const t_made_from_record& rec)
     // flush formats it, and the out-of-memory tests count each allocation.
     std::size_t size = 64;
     for (const auto& [name, block] : rec.blocks) {
-        size += 48 + name.size() + block.writer.size();
+        size += 48 + name.size() + block.writer.size() + (block.seen ? 128 : 0);
         for (const t_made_from_source& s : block.sources)
             size += 48 + s.name.size();
     }
@@ -154,7 +187,7 @@ std::string t_format_made_from(const t_made_from_record& rec)
     text.reserve(size);
     text += header;
     text += '\n';
-    char buf[64];
+    char buf[96];
     const auto put_identity = [&](const t_file_identity& id) {
         std::snprintf(buf, sizeof buf, "%llu %016llx ", static_cast<unsigned long long>(id.size),
                       static_cast<unsigned long long>(id.hash));
@@ -167,6 +200,16 @@ std::string t_format_made_from(const t_made_from_record& rec)
         text += ' ';
         text += name;
         text += '\n';
+        if (const auto& seen = block.seen) {
+            std::snprintf(buf, sizeof buf, "seen %llu %llu %lld ",
+                          static_cast<unsigned long long>(seen->key.dev),
+                          static_cast<unsigned long long>(seen->key.ino),
+                          static_cast<long long>(seen->key.size));
+            text += buf;
+            std::snprintf(buf, sizeof buf, "%lld %lld %lld\n", seen->key.mtime_ns,
+                          seen->key.ctime_ns, seen->taken_ns);
+            text += buf;
+        }
         for (const t_made_from_source& s : block.sources) {
             text += "from ";
             put_identity(s.id);
