@@ -1,7 +1,6 @@
 #include "made_from_record.hpp"
 
 #include <charconv>
-#include <cstdio>
 
 namespace {
 
@@ -20,15 +19,23 @@ bool word(std::string_view& rest, std::string_view& w)
 
 bool number(std::string_view w, std::uint64_t& v, int base)
 {
-    if (w.empty() || (base == 16 && w.size() != 16))
-        return false;
-    const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v, base);
-    if (ec != std::errc() || end != w.data() + w.size())
-        return false;
-    for (char ch : w)
-        if (ch >= 'A' && ch <= 'F')
+    if (base == 16) {
+        // 16 lower-case digits, by hand: every start reads each block's.
+        if (w.size() != 16)
             return false;
-    return true;
+        v = 0;
+        for (char ch : w) {
+            const unsigned d = ch >= '0' && ch <= '9'   ? unsigned(ch - '0')
+                               : ch >= 'a' && ch <= 'f' ? unsigned(ch - 'a' + 10)
+                                                        : 16u;
+            if (d == 16)
+                return false;
+            v = v << 4 | d;
+        }
+        return true;
+    }
+    const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v, base);
+    return !w.empty() && ec == std::errc() && end == w.data() + w.size();
 }
 
 // "<size> <hash> " then the rest: the identity read, rest after it.
@@ -187,11 +194,21 @@ std::string t_format_made_from(const t_made_from_record& rec)
     text.reserve(size);
     text += header;
     text += '\n';
-    char buf[96];
+    // By to_chars, not printf: the format string's parse costs more than
+    // the digits at every start that writes the record.
+    const auto put_number = [&](auto v) {
+        char buf[24];
+        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+        text.append(buf, end);
+        text += ' ';
+    };
     const auto put_identity = [&](const t_file_identity& id) {
-        std::snprintf(buf, sizeof buf, "%llu %016llx ", static_cast<unsigned long long>(id.size),
-                      static_cast<unsigned long long>(id.hash));
-        text += buf;
+        put_number(id.size);
+        char hex[16];
+        for (int k = 15; k >= 0; --k)
+            hex[15 - k] = "0123456789abcdef"[(id.hash >> (4 * k)) & 0xf];
+        text.append(hex, sizeof hex);
+        text += ' ';
     };
     for (const auto& [name, block] : rec.blocks) {
         text += "file ";
@@ -201,14 +218,14 @@ std::string t_format_made_from(const t_made_from_record& rec)
         text += name;
         text += '\n';
         if (const auto& seen = block.seen) {
-            std::snprintf(buf, sizeof buf, "seen %llu %llu %lld ",
-                          static_cast<unsigned long long>(seen->key.dev),
-                          static_cast<unsigned long long>(seen->key.ino),
-                          static_cast<long long>(seen->key.size));
-            text += buf;
-            std::snprintf(buf, sizeof buf, "%lld %lld %lld\n", seen->key.mtime_ns,
-                          seen->key.ctime_ns, seen->taken_ns);
-            text += buf;
+            text += "seen ";
+            put_number(static_cast<unsigned long long>(seen->key.dev));
+            put_number(static_cast<unsigned long long>(seen->key.ino));
+            put_number(static_cast<long long>(seen->key.size));
+            put_number(seen->key.mtime_ns);
+            put_number(seen->key.ctime_ns);
+            put_number(seen->taken_ns);
+            text.back() = '\n';
         }
         for (const t_made_from_source& s : block.sources) {
             text += "from ";
