@@ -5,6 +5,8 @@
 #include <map>
 #include <string_view>
 
+#include <time.h>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,8 +15,18 @@ namespace {
 struct known_identity {
     t_stat_key key;
     t_file_identity id;
+    long long taken_ns = 0;   // when key was taken
     bool fresh = true;   // taken as it is without a stat
 };
+
+unsigned long reads = 0;
+
+long long now_ns()
+{
+    struct timespec ts {};
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    return ts.tv_sec * 1000000000LL + ts.tv_nsec;
+}
 
 // Looked up by the caller's name as it is: no string made for a lookup.
 using identity_map = std::map<std::string, known_identity, std::less<>>;
@@ -30,6 +42,7 @@ bool hash_open_file(int fd, t_file_identity& id)
     // On the stack and not cleared: a start must not pay for a buffer the
     // size of a large file (the folder's small files are most of a run's).
     unsigned char buf[1 << 16];
+    ++reads;
     t_xxh64_stream h;
     std::uint64_t size = 0;
     for (;;) {
@@ -47,14 +60,15 @@ bool hash_open_file(int fd, t_file_identity& id)
     return true;
 }
 
-void remember(const char* name, const t_stat_key& key, const t_file_identity& id)
+void remember(const char* name, const t_stat_key& key, const t_file_identity& id,
+              long long taken_ns)
 {
     auto& known = identities();
     const auto it = known.find(std::string_view(name));
     if (it != known.end())
-        it->second = {key, id, true};
+        it->second = {key, id, taken_ns, true};
     else
-        known.emplace(name, known_identity{key, id, true});
+        known.emplace(name, known_identity{key, id, taken_ns, true});
 }
 
 // The stat of the current folder, taken once: a run does not change folder
@@ -78,7 +92,10 @@ t_stat_key t_stat_key_of(const struct stat& st)
             st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec};
 }
 
-bool t_identify_file(const char* name, t_file_identity& id)
+namespace {
+
+bool identify(const char* name, t_file_identity& id, const t_seen_key* seen,
+              const t_file_identity* then)
 {
     // A pipe or a device in an input's place is not opened: an open would
     // wait for its writer, or take what its reader is due. A file known
@@ -86,11 +103,17 @@ bool t_identify_file(const char* name, t_file_identity& id)
     struct stat path_st {};
     if (::stat(name, &path_st) != 0 || !S_ISREG(path_st.st_mode))
         return false;
+    const t_stat_key path_key = t_stat_key_of(path_st);
     auto& known = identities();
     const auto it = known.find(std::string_view(name));
-    if (it != known.end() && it->second.key == t_stat_key_of(path_st)) {
+    if (it != known.end() && it->second.key == path_key) {
         id = it->second.id;
         it->second.fresh = true;
+        return true;
+    }
+    if (seen != nullptr && seen->key == path_key && t_seen_trusted(*seen)) {
+        id = *then;
+        remember(name, path_key, id, seen->taken_ns);
         return true;
     }
     // O_NOCTTY, meaningless on a regular file, marks the record's own reads
@@ -102,12 +125,47 @@ bool t_identify_file(const char* name, t_file_identity& id)
     if (fd < 0)
         return false;
     // Swapped for another file between the stat and the open: its own.
+    // The time before the key: a write after it stamps the file later.
+    const long long taken = now_ns();
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && hash_open_file(fd, id);
     if (ok)
-        remember(name, t_stat_key_of(st), id);
+        remember(name, t_stat_key_of(st), id, taken);
     ::close(fd);
     return ok;
+}
+
+} // namespace
+
+bool t_identify_file(const char* name, t_file_identity& id)
+{
+    return identify(name, id, nullptr, nullptr);
+}
+
+bool t_identify_file_seen(const char* name, t_file_identity& id, const t_seen_key& seen,
+                          const t_file_identity& then)
+{
+    return identify(name, id, &seen, &then);
+}
+
+bool t_seen_trusted(const t_seen_key& seen)
+{
+    return seen.taken_ns - seen.key.ctime_ns >= t_seen_margin_ns;
+}
+
+bool t_seen_of(const char* name, const t_file_identity& id, t_seen_key& seen)
+{
+    const auto& known = identities();
+    const auto it = known.find(std::string_view(name));
+    if (it == known.end() || !(it->second.id == id))
+        return false;
+    seen = {it->second.key, it->second.taken_ns};
+    return t_seen_trusted(seen);
+}
+
+unsigned long t_identity_reads()
+{
+    return reads;
 }
 
 bool t_identity_known(const char* name, const t_file_identity& id)
@@ -116,11 +174,17 @@ bool t_identity_known(const char* name, const t_file_identity& id)
     if (::stat(name, &st) != 0 || !S_ISREG(st.st_mode) ||
         static_cast<std::uint64_t>(st.st_size) != id.size)
         return false;
-    remember(name, t_stat_key_of(st), id);
+    remember(name, t_stat_key_of(st), id, now_ns());
     return true;
 }
 
 bool t_identify_file_fresh(const char* name, t_file_identity& id)
+{
+    return t_identify_file_fresh(name, id, nullptr, nullptr);
+}
+
+bool t_identify_file_fresh(const char* name, t_file_identity& id, const t_seen_key* seen,
+                           const t_file_identity* then)
 {
     const auto& known = identities();
     const auto it = known.find(std::string_view(name));
@@ -128,7 +192,7 @@ bool t_identify_file_fresh(const char* name, t_file_identity& id)
         id = it->second.id;
         return true;
     }
-    return t_identify_file(name, id);
+    return identify(name, id, seen, then);
 }
 
 void t_identities_unsure()

@@ -52,6 +52,39 @@ struct t_stat_key {
 
 t_stat_key t_stat_key_of(const struct stat& st);
 
+// A file's stat key and the moment it was taken (CLOCK_REALTIME, ns),
+// kept in the record beside the identity found under it: a reader that
+// finds the key unchanged takes that identity without reading the file.
+struct t_seen_key {
+    t_stat_key key;
+    long long taken_ns = 0;
+    friend bool operator==(const t_seen_key&, const t_seen_key&) = default;
+};
+
+// The margin of the race guard. A write stamps the file with the
+// filesystem's clock, which moves in ticks: a file rewritten in place
+// within the tick of its last change, same size, keeps every field of its
+// key. A key taken once the file's change time is this far in the past
+// cannot be met so: any write after it stamps a later change time. 2 s
+// covers the coarsest stamps in use (FAT's 2 s, 1 s of older ext and
+// HFS+, a jiffy elsewhere) and a small skew between this clock and a file
+// server's.
+inline constexpr long long t_seen_margin_ns = 2'000'000'000LL;
+
+// True when a file whose key is still seen.key cannot have been written
+// since the key was taken.
+bool t_seen_trusted(const t_seen_key& seen);
+
+// The key under which the identity id of the file `name` was found in
+// this process, when that key is trusted; false otherwise.
+bool t_seen_of(const char* name, const t_file_identity& id, t_seen_key& seen);
+
+// As t_identify_file, but a file whose stat key is seen.key, seen being
+// trusted, is taken as `then` without a read: a copy (other inode, other
+// times) or an edit (another change time) is hashed.
+bool t_identify_file_seen(const char* name, t_file_identity& id, const t_seen_key& seen,
+                          const t_file_identity& then);
+
 // The identity its writer took of the file `name` as it wrote it: the file
 // as it is now is not read back to be hashed. False when it is no regular
 // file now.
@@ -65,6 +98,13 @@ void t_identities_forget();
 // without a stat: for the files a run compares again and again while
 // nothing but the run itself writes the folder.
 bool t_identify_file_fresh(const char* name, t_file_identity& id);
+// The same taking a trusted key as t_identify_file_seen does (seen null:
+// none known).
+bool t_identify_file_fresh(const char* name, t_file_identity& id, const t_seen_key* seen,
+                           const t_file_identity* then);
+
+// The reads of files to hash them in this process (the tests' count).
+unsigned long t_identity_reads();
 // Every file may have changed since (a program was started).
 void t_identities_unsure();
 // The file `name` may have changed since (the run wrote it).

@@ -250,6 +250,15 @@ bool write_record()
         r.record_loaded = true;
         return true;
     }
+    // A file this run hashed and found as its block has it, under a stat
+    // key trusted, spares the next reader its read: written with the
+    // record when it is written anyway (a run that writes nothing never
+    // writes the record for it).
+    for (auto& [name, block] : rec.blocks) {
+        t_seen_key seen;
+        if (t_seen_of(name.c_str(), block.own, seen) && block.seen != seen)
+            block.seen = seen;
+    }
     // Blocks of files that are gone hold nothing a reader could use: one
     // pass over the folder's names, not a stat per block (a driver's step
     // copies make thousands).
@@ -350,6 +359,18 @@ const t_made_from_block* block_of(const std::string& name)
     return block_in(record(), name);
 }
 
+// The identity of the file at path now, taken from b (its block) without a
+// read when the file's stat key is the one b holds as trusted; fresh as
+// t_identify_file_fresh.
+bool identify(const char* path, const t_made_from_block* b, t_file_identity& id, bool fresh = false)
+{
+    const t_seen_key* seen = b != nullptr && b->seen ? &*b->seen : nullptr;
+    const t_file_identity* then = seen != nullptr ? &b->own : nullptr;
+    if (fresh)
+        return t_identify_file_fresh(path, id, seen, then);
+    return seen != nullptr ? t_identify_file_seen(path, id, *seen, *then) : t_identify_file(path, id);
+}
+
 // The sources a program takes across from the model before, with the
 // reason: checked against their own block, not through the chain of the
 // model they come from.
@@ -395,8 +416,8 @@ int check_chain(const std::string& name, const t_file_identity& id, bool notes =
         [&rec](const std::string& n) { return block_in(rec, n); },
         [](const std::string& n) { return taken_as_is(n); },
         [&r](const std::string& n) { return r.written.contains(n); }, is_crossing, r.program,
-        [](const std::string& n, t_file_identity& id) {
-            return t_identify_file_fresh(n.c_str(), id);
+        [&rec](const std::string& n, t_file_identity& id) {
+            return identify(n.c_str(), block_in(rec, n), id, true);
         }};
     const t_chain_verdict v = t_check_chain(name, id, view, r.current);
     for (const std::string& line : v.notes)
@@ -488,7 +509,7 @@ void t_take_input(const char* name)
     if (n.empty() || n == t_made_from_name || r.written.contains(n))
         return;
     t_file_identity id;
-    if (!t_identify_file(path, id)) {
+    if (!identify(path, block_of(std::string(n)), id)) {
         if (const auto it = r.sources.find(n); it != r.sources.end())
             r.sources.erase(it);
         check_gone(n);
@@ -633,7 +654,9 @@ void t_record_copy(const char* from, const char* to)
     const t_made_from_block* block = f.empty() ? nullptr : block_of(f);
     if (block != nullptr && t_identify_file(t.c_str(), id) && block->own == id) {
         r.placed.insert(t);
-        set_block(t, *block);
+        t_made_from_block copy = *block;
+        copy.seen.reset();   // the original's key, not the copy's
+        set_block(t, std::move(copy));
     }
     else if (block_of(t) != nullptr)
         set_block(t, std::nullopt);
@@ -652,7 +675,7 @@ std::string t_record_writer(const char* name)
         static_cast<std::uint64_t>(st.st_size) != block->own.size)
         return {};
     t_file_identity id;
-    return t_identify_file(n.c_str(), id) && block->own == id ? block->writer : std::string();
+    return identify(n.c_str(), block, id) && block->own == id ? block->writer : std::string();
 }
 
 bool t_is_own_output(const char* name, const char* program)

@@ -7,9 +7,12 @@
 //
 // A content identity is the size and the XXH64 hash (seed 0) of the bytes,
 // never a time: a folder copied by cp -r or tar has new times and the same
-// contents. A file whose bytes differ from its block (edited since) or that
-// has no block (the front end's, a user's, a folder from before) is the
-// user's: taken as it is and never removed.
+// contents. A block may keep the stat key a run found its file under: a
+// file found under that key again is not read (file_identity.hpp says when
+// a key is trusted); any other key has it hashed. A file whose bytes
+// differ from its block (edited since) or that has no block (the front
+// end's, a user's, a folder from before) is the user's: taken as it is and
+// never removed.
 //
 // A run's changes to the record are written at its flushes: the record is
 // read again, the changes applied, and the whole written under a temporary

@@ -1,7 +1,6 @@
 #include "made_from_record.hpp"
 
 #include <charconv>
-#include <cstdio>
 
 namespace {
 
@@ -20,15 +19,23 @@ bool word(std::string_view& rest, std::string_view& w)
 
 bool number(std::string_view w, std::uint64_t& v, int base)
 {
-    if (w.empty() || (base == 16 && w.size() != 16))
-        return false;
-    const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v, base);
-    if (ec != std::errc() || end != w.data() + w.size())
-        return false;
-    for (char ch : w)
-        if (ch >= 'A' && ch <= 'F')
+    if (base == 16) {
+        // 16 lower-case digits, by hand: every start reads each block's.
+        if (w.size() != 16)
             return false;
-    return true;
+        v = 0;
+        for (char ch : w) {
+            const unsigned d = ch >= '0' && ch <= '9'   ? unsigned(ch - '0')
+                               : ch >= 'a' && ch <= 'f' ? unsigned(ch - 'a' + 10)
+                                                        : 16u;
+            if (d == 16)
+                return false;
+            v = v << 4 | d;
+        }
+        return true;
+    }
+    const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v, base);
+    return !w.empty() && ec == std::errc() && end == w.data() + w.size();
 }
 
 // "<size> <hash> " then the rest: the identity read, rest after it.
@@ -37,6 +44,31 @@ bool identity(std::string_view& rest, t_file_identity& id)
     std::string_view size, hash;
     return word(rest, size) && word(rest, hash) && number(size, id.size, 10) &&
            number(hash, id.hash, 16);
+}
+
+bool signed_number(std::string_view w, long long& v)
+{
+    const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v, 10);
+    return !w.empty() && ec == std::errc() && end == w.data() + w.size();
+}
+
+// "<dev> <ino> <size> <mtime_ns> <ctime_ns> <taken_ns>", the whole rest.
+bool seen_key(std::string_view rest, t_seen_key& seen)
+{
+    std::uint64_t dev = 0, ino = 0, size = 0;
+    std::string_view w[5];
+    for (std::string_view& each : w)
+        if (!word(rest, each))
+            return false;
+    if (!number(w[0], dev, 10) || !number(w[1], ino, 10) || !number(w[2], size, 10) ||
+        !signed_number(w[3], seen.key.mtime_ns) || !signed_number(w[4], seen.key.ctime_ns) ||
+        !signed_number(rest, seen.taken_ns))
+        return false;
+    seen.key.dev = static_cast<dev_t>(dev);
+    seen.key.ino = static_cast<ino_t>(ino);
+    seen.key.size = static_cast<off_t>(size);
+    return seen.key.dev == dev && seen.key.ino == ino && seen.key.size >= 0 &&
+           static_cast<std::uint64_t>(seen.key.size) == size;
 }
 
 // The number of "from " lines at the start of text.
@@ -117,6 +149,14 @@ std::vector<std::string> t_parse_made_from(std::string_view text, t_made_from_re
             }
             continue;
         }
+        if (in_block && tagged && tag == "seen") {
+            t_seen_key seen;
+            if (seen_key(rest, seen))
+                block.seen = seen;
+            else
+                block_ok = false;
+            continue;
+        }
         if (in_block && line == "end") {
             in_block = false;
             if (block_ok)
@@ -146,7 +186,7 @@ std::string t_format_made_from(const t_made_from_record& rec)
     // flush formats it, and the out-of-memory tests count each allocation.
     std::size_t size = 64;
     for (const auto& [name, block] : rec.blocks) {
-        size += 48 + name.size() + block.writer.size();
+        size += 48 + name.size() + block.writer.size() + (block.seen ? 128 : 0);
         for (const t_made_from_source& s : block.sources)
             size += 48 + s.name.size();
     }
@@ -154,11 +194,21 @@ std::string t_format_made_from(const t_made_from_record& rec)
     text.reserve(size);
     text += header;
     text += '\n';
-    char buf[64];
+    // By to_chars, not printf: the format string's parse costs more than
+    // the digits at every start that writes the record.
+    const auto put_number = [&](auto v) {
+        char buf[24];
+        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+        text.append(buf, end);
+        text += ' ';
+    };
     const auto put_identity = [&](const t_file_identity& id) {
-        std::snprintf(buf, sizeof buf, "%llu %016llx ", static_cast<unsigned long long>(id.size),
-                      static_cast<unsigned long long>(id.hash));
-        text += buf;
+        put_number(id.size);
+        char hex[16];
+        for (int k = 15; k >= 0; --k)
+            hex[15 - k] = "0123456789abcdef"[(id.hash >> (4 * k)) & 0xf];
+        text.append(hex, sizeof hex);
+        text += ' ';
     };
     for (const auto& [name, block] : rec.blocks) {
         text += "file ";
@@ -167,6 +217,16 @@ std::string t_format_made_from(const t_made_from_record& rec)
         text += ' ';
         text += name;
         text += '\n';
+        if (const auto& seen = block.seen) {
+            text += "seen ";
+            put_number(static_cast<unsigned long long>(seen->key.dev));
+            put_number(static_cast<unsigned long long>(seen->key.ino));
+            put_number(static_cast<long long>(seen->key.size));
+            put_number(seen->key.mtime_ns);
+            put_number(seen->key.ctime_ns);
+            put_number(seen->taken_ns);
+            text.back() = '\n';
+        }
         for (const t_made_from_source& s : block.sources) {
             text += "from ";
             put_identity(s.id);

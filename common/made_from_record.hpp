@@ -2,15 +2,20 @@
 //
 //   made-from 1
 //   file <size> <hash> <writer> <name>
+//   seen <dev> <ino> <size> <mtime_ns> <ctime_ns> <taken_ns>   (optional)
 //   from <size> <hash> <name>        (one line per input the writer read)
 //   end
 //
 // size: the file's length in bytes, decimal; hash: its XXH64 (seed 0), 16
 // lower-case hex digits; writer: the program, no blank in it; name: the
-// file of the case folder, the rest of the line. Blocks are sorted by name.
+// file of the case folder, the rest of the line. seen: the file's stat key
+// (decimal; times in ns since the epoch) under which a run found the
+// file's identity, and when it took it (t_seen_key). Blocks are sorted by
+// name.
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +30,9 @@ struct t_made_from_source {
 struct t_made_from_block {
     t_file_identity own;   // the file as its writer left it
     std::string writer;
+    // The file's stat key when a run found it as `own`, and the key
+    // trusted (none for a key not trusted, or no run having found one).
+    std::optional<t_seen_key> seen;
     std::vector<t_made_from_source> sources;
 };
 

@@ -34,6 +34,34 @@ TEST(MadeFromText, ReadsBlocksAndWritesThemBackByteForByte)
     EXPECT_EQ(t_format_made_from(rec), two_blocks);
 }
 
+TEST(MadeFromText, AStatKeyIsReadAndWrittenBackWhereABlockHasOne)
+{
+    // The seen line after the file line; a block without one is as before.
+    const std::string text = "made-from 1\n"
+                             "file 12 00000000000000ab inpsplit as-cntl-data.txt\n"
+                             "seen 2049 18446744073709551615 12 -5 1766000000123456789 "
+                             "1766000002123456789\n"
+                             "from 40 0123456789abcdef t-cntl-data.txt\n"
+                             "end\n"
+                             "file 7 fedcba9876543210 modelprep t-cntl-data.txt\n"
+                             "from 900 1111111111111111 Ana.csv\n"
+                             "end\n";
+    t_made_from_record rec;
+    EXPECT_TRUE(t_parse_made_from(text, rec).empty());
+    ASSERT_EQ(rec.blocks.size(), 2u);
+    const t_made_from_block& b = rec.blocks.at("as-cntl-data.txt");
+    ASSERT_TRUE(b.seen.has_value());
+    EXPECT_EQ(b.seen->key.dev, 2049u);
+    EXPECT_EQ(b.seen->key.ino, static_cast<ino_t>(18446744073709551615ULL));
+    EXPECT_EQ(b.seen->key.size, 12);
+    EXPECT_EQ(b.seen->key.mtime_ns, -5);
+    EXPECT_EQ(b.seen->key.ctime_ns, 1766000000123456789LL);
+    EXPECT_EQ(b.seen->taken_ns, 1766000002123456789LL);
+    ASSERT_EQ(b.sources.size(), 1u);
+    EXPECT_FALSE(rec.blocks.at("t-cntl-data.txt").seen.has_value());
+    EXPECT_EQ(t_format_made_from(rec), text);
+}
+
 struct Damaged {
     const char* what;
     std::string text;
@@ -60,6 +88,10 @@ TEST(MadeFromText, LeavesOutWhatCannotBeReadWithANote)
         {"source line cut", head + "file 1 0000000000000001 inpsplit s.txt\nfrom 2 0000000000000001\nend\n" + good,
          {"good.txt"}, 1, "the block of s.txt"},
         {"a stray line inside a block", head + "file 1 0000000000000001 inpsplit s.txt\nhello\nend\n" + good,
+         {"good.txt"}, 1, "the block of s.txt"},
+        {"a stat key cut short", head + "file 1 0000000000000001 inpsplit s.txt\nseen 1 2 3 4 5\nend\n" + good,
+         {"good.txt"}, 1, "the block of s.txt"},
+        {"a stat key with a hex field", head + "file 1 0000000000000001 inpsplit s.txt\nseen 1 2 3 4 5 6x\nend\n" + good,
          {"good.txt"}, 1, "the block of s.txt"},
         {"a stray line between blocks", head + good + "garbage\n",
          {"good.txt"}, 1, "line 4: a line outside any block; it is left out."},
