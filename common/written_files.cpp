@@ -199,9 +199,12 @@ struct users_files {
     std::vector<std::string> exempt;
 };
 
+// Made in place and never destroyed: the exit's Notes read it after the
+// statics are gone.
 users_files& keeping()
 {
-    static users_files k;
+    alignas(users_files) static unsigned char place[sizeof(users_files)];
+    static users_files& k = *new (place) users_files;
     return k;
 }
 
@@ -223,7 +226,8 @@ struct kept_file {
 
 std::vector<kept_file>& kept_pending()
 {
-    static std::vector<kept_file> pending;
+    alignas(std::vector<kept_file>) static unsigned char place[sizeof(std::vector<kept_file>)];
+    static std::vector<kept_file>& pending = *new (place) std::vector<kept_file>;
     return pending;
 }
 
