@@ -36,7 +36,8 @@ const TakenAsItIs taken_as_is[] = {
     {"probeval2", "*", "a probe tool checks what it reads and records nothing of its own"},
 };
 
-bool is_taken_as_is(const std::string& program, const std::string& file)
+// Unused where the sanitizer leaves the layer out.
+[[maybe_unused]] bool is_taken_as_is(const std::string& program, const std::string& file)
 {
     for (const TakenAsItIs& t : taken_as_is)
         if (program == t.program && (file == t.file || std::string(t.file) == "*"))

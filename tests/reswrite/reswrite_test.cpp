@@ -160,10 +160,11 @@ TEST(Reswrite, LineThirtyWithoutATotalLeavesNoTotalFile)
         EXPECT_FALSE(wf.exists("losscalcPj.log"));
         EXPECT_FALSE(wf.exists("Model_post.pst"));
         // A log cut short is a loss step that failed: the line says what to do.
-        if (line30.empty())
+        if (line30.empty()) {
             EXPECT_EQ(wf.stderr_text(), "reswrite: Error. losscalc.log has 29 lines; the Joule "
                                         "total is its line 30. losscalc ended before its totals: "
                                         "run losscalc again (see losscalc.log).\n");
+        }
     }
     WorkFolder wf;
     Inputs in;
