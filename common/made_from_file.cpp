@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,6 +21,21 @@ void remove_temp()
 {
     if (temp_there != 0)
         ::unlink(temp_name);
+}
+
+// The new record put in the old one's place. Renamed over an existing file,
+// ext4 writes the new file's blocks out at once (a tenth of a millisecond
+// a start); swapped with it and the old one removed, it does not. Where the
+// swap is refused (no record yet, another file system) a rename does it.
+bool put_in_place()
+{
+    if (::renameat2(AT_FDCWD, temp_name, AT_FDCWD, t_made_from_name, RENAME_EXCHANGE) != 0)
+        return ::rename(temp_name, t_made_from_name) == 0;
+    if (::unlink(temp_name) == 0)
+        return true;
+    // Whatever stood under the name (a folder) goes back there.
+    ::renameat2(AT_FDCWD, temp_name, AT_FDCWD, t_made_from_name, RENAME_EXCHANGE);
+    return false;
 }
 
 } // namespace
@@ -82,7 +98,7 @@ bool t_write_record_file(const std::string& text, t_record_file& state)
         return false;
     }
     const bool ok = t_fatal::write_all(fd, text.data(), text.size());
-    if (::close(fd) != 0 || !ok || ::rename(temp_name, t_made_from_name) != 0) {
+    if (::close(fd) != 0 || !ok || !put_in_place()) {
         ::unlink(temp_name);
         temp_there = 0;
         return false;
