@@ -176,9 +176,6 @@ FILE* t_open_or_fail(const char* name, const char* mode, FILE* log)
             t_fail_cant_open(log, name);
         t_fail(log, "  Error. Can't open %s.\n  %s.\n", name, hint.c_str());
     }
-    // A file read is one the run's results are made from.
-    if (mode[0] == 'r' && std::strchr(mode, '+') == nullptr)
-        t_take_input(name);
     return fp;
 }
 

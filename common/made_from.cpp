@@ -508,8 +508,10 @@ void t_take_input(const char* name)
     // identify (the steps of a solver read their own files again and again).
     if (n.empty() || n == t_made_from_name || r.written.contains(n))
         return;
+    // Read again and again by a program's steps: a file this run already
+    // identified costs no stat until something else may have changed it.
     t_file_identity id;
-    if (!identify(path, block_of(std::string(n)), id)) {
+    if (!identify(path, block_of(std::string(n)), id, true)) {
         if (const auto it = r.sources.find(n); it != r.sources.end())
             r.sources.erase(it);
         check_gone(n);
