@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,6 +45,28 @@ struct output {
 };
 
 output* open_streams = nullptr;
+
+// Closed outputs wait here for the next open. Each one's buffer, taken
+// from the heap and given back at its close, made the heap grow and shrink
+// at every file: a page fault for each page touched again.
+static_assert(std::is_trivially_destructible_v<output>);
+output* spare_outputs = nullptr;
+
+output* take_output()
+{
+    if (output* o = spare_outputs) {
+        spare_outputs = o->next;
+        // The fields start over; the buffer is left as it is.
+        return new (o) output;
+    }
+    return new (std::nothrow) output;
+}
+
+void give_back(output* o)
+{
+    o->next = spare_outputs;
+    spare_outputs = o;
+}
 
 output* find(FILE* fp)
 {
@@ -133,7 +156,7 @@ int close_out(void* cookie)
             break;
         }
     const int closed = std::fclose(o->opened);
-    delete o;
+    give_back(o);
     return closed;
 }
 
@@ -147,7 +170,7 @@ FILE* t_buffer_output(FILE* fp, const char* mode, t_output_kind kind)
     const int fd = fileno(fp);
     if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return fp;
-    output* o = new (std::nothrow) output;
+    output* o = take_output();
     if (o == nullptr)
         return fp;
     o->opened = fp;
@@ -157,7 +180,7 @@ FILE* t_buffer_output(FILE* fp, const char* mode, t_output_kind kind)
     const cookie_io_functions_t io{nullptr, write_out, seek_out, close_out};
     FILE* stream = fopencookie(o, "w", io);
     if (stream == nullptr) {
-        delete o;
+        give_back(o);
         return fp;
     }
     std::setvbuf(stream, o->buffer, _IOFBF, buffer_size);
