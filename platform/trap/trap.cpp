@@ -1,5 +1,7 @@
 #include "trap.hpp"
 
+#include "main_stack.hpp"
+
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -187,20 +189,38 @@ void on_signal(int sig, siginfo_t* info, void* context)
         raise(sig);
 }
 
+// Taken once a thread (each library scope installs the trap again), and
+// for the main thread without the C library's read of /proc/self/maps.
+struct stack_bounds {
+    bool known = false;
+    std::uintptr_t low = 0;
+    std::uintptr_t high = 0;
+};
+thread_local stack_bounds this_thread_stack;
+
 void find_stack_bounds()
 {
-    state.stack_low = 0;
-    state.stack_high = 0;
-    pthread_attr_t attr;
-    if (pthread_getattr_np(pthread_self(), &attr) != 0)
-        return;
-    void* addr = nullptr;
-    std::size_t size = 0;
-    if (pthread_attr_getstack(&attr, &addr, &size) == 0) {
-        state.stack_low = reinterpret_cast<std::uintptr_t>(addr);
-        state.stack_high = state.stack_low + size;
+    stack_bounds& b = this_thread_stack;
+    if (!b.known) {
+        b.known = true;
+        if (main_stack_bounds(b.low, b.high)) {
+            state.stack_low = b.low;
+            state.stack_high = b.high;
+            return;
+        }
+        pthread_attr_t attr;
+        if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+            void* addr = nullptr;
+            std::size_t size = 0;
+            if (pthread_attr_getstack(&attr, &addr, &size) == 0) {
+                b.low = reinterpret_cast<std::uintptr_t>(addr);
+                b.high = b.low + size;
+            }
+            pthread_attr_destroy(&attr);
+        }
     }
-    pthread_attr_destroy(&attr);
+    state.stack_low = b.low;
+    state.stack_high = b.high;
 }
 
 int signal_of(trap_kind kind)

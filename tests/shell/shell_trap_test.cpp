@@ -354,20 +354,29 @@ void* overflow_thread(void* result)
 
 TEST(ShellTrap, StackOverflowIsReportedFromTheAlternateStack)
 {
-    WorkFolder w;
-    auto outcome = selka_test::run_captured(w.path(), [&](FILE*) {
-        reset_shell(w.file("orx.log").string());
-        pthread_attr_t attr;
-        pthread_attr_init(&attr);
-        pthread_attr_setstacksize(&attr, 1 << 20);
-        pthread_t t;
-        int result = -1;
-        pthread_create(&t, &attr, overflow_thread, &result);
-        pthread_join(t, nullptr);
-        _exit(result == 20201 ? 0 : 1);
-    });
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_NE(w.read("orx.log").find("!!!! STACK_OVERFLOW                !!!!"), std::string::npos);
+    // A thread's stack bounds come from its descriptor, the main thread's
+    // from the first stack's layout.
+    for (const bool on_thread : {true, false}) {
+        SCOPED_TRACE(on_thread ? "on a thread" : "on the main thread");
+        WorkFolder w;
+        auto outcome = selka_test::run_captured(w.path(), [&](FILE*) {
+            reset_shell(w.file("orx.log").string());
+            int result = -1;
+            if (on_thread) {
+                pthread_attr_t attr;
+                pthread_attr_init(&attr);
+                pthread_attr_setstacksize(&attr, 1 << 20);
+                pthread_t t;
+                pthread_create(&t, &attr, overflow_thread, &result);
+                pthread_join(t, nullptr);
+            } else {
+                overflow_thread(&result);
+            }
+            _exit(result == 20201 ? 0 : 1);
+        });
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_NE(w.read("orx.log").find("!!!! STACK_OVERFLOW                !!!!"), std::string::npos);
+    }
 }
 
 TEST(ShellTrap, StatusFlagsInTheBitsOfTheStatusLines)
