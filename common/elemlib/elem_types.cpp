@@ -148,26 +148,28 @@ t_jacobian_fault t_elem_jacobian_fault(int itype, const double coord[][3])
 int t_quad_reflex_corner(const double coord[][3])
 {
     // Edge k runs from corner k to corner k + 1. The solvers test every
-    // quadrilateral at each Gauss point: the lengths are the square roots
-    // of the sums of squares (an instruction each, where hypot is a call),
-    // and each is taken once for its two corners.
-    double ex[4], ey[4], len[4];
+    // quadrilateral at each Gauss point: the edges' lengths, which only
+    // tell a straight corner's rounding from a turn, are taken for a
+    // corner that turns against the element's sense alone.
+    double ex[4], ey[4];
     double area2 = 0.0;   // twice the signed area: the element's own sense
     for (int k = 0; k < 4; ++k) {
         const double* b = coord[k];
         const double* c = coord[(k + 1) % 4];
         ex[k] = c[0] - b[0];
         ey[k] = c[1] - b[1];
-        len[k] = std::sqrt(ex[k] * ex[k] + ey[k] * ey[k]);
         area2 += b[0] * c[1] - c[0] * b[1];
     }
     for (int k = 0; k < 4; ++k) {
         const int in = (k + 3) % 4;   // the edge that arrives at corner k
         const double cross = ex[in] * ey[k] - ey[in] * ex[k];
+        if (!(area2 > 0.0 ? cross < 0.0 : cross > 0.0))
+            continue;
         // Relative to the edges' lengths, so that rounding at a straight
         // corner is no turn.
-        const double turn = std::fabs(cross) <= 1e-10 * len[in] * len[k] ? 0.0 : cross;
-        if (area2 > 0.0 ? turn < 0.0 : turn > 0.0)
+        const double len_in = std::sqrt(ex[in] * ex[in] + ey[in] * ey[in]);
+        const double len_k = std::sqrt(ex[k] * ex[k] + ey[k] * ey[k]);
+        if (std::fabs(cross) > 1e-10 * len_in * len_k)
             return k + 1;
     }
     return 0;
