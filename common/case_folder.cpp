@@ -328,11 +328,17 @@ int private_folder(const char* path)
     if (std::snprintf(claims_path, sizeof claims_path, "%s", path) >=
         static_cast<int>(sizeof claims_path))
         return -1;
-    ::mkdir(claims_path, 0700);
+    // Made the first time only: a mkdir that finds it costs a look-up too.
     int fd = -1;
-    do
-        fd = ::open(claims_path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
+    for (bool made = false;;) {
+        do
+            fd = ::open(claims_path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        while (fd < 0 && errno == EINTR);
+        if (fd >= 0 || errno != ENOENT || made)
+            break;
+        ::mkdir(claims_path, 0700);
+        made = true;
+    }
     struct stat st {};
     if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
                     (st.st_mode & 077) != 0)) {
@@ -457,7 +463,10 @@ void remove_claim_file()
         ::unlink(claim_path);
 }
 
-void claim_run(const struct stat& folder)
+// under_a_run: the starter named a descriptor of this folder, as a run of
+// the suite does for the programs it starts; no other can have passed a
+// claim down, and the descriptors are not searched for one.
+void claim_run(const struct stat& folder, bool under_a_run)
 {
     const int dir = claims_folder();
     if (dir < 0)
@@ -465,7 +474,7 @@ void claim_run(const struct stat& folder)
     struct stat claims {};
     if (::fstat(dir, &claims) != 0)
         fail_to_take(errno);
-    const long level = inherited_level(folder, claims) + 1;
+    const long level = (under_a_run ? inherited_level(folder, claims) : -1) + 1;
     char name[128];
     const int head = claim_prefix(folder, name, sizeof name);
     std::snprintf(name + head, sizeof name - static_cast<std::size_t>(head), "%ld", level);
@@ -514,8 +523,8 @@ void claim_run(const struct stat& folder)
 namespace {
 
 // The folder's lock for this run, through a descriptor passed down, or the
-// refusal.
-void take_lock(const struct stat& folder)
+// refusal. True when the starter named a descriptor of the folder.
+bool take_lock(const struct stat& folder)
 {
     // Read before the variable names this run's own descriptor.
     const int named = named_descriptor(folder);
@@ -524,14 +533,14 @@ void take_lock(const struct stat& folder)
     const int own = open_folder();
     pass_down(own);
     if (try_lock(own))
-        return;
+        return named >= 0;
     // Held: this run goes on only under the hold of the run that started
     // it, whose descriptor is the one that holds the lock (flock takes a
     // lock again through the description that has it).
     if (named >= 0 && try_lock(named)) {
         ::close(own);
         pass_down(named);
-        return;
+        return true;
     }
     // Or under a hold taken by hand for it (flock(1)), which its own
     // programs then share.
@@ -539,7 +548,7 @@ void take_lock(const struct stat& folder)
     if (inherited >= 0) {
         ::close(own);
         pass_down(inherited);
-        return;
+        return named >= 0;
     }
     refuse(folder);
 }
@@ -551,8 +560,7 @@ void t_hold_case_folder()
     struct stat folder {};
     if (::stat(".", &folder) != 0)
         fail_to_take(errno);
-    take_lock(folder);
-    claim_run(folder);
+    claim_run(folder, take_lock(folder));
 }
 
 bool t_started_by_a_run()

@@ -155,8 +155,10 @@ FILE* t_fopen_optional(const char* name, const char* mode)
 FILE* t_fopen_file(const char* name, const char* mode)
 {
     FILE* fp = t_fopen_optional(name, mode);
+    // Only a read opens a folder; any writing mode is refused by the open.
+    const bool reads = mode[0] == 'r' && std::strchr(mode, '+') == nullptr;
     struct stat st {};
-    if (fp != nullptr && fstat(fileno(fp), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (fp != nullptr && reads && fstat(fileno(fp), &st) == 0 && S_ISDIR(st.st_mode)) {
         std::fclose(fp);
         errno = EISDIR;
         return nullptr;
