@@ -163,6 +163,17 @@ bool t_seen_of(const char* name, const t_file_identity& id, t_seen_key& seen)
     return t_seen_trusted(seen);
 }
 
+std::vector<t_seen_file> t_seen_files()
+{
+    std::vector<t_seen_file> files;
+    for (const auto& [name, known] : identities()) {
+        const t_seen_key seen{known.key, known.taken_ns};
+        if (t_seen_trusted(seen))
+            files.push_back({name, known.id, seen});
+    }
+    return files;
+}
+
 unsigned long t_identity_reads()
 {
     return reads;
@@ -186,13 +197,17 @@ bool t_identify_file_fresh(const char* name, t_file_identity& id)
 bool t_identify_file_fresh(const char* name, t_file_identity& id, const t_seen_key* seen,
                            const t_file_identity* then)
 {
+    return t_identity_fresh(name, id) || identify(name, id, seen, then);
+}
+
+bool t_identity_fresh(const char* name, t_file_identity& id)
+{
     const auto& known = identities();
     const auto it = known.find(std::string_view(name));
-    if (it != known.end() && it->second.fresh) {
-        id = it->second.id;
-        return true;
-    }
-    return identify(name, id, seen, then);
+    if (it == known.end() || !it->second.fresh)
+        return false;
+    id = it->second.id;
+    return true;
 }
 
 void t_identities_unsure()

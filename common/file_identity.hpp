@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -79,6 +80,16 @@ bool t_seen_trusted(const t_seen_key& seen);
 // this process, when that key is trusted; false otherwise.
 bool t_seen_of(const char* name, const t_file_identity& id, t_seen_key& seen);
 
+// Each file of this process's identities whose key is trusted, with the
+// identity and the key (the record keeps them for the files the suite read
+// and did not write).
+struct t_seen_file {
+    std::string name;
+    t_file_identity id;
+    t_seen_key seen;
+};
+std::vector<t_seen_file> t_seen_files();
+
 // As t_identify_file, but a file whose stat key is seen.key, seen being
 // trusted, is taken as `then` without a read: a copy (other inode, other
 // times) or an edit (another change time) is hashed.
@@ -105,6 +116,9 @@ bool t_identify_file_fresh(const char* name, t_file_identity& id, const t_seen_k
 
 // The reads of files to hash them in this process (the tests' count).
 unsigned long t_identity_reads();
+// The identity of `name` found since the last t_identities_unsure (or its
+// own t_identity_unsure), taken without a stat; false when there is none.
+bool t_identity_fresh(const char* name, t_file_identity& id);
 // Every file may have changed since (a program was started).
 void t_identities_unsure();
 // The file `name` may have changed since (the run wrote it).

@@ -63,6 +63,9 @@ struct run_state {
     // checked again, its sources being perhaps this run's own earlier
     // outputs, removed since.
     t_chain_known current;
+    // The inputs taken, as they were: one taken again while its identity
+    // stays fresh, with no loop's scope open, has nothing to do.
+    std::map<std::string, t_file_identity, std::less<>> taken;
     bool record_loaded = false;
     t_record_file record_file;   // made-from.txt when loaded or written
     // The files with a block before the run started anything: a block not
@@ -227,6 +230,8 @@ bool adopt_products(t_made_from_record& rec)
     return changed;
 }
 
+bool is_bare(const char* name);
+
 // Writes the record with the pending changes; false when the folder does
 // not take it (the changes' names stay pending, for the failed run's end).
 bool write_record()
@@ -259,16 +264,31 @@ bool write_record()
         if (t_seen_of(name.c_str(), block.own, seen) && block.seen != seen)
             block.seen = seen;
     }
-    // Blocks of files that are gone hold nothing a reader could use: one
-    // pass over the folder's names, not a stat per block (a driver's step
-    // copies make thousands).
-    if (DIR* dir = ::opendir(".")) {
+    // So do the files it read that no program wrote (the user's), each
+    // hashed at every start before.
+    for (t_seen_file& f : t_seen_files())
+        if (is_bare(f.name.c_str()) && f.name != t_made_from_name && !rec.blocks.contains(f.name))
+            rec.reads.insert_or_assign(std::move(f.name), t_made_from_read{f.id, f.seen});
+    std::erase_if(rec.reads, [&](const auto& e) { return rec.blocks.contains(e.first); });
+    // Blocks of files that are gone hold nothing a reader could use: a
+    // stat each for a program's few, one pass over the folder's names for
+    // a driver's step copies, which make thousands.
+    if (rec.blocks.size() + rec.reads.size() <= 64) {
+        const auto gone = [](const auto& b) {
+            struct stat st {};
+            return ::lstat(b.first.c_str(), &st) != 0 && errno == ENOENT;
+        };
+        std::erase_if(rec.blocks, gone);
+        std::erase_if(rec.reads, gone);
+    } else if (DIR* dir = ::opendir(".")) {
         std::string buffer;
         const std::vector<std::string_view> names = folder_names(dir, buffer);
         ::closedir(dir);
-        std::erase_if(rec.blocks, [&](const auto& b) {
+        const auto gone = [&](const auto& b) {
             return !std::binary_search(names.begin(), names.end(), std::string_view(b.first));
-        });
+        };
+        std::erase_if(rec.blocks, gone);
+        std::erase_if(rec.reads, gone);
     }
     if (!t_write_record_file(t_format_made_from(rec), r.record_file))
         return false;
@@ -359,13 +379,26 @@ const t_made_from_block* block_of(const std::string& name)
     return block_in(record(), name);
 }
 
-// The identity of the file at path now, taken from b (its block) without a
-// read when the file's stat key is the one b holds as trusted; fresh as
+// The read block of a file no program wrote, as the folder's record has it.
+const t_made_from_read* read_in(const t_made_from_record& rec, const std::string& name)
+{
+    const auto it = rec.reads.find(name);
+    return it == rec.reads.end() ? nullptr : &it->second;
+}
+
+// The identity of the file at path now, taken from b (its block), or for
+// a file no program wrote from rd (its read block), without a read when
+// the file's stat key is the one held as trusted; fresh as
 // t_identify_file_fresh.
-bool identify(const char* path, const t_made_from_block* b, t_file_identity& id, bool fresh = false)
+bool identify(const char* path, const t_made_from_block* b, t_file_identity& id, bool fresh = false,
+              const t_made_from_read* rd = nullptr)
 {
     const t_seen_key* seen = b != nullptr && b->seen ? &*b->seen : nullptr;
     const t_file_identity* then = seen != nullptr ? &b->own : nullptr;
+    if (b == nullptr && rd != nullptr) {
+        seen = &rd->seen;
+        then = &rd->own;
+    }
     if (fresh)
         return t_identify_file_fresh(path, id, seen, then);
     return seen != nullptr ? t_identify_file_seen(path, id, *seen, *then) : t_identify_file(path, id);
@@ -417,7 +450,7 @@ int check_chain(const std::string& name, const t_file_identity& id, bool notes =
         [](const std::string& n) { return taken_as_is(n); },
         [&r](const std::string& n) { return r.written.contains(n); }, is_crossing, r.program,
         [&rec](const std::string& n, t_file_identity& id) {
-            return identify(n.c_str(), block_in(rec, n), id, true);
+            return identify(n.c_str(), block_in(rec, n), id, true, read_in(rec, n));
         }};
     const t_chain_verdict v = t_check_chain(name, id, view, r.current);
     for (const std::string& line : v.notes)
@@ -504,6 +537,12 @@ void t_take_input(const char* name)
     const std::string_view n = longer.empty() ? std::string_view(is_bare(name) ? name : "")
                                               : std::string_view(longer);
     const char* path = longer.empty() ? name : longer.c_str();
+    // A program's steps read the same files again and again.
+    if (const auto t = r.taken.find(n); t != r.taken.end() && r.scopes.empty()) {
+        t_file_identity now;
+        if (t_identity_fresh(path, now) && now == t->second)
+            return;
+    }
     // A file this run wrote is neither checked nor a source: nothing to
     // identify (the steps of a solver read their own files again and again).
     if (n.empty() || n == t_made_from_name || r.written.contains(n))
@@ -511,7 +550,9 @@ void t_take_input(const char* name)
     // Read again and again by a program's steps: a file this run already
     // identified costs no stat until something else may have changed it.
     t_file_identity id;
-    if (!identify(path, block_of(std::string(n)), id, true)) {
+    const t_made_from_record& rec = record();
+    const std::string key(n);
+    if (!identify(path, block_in(rec, key), id, true, read_in(rec, key))) {
         if (const auto it = r.sources.find(n); it != r.sources.end())
             r.sources.erase(it);
         check_gone(n);
@@ -520,14 +561,16 @@ void t_take_input(const char* name)
     set_source(r.sources, n, id);
     for (auto& scope : r.scopes)
         set_source(scope, n, id);
-    if (taken_as_is(n))
-        return;
     const auto seen = r.current.find(n);
-    if (seen != r.current.end() && seen->second.id == id)
-        return;
-    const std::string checked(n);
-    const int depth = check_chain(checked, id);
-    r.current.insert_or_assign(checked, t_chain_current{id, depth});
+    if (!taken_as_is(n) && (seen == r.current.end() || !(seen->second.id == id))) {
+        const std::string checked(n);
+        const int depth = check_chain(checked, id);
+        r.current.insert_or_assign(checked, t_chain_current{id, depth});
+    }
+    if (const auto t = r.taken.find(n); t != r.taken.end())
+        t->second = id;
+    else
+        r.taken.emplace(n, id);
 }
 
 void t_take_inputs(const char* const* names)
@@ -559,14 +602,19 @@ void t_records_take_as_is(const char* const* names)
     hand_on_as_is();
 }
 
-void t_record_result(const char* name)
+namespace {
+
+// The block of the result `name` (its record name n), its identity known
+// when its writer hashed it on its way out.
+void record_result(const std::string& n, const t_file_identity* known)
 {
     run_state& r = run();
-    const std::string n = t_record_name(name);
     if (r.program.empty() || n.empty() || n == t_made_from_name)
         return;
     t_made_from_block block;
-    if (!t_identify_file(n.c_str(), block.own)) {
+    if (known != nullptr)
+        block.own = *known;
+    else if (!t_identify_file(n.c_str(), block.own)) {
         set_block(n, std::nullopt);
         return;
     }
@@ -581,14 +629,20 @@ void t_record_result(const char* name)
     set_block(n, std::move(block));
 }
 
+} // namespace
+
+void t_record_result(const char* name)
+{
+    record_result(t_record_name(name), nullptr);
+}
+
 void t_record_written(const char* name, const t_file_identity& id)
 {
     const std::string n = t_record_name(name);
     // The writer's identity stands for the file while it stays the one
-    // written: t_record_result then finds it known and reads nothing.
-    if (!n.empty())
-        t_identity_known(n.c_str(), id);
-    t_record_result(name);
+    // written: nothing is read back.
+    const bool known = !n.empty() && t_identity_known(n.c_str(), id);
+    record_result(n, known ? &id : nullptr);
 }
 
 void t_records_log_closed(FILE* log)

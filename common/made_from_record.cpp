@@ -104,6 +104,7 @@ std::vector<std::string> t_parse_made_from(std::string_view text, t_made_from_re
     std::size_t line_no = 0;
     bool in_block = false;
     bool block_ok = false;
+    bool read_block = false;   // a `read` block: no writer, no sources, a key
     std::size_t block_line = 0;
     std::string name;
     t_made_from_block block;
@@ -125,23 +126,26 @@ std::vector<std::string> t_parse_made_from(std::string_view text, t_made_from_re
         std::string_view rest = line;
         std::string_view tag;
         const bool tagged = word(rest, tag);
-        if (tagged && tag == "file") {
+        if (tagged && (tag == "file" || tag == "read")) {
             if (in_block)
                 notes.push_back(block_note(block_line, name));
             in_block = true;
+            read_block = tag == "read";
             block = {};
             block_line = line_no;
             std::string_view writer;
-            block_ok = identity(rest, block.own) && word(rest, writer) && !rest.empty();
+            block_ok = identity(rest, block.own) && (read_block || word(rest, writer)) &&
+                       !rest.empty();
             block.writer = std::string(writer);
             name = block_ok ? std::string(rest) : std::string();
             // The sources' vector made once: a step's copies hold many.
-            block.sources.reserve(from_lines(text));
+            if (!read_block)
+                block.sources.reserve(from_lines(text));
             continue;
         }
         if (in_block && tagged && tag == "from") {
             t_made_from_source s;
-            if (identity(rest, s.id) && !rest.empty()) {
+            if (!read_block && identity(rest, s.id) && !rest.empty()) {
                 s.name = std::string(rest);
                 block.sources.push_back(std::move(s));
             } else {
@@ -159,10 +163,17 @@ std::vector<std::string> t_parse_made_from(std::string_view text, t_made_from_re
         }
         if (in_block && line == "end") {
             in_block = false;
-            if (block_ok)
+            if (read_block) {
+                // A key is what the block is for: one that cannot be read
+                // only has the file read again.
+                if (block_ok && block.seen)
+                    rec.reads.insert_or_assign(std::move(name),
+                                               t_made_from_read{block.own, *block.seen});
+            } else if (block_ok) {
                 rec.blocks.insert_or_assign(std::move(name), std::move(block));
-            else
+            } else {
                 notes.push_back(block_note(block_line, name));
+            }
             continue;
         }
         if (line.empty() && !in_block)
@@ -175,7 +186,7 @@ std::vector<std::string> t_parse_made_from(std::string_view text, t_made_from_re
     }
     if (line_no == 0)
         notes.push_back(note_at(1, "the file is empty; it names no file."));
-    if (in_block)
+    if (in_block && !read_block)
         notes.push_back(block_note(block_line, name));
     return notes;
 }
@@ -190,6 +201,8 @@ std::string t_format_made_from(const t_made_from_record& rec)
         for (const t_made_from_source& s : block.sources)
             size += 48 + s.name.size();
     }
+    for (const auto& [name, read] : rec.reads)
+        size += 176 + name.size();
     std::string text;
     text.reserve(size);
     text += header;
@@ -210,6 +223,16 @@ std::string t_format_made_from(const t_made_from_record& rec)
         text.append(hex, sizeof hex);
         text += ' ';
     };
+    const auto put_seen = [&](const t_seen_key& seen) {
+        text += "seen ";
+        put_number(static_cast<unsigned long long>(seen.key.dev));
+        put_number(static_cast<unsigned long long>(seen.key.ino));
+        put_number(static_cast<long long>(seen.key.size));
+        put_number(seen.key.mtime_ns);
+        put_number(seen.key.ctime_ns);
+        put_number(seen.taken_ns);
+        text.back() = '\n';
+    };
     for (const auto& [name, block] : rec.blocks) {
         text += "file ";
         put_identity(block.own);
@@ -217,22 +240,22 @@ std::string t_format_made_from(const t_made_from_record& rec)
         text += ' ';
         text += name;
         text += '\n';
-        if (const auto& seen = block.seen) {
-            text += "seen ";
-            put_number(static_cast<unsigned long long>(seen->key.dev));
-            put_number(static_cast<unsigned long long>(seen->key.ino));
-            put_number(static_cast<long long>(seen->key.size));
-            put_number(seen->key.mtime_ns);
-            put_number(seen->key.ctime_ns);
-            put_number(seen->taken_ns);
-            text.back() = '\n';
-        }
+        if (block.seen)
+            put_seen(*block.seen);
         for (const t_made_from_source& s : block.sources) {
             text += "from ";
             put_identity(s.id);
             text += s.name;
             text += '\n';
         }
+        text += "end\n";
+    }
+    for (const auto& [name, read] : rec.reads) {
+        text += "read ";
+        put_identity(read.own);
+        text += name;
+        text += '\n';
+        put_seen(read.seen);
         text += "end\n";
     }
     return text;

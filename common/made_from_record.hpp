@@ -5,13 +5,16 @@
 //   seen <dev> <ino> <size> <mtime_ns> <ctime_ns> <taken_ns>   (optional)
 //   from <size> <hash> <name>        (one line per input the writer read)
 //   end
+//   read <size> <hash> <name>        (a file the suite read and did not write)
+//   seen <dev> <ino> <size> <mtime_ns> <ctime_ns> <taken_ns>
+//   end
 //
 // size: the file's length in bytes, decimal; hash: its XXH64 (seed 0), 16
 // lower-case hex digits; writer: the program, no blank in it; name: the
 // file of the case folder, the rest of the line. seen: the file's stat key
 // (decimal; times in ns since the epoch) under which a run found the
 // file's identity, and when it took it (t_seen_key). Blocks are sorted by
-// name.
+// name, the `read` blocks after the `file` blocks.
 #pragma once
 
 #include <map>
@@ -36,8 +39,16 @@ struct t_made_from_block {
     std::vector<t_made_from_source> sources;
 };
 
+// A file a program read that no program wrote (the user's): its identity
+// under a trusted stat key, so that its next reader need not read it.
+struct t_made_from_read {
+    t_file_identity own;
+    t_seen_key seen;
+};
+
 struct t_made_from_record {
     std::map<std::string, t_made_from_block> blocks;   // by file name
+    std::map<std::string, t_made_from_read> reads;     // by file name
 };
 
 // Reads text into rec (blocks added, a later block of a name replacing an

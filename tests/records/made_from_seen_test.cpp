@@ -175,10 +175,21 @@ TEST(SeenKey, AReaderKeepsTheKeyItFoundAndTheNextOneReadsLess)
     std::this_thread::sleep_for(std::chrono::nanoseconds(t_seen_margin_ns + 100'000'000));
     EXPECT_EQ(read_split(w).line, "reads 2 writer inpsplit");
     EXPECT_NE(w.read("made-from.txt").find("\nseen "), std::string::npos) << w.read("made-from.txt");
-    // The user's t-cntl-data.txt alone is read now.
+    // So it does for the user's t-cntl-data.txt, which no program wrote:
+    // neither file is read now.
+    EXPECT_NE(w.read("made-from.txt").find("\nread 6 "), std::string::npos) << w.read("made-from.txt");
     const Reader cached = read_split(w);
     EXPECT_EQ(cached.o.status, 0) << cached.o.log;
-    EXPECT_EQ(cached.line, "reads 1 writer inpsplit");
+    EXPECT_EQ(cached.line, "reads 0 writer inpsplit");
+    // The user's file edited, same size, mtime forged back: hashed again,
+    // and the chain refuses the split made from the other text.
+    rewrite_in_place(w.file("t-cntl-data.txt"), "60 Hz\n");
+    const Reader edited = read_split(w);
+    EXPECT_EQ(edited.o.status, 1) << edited.o.log;
+    EXPECT_NE(edited.o.log.find("as-cntl-data.txt was made by inpsplit from another t-cntl-data.txt"),
+              std::string::npos)
+        << edited.o.log;
+    rewrite_in_place(w.file("t-cntl-data.txt"), "50 Hz\n");
 
     // A copy of the folder (cp -a keeps the times, not the inodes) is
     // hashed and runs.

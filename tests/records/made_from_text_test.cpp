@@ -62,6 +62,40 @@ TEST(MadeFromText, AStatKeyIsReadAndWrittenBackWhereABlockHasOne)
     EXPECT_EQ(t_format_made_from(rec), text);
 }
 
+TEST(MadeFromText, AReadBlockKeepsTheKeyOfAFileNoProgramWrote)
+{
+    // After the file blocks; one that cannot be read is only a key lost,
+    // left out without a Note (the file is hashed again).
+    const std::string text = "made-from 1\n"
+                             "file 12 00000000000000ab inpsplit as-cntl-data.txt\n"
+                             "from 6 0123456789abcdef t-cntl-data.txt\n"
+                             "end\n"
+                             "read 6 0123456789abcdef t-cntl-data.txt\n"
+                             "seen 2049 77 6 10 20 2000000020\n"
+                             "end\n";
+    t_made_from_record rec;
+    EXPECT_TRUE(t_parse_made_from(text, rec).empty());
+    ASSERT_EQ(rec.blocks.size(), 1u);
+    ASSERT_EQ(rec.reads.size(), 1u);
+    const t_made_from_read& r = rec.reads.at("t-cntl-data.txt");
+    EXPECT_EQ(r.own, (t_file_identity{6, 0x0123456789abcdefULL}));
+    EXPECT_EQ(r.seen.key.ino, 77u);
+    EXPECT_EQ(r.seen.taken_ns, 2000000020LL);
+    EXPECT_EQ(t_format_made_from(rec), text);
+
+    for (const std::string& bad : {std::string("read 6 0123456789abcdef Ana.csv\nend\n"),
+                                   std::string("read 6 0123456789abcdef Ana.csv\nseen 1 2\nend\n"),
+                                   std::string("read 6 0123456789abcdef Ana.csv\nfrom 1 "
+                                               "0000000000000001 x\nseen 1 2 3 4 5 6\nend\n"),
+                                   std::string("read 6 0123456789abcdef Ana.csv\nseen 1 2 3 4 5 6\n")}) {
+        SCOPED_TRACE(bad);
+        t_made_from_record partial;
+        EXPECT_TRUE(t_parse_made_from(text + bad, partial).empty());
+        EXPECT_EQ(partial.reads.size(), 1u);
+        EXPECT_EQ(partial.blocks.size(), 1u);
+    }
+}
+
 struct Damaged {
     const char* what;
     std::string text;
