@@ -10,7 +10,8 @@
 # does), the whole loop pinned to one core (BENCH_CORE, the last by
 # default): wall and CPU milliseconds a run (user + system of the runs,
 # from the shell's times of the loop), each the median of three rounds, the
-# builds taken in turn within a round (the order turning each round); the
+# builds taken in turn within a round in ten turns of n/10 runs each (the
+# order turning each time); the
 # system calls of one run (strace -c -f: all, and stat, open, read, write),
 # the instructions of one run (valgrind's callgrind, where installed; not in
 # --smoke), the ratios this over base and the one-minute load average after
@@ -26,11 +27,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/bench_lib.sh
 
-RUNS=200 ROUNDS=3 INSTRUCTIONS=yes
+RUNS=200 ROUNDS=3 CHUNKS=10 INSTRUCTIONS=yes
 PROGRAMS=(delmesh modelprep inpsplit potsolv satmag-n1 losscalc reswrite)
 for a in "$@"; do
     case $a in
-    --smoke) RUNS=3 ROUNDS=1 INSTRUCTIONS=no ;;
+    --smoke) RUNS=3 ROUNDS=1 CHUNKS=1 INSTRUCTIONS=no ;;
     --runs=*) RUNS=${a#*=} ;;
     --programs=*) IFS=, read -r -a PROGRAMS <<< "${a#*=}" ;;
     *) echo "usage: bench/starts.sh [--smoke] [--runs=n] [--programs=a,b,...]" >&2; exit 1 ;;
@@ -104,16 +105,16 @@ command -v valgrind >/dev/null || [ "$INSTRUCTIONS" = no ] ||
 printf '%-10s %-5s %5s %8s %8s %7s %7s %6s %20s %7s %8s %7s %6s\n' program build runs wall_ms cpu_ms wall_x \
     cpu_x calls stat/open/read/write calls_x instr_M instr_x load
 
-# loop <folder> <command...>: "<wall> <cpu>" seconds of RUNS pinned runs.
+# loop <n> <folder> <command...>: "<wall> <cpu>" seconds of n pinned runs.
 loop() {
-    local dir=$1 t
-    shift
+    local n=$1 dir=$2 t
+    shift 2
     cd "$dir"
     TIMEFORMAT='%3R %3U %3S'
     # shellcheck disable=SC2016 # the loop's own arguments
     t=$( { time taskset -c "$CORE" bash -c \
         'for ((i = 0; i < $1; i++)); do "${@:2}" > /dev/null 2>&1 < /dev/null || [ $? = 2 ] || exit 1; done' \
-        loop "$RUNS" "$@" 2> /dev/null; } 2>&1) ||
+        loop "$n" "$@" 2> /dev/null; } 2>&1) ||
         { echo "bench/starts.sh: $* failed in $dir"; exit 1; }
     cd "$HERE"
     awk '{ printf "%s %.3f\n", $1, $2 + $3 }' <<< "$t"
@@ -160,17 +161,31 @@ row() {
     for b in "${builds[@]}"; do
         : > "$WORK/times-$b.txt"
     done
+    # A round's runs of each build come in CHUNKS turns, the builds in
+    # turn, so that a machine whose speed drifts (a shared host) slows
+    # every build alike.
+    local c chunk=$(((RUNS + CHUNKS - 1) / CHUNKS)) left
     for ((r = 0; r < ROUNDS; r++)); do
-        for k in "${builds[@]}"; do
-            b=$(((k + r) % ${#builds[@]}))
-            if [ -z "$dir" ]; then
-                loop "$WORK" /bin/true >> "$WORK/times-$b.txt"
-            else
-                cmd=("${BINS[$b]}/$prog" "${args[@]}")
+        for b in "${builds[@]}"; do
+            : > "$WORK/round-$b.txt"
+            if [ -n "$dir" ] && [ "$r" = 0 ]; then
                 # The first run settles the folder (its outputs and record as a rerun finds them).
-                [ "$r" -gt 0 ] || (cd "$WORK/$b/$dir" && "${cmd[@]}" > /dev/null 2>&1 < /dev/null) || [ $? = 2 ]
-                loop "$WORK/$b/$dir" "${cmd[@]}" >> "$WORK/times-$b.txt"
+                (cd "$WORK/$b/$dir" && "${BINS[$b]}/$prog" "${args[@]}" > /dev/null 2>&1 < /dev/null) || [ $? = 2 ]
             fi
+        done
+        for ((c = 0, left = RUNS; left > 0; c++, left -= chunk)); do
+            for k in "${builds[@]}"; do
+                b=$(((k + r + c) % ${#builds[@]}))
+                if [ -z "$dir" ]; then
+                    loop $((left < chunk ? left : chunk)) "$WORK" /bin/true >> "$WORK/round-$b.txt"
+                else
+                    cmd=("${BINS[$b]}/$prog" "${args[@]}")
+                    loop $((left < chunk ? left : chunk)) "$WORK/$b/$dir" "${cmd[@]}" >> "$WORK/round-$b.txt"
+                fi
+            done
+        done
+        for b in "${builds[@]}"; do
+            awk '{ w += $1; c += $2 } END { printf "%.3f %.3f\n", w, c }' "$WORK/round-$b.txt" >> "$WORK/times-$b.txt"
         done
     done
     for b in "${builds[@]}"; do
