@@ -106,6 +106,11 @@ const char* log_in_innermost(const fixed_text<N>& body, fixed_text<M>& text)
 {
     if (open_logs().empty())
         return "";
+    // The logs around it hold lines of their own that only their buffers
+    // have yet: an end writes nothing of its streams but these.
+    for (std::size_t k = 0; k + 1 < open_logs().size(); ++k)
+        if (const open_log& outer = open_logs()[k]; outer.buffered != nullptr && outer.fd >= 0)
+            t_output_drain(outer.buffered, outer.fd);
     const open_log& log = open_logs().back();
     if (append_to_log(log.name.c_str(), log.fd, body.s, body.n, log.buffered))
         return log.name.c_str();

@@ -149,13 +149,17 @@ TEST(OutputStream, ADeviceOrAnAppendIsLeftAsItWasOpened)
 }
 
 // A log written line by line with no flush: a stop ends the run with every
-// line in the file in its order, the stop's line after them.
+// line in the file in its order, the stop's line after them; the log
+// around it (a program's own while a reader's is open) keeps its lines too.
 TEST(OutputStream, AStopWritesTheLogsBufferedLinesBeforeItsLine)
 {
     for (const int lines : {3, 5000}) {
         SCOPED_TRACE(lines);
         WorkFolder wf;
         const selka_test::Outcome out = selka_test::run_captured(wf.path(), [&](FILE*) {
+            FILE* outer = t_open_log("outer.log");
+            for (int k = 1; k <= lines; ++k)
+                std::fprintf(outer, "      outer %d\n", k);
             FILE* log = t_open_log("run.log");
             for (int k = 1; k <= lines; ++k)
                 std::fprintf(log, "      line %d\n", k);
@@ -168,6 +172,10 @@ TEST(OutputStream, AStopWritesTheLogsBufferedLinesBeforeItsLine)
             want += "      line " + std::to_string(k) + "\n";
         want += "      cut sh\n      Error. Stopped by signal SIGTERM (terminate).\n";
         EXPECT_EQ(wf.read("run.log"), want);
+        std::string outer;
+        for (int k = 1; k <= lines; ++k)
+            outer += "      outer " + std::to_string(k) + "\n";
+        EXPECT_EQ(wf.read("outer.log"), outer);
     }
 }
 
