@@ -62,7 +62,9 @@ TEST(OutputStream, AResultsIdentityIsTheFilesOrNotGiven)
         {"told its position on the way", "wb",
          [](FILE* fp) {
              std::fputs("head ", fp);
-             EXPECT_EQ(std::ftell(fp), 5);
+             // In the run's child: its status tells.
+             if (std::ftell(fp) != 5)
+                 std::_Exit(15);
              std::fputs("rest\n", fp);
          },
          true},
