@@ -17,6 +17,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "copy_file.hpp"
+
 namespace {
 
 // The program being waited for (0: none), for a signal's end to stop. It
@@ -247,19 +249,10 @@ bool hand_over_to_started(const std::string& text)
     const int fd = ::memfd_create(hand_over_name, MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (fd < 0)
         return false;
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
     // In place at the fixed number (whatever else this process had there
     // is never one of the suite's): a library build in process finds it
     // there as a started program does.
-    const bool ok = done == text.size() && ::fcntl(fd, F_ADD_SEALS, hand_over_seals) == 0 &&
+    const bool ok = write_all(fd, text.data(), text.size()) && ::fcntl(fd, F_ADD_SEALS, hand_over_seals) == 0 &&
                     ::dup3(fd, hand_over_fd, O_CLOEXEC) == hand_over_fd;
     ::close(fd);
     // A list that could not be set takes the one before along: a started
@@ -367,8 +360,12 @@ program_end run_program(const std::string& command_line)
         // It dies with its starter, however that ends (a kill -9 of the
         // starter alone, or of its group, which this one has left); a starter
         // gone already before the request is seen by its parent's number.
-        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) {
+            // Told as a start that failed, not as the program's status.
+            const int error = errno != 0 ? errno : ESRCH;
+            [[maybe_unused]] ssize_t n = ::write(report[1], &error, sizeof error);
             ::_exit(127);
+        }
         // A group of its own, made on both sides before either goes on, so
         // that a stop reaches whatever it starts in turn.
         ::setpgid(0, 0);
