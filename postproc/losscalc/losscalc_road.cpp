@@ -2,14 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <initializer_list>
 #include <set>
 
-#include <sys/stat.h>
-
 #include "cntl_read.hpp"
 #include "fatal.hpp"
+#include "file_identity.hpp"
 #include "log_lines.hpp"
 #include "made_from.hpp"
 #include "model/lcs_read.hpp"
@@ -21,23 +19,6 @@
 #include "written_files.hpp"
 
 namespace {
-
-bool present(const char* name)
-{
-    struct stat st {};
-    return ::stat(name, &st) == 0;
-}
-
-bool same_bytes(const char* name, const std::string& bytes)
-{
-    FILE* fp = std::fopen(name, "rb");
-    if (fp == nullptr)
-        return false;
-    std::string now(bytes.size() + 1, '\0');
-    const std::size_t got = std::fread(now.data(), 1, now.size(), fp);
-    std::fclose(fp);
-    return got == bytes.size() && now.compare(0, got, bytes) == 0;
-}
 
 // Logs "    === func. <name> ===", opens the text input and the struct
 // output, runs the conversion, closes both.
@@ -52,7 +33,10 @@ void run_conversion(const char* func, const char* in_name, const char* out_name,
     const t_record_sources only_text;
     t_take_input(in_name);
     FILE* in = pw_open_text(in_name, log);
-    if (!present(out_name)) {
+    // Hashed already as the record was checked; a pipe or a device in its
+    // place is written through, never read.
+    t_file_identity there;
+    if (!t_identify_file_fresh(out_name, there)) {
         FILE* out = t_open_result(out_name, "wb", log);
         step(in, out);
         std::fclose(in);
@@ -71,12 +55,14 @@ void run_conversion(const char* func, const char* in_name, const char* out_name,
     std::fclose(in);
     if (std::fclose(aside) != 0)
         t_exit_out_of_memory();
-    const std::string converted(bytes, size);
-    std::free(bytes);
-    if (same_bytes(out_name, converted))
+    if (there == t_file_identity{size, t_xxh64(bytes, size)}) {
+        std::free(bytes);
         return;
+    }
     FILE* out = t_open_result(out_name, "wb", log);
-    if (!converted.empty() && std::fwrite(converted.data(), converted.size(), 1, out) != 1)
+    const bool wrote = size == 0 || std::fwrite(bytes, size, 1, out) == 1;
+    std::free(bytes);
+    if (!wrote)
         t_fail_struct_io(log, out_name, "w");
     t_close_file(out, log);
 }
