@@ -64,8 +64,9 @@ bool t_read_record_file(std::string& text, t_record_file& state)
         return false;
     }
     state = {true, t_stat_key_of(st)};
-    // One buffer of the file's size, grown only if it grew.
-    text.resize(static_cast<std::size_t>(st.st_size));
+    // One buffer of the file's size and a byte for the read that finds its
+    // end, grown only if the file grew.
+    text.resize(static_cast<std::size_t>(st.st_size) + 1);
     std::size_t got = 0;
     for (;;) {
         if (got == text.size())
