@@ -439,12 +439,13 @@ bool is_crossing(std::string_view program, std::string_view source)
            s.file.c_str(), s.writer.c_str(), s.source.c_str(), s.rerun.c_str());
 }
 
-// The depth of the file found current (0: the user's). With notes false,
-// the check of a file gone whose block is held: only a stale step counts.
-int check_chain(const std::string& name, const t_file_identity& id, bool notes = true)
+// The depth of the file found current (0: the user's), by the record rec
+// as the caller took it. With notes false, the check of a file gone whose
+// block is held: only a stale step counts.
+int check_chain(const t_made_from_record& rec, const std::string& name, const t_file_identity& id,
+                bool notes = true)
 {
     run_state& r = run();
-    const t_made_from_record& rec = record();
     const t_chain_view view{
         [&rec](const std::string& n) { return block_in(rec, n); },
         [](const std::string& n) { return taken_as_is(n); },
@@ -468,12 +469,12 @@ int check_chain(const std::string& name, const t_file_identity& id, bool notes =
 void check_gone(std::string_view name)
 {
     const std::string n(name);
-    const t_made_from_block* b = n.empty() || taken_as_is(n) || run().written.contains(n)
-                                     ? nullptr
-                                     : block_of(n);
-    if (b != nullptr) {
+    if (n.empty() || taken_as_is(n) || run().written.contains(n))
+        return;
+    const t_made_from_record& rec = record();
+    if (const t_made_from_block* b = block_in(rec, n); b != nullptr) {
         const t_file_identity id = b->own;
-        check_chain(n, id, false);
+        check_chain(rec, n, id, false);
     }
 }
 
@@ -555,6 +556,8 @@ void t_take_input(const char* name)
     if (!identify(path, block_in(rec, key), id, true, read_in(rec, key))) {
         if (const auto it = r.sources.find(n); it != r.sources.end())
             r.sources.erase(it);
+        if (const auto t = r.taken.find(n); t != r.taken.end())
+            r.taken.erase(t);
         check_gone(n);
         return;
     }
@@ -564,7 +567,7 @@ void t_take_input(const char* name)
     const auto seen = r.current.find(n);
     if (!taken_as_is(n) && (seen == r.current.end() || !(seen->second.id == id))) {
         const std::string checked(n);
-        const int depth = check_chain(checked, id);
+        const int depth = check_chain(rec, checked, id);
         r.current.insert_or_assign(checked, t_chain_current{id, depth});
     }
     if (const auto t = r.taken.find(n); t != r.taken.end())
@@ -581,8 +584,12 @@ void t_take_inputs(const char* const* names)
 
 void t_take_opened(FILE* fp, const char* name, const char* mode)
 {
-    if (mode[0] != 'r' || std::strchr(mode, '+') != nullptr)
+    if (mode[0] != 'r' || std::strchr(mode, '+') != nullptr) {
+        // Written by the run: an identity it took before is no longer the file's.
+        if (!run().program.empty())
+            t_identity_unsure(is_bare(name) ? name : t_record_name(name).c_str());
         return;
+    }
     if (fp != nullptr) {
         t_take_input(name);
         return;
@@ -774,6 +781,7 @@ void t_records_reset()
     r.written.clear();
     r.placed.clear();
     r.current.clear();
+    r.taken.clear();
     r.record_loaded = false;
     r.before.clear();
     r.started = false;

@@ -14,6 +14,7 @@
 #include "fatal.hpp"
 #include "log_lines.hpp"
 #include "made_from.hpp"
+#include "made_from_record.hpp"
 #include "work_folder.hpp"
 #include "record_steps.hpp"
 #include "written_files.hpp"
@@ -166,6 +167,44 @@ TEST_F(Records, AResultOfItsOwnInputsIsMadeFromThoseAlone)
     w.write("node.txt", "other nodes\n");
     EXPECT_NE(run_step(w, {"harmsolv", {"node.tmp"}, {}}).log.find("from another node.txt"),
               std::string::npos);
+}
+
+// An input is a source as it is when taken: after the run rewrote it, and
+// in a run begun again in the same process (a library build's next entry),
+// whose inputs an earlier entry took.
+TEST_F(Records, AnInputIsASourceAsItIsWhenTaken)
+{
+    w.write("u.txt", "one\n");
+    const Outcome rewritten = run_body(w.path(), [](FILE* log) {
+        const char* in[] = {"u.txt", nullptr};
+        t_records_begin("prog", log, in);
+        FILE* fp = t_fopen_file("u.txt", "w");
+        std::fputs("two more\n", fp);
+        std::fclose(fp);
+        t_take_input("u.txt");
+        t_close_file(t_open_result("r.txt", "w", log), log);
+    });
+    ASSERT_EQ(rewritten.status, 0) << rewritten.log;
+    EXPECT_EQ(run_step(w, {"reader", {"r.txt"}, {}}).status, 0) << w.read("made-from.txt");
+
+    w.write("s.txt", "s\n");
+    ASSERT_EQ(run_step(w, {"prep", {"s.txt"}, {{"a.txt", "A\n"}}}).status, 0);
+    const Outcome again = run_body(w.path(), [](FILE* log) {
+        const char* first[] = {"s.txt", nullptr};
+        t_records_begin("entry", log, first);
+        t_records_reset();
+        const char* second[] = {"a.txt", nullptr};
+        t_records_begin("entry", log, second);
+        t_take_input("s.txt");
+        t_close_file(t_open_result("r2.txt", "w", log), log);
+    });
+    ASSERT_EQ(again.status, 0) << again.log;
+    t_made_from_record record;
+    ASSERT_TRUE(t_parse_made_from(w.read("made-from.txt"), record).empty());
+    std::vector<std::string> sources;
+    for (const t_made_from_source& src : record.blocks["r2.txt"].sources)
+        sources.push_back(src.name);
+    EXPECT_EQ(sources, (std::vector<std::string>{"a.txt", "s.txt"}));
 }
 
 TEST_F(Records, AFileRewrittenInPlaceIsNotMadeFromItself)
