@@ -323,7 +323,7 @@ void pass_down(int fd)
 // same one. -1 when none is.
 char claims_path[4096];
 
-int private_folder(const char* path)
+int private_folder(const char* path, struct stat& st)
 {
     if (std::snprintf(claims_path, sizeof claims_path, "%s", path) >=
         static_cast<int>(sizeof claims_path))
@@ -339,7 +339,6 @@ int private_folder(const char* path)
         ::mkdir(claims_path, 0700);
         made = true;
     }
-    struct stat st {};
     if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
                     (st.st_mode & 077) != 0)) {
         ::close(fd);
@@ -348,26 +347,27 @@ int private_folder(const char* path)
     return fd;
 }
 
-int claims_folder()
+// The claims folder's descriptor, its stat in st.
+int claims_folder(struct stat& st)
 {
     char path[4096];
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime != nullptr && runtime[0] == '/' &&
         std::snprintf(path, sizeof path, "%s/selka", runtime) < static_cast<int>(sizeof path))
-        if (const int fd = private_folder(path); fd >= 0)
+        if (const int fd = private_folder(path, st); fd >= 0)
             return fd;
     const char* tmp = std::getenv("TMPDIR");
     if (tmp == nullptr || tmp[0] != '/')
         tmp = "/tmp";
     std::snprintf(path, sizeof path, "%s/selka-%lu", tmp, static_cast<unsigned long>(::geteuid()));
-    if (const int fd = private_folder(path); fd >= 0)
+    if (const int fd = private_folder(path, st); fd >= 0)
         return fd;
     const char* home = std::getenv("HOME");
     if (home != nullptr && home[0] == '/' &&
         std::snprintf(path, sizeof path, "%s/.cache", home) < static_cast<int>(sizeof path)) {
         ::mkdir(path, 0700);
         std::snprintf(path, sizeof path, "%s/.cache/selka-claims", home);
-        if (const int fd = private_folder(path); fd >= 0)
+        if (const int fd = private_folder(path, st); fd >= 0)
             return fd;
     }
     return -1;
@@ -468,12 +468,10 @@ void remove_claim_file()
 // claim down, and the descriptors are not searched for one.
 void claim_run(const struct stat& folder, bool under_a_run)
 {
-    const int dir = claims_folder();
+    struct stat claims {};
+    const int dir = claims_folder(claims);
     if (dir < 0)
         fail_to_take(EACCES);
-    struct stat claims {};
-    if (::fstat(dir, &claims) != 0)
-        fail_to_take(errno);
     const long level = (under_a_run ? inherited_level(folder, claims) : -1) + 1;
     char name[128];
     const int head = claim_prefix(folder, name, sizeof name);
