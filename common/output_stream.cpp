@@ -219,6 +219,15 @@ void t_output_written_elsewhere(const char* name)
             o->in_order = false;
 }
 
+bool t_output_opened_as(FILE* fp, struct stat& st)
+{
+    const output* o = find(fp);
+    if (o == nullptr)
+        return false;
+    st = o->seen;
+    return true;
+}
+
 t_output* t_output_of(FILE* fp)
 {
     return fp == nullptr ? nullptr : reinterpret_cast<t_output*>(find(fp));

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+#include <sys/stat.h>
+
 #include "made_from.hpp"
 
 enum class t_output_kind {
@@ -33,6 +35,10 @@ int t_close_output(FILE* fp, t_file_identity& id, bool& known);
 // program the run starts): a result stream open on it no longer knows the
 // file's identity.
 void t_output_written_elsewhere(const char* name);
+
+// The stat of the file a buffered stream writes, as its last write left it
+// (its device and inode those of its open); false for any other stream.
+bool t_output_opened_as(FILE* fp, struct stat& st);
 
 // A buffered stream as a signal's end takes it (nullptr for any other).
 struct t_output;

@@ -81,8 +81,9 @@ void watch(FILE* fp, const char* name)
         it = outputs.end() - 1;
     }
     it->fp = fp;
+    // A buffered stream has the file's stat from its open.
     struct stat st {};
-    it->known = ::fstat(fileno(fp), &st) == 0;
+    it->known = t_output_opened_as(fp, st) || ::fstat(fileno(fp), &st) == 0;
     it->dev = st.st_dev;
     it->ino = st.st_ino;
 }
@@ -253,7 +254,8 @@ void tell_all_at_exit()
 }
 
 // The same at a fatal end, where only write(2) may be called (a signal's);
-// the log's line is in its file line by line, so the Note follows it.
+// the log's buffered lines went to its file before the hooks, so the Note
+// follows them.
 void tell_all_at_fatal_end()
 {
     const users_files& k = keeping();
@@ -311,17 +313,14 @@ std::string kept_name(const std::string& name)
     return kept;
 }
 
-} // namespace
-
-void t_keep_users_file(const char* name)
+// t_keep_users_file for a name found as st (lstat).
+void keep_users_file(const char* name, const struct stat& st)
 {
     const users_files& k = keeping();
     std::string_view bare(name);
     while (bare.starts_with("./"))
         bare.remove_prefix(2);
-    struct stat st {};
-    if (!k.on || never_kept(bare) || ::lstat(name, &st) != 0 || !S_ISREG(st.st_mode) ||
-        !t_record_writer(name).empty())
+    if (!k.on || never_kept(bare) || !S_ISREG(st.st_mode) || !t_record_writer(name).empty())
         return;
     const std::string file(bare);
     const std::string kept = kept_name(file);
@@ -337,6 +336,15 @@ void t_keep_users_file(const char* name)
     register_kept_hooks();
     const t_fatal_list_change change;
     kept_pending().push_back({file, kept, std::move(line), std::move(err), false});
+}
+
+} // namespace
+
+void t_keep_users_file(const char* name)
+{
+    struct stat st {};
+    if (keeping().on && ::lstat(name, &st) == 0)
+        keep_users_file(name, st);
 }
 
 void t_note_on_stderr(const std::string& line)
@@ -366,7 +374,7 @@ void t_claim_result(const char* name)
     // nothing to keep, tell or remove.
     struct stat st {};
     if (::lstat(name, &st) == 0) {
-        t_keep_users_file(name);
+        keep_users_file(name, st);
         t_output_written_elsewhere(name);
         t_remove_stale(name);
     }
