@@ -94,14 +94,16 @@ t_stat_key t_stat_key_of(const struct stat& st)
 
 namespace {
 
+// size_due: a file of another size is no match, told without a read.
 bool identify(const char* name, t_file_identity& id, const t_seen_key* seen,
-              const t_file_identity* then)
+              const t_file_identity* then, const std::uint64_t* size_due = nullptr)
 {
     // A pipe or a device in an input's place is not opened: an open would
     // wait for its writer, or take what its reader is due. A file known
     // already costs its stat alone.
     struct stat path_st {};
-    if (::stat(name, &path_st) != 0 || !S_ISREG(path_st.st_mode))
+    if (::stat(name, &path_st) != 0 || !S_ISREG(path_st.st_mode) ||
+        (size_due != nullptr && static_cast<std::uint64_t>(path_st.st_size) != *size_due))
         return false;
     const t_stat_key path_key = t_stat_key_of(path_st);
     auto& known = identities();
@@ -146,6 +148,12 @@ bool t_identify_file_seen(const char* name, t_file_identity& id, const t_seen_ke
                           const t_file_identity& then)
 {
     return identify(name, id, &seen, &then);
+}
+
+bool t_file_is(const char* name, const t_file_identity& want, const t_seen_key* seen)
+{
+    t_file_identity id;
+    return identify(name, id, seen, seen != nullptr ? &want : nullptr, &want.size) && id == want;
 }
 
 bool t_seen_trusted(const t_seen_key& seen)

@@ -96,6 +96,10 @@ std::vector<t_seen_file> t_seen_files();
 bool t_identify_file_seen(const char* name, t_file_identity& id, const t_seen_key& seen,
                           const t_file_identity& then);
 
+// Whether the file `name` is `want` (seen: its trusted key, as for
+// t_identify_file_seen, or null); a file of another size is not read.
+bool t_file_is(const char* name, const t_file_identity& want, const t_seen_key* seen);
+
 // The identity its writer took of the file `name` as it wrote it: the file
 // as it is now is not read back to be hashed. False when it is no regular
 // file now.

@@ -733,12 +733,10 @@ std::string t_record_writer(const char* name)
     // No block, or a size not the block's, settles it without a read: an
     // earlier output removed at a rerun is not hashed only to go.
     const t_made_from_block* block = block_of(n);
-    struct stat st {};
-    if (block == nullptr || ::stat(n.c_str(), &st) != 0 ||
-        static_cast<std::uint64_t>(st.st_size) != block->own.size)
+    if (block == nullptr)
         return {};
-    t_file_identity id;
-    return identify(n.c_str(), block, id) && block->own == id ? block->writer : std::string();
+    return t_file_is(n.c_str(), block->own, block->seen ? &*block->seen : nullptr) ? block->writer
+                                                                                   : std::string();
 }
 
 bool t_is_own_output(const char* name, const char* program)
