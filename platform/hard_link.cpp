@@ -45,6 +45,8 @@ bool replace_with_copy(const char* name, mode_t mode)
     if (from < 0)
         return false;
     std::memcpy(temporary, tmp, static_cast<std::size_t>(len) + 1);
+    // The name whole before the mark that a stop reads it by.
+    std::atomic_signal_fence(std::memory_order_seq_cst);
     temporary_exists = 1;
     std::atomic_signal_fence(std::memory_order_seq_cst);
     const int to = ::mkostemp(temporary, O_CLOEXEC);
