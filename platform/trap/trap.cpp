@@ -203,13 +203,8 @@ void find_stack_bounds()
     stack_bounds& b = this_thread_stack;
     if (!b.known) {
         b.known = true;
-        if (main_stack_bounds(b.low, b.high)) {
-            state.stack_low = b.low;
-            state.stack_high = b.high;
-            return;
-        }
         pthread_attr_t attr;
-        if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+        if (!main_stack_bounds(b.low, b.high) && pthread_getattr_np(pthread_self(), &attr) == 0) {
             void* addr = nullptr;
             std::size_t size = 0;
             if (pthread_attr_getstack(&attr, &addr, &size) == 0) {
