@@ -8,6 +8,15 @@
 
 namespace {
 
+// The file's writers as the READMEs give them, the one to run first
+// leading ("satmag-n1, satmag or harmsolv"), and when it writes the file
+// ("" always).
+struct file_writer {
+    const char* file;
+    const char* writers;
+    const char* when;
+};
+
 // From the "Files written" of each folder's README. A file that several
 // programs write names the one a road runs first; the solvers' outputs the
 // driver that runs them. Files a program writes and reads again in one run
@@ -25,7 +34,7 @@ std::string first_writer(const char* writers)
     return w.starts_with("the ") ? w.substr(0, w.find(" (")) : w.substr(0, w.find_first_of(" ,"));
 }
 
-const t_writer writers[] = {
+const file_writer writers[] = {
     // The solver inputs of the front end's tables.
     {"t-cntl-data.txt", modelprep, ""},
     {"t-node-data.txt", modelprep, ""},
@@ -127,17 +136,17 @@ std::string other_case(const char* file)
     return found;
 }
 
-} // namespace
-
-const t_writer* t_writer_of(const char* file)
+const file_writer* writer_of(const char* file)
 {
     const char* slash = std::strrchr(file, '/');
     const char* base = slash == nullptr ? file : slash + 1;
-    for (const t_writer& w : writers)
+    for (const file_writer& w : writers)
         if (std::strcmp(w.file, base) == 0)
             return &w;
     return nullptr;
 }
+
+} // namespace
 
 std::string t_missing_file_hint(const char* file)
 {
@@ -149,7 +158,7 @@ std::string t_missing_file_hint(const char* file)
 
 std::string t_writer_hint(const char* file)
 {
-    const t_writer* w = t_writer_of(file);
+    const file_writer* w = writer_of(file);
     if (w == nullptr)
         return {};
     std::string hint = std::string(file) + " is written by " + w->writers + w->when;

@@ -5,17 +5,6 @@
 
 #include <string>
 
-// The file's writers as the READMEs give them, the one to run first
-// leading ("satmag-n1, satmag or harmsolv"), and when it writes the file
-// ("" always); nullptr for a file no program of the suite writes (a user's
-// or the front end's table) or none listed.
-struct t_writer {
-    const char* file;
-    const char* writers;
-    const char* when;
-};
-const t_writer* t_writer_of(const char* file);
-
 // The line after "Can't open <file>." for a file that is not there (no
 // trailing period): another case of the name in its folder ("names are
 // case-sensitive: the folder holds ana.csv, not Ana.csv"), or the program
