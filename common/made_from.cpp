@@ -40,6 +40,9 @@ using source_map = std::map<std::string, t_file_identity, std::less<>>;
 struct run_state {
     std::string program;   // "" until t_records_begin
     FILE* log = nullptr;
+    // Notes given before the log was known (the record read to tell a
+    // program's own outputs first), written into it once it is.
+    std::vector<std::string> early_notes;
     source_map sources;   // inputs taken so far
     // The inputs of each t_record_sources held, the innermost last.
     std::vector<source_map> scopes;
@@ -139,10 +142,12 @@ void inherit_as_is()
 
 void note(const std::string& line)
 {
-    FILE* log = run().log;
-    if (log != nullptr) {
-        std::fputs(line.c_str(), log);
-        std::fflush(log);
+    run_state& r = run();
+    if (r.log != nullptr) {
+        std::fputs(line.c_str(), r.log);
+        std::fflush(r.log);
+    } else if (r.program.empty()) {
+        r.early_notes.push_back(line);
     }
     t_note_on_stderr(line);
 }
@@ -495,6 +500,10 @@ void t_records_begin(const char* program, FILE* log, const char* const* inputs)
     run_state& r = run();
     r.program = program;
     r.log = log;
+    if (log != nullptr)
+        for (const std::string& line : r.early_notes)
+            std::fputs(line.c_str(), log);
+    r.early_notes.clear();
     if (std::getenv(t_as_is_variable) != nullptr)
         note(std::string("  Note. ") + t_as_is_variable +
              " is set in the environment and ignored: only a driver of the suite passes the "
@@ -770,6 +779,7 @@ void t_records_reset()
     t_records_flush();
     r.program.clear();
     r.log = nullptr;
+    r.early_notes.clear();
     r.sources.clear();
     r.scopes.clear();
     r.as_is.clear();

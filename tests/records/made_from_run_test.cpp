@@ -289,6 +289,19 @@ TEST_F(Records, AnUnreadableRecordNeverStopsARun)
     // The next record written is whole again.
     EXPECT_TRUE(w.read("made-from.txt").starts_with("made-from 1\nfile 2 "));
     EXPECT_EQ(w.read("made-from.txt").find("zz"), std::string::npos);
+
+    // Read before the log is open (a program telling its own outputs
+    // first): the Note reaches the log all the same.
+    w.write("made-from.txt", "made-from 1\nfile 4 zz inpsplit as-cntl-data.txt\nend\n");
+    const Outcome early = run_body(w.path(), [](FILE* log) {
+        (void)t_record_writer("as-cntl-data.txt");
+        const char* in[] = {"as-cntl-data.txt", nullptr};
+        t_records_begin("harmsolv", log, in);
+    });
+    EXPECT_EQ(early.status, 0);
+    EXPECT_NE(early.log.find("  Note. made-from.txt, line 2: a block that names no file"),
+              std::string::npos)
+        << early.log;
 }
 
 TEST_F(Records, TheRecordIsNeverWrittenThroughALink)
