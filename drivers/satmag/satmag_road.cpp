@@ -140,21 +140,16 @@ void remove_stale_conversions(const cntl& c)
 // from the last field, the solver's field from the last tensors. Taken as
 // they are by this run and the solvers it starts, and no source of what
 // they write.
-void take_loop_files_as_is()
-{
-    static const char* const loop[] = {
-        "as-proptv-struct.tmp", "at-proptv-struct.tmp",    "sc-proptv-struct.tmp",
-        "as-eresl-struct.tmp",  "at-eresl-struct.tmp",     "sc-eresl-struct.tmp",
-        "as-nresl-struct.tmp",  "at-nresl-struct.tmp",     "sc-nresl-struct.tmp",
-        "as-node-resl.txt",     "at-node-resl.txt",        "sc-node-resl.txt",
-        "as-felm-resl.txt",     "at-felm-resl.txt",        "sc-felm-resl.txt",
-        "as-smatr.tmp",         "at-smatr.tmp",            "sc-smatr.tmp",
-        "asn-smatr.tmp",        "atn-smatr.tmp",           "t-voltr-result.txt",
-        "t-voltc-result.txt",   "bh-rensmatr-switch.tmp",  "bh-anisocoef-hrefer.tmp",
-        "hs-fehys-hresl.tmp",   nullptr};
-    t_records_take_as_is(loop);
-    t_keep_users_files(program_invocation_short_name, nullptr, loop);
-}
+const char* const loop_files[] = {
+    "as-proptv-struct.tmp", "at-proptv-struct.tmp",    "sc-proptv-struct.tmp",
+    "as-eresl-struct.tmp",  "at-eresl-struct.tmp",     "sc-eresl-struct.tmp",
+    "as-nresl-struct.tmp",  "at-nresl-struct.tmp",     "sc-nresl-struct.tmp",
+    "as-node-resl.txt",     "at-node-resl.txt",        "sc-node-resl.txt",
+    "as-felm-resl.txt",     "at-felm-resl.txt",        "sc-felm-resl.txt",
+    "as-smatr.tmp",         "at-smatr.tmp",            "sc-smatr.tmp",
+    "asn-smatr.tmp",        "atn-smatr.tmp",           "t-voltr-result.txt",
+    "t-voltc-result.txt",   "bh-rensmatr-switch.tmp",  "bh-anisocoef-hrefer.tmp",
+    "hs-fehys-hresl.tmp",   nullptr};
 
 } // namespace
 
@@ -163,9 +158,10 @@ int satmag_run(const satmag_solvers& solvers)
     claim_outputs();
     FILE* log = t_open_log("satmag.log");
     std::fputs("\n  KORU-SUITE  <satmag> May.2007\n\n", log);
-    take_loop_files_as_is();
+    t_records_take_as_is(loop_files);
     // Its inputs are taken as it opens them.
     t_records_begin(program_invocation_short_name, log, nullptr);
+    t_keep_users_files(program_invocation_short_name, log, loop_files);
 
     cntl c;
     c.pi = t_cntl_pi;
