@@ -575,9 +575,8 @@ void t_take_input(const char* name)
         set_source(scope, n, id);
     const auto seen = r.current.find(n);
     if (!taken_as_is(n) && (seen == r.current.end() || !(seen->second.id == id))) {
-        const std::string checked(n);
-        const int depth = check_chain(rec, checked, id);
-        r.current.insert_or_assign(checked, t_chain_current{id, depth});
+        const int depth = check_chain(rec, key, id);
+        r.current.insert_or_assign(key, t_chain_current{id, depth});
     }
     if (const auto t = r.taken.find(n); t != r.taken.end())
         t->second = id;
