@@ -76,17 +76,11 @@ output* find(FILE* fp)
     return nullptr;
 }
 
-bool same_time(const struct timespec& a, const struct timespec& b)
-{
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
 // Whether the file is as this stream left it.
 bool unchanged(const output& o)
 {
     struct stat st {};
-    return ::fstat(o.fd, &st) == 0 && st.st_size == o.seen.st_size &&
-           same_time(st.st_mtim, o.seen.st_mtim) && same_time(st.st_ctim, o.seen.st_ctim);
+    return ::fstat(o.fd, &st) == 0 && t_stat_key_of(st) == t_stat_key_of(o.seen);
 }
 
 ssize_t write_out(void* cookie, const char* p, std::size_t n)
