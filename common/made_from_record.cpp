@@ -127,7 +127,8 @@ std::vector<std::string> t_parse_made_from(std::string_view text, t_made_from_re
         std::string_view tag;
         const bool tagged = word(rest, tag);
         if (tagged && (tag == "file" || tag == "read")) {
-            if (in_block)
+            // A read block cut short only has its file read again.
+            if (in_block && !read_block)
                 notes.push_back(block_note(block_line, name));
             in_block = true;
             read_block = tag == "read";

@@ -94,6 +94,14 @@ TEST(MadeFromText, AReadBlockKeepsTheKeyOfAFileNoProgramWrote)
         EXPECT_EQ(partial.reads.size(), 1u);
         EXPECT_EQ(partial.blocks.size(), 1u);
     }
+    // Cut short by the next block alike: no Note, and the block after it read.
+    t_made_from_record cut;
+    EXPECT_TRUE(t_parse_made_from(text + "read 6 0123456789abcdef Ana.csv\nseen 1 2 3 4 5 6\n"
+                                         "file 2 0000000000000002 prog y.txt\nend\n",
+                                  cut)
+                    .empty());
+    EXPECT_EQ(cut.reads.size(), 1u);
+    EXPECT_TRUE(cut.blocks.contains("y.txt"));
 }
 
 struct Damaged {
