@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "made_from.hpp"
 #include "msh_fixture.hpp"
+#include "record_identity.hpp"
 #include "struct_bytes.hpp"
 #include "work_folder.hpp"
 
@@ -173,14 +173,8 @@ template <class Names>
 void record_as_modelprep(const selka_test::WorkFolder& wf, const Names& names)
 {
     std::string text = "made-from 1\n";
-    for (const std::string& name : names) {
-        const std::string bytes = wf.read(name);
-        char line[512];
-        std::snprintf(line, sizeof line, "file %zu %016llx modelprep %s\nend\n", bytes.size(),
-                      static_cast<unsigned long long>(t_xxh64(bytes.data(), bytes.size())),
-                      name.c_str());
-        text += line;
-    }
+    for (const std::string& name : names)
+        text += "file " + selka_test::record_identity(wf, name) + " modelprep " + name + "\nend\n";
     wf.write("made-from.txt", text);
 }
 
