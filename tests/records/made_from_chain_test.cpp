@@ -12,6 +12,7 @@
 
 #include "log_lines.hpp"
 #include "made_from.hpp"
+#include "record_identity.hpp"
 #include "record_steps.hpp"
 #include "work_folder.hpp"
 #include "written_files.hpp"
@@ -20,6 +21,7 @@ namespace fs = std::filesystem;
 using selka_test::Outcome;
 using selka_test::WorkFolder;
 using record_test::run_step;
+using selka_test::record_identity;
 using record_test::Step;
 
 namespace {
@@ -124,22 +126,17 @@ TEST_F(MadeFromChain, ASourceGoneIsTakenOnlyWhenItIsTheUsers)
 // one made from itself: the check ends, and what is current is taken.
 TEST_F(MadeFromChain, ACycleInADamagedRecordNeitherLoopsNorCrashes)
 {
-    const auto block = [&](const char* name, const char* writer, const char* from) {
-        const std::string own = w.read(name);
-        const std::string src = w.read(from);
-        char line[256];
-        std::snprintf(line, sizeof line, "file %zu %016llx %s %s\nfrom %zu %016llx %s\nend\n",
-                      own.size(), static_cast<unsigned long long>(t_xxh64(own.data(), own.size())),
-                      writer, name, src.size(),
-                      static_cast<unsigned long long>(t_xxh64(src.data(), src.size())), from);
-        return std::string(line);
+    const auto block = [&](const std::string& name, const char* writer, const std::string& from) {
+        return "file " + record_identity(w, name) + " " + writer + " " + name + "\nfrom " +
+               record_identity(w, from) + " " + from + "\nend\n";
     };
     w.write("x.tmp", "x\n");
     w.write("y.tmp", "y\n");
+    w.write("z.tmp", "z\n");
     w.write("made-from.txt", "made-from 1\n" + block("x.tmp", "p", "y.tmp") +
                                  block("y.tmp", "q", "x.tmp") + block("z.tmp", "r", "z.tmp"));
-    w.write("z.tmp", "z\n");
-    EXPECT_EQ(run_step(w, {"reader", {"x.tmp", "y.tmp"}, {{"out.txt", "o\n"}}}).status, 0);
+    EXPECT_EQ(run_step(w, {"reader", {"x.tmp", "y.tmp", "z.tmp"}, {{"out.txt", "o\n"}}}).status,
+              0);
     // The cycle still refuses what changed inside it.
     w.write("made-from.txt", "made-from 1\n" + block("x.tmp", "p", "y.tmp") +
                                  block("y.tmp", "q", "x.tmp"));
