@@ -22,6 +22,7 @@
 
 #include "log_lines.hpp"
 #include "made_from.hpp"
+#include "record_steps.hpp"
 #include "run_program.hpp"
 #include "work_folder.hpp"
 #include "written_files.hpp"
@@ -29,15 +30,9 @@
 namespace fs = std::filesystem;
 using selka_test::Outcome;
 using selka_test::WorkFolder;
+using record_test::run_step;
 
 namespace {
-
-void write_result(const char* name, const char* text, FILE* log)
-{
-    FILE* fp = t_open_result(name, "w", log);
-    std::fputs(text, fp);
-    t_close_file(fp, log);
-}
 
 // t-cntl-data.txt -> inpsplit -> as-cntl-data.txt, then t-cntl-data.txt
 // edited: as-cntl-data.txt is stale.
@@ -46,13 +41,8 @@ protected:
     void SetUp() override
     {
         w.write("t-cntl-data.txt", "50 Hz\n");
-        const Outcome o = selka_test::run_captured(w.path(), [](FILE* log) {
-            t_records_reset();
-            const char* in[] = {"t-cntl-data.txt", nullptr};
-            t_records_begin("inpsplit", log, in);
-            write_result("as-cntl-data.txt", "ctl\n", log);
-            t_records_flush();
-        });
+        const Outcome o =
+            run_step(w, {"inpsplit", {"t-cntl-data.txt"}, {{"as-cntl-data.txt", "ctl\n"}}});
         ASSERT_EQ(o.status, 0) << o.log;
         w.write("t-cntl-data.txt", "500 Hz\n");
     }
@@ -200,13 +190,15 @@ TEST(RecordFile, APipeInItsPlaceHoldsNoProgram)
     WorkFolder w;
     w.write("in.txt", "x\n");
     ASSERT_EQ(::mkfifo(w.file("made-from.txt").c_str(), 0666), 0);
-    const Outcome o = selka_test::run_captured(w.path(), [](FILE* log) {
+    // The alarm turns a record opened as the pipe's reader, which would
+    // wait for a writer, into a failed run.
+    const Outcome o = record_test::run_body(w.path(), [](FILE* log) {
         ::alarm(20);
-        t_records_reset();
         const char* in[] = {"in.txt", nullptr};
         t_records_begin("prep", log, in);
-        write_result("out.txt", "y\n", log);
-        t_records_flush();
+        FILE* fp = t_open_result("out.txt", "w", log);
+        std::fputs("y\n", fp);
+        t_close_file(fp, log);
     });
     EXPECT_EQ(o.status, 0) << o.log;
     EXPECT_NE(o.log.find("  Note. made-from.txt is no regular file: every file of the folder is "
