@@ -16,6 +16,7 @@
 #include "road_run.hpp"
 #include "work_folder.hpp"
 
+using road_test::run_in;
 using selka_test::WorkFolder;
 namespace fs = std::filesystem;
 
@@ -26,16 +27,6 @@ std::string note_for(const std::string& kept)
     return "modelprep: Note. t-fixc-data.txt was not written by modelprep as it is now (edited or "
            "written by hand): kept as " +
            kept + "; put it back after this step if it is to be used.\n";
-}
-
-// program with args, run in the folder dir.
-int run_in(WorkFolder& wf, const fs::path& dir, const std::string& program,
-           const std::vector<std::string>& args = {})
-{
-    std::vector<std::string> a{"-c", "cd \"$1\" && shift && exec \"$@\"", "sh", dir.string(),
-                               (selka_test::bin_dir() / program).string()};
-    a.insert(a.end(), args.begin(), args.end());
-    return wf.run("/bin/sh", a);
 }
 
 // The modelprep README's recipe: the outline held at A = 0, by hand.
@@ -58,10 +49,10 @@ TEST(RoadUsersFile, ModelprepKeepsAHandWrittenBoundaryList)
     const fs::path road = road_test::run_road(out);
     const std::string modelprep_list = road_test::file_text(road / "t-fixc-data.txt");
     // As the suite wrote it: modelprep run again writes over it silently.
-    const int first = run_in(out, road, "modelprep", {"0", "0"});
-    EXPECT_TRUE(first == 0 || first == 2) << out.stderr_text();
-    EXPECT_EQ(out.stderr_text().find("Note. t-fixc-data.txt"), std::string::npos)
-        << out.stderr_text();
+    std::string err;
+    const int first = run_in(out, road, {"modelprep", "0", "0"}, err);
+    EXPECT_TRUE(first == 0 || first == 2) << err;
+    EXPECT_EQ(err.find("Note. t-fixc-data.txt"), std::string::npos) << err;
 
     write_users_list(out, road);
     const std::string users = road_test::file_text(road / "t-fixc-data.txt");
@@ -69,10 +60,9 @@ TEST(RoadUsersFile, ModelprepKeepsAHandWrittenBoundaryList)
 
     for (const std::string kept : {"t-fixc-data.txt.user", "t-fixc-data.txt.user-2"}) {
         SCOPED_TRACE(kept);
-        const int status = run_in(out, road, "modelprep", {"0", "0"});
-        EXPECT_TRUE(status == 0 || status == 2) << out.stderr_text();
-        EXPECT_NE(out.stderr_text().find(note_for(kept)), std::string::npos) << out.stderr_text();
-        const std::string& err = out.stderr_text();
+        const int status = run_in(out, road, {"modelprep", "0", "0"}, err);
+        EXPECT_TRUE(status == 0 || status == 2) << err;
+        EXPECT_NE(err.find(note_for(kept)), std::string::npos) << err;
         EXPECT_EQ(err.find("Note. t-fixc-data.txt was", err.find("Note. t-fixc-data.txt was") + 1),
                   std::string::npos)
             << "one Note per file";
@@ -80,7 +70,7 @@ TEST(RoadUsersFile, ModelprepKeepsAHandWrittenBoundaryList)
         EXPECT_EQ(road_test::file_text(road / "t-fixc-data.txt"), modelprep_list);
         // Put back, it is the user's file: the next step takes it as it is.
         fs::rename(road / kept, road / "t-fixc-data.txt");
-        EXPECT_EQ(run_in(out, road, "inpsplit"), 0) << out.stderr_text();
+        EXPECT_EQ(run_in(out, road, {"inpsplit"}, err), 0) << err;
         if (kept == "t-fixc-data.txt.user")
             fs::copy_file(road / "t-fixc-data.txt", road / kept);   // the name stays taken
     }
@@ -98,10 +88,10 @@ TEST(RoadUsersFile, ARefusedModelprepKeepsTheHandWrittenListToo)
     // The drawing edited, delmesh forgotten.
     const std::string drawing = road_test::file_text(road / "delmesh.in");
     std::ofstream(road / "delmesh.in", std::ios::binary) << drawing << "\n";
-    EXPECT_EQ(run_in(out, road, "modelprep", {"0", "0"}), 1);
-    EXPECT_NE(out.stderr_text().find("run delmesh again"), std::string::npos) << out.stderr_text();
-    EXPECT_NE(out.stderr_text().find(note_for("t-fixc-data.txt.user")), std::string::npos)
-        << out.stderr_text();
+    std::string err;
+    EXPECT_EQ(run_in(out, road, {"modelprep", "0", "0"}, err), 1);
+    EXPECT_NE(err.find("run delmesh again"), std::string::npos) << err;
+    EXPECT_NE(err.find(note_for("t-fixc-data.txt.user")), std::string::npos) << err;
     EXPECT_EQ(road_test::file_text(road / "t-fixc-data.txt.user"), users);
 }
 
@@ -116,9 +106,9 @@ TEST(RoadUsersFile, AFolderFromBeforeTheRecordKeepsOnlyTheFilesThatDiffer)
     write_users_list(out, road);
     fs::remove(road / "made-from.txt");
     const std::string users = road_test::file_text(road / "t-fixc-data.txt");
-    const int status = run_in(out, road, "modelprep", {"0", "0"});
-    EXPECT_TRUE(status == 0 || status == 2) << out.stderr_text();
-    const std::string err = out.stderr_text();
+    std::string err;
+    const int status = run_in(out, road, {"modelprep", "0", "0"}, err);
+    EXPECT_TRUE(status == 0 || status == 2) << err;
     EXPECT_NE(err.find(note_for("t-fixc-data.txt.user")), std::string::npos) << err;
     EXPECT_EQ(err.find("Note. ", err.find("Note. ") + 1), std::string::npos) << err;
     std::vector<std::string> kept;
