@@ -113,19 +113,22 @@ inline fs::path run_road_variant(selka_test::WorkFolder& out, const std::string&
     return run_script(out, src / "run.sh", name, status);
 }
 
-// Runs a program of the suite (or a shell command when step[0] is "sh")
-// in dir; returns its status, its standard error in err.
+// Runs a program of the suite (or a shell command when step[0] is "sh",
+// the elements after the command being its $0, $1, ...) in dir; returns
+// its status, its standard error in err.
 inline int run_in(selka_test::WorkFolder& out, const fs::path& dir,
                   const std::vector<std::string>& step, std::string& err)
 {
-    std::string cmd = "cd '" + dir.string() + "' && ";
-    if (step.front() == "sh")
-        cmd += step.at(1);
-    else
-        cmd += "exec '" + (selka_test::bin_dir() / step.front()).string() + "'";
-    for (std::size_t i = 1; step.front() != "sh" && i < step.size(); ++i)
-        cmd += " " + step[i];
-    const int status = out.run("/bin/sh", {"-c", cmd});
+    std::vector<std::string> args{"-c", "cd '" + dir.string() + "' && "};
+    if (step.front() == "sh") {
+        args[1] += step.at(1);
+        args.insert(args.end(), step.begin() + 2, step.end());
+    } else {
+        args[1] += "exec '" + (selka_test::bin_dir() / step.front()).string() + "'";
+        for (std::size_t i = 1; i < step.size(); ++i)
+            args[1] += " " + step[i];
+    }
+    const int status = out.run("/bin/sh", args);
     err = out.stderr_text();
     return status;
 }
