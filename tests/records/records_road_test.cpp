@@ -71,23 +71,15 @@ TEST(RecordsRoad, StepsSkippedInARowAreRefusedNamingTheEarliest)
         SCOPED_TRACE(s.what);
         const fs::path dir = out.path() / ("skip" + std::to_string(++n));
         fs::copy(road, dir, fs::copy_options::recursive);
-        const std::string before = file_text(dir / "Model_post.pst");
         std::string err;
-        int status = 0;
-        for (std::size_t i = 0; i < s.steps.size(); ++i) {
-            const std::vector<std::string>& step = s.steps[i];
-            status = step.front() == "sh" && step.size() > 2
-                         ? out.run("/bin/sh", {"-c", "cd '" + dir.string() + "' && " + step[1],
-                                               step[2]})
-                         : run_in(out, dir, step, err);
-            err = out.stderr_text();
-            if (i + 1 < s.steps.size()) {
-                ASSERT_TRUE(status == 0 || status == 2) << step.front() << "\n" << err;
-            }
+        const bool in_err = *s.log == '\0';
+        run_slip_steps(out, dir, s.steps, true, 1, in_err ? s.message : "", {}, {}, err);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        if (!in_err) {
+            const std::string log = file_text(dir / s.log);
+            EXPECT_NE(log.find(s.message), std::string::npos) << log;
         }
-        EXPECT_EQ(status, 1) << err;
-        const std::string where = *s.log == '\0' ? err : file_text(dir / s.log);
-        EXPECT_NE(where.find(s.message), std::string::npos) << where;
         if (std::string(s.what).find("variable") != std::string::npos) {
             EXPECT_NE(err.find("Note. SELKA_TAKEN_AS_IS is set in the environment and ignored"),
                       std::string::npos)
