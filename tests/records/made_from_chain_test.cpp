@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "file_identity.hpp"
 #include "log_lines.hpp"
 #include "made_from.hpp"
 #include "record_identity.hpp"
@@ -20,6 +21,7 @@
 namespace fs = std::filesystem;
 using selka_test::Outcome;
 using selka_test::WorkFolder;
+using record_test::run_body;
 using record_test::run_step;
 using selka_test::record_identity;
 using record_test::Step;
@@ -156,6 +158,17 @@ TEST_F(MadeFromChain, AFileSharedByManyBlocksIsWalkedOnce)
     for (const char* n : names)
         many.push_back({n, n});
     ASSERT_EQ(run_step(w, {"many", {"d.tmp"}, many}).status, 0);
+    // Each of m0..m4 is walked back through d, c, b and a: a file hashed
+    // again for a second block raises the count past the files there are.
+    const Outcome walk = run_body(w.path(), [](FILE* log) {
+        t_identities_forget();
+        const unsigned long before = t_identity_reads();
+        const char* in[] = {"m0.tmp", "m1.tmp", "m2.tmp", "m3.tmp", "m4.tmp", nullptr};
+        t_records_begin("loss", log, in);
+        std::fprintf(log, "reads %lu\n", t_identity_reads() - before);
+    });
+    EXPECT_EQ(walk.status, 0) << walk.log;
+    EXPECT_NE(walk.log.find("reads 9\n"), std::string::npos) << walk.log;   // m0..m4, d, c, b, a
     w.write("a.csv", "J0 4e6\n");
     const Outcome o = run_step(w, {"loss", {"m0.tmp", "m1.tmp", "m2.tmp", "m3.tmp", "m4.tmp"}, {}});
     EXPECT_EQ(o.status, 1);
