@@ -160,6 +160,11 @@ TEST_F(MadeFromChain, AFileSharedByManyBlocksIsWalkedOnce)
     ASSERT_EQ(run_step(w, {"many", {"d.tmp"}, many}).status, 0);
     // Each of m0..m4 is walked back through d, c, b and a: a file hashed
     // again for a second block raises the count past the files there are.
+    // Each file's change time made new, so that no key is trusted however
+    // slow the steps before were.
+    for (const fs::directory_entry& e : fs::directory_iterator(w.path()))
+        if (e.path().filename() != "made-from.txt")
+            fs::permissions(e.path(), fs::status(e.path()).permissions());
     const Outcome walk = run_body(w.path(), [](FILE* log) {
         t_identities_forget();
         const unsigned long before = t_identity_reads();
