@@ -39,7 +39,9 @@ for a in "$@"; do
 done
 
 command -v strace >/dev/null || bench_install strace || true
-bench_build delmesh modelprep inpsplit potsolv satmag-n1 losscalc reswrite selka_bench_model
+# The road's script, which makes the front-end step, runs every program of it.
+bench_build delmesh modelprep inpsplit potsolv satmag-n1 losscalc reswrite probeval2 gridform \
+    selka_bench_model
 BINS=("$(cd "$BUILD/bin" && pwd)")
 NAMES=(this)
 if [ -n "${BASE_BUILD:-}" ]; then
