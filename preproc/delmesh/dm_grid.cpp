@@ -17,24 +17,22 @@ DmGrid::DmGrid(const DmMesh& d, const std::vector<int>& nodes, double reach, dou
     cell_ = std::max(share > 0 ? std::min(cell, share) : cell, reach);
     if (!(cell_ > 0) || !std::isfinite(cell_))
         cell_ = 1;
-    std::size_t size = 16;
-    while (size < 2 * nodes.size())
-        size *= 2;
-    slot_.assign(size, Cell{});
-    mask_ = size - 1;
-    // The nodes sorted by cell, each cell's run in its slot.
+    // The nodes sorted by cell, each cell's run in cells_.
     std::vector<std::pair<std::pair<long, long>, int>> keyed;
     keyed.reserve(nodes.size());
     for (int n : nodes)
         keyed.push_back({{at(d.x[n]), at(d.y[n])}, n});
     std::sort(keyed.begin(), keyed.end());
+    table_ = DmCellTable(keyed.size());
     node_.reserve(keyed.size());
     for (std::size_t k = 0; k < keyed.size(); ++k) {
         node_.push_back(keyed[k].second);
         const auto [i, j] = keyed[k].first;
-        Cell& c = slot_[find(i, j)];
-        if (c.end == 0)
-            c = {i, j, static_cast<int>(k), 0};
-        c.end = static_cast<int>(k) + 1;
+        if (k == 0 || keyed[k - 1].first != keyed[k].first) {
+            table_.add(static_cast<std::uint64_t>(i), static_cast<std::uint64_t>(j),
+                       static_cast<int>(cells_.size()));
+            cells_.push_back({i, j, static_cast<int>(k), 0});
+        }
+        cells_.back().end = static_cast<int>(k) + 1;
     }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dm_mesh.hpp"
+#include "dm_places.hpp"
 
 class DmGrid {
 public:
@@ -39,10 +40,10 @@ public:
             const long j0 = at(std::min(py, qy) - reach_), j1 = at(std::max(py, qy) + reach_);
             for (long j = j0; j <= j1; ++j)
                 for (long i = i0; i <= i1; ++i) {
-                    const Cell& c = slot_[find(i, j)];
-                    if (c.end == 0)
+                    const int c = cell(i, j);
+                    if (c < 0)
                         continue;
-                    for (int k = c.begin; k < c.end; ++k) {
+                    for (int k = cells_[c].begin; k < cells_[c].end; ++k) {
                         const int n = node_[k];
                         if (d.x[n] < bx0 || d.x[n] > bx1 || d.y[n] < by0 || d.y[n] > by1)
                             continue;
@@ -57,22 +58,18 @@ public:
 private:
     struct Cell {
         long i = 0, j = 0;
-        int begin = 0, end = 0;   // end 0: an empty slot
+        int begin = 0, end = 0;   // its run of node_
     };
     long at(double v) const { return static_cast<long>(std::floor(v / cell_)); }
-    // The slot of cell (i, j), or the empty slot where it would go.
-    std::size_t find(long i, long j) const
+    // The index in cells_ of cell (i, j), -1 when it holds no node.
+    int cell(long i, long j) const
     {
-        auto h = static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15u ^
-                 static_cast<std::uint64_t>(j) * 0xBF58476D1CE4E5B9u;
-        h ^= h >> 29;
-        for (std::size_t s = static_cast<std::size_t>(h) & mask_;; s = (s + 1) & mask_)
-            if (slot_[s].end == 0 || (slot_[s].i == i && slot_[s].j == j))
-                return s;
+        return table_.find(static_cast<std::uint64_t>(i), static_cast<std::uint64_t>(j),
+                           [&](int c) { return cells_[c].i == i && cells_[c].j == j; });
     }
     double cell_ = 1, reach_ = 0;
-    std::size_t mask_ = 0;
-    std::vector<Cell> slot_;
+    std::vector<Cell> cells_;
+    DmCellTable table_{0};   // cells_'s indices by cell
     std::vector<int> node_;
 };
 
