@@ -17,22 +17,35 @@ DmGrid::DmGrid(const DmMesh& d, const std::vector<int>& nodes, double reach, dou
     cell_ = std::max(share > 0 ? std::min(cell, share) : cell, reach);
     if (!(cell_ > 0) || !std::isfinite(cell_))
         cell_ = 1;
-    // The nodes sorted by cell, each cell's run in cells_.
-    std::vector<std::pair<std::pair<long, long>, int>> keyed;
-    keyed.reserve(nodes.size());
-    for (int n : nodes)
-        keyed.push_back({{at(d.x[n]), at(d.y[n])}, n});
-    std::sort(keyed.begin(), keyed.end());
-    table_ = DmCellTable(keyed.size());
-    node_.reserve(keyed.size());
-    for (std::size_t k = 0; k < keyed.size(); ++k) {
-        node_.push_back(keyed[k].second);
-        const auto [i, j] = keyed[k].first;
-        if (k == 0 || keyed[k - 1].first != keyed[k].first) {
-            table_.add(static_cast<std::uint64_t>(i), static_cast<std::uint64_t>(j),
-                       static_cast<int>(cells_.size()));
-            cells_.push_back({i, j, static_cast<int>(k), 0});
+    // The nodes counted into their cells' runs, not sorted by cell: a
+    // grid is made for every long loop. A cell's end counts its nodes
+    // until the runs are laid out.
+    table_ = DmCellTable(nodes.size());
+    std::vector<int> of(nodes.size());   // the cell of nodes[k]
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+        const long i = at(d.x[nodes[k]]), j = at(d.y[nodes[k]]);
+        int c = find(i, j);
+        if (c < 0) {
+            c = static_cast<int>(cells_.size());
+            table_.add(static_cast<std::uint64_t>(i), static_cast<std::uint64_t>(j), c);
+            cells_.push_back({i, j, 0, 0});
         }
-        cells_.back().end = static_cast<int>(k) + 1;
+        ++cells_[c].end;
+        of[k] = c;
     }
+    int begin = 0;
+    for (Cell& c : cells_) {
+        const int count = c.end;
+        c.begin = c.end = begin;
+        begin += count;
+    }
+    node_.resize(nodes.size());
+    for (std::size_t k = 0; k < nodes.size(); ++k)
+        node_[cells_[of[k]].end++] = nodes[k];
+    // A cell offers its nodes by ascending number, whatever the callers'
+    // order: a loop's numbers do not ascend where it meets an earlier
+    // loop, and the first node taken is the one a stop names.
+    if (!std::is_sorted(nodes.begin(), nodes.end()))
+        for (const Cell& c : cells_)
+            std::sort(node_.begin() + c.begin, node_.begin() + c.end);
 }

@@ -40,7 +40,7 @@ public:
             const long j0 = at(std::min(py, qy) - reach_), j1 = at(std::max(py, qy) + reach_);
             for (long j = j0; j <= j1; ++j)
                 for (long i = i0; i <= i1; ++i) {
-                    const int c = cell(i, j);
+                    const int c = find(i, j);
                     if (c < 0)
                         continue;
                     for (int k = cells_[c].begin; k < cells_[c].end; ++k) {
@@ -62,7 +62,7 @@ private:
     };
     long at(double v) const { return static_cast<long>(std::floor(v / cell_)); }
     // The index in cells_ of cell (i, j), -1 when it holds no node.
-    int cell(long i, long j) const
+    int find(long i, long j) const
     {
         return table_.find(static_cast<std::uint64_t>(i), static_cast<std::uint64_t>(j),
                            [&](int c) { return cells_[c].i == i && cells_[c].j == j; });

@@ -228,6 +228,25 @@ TEST(DelmeshJunction, PinchNamesThePointAndTheLoop)
     expect_stop(drawn(long_points, {long_lobes}),
                 rough_stop("loop touches itself", lobes_cause(1, "2-1")));
 
+    // Such a loop touching its edge 1-2 twice, 0.2 apart, at 5 and then at
+    // 8, a corner of a triangle drawn before it: the nodes of one cell are
+    // offered by number, and 8 is numbered first, by the triangle.
+    std::map<int, Pt> twice_points = {{1, {0, 0}},   {2, {10, 0}},  {3, {10, 10}},
+                                      {4, {8, 10}},  {5, {5.2, 0}}, {6, {6, 10}},
+                                      {7, {5.5, 10}}, {8, {5, 0}},  {9, {4, 10}},
+                                      {10, {0, 10}}, {11, {6, -5}}, {12, {4, -5}}};
+    std::vector<int> twice = {1, 2};
+    for (int k = 1; k < 20; ++k) {
+        twice_points[20 + k] = {10, 0.5 * k};
+        twice.push_back(20 + k);
+    }
+    twice.insert(twice.end(), {3, 4, 5, 6, 7, 8, 9, 10});
+    expect_stop(drawn(twice_points, {{8, 12, 11}, twice}),
+                rough_stop("loop touches itself",
+                           " ***loop 2 touches itself at point 8: the point lies on its edge 1-2, "
+                           "so the loop bounds two regions joined at a point; draw them as two "
+                           "loops that share point 8***"));
+
     const Input mended = drawn(lobe_points, {{5, 2, 3, 4}, {1, 5, 6, 7}, {2, 11, 12, 3}});
     WorkFolder wf;
     wf.write("in.txt", mended.text());
