@@ -122,6 +122,16 @@ inline double area(const DmMesh& d, int e)
     auto [a, b, c] = d.v[e];
     return dm_turn(d, a, b, c) / 2;
 }
+// Twice the signed area of the loop of nodes w: above 0 counter-clockwise.
+inline double dm_loop_area2(const DmMesh& d, const std::vector<int>& w)
+{
+    double s = 0;
+    for (std::size_t k = 0; k < w.size(); ++k) {
+        const int a = w[k], b = w[(k + 1) % w.size()];
+        s += d.x[a] * d.y[b] - d.x[b] * d.y[a];
+    }
+    return s;
+}
 // The area-weighted mean of the centroids of the node's elements; false
 // when their areas do not sum to a positive value.
 bool fan_centroid(const DmMesh& d, int node, double& cx, double& cy);

@@ -20,11 +20,7 @@ void area_per_region(const DmMesh& d)
         covered[d.reg[e]] += area(d, e);
     double total = 0;
     for (int r = 1; r <= d.nex; ++r) {
-        const std::vector<int>& w = d.loops[r - 1];
-        double s = 0;
-        for (std::size_t k = 0; k < w.size(); ++k)
-            s += d.x[w[k]] * d.y[w[(k + 1) % w.size()]] - d.x[w[(k + 1) % w.size()]] * d.y[w[k]];
-        drawn[r] = std::fabs(s) / 2;
+        drawn[r] = std::fabs(dm_loop_area2(d, d.loops[r - 1])) / 2;
         total += drawn[r];
     }
     for (int r = 1; r <= d.nex; ++r) {

@@ -8,18 +8,6 @@
 #include <string>
 #include <utility>
 
-// Twice the signed area of a loop (positive counter-clockwise).
-static double loop_area(const DmMesh& d, const std::vector<int>& w)
-{
-    double s = 0;
-    for (std::size_t k = 0; k < w.size(); ++k) {
-        int a = w[k];
-        int b = w[(k + 1) % w.size()];
-        s += d.x[a] * d.y[b] - d.x[b] * d.y[a];
-    }
-    return s;
-}
-
 // Marks the elements inside the loop; their area goes to `marked`.
 static int mark_loop(DmMesh& d, int region, double& marked_area)
 {
@@ -54,7 +42,7 @@ void rough(DmMesh& d)
         // The marking finds the inside of clockwise loops only; a
         // counter-clockwise loop with a re-entrant corner could mark an
         // outside element instead, so every loop is made clockwise first.
-        double a2 = loop_area(d, w);
+        double a2 = dm_loop_area2(d, w);
         // A loop that crosses itself bounds no region: meshed, it would
         // give one of its lobes without a word.
         std::string crossing = dm_self_crossing(d, i);

@@ -35,17 +35,6 @@ bool inside_edge(const DmMesh& d, int a, int b, int q)
     return std::fabs(ex * qy - ey * qx) / len <= on_edge;
 }
 
-// Twice the signed area of loop w.
-double loop_area2(const DmMesh& d, const std::vector<int>& w)
-{
-    double s = 0;
-    for (std::size_t k = 0; k < w.size(); ++k) {
-        const int a = w[k], b = w[(k + 1) % w.size()];
-        s += d.x[a] * d.y[b] - d.x[b] * d.y[a];
-    }
-    return s;
-}
-
 std::string g3(double v)
 {
     char buf[32];
@@ -85,7 +74,7 @@ double dm_near_edge(const DmMesh& d)
 {
     double area = 0;
     for (const std::vector<int>& w : d.loops)
-        area += std::fabs(loop_area2(d, w)) / 2;
+        area += std::fabs(dm_loop_area2(d, w)) / 2;
     const double nodes = std::max({d.ntotal, d.nob, 1});
     const double size = std::sqrt(area / nodes);
     return std::max(std::min(dm_near_extent, dm_near_size * size), 10 * dm_on_edge);
