@@ -154,11 +154,16 @@ void split(DmMesh& d, int e, int k, int f, int j, int p);
 void laplas(DmMesh& d);
 void remove(DmMesh& d);
 void check(const DmMesh& d);
-// The cause line when a point of one loop lies inside an edge of another
-// that lacks it (a T-junction), the first such edge in the loops' order;
-// empty otherwise. The loops as the input lists them.
-// Also a point nearer another loop's edge than dm_near_edge.
-std::string t_junction(const DmMesh& d);
+// A point of one loop inside an edge of another that lacks it (a
+// T-junction), or nearer such an edge than dm_near_edge: the cause line of
+// the first such edge in the loops' order (empty when none), and whether
+// the point lies on the edge or only near it.
+struct DmJunction {
+    std::string cause;
+    bool on_edge = false;
+};
+// The loops as the input lists them.
+DmJunction t_junction(const DmMesh& d);
 // The tolerance of a point near another loop's edge, scaled: the least of
 // dm_near_extent and dm_near_size times the element size asked for (the
 // side of the square of the loops' area over the node total).

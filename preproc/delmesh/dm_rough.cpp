@@ -28,12 +28,11 @@ static int mark_loop(DmMesh& d, int region, double& marked_area)
 void rough(DmMesh& d)
 {
     // Before any loop is inserted, so that every drawing order stops alike.
-    if (std::string cause = t_junction(d); !cause.empty()) {
-        const char* fault = cause.find(" lies on the edge ") != std::string::npos
-                                ? " ***point on an edge that lacks it***"
-                                : " ***point near an edge that lacks it***";
-        dm_stop(" ***error in subroutine rough***", fault, std::move(cause));
-    }
+    if (DmJunction junction = t_junction(d); !junction.cause.empty())
+        dm_stop(" ***error in subroutine rough***",
+                junction.on_edge ? " ***point on an edge that lacks it***"
+                                 : " ***point near an edge that lacks it***",
+                std::move(junction.cause));
     for (int i = 1; i <= d.nex; ++i) {
         char line[64];
         std::snprintf(line, sizeof line, " Start exterior boundary number = %5d", i);

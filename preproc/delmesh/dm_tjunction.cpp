@@ -87,7 +87,7 @@ std::string dm_near_rule(const DmMesh& d)
            ", or a tenth of the element size asked for if less)";
 }
 
-std::string t_junction(const DmMesh& d)
+DmJunction t_junction(const DmMesh& d)
 {
     // A point of a loop on an edge of its own is a spike or a pinch, each
     // found loop by loop: with one loop there is no junction.
@@ -129,26 +129,27 @@ std::string t_junction(const DmMesh& d)
             });
             const int pa = d.point[a], pb = d.point[b];
             if (on != 0)
-                return " ***point " + std::to_string(d.point[on]) + " of loop " +
-                       std::to_string(owner[on]) + " lies on the edge " + std::to_string(pa) +
-                       "-" + std::to_string(pb) + " of loop " + std::to_string(l) +
-                       ", which lacks it: a point on a shared edge must be in both loops***";
+                return {" ***point " + std::to_string(d.point[on]) + " of loop " +
+                            std::to_string(owner[on]) + " lies on the edge " + std::to_string(pa) +
+                            "-" + std::to_string(pb) + " of loop " + std::to_string(l) +
+                            ", which lacks it: a point on a shared edge must be in both loops***",
+                        true};
             if (q == 0)
                 continue;
             const std::string who = " ***point " + std::to_string(d.point[q]) + " of loop " +
                                     std::to_string(owner[q]) + " lies " +
                                     g3(best.distance * d.span) + " from ";
             if (best.end != 0)
-                return who + "point " + std::to_string(d.point[best.end]) + " of loop " +
-                       std::to_string(l) + " (an end of its edge " + std::to_string(pa) + "-" +
-                       std::to_string(pb) + "), " + dm_near_rule(d) +
-                       ": points so near leave a sliver between the loops that no element "
-                       "fills; make them one point, listed by both loops, or move them apart***";
-            return who + "the edge " + std::to_string(pa) + "-" + std::to_string(pb) +
-                   " of loop " + std::to_string(l) + ", which lacks it, " + dm_near_rule(d) +
-                   ": a point so near an edge leaves a sliver between the loops that no "
-                   "element fills; put it into that loop between " + std::to_string(pa) +
-                   " and " + std::to_string(pb) + ", or move it away from the edge***";
+                return {who + "point " + std::to_string(d.point[best.end]) + " of loop " +
+                        std::to_string(l) + " (an end of its edge " + std::to_string(pa) + "-" +
+                        std::to_string(pb) + "), " + dm_near_rule(d) +
+                        ": points so near leave a sliver between the loops that no element "
+                        "fills; make them one point, listed by both loops, or move them apart***"};
+            return {who + "the edge " + std::to_string(pa) + "-" + std::to_string(pb) +
+                    " of loop " + std::to_string(l) + ", which lacks it, " + dm_near_rule(d) +
+                    ": a point so near an edge leaves a sliver between the loops that no "
+                    "element fills; put it into that loop between " + std::to_string(pa) +
+                    " and " + std::to_string(pb) + ", or move it away from the edge***"};
         }
     }
     return {};
