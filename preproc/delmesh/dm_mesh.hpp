@@ -66,6 +66,13 @@ void dm_alloc(DmMesh& d, int cap);
 void dm_say(DmMesh& d, bool console, const std::string& text);
 // v as "%.9g" writes it, at out (room for 32 characters); returns the end.
 char* dm_g9(char* out, double v);
+// v as "%.3g" writes it: a distance or a tolerance in a cause line.
+inline std::string dm_g3(double v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3g", v);
+    return buf;
+}
 
 // Tables and predicates; the small ones the meshing calls in its inner
 // loops are defined here.

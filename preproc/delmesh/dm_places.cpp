@@ -50,13 +50,6 @@ std::string number(double v)
     return buf;
 }
 
-std::string short_number(double v)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.3g", v);
-    return buf;
-}
-
 std::string place(double x, double y)
 {
     std::string s = "(";
@@ -162,9 +155,9 @@ std::string dm_check_places(const DmMesh& d, const std::string& file,
                 if (m < 0)
                     continue;
                 return both(d, loop_of, m, n) + " lie " +
-                       short_number(std::hypot(d.x[m] - d.x[n], d.y[m] - d.y[n])) +
+                       dm_g3(std::hypot(d.x[m] - d.x[n], d.y[m] - d.y[n])) +
                        " apart, closer than the meshing tells points apart (" +
-                       short_number(close) + ", 1e-07 of the model's extent " + number(span) +
+                       dm_g3(close) + ", 1e-07 of the model's extent " + number(span) +
                        ")," + at(m, n) +
                        "make them one point, listed by every loop that meets there, or move "
                        "them apart";

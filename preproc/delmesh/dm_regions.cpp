@@ -131,13 +131,12 @@ void dm_check_regions(const DmMesh& d)
         char second[96];
         std::snprintf(second, sizeof second, " ***regions %d and %d are not joined***", r,
                       it->second);
-        char dist[32];
-        std::snprintf(dist, sizeof dist, "%.3g", dm_near_segment(d, s.lo, s.hi, q).distance * d.span);
         dm_stop(routine, second,
                 " ***node " + std::to_string(q) + " of region " + std::to_string(it->second) +
-                    " lies " + dist + " from the edge " + std::to_string(s.lo) + "-" +
-                    std::to_string(s.hi) + " of region " + std::to_string(r) +
-                    " on the mesh's outline, " + dm_near_rule(d) +
+                    " lies " + dm_g3(dm_near_segment(d, s.lo, s.hi, q).distance * d.span) +
+                    " from the edge " + std::to_string(s.lo) + "-" + std::to_string(s.hi) +
+                    " of region " + std::to_string(r) + " on the mesh's outline, " +
+                    dm_near_rule(d) +
                     ": a sliver between them that no element fills (the mesh's node numbers)***");
     }
 }

@@ -35,13 +35,6 @@ bool inside_edge(const DmMesh& d, int a, int b, int q)
     return std::fabs(ex * qy - ey * qx) / len <= on_edge;
 }
 
-std::string g3(double v)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.3g", v);
-    return buf;
-}
-
 } // namespace
 
 DmNear dm_near_segment(const DmMesh& d, int a, int b, int q)
@@ -82,8 +75,8 @@ double dm_near_edge(const DmMesh& d)
 
 std::string dm_near_rule(const DmMesh& d)
 {
-    return "nearer than " + g3(dm_near_edge(d) * d.span) +
-           ", the drawing's tolerance (5e-04 of the model's extent " + g3(d.span) +
+    return "nearer than " + dm_g3(dm_near_edge(d) * d.span) +
+           ", the drawing's tolerance (5e-04 of the model's extent " + dm_g3(d.span) +
            ", or a tenth of the element size asked for if less)";
 }
 
@@ -138,7 +131,7 @@ DmJunction t_junction(const DmMesh& d)
                 continue;
             const std::string who = " ***point " + std::to_string(d.point[q]) + " of loop " +
                                     std::to_string(owner[q]) + " lies " +
-                                    g3(best.distance * d.span) + " from ";
+                                    dm_g3(best.distance * d.span) + " from ";
             if (best.end != 0)
                 return {who + "point " + std::to_string(d.point[best.end]) + " of loop " +
                         std::to_string(l) + " (an end of its edge " + std::to_string(pa) + "-" +
