@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "dm_mesh.hpp"
@@ -81,4 +82,4 @@ struct DmNear {
 };
 DmNear dm_near_segment(const DmMesh& d, int a, int b, int q);
 // The mean length of the loops' edges: a grid's cell.
-double dm_mean_edge(const DmMesh& d, const std::vector<std::vector<int>>& loops);
+double dm_mean_edge(const DmMesh& d, std::span<const std::vector<int>> loops);

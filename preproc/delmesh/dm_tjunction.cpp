@@ -50,7 +50,7 @@ DmNear dm_near_segment(const DmMesh& d, int a, int b, int q)
     return {std::fabs(ex * qy - ey * qx) / std::sqrt(len2), 0};
 }
 
-double dm_mean_edge(const DmMesh& d, const std::vector<std::vector<int>>& loops)
+double dm_mean_edge(const DmMesh& d, std::span<const std::vector<int>> loops)
 {
     double sum = 0;
     std::size_t count = 0;
@@ -180,7 +180,7 @@ std::string dm_pinch(const DmMesh& d, int loop)
     constexpr std::size_t few_points = 24;
     std::optional<DmGrid> grid;
     if (m > few_points)
-        grid.emplace(d, w, on_edge, dm_mean_edge(d, {w}));
+        grid.emplace(d, w, on_edge, dm_mean_edge(d, std::span(&w, 1)));
     for (std::size_t k = 0; k < m; ++k) {
         const int a = w[k], b = w[(k + 1) % m];
         int q = 0;
