@@ -1,6 +1,6 @@
-// Loop edge enforcement: the chain of elements between the two nodes is
-// found by a breadth-first search, removed, and the hole on each side of
-// the edge is triangulated again in the freed rows.
+// Loop edge enforcement: the strip of elements the edge crosses, walked
+// from one of its nodes to the other, is removed, and the hole on each
+// side of the edge is triangulated again in the freed rows.
 #include "dm_mesh.hpp"
 
 #include <algorithm>
