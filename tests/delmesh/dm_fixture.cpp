@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 
+#include "dm_mesh.hpp"
+
 namespace dm_test {
 
 std::string Input::text() const
@@ -321,6 +323,20 @@ void expect_stop(const Input& in, const std::string& lines)
     EXPECT_EQ(wf.stderr_text(), "delmesh:" + one + " (log dm.log)\n");
     EXPECT_FALSE(wf.exists("mesh.txt"));
     EXPECT_FALSE(wf.exists("val.txt"));
+}
+
+void expect_stage(const std::function<void()>& stage, const char* first, const char* second,
+                  const char* cause)
+{
+    try {
+        stage();
+        EXPECT_EQ(second, nullptr);
+    } catch (const DmStop& stop) {
+        ASSERT_NE(second, nullptr) << stop.second << stop.cause;
+        EXPECT_EQ(stop.first, first);
+        EXPECT_EQ(stop.second, second);
+        EXPECT_EQ(stop.cause, cause);
+    }
 }
 
 } // namespace dm_test

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -71,5 +72,10 @@ Input parse_input(const std::string& text);
 // the log and of standard output and as one line on standard error, and
 // no mesh or value text.
 void expect_stop(const Input& in, const std::string& lines);
+// Runs stage() in-process; expects it to return when second is nullptr,
+// else to stop with the routine line first, the fault line second and the
+// cause line cause.
+void expect_stage(const std::function<void()>& stage, const char* first, const char* second,
+                  const char* cause);
 
 } // namespace dm_test

@@ -326,15 +326,8 @@ TEST(DelmeshJunction, NoTwoNodesAtOnePlaceAreWritten)
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
-        try {
-            dm_check_written(r.d);
-            EXPECT_EQ(r.second, nullptr);
-        } catch (const DmStop& stop) {
-            ASSERT_NE(r.second, nullptr) << stop.second;
-            EXPECT_EQ(stop.first, " ***error in subroutine data***");
-            EXPECT_EQ(stop.second, r.second);
-            EXPECT_EQ(stop.cause, r.cause);
-        }
+        expect_stage([&] { dm_check_written(r.d); }, " ***error in subroutine data***", r.second,
+                     r.cause);
     }
 }
 

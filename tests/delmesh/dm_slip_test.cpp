@@ -396,15 +396,8 @@ TEST(DelmeshSlip, MeshWithAGapOrAnOverlapIsNotWritten)
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
-        try {
-            dm_check_regions(r.d);
-            EXPECT_EQ(r.second, nullptr);
-        } catch (const DmStop& stop) {
-            ASSERT_NE(r.second, nullptr) << stop.second << stop.cause;
-            EXPECT_EQ(stop.first, " ***error in subroutine check***");
-            EXPECT_EQ(stop.second, r.second);
-            EXPECT_EQ(stop.cause, r.cause);
-        }
+        expect_stage([&] { dm_check_regions(r.d); }, " ***error in subroutine check***", r.second,
+                     r.cause);
     }
     // Two elements over one side the same way round, the areas made good.
     DmMesh folded = two_rectangles(0.5);
