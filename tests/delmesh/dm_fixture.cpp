@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numeric>
 #include <set>
 #include <sstream>
 
@@ -264,6 +265,30 @@ Input ring_halves(int ntotal)
     in.loops = {{1, 2, 3, 4, 5, 6, 7, 8}, {1, 9, 10, 6, 5, 11, 12, 2}};
     in.sf = {1.0, 1.0};
     return in;
+}
+
+void every_order(const Input& in,
+                 const std::function<void(const Input& drawn, const std::vector<int>& at)>& f)
+{
+    const std::size_t n = in.loops.size();
+    std::vector<std::size_t> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    do {
+        for (unsigned flips = 0; flips < (1u << n); ++flips) {
+            Input drawn = in;
+            std::vector<int> at(n);
+            std::string trace = "order ";
+            for (std::size_t k = 0; k < n; ++k) {
+                drawn.loops[k] = in.loops[order[k]];
+                if (flips & (1u << k))
+                    std::reverse(drawn.loops[k].begin(), drawn.loops[k].end());
+                at[order[k]] = static_cast<int>(k) + 1;
+                trace += std::to_string(order[k]);
+            }
+            SCOPED_TRACE(trace + ", flips " + std::to_string(flips));
+            f(drawn, at);
+        }
+    } while (std::next_permutation(order.begin(), order.end()));
 }
 
 } // namespace dm_test

@@ -55,6 +55,11 @@ Input circle(int n, int ntotal);
 Input two_squares(int ntotal, double sf2);
 Input ring_halves(int ntotal);
 
+// Calls f(drawn, at) for every order and direction of the loops of in;
+// at[k]: the drawn number (from 1) of the input's loop k.
+void every_order(const Input& in,
+                 const std::function<void(const Input& drawn, const std::vector<int>& at)>& f);
+
 } // namespace dm_test
 
 namespace selka_test {

@@ -59,36 +59,19 @@ std::string rough_stop(const char* fault, const std::string& cause)
 // before any loop is inserted, naming the point and the edge as drawn.
 TEST(DelmeshJunction, TJunctionRefusedInEveryOrderAndDirection)
 {
-    const std::vector<int> loops[] = {box, left_square, right_square};
     int rows = 0;
-    std::vector<int> order = {0, 1, 2};
-    do {
-        for (int flips = 0; flips < 8; ++flips) {
-            std::vector<std::vector<int>> drawn;
-            int box_at = 0, first_square = 0;
-            for (int k = 0; k < 3; ++k) {
-                std::vector<int> l = loops[order[k]];
-                if (flips & (1 << k))
-                    std::reverse(l.begin(), l.end());
-                drawn.push_back(l);
-                if (order[k] == 0)
-                    box_at = k + 1;
-                else if (first_square == 0)
-                    first_square = k + 1;
-            }
-            const bool box_reversed = (flips & (1 << (box_at - 1))) != 0;
-            SCOPED_TRACE("order " + std::to_string(order[0]) + std::to_string(order[1]) +
-                         std::to_string(order[2]) + ", reversed " + std::to_string(flips));
-            expect_stop(box_over_squares(drawn),
-                        rough_stop("point on an edge that lacks it",
-                                   " ***point 3 of loop " + std::to_string(first_square) +
-                                       " lies on the edge " + (box_reversed ? "6-4" : "4-6") +
-                                       " of loop " + std::to_string(box_at) +
-                                       ", which lacks it: a point on a shared edge must be in "
-                                       "both loops***"));
-            ++rows;
-        }
-    } while (std::next_permutation(order.begin(), order.end()));
+    every_order(box_over_squares({box, left_square, right_square}),
+                [&](const Input& drawn, const std::vector<int>& at) {
+        // Point 3 is named with the square drawn first; both list it.
+        const std::string square = std::to_string(std::min(at[1], at[2]));
+        const char* edge = drawn.loops[at[0] - 1] == box ? "4-6" : "6-4";
+        expect_stop(drawn, rough_stop("point on an edge that lacks it",
+                                      " ***point 3 of loop " + square + " lies on the edge " + edge +
+                                          " of loop " + std::to_string(at[0]) +
+                                          ", which lacks it: a point on a shared edge must be in "
+                                          "both loops***"));
+        ++rows;
+    });
     EXPECT_EQ(rows, 48);
 
     // The mended drawing meshes, its regions joined: every loop edge is

@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
-#include <numeric>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -21,29 +19,6 @@ using namespace dm_test;
 using selka_test::WorkFolder;
 
 namespace {
-
-// Calls f(drawn, at) for every order and direction of the loops; at[k]:
-// the drawn number (from 1) of the input's loop k.
-void every_order(const Input& in, const std::function<void(const Input&, const std::vector<int>&)>& f)
-{
-    const std::size_t n = in.loops.size();
-    std::vector<std::size_t> order(n);
-    std::iota(order.begin(), order.end(), 0);
-    do {
-        for (unsigned flips = 0; flips < (1u << n); ++flips) {
-            Input drawn = in;
-            std::vector<int> at(n);
-            for (std::size_t k = 0; k < n; ++k) {
-                drawn.loops[k] = in.loops[order[k]];
-                if (flips & (1u << k))
-                    std::reverse(drawn.loops[k].begin(), drawn.loops[k].end());
-                at[order[k]] = static_cast<int>(k) + 1;
-            }
-            SCOPED_TRACE("order " + std::to_string(order[0]) + "... flips " + std::to_string(flips));
-            f(drawn, at);
-        }
-    } while (std::next_permutation(order.begin(), order.end()));
-}
 
 // The deep bar in a closed slot: the bar 0..40 mm (`1 2 3 4`), a gap
 // 40..45 (`4 6 5 3`) and the coil 45..55 (`6 8 7 5`), 20 mm wide.
