@@ -15,13 +15,14 @@ struct Pt {
     double x, y;
 };
 
-// An input: loops of point numbers, the points, node total, size factors.
+// An input: loops of point numbers, the points, node total, size factors
+// (1 for a loop without one).
 struct Input {
     std::string title = "fixture";
     std::vector<std::vector<int>> loops;
     std::map<int, Pt> points;
     int ntotal = 0;
-    std::vector<double> sf;
+    std::vector<double> sf = {};
     std::string text() const;
 };
 

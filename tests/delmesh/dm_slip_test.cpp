@@ -37,48 +37,40 @@ Input deep_bar()
 // piece of air, the cut running through two 1 mm coil squares from one
 // corner to the other; the upper piece goes round each square's left and
 // top sides, the lower one round its bottom and right.
-Input coils_on_a_cut()
-{
-    Input in;
-    in.points = {{1, {0, 0}},   {2, {300, 0}},   {3, {300, 318.5}}, {4, {300, 600}},
-                 {5, {0, 600}}, {6, {0, 300}},   {7, {100, 306.167}}, {8, {101, 306.167}},
-                 {9, {101, 307.167}}, {10, {100, 307.167}}, {11, {200, 312.333}},
-                 {12, {201, 312.333}}, {13, {201, 313.333}}, {14, {200, 313.333}}};
-    in.loops = {{7, 8, 9, 10},
-                {11, 12, 13, 14},
-                {6, 7, 10, 9, 11, 14, 13, 3, 4, 5},
-                {1, 2, 3, 13, 12, 11, 9, 8, 7, 6}};
-    in.sf = {1, 1, 1, 1};
-    return in;
-}
+const Input coils_on_a_cut = {
+    .loops = {{7, 8, 9, 10},
+              {11, 12, 13, 14},
+              {6, 7, 10, 9, 11, 14, 13, 3, 4, 5},
+              {1, 2, 3, 13, 12, 11, 9, 8, 7, 6}},
+    .points = {{1, {0, 0}},   {2, {300, 0}},   {3, {300, 318.5}}, {4, {300, 600}},
+               {5, {0, 600}}, {6, {0, 300}},   {7, {100, 306.167}}, {8, {101, 306.167}},
+               {9, {101, 307.167}}, {10, {100, 307.167}}, {11, {200, 312.333}},
+               {12, {201, 312.333}}, {13, {201, 313.333}}, {14, {200, 313.333}}},
+};
 
 // The same in a 200 x 900 mm box, the cut falling: the first square is
 // entered at its top left corner (the upper piece takes its top side), the
 // second at its bottom left (the lower piece takes its bottom side). Listed
 // as the coils, the upper and the lower piece it stopped with "no ear
 // found" (the elements about the squares are a thousandth of the box).
-Input coils_on_a_falling_cut()
-{
-    Input in;
-    in.points = {{1, {0, 417.632}},     {2, {200, 140.614}},   {3, {0, 0}},
-                 {4, {200, 0}},         {5, {200, 900}},       {6, {0, 900}},
-                 {7, {81.765, 303.38}}, {8, {82.765, 303.38}}, {9, {82.765, 304.38}},
-                 {10, {81.765, 304.38}}, {11, {123.474, 246.609}}, {12, {124.474, 246.609}},
-                 {13, {124.474, 247.609}}, {14, {123.474, 247.609}}};
-    in.loops = {{9, 10, 7, 8},
-                {11, 14, 13, 12},
-                {14, 11, 9, 10, 1, 6, 5, 2, 12, 13},
-                {9, 11, 12, 2, 4, 3, 1, 10, 7, 8}};
-    in.sf = {1, 1, 1, 1};
-    return in;
-}
+const Input coils_on_a_falling_cut = {
+    .loops = {{9, 10, 7, 8},
+              {11, 14, 13, 12},
+              {14, 11, 9, 10, 1, 6, 5, 2, 12, 13},
+              {9, 11, 12, 2, 4, 3, 1, 10, 7, 8}},
+    .points = {{1, {0, 417.632}},     {2, {200, 140.614}},   {3, {0, 0}},
+               {4, {200, 0}},         {5, {200, 900}},       {6, {0, 900}},
+               {7, {81.765, 303.38}}, {8, {82.765, 303.38}}, {9, {82.765, 304.38}},
+               {10, {81.765, 304.38}}, {11, {123.474, 246.609}}, {12, {124.474, 246.609}},
+               {13, {124.474, 247.609}}, {14, {123.474, 247.609}}},
+};
 
 // The falling cut with a point in the middle of the first coil's top side,
 // in the coil's loop and the upper piece's: put in after the side's
 // corners it lay on their edge, and its flat element was kept.
 Input coil_side_point()
 {
-    Input in = coils_on_a_falling_cut();
+    Input in = coils_on_a_falling_cut;
     in.points[15] = {82.265, 304.38};
     for (std::size_t k : {0u, 2u}) {
         auto& w = in.loops[k];
@@ -91,23 +83,19 @@ Input coil_side_point()
 
 // Two 1 mm squares turned by 38 and 22 degrees on a cut across a 450 x 400
 // mm box, each entered and left at opposite corners.
-Input turned_coils_on_a_cut()
-{
-    Input in;
-    in.points = {{1, {0, 217.685269}},         {2, {450, 159.647213}},
-                 {3, {0, 0}},                  {4, {450, 0}},
-                 {5, {450, 400}},              {6, {0, 400}},
-                 {7, {108.290607, 202.292729}}, {8, {109.081723, 202.904395}},
-                 {9, {108.470056, 203.695511}}, {10, {107.678941, 203.083844}},
-                 {11, {288.706367, 179.08139}}, {12, {289.637909, 179.445024}},
-                 {13, {289.274275, 180.376566}}, {14, {288.342733, 180.012932}}};
-    in.loops = {{7, 8, 9, 10},
-                {14, 13, 12, 11},
-                {6, 5, 2, 12, 13, 7, 8, 9, 1},
-                {1, 9, 10, 7, 13, 14, 11, 12, 2, 4, 3}};
-    in.sf = {1, 1, 1, 1};
-    return in;
-}
+const Input turned_coils_on_a_cut = {
+    .loops = {{7, 8, 9, 10},
+              {14, 13, 12, 11},
+              {6, 5, 2, 12, 13, 7, 8, 9, 1},
+              {1, 9, 10, 7, 13, 14, 11, 12, 2, 4, 3}},
+    .points = {{1, {0, 217.685269}},         {2, {450, 159.647213}},
+               {3, {0, 0}},                  {4, {450, 0}},
+               {5, {450, 400}},              {6, {0, 400}},
+               {7, {108.290607, 202.292729}}, {8, {109.081723, 202.904395}},
+               {9, {108.470056, 203.695511}}, {10, {107.678941, 203.083844}},
+               {11, {288.706367, 179.08139}}, {12, {289.637909, 179.445024}},
+               {13, {289.274275, 180.376566}}, {14, {288.342733, 180.012932}}},
+};
 
 // Standard output shut while the road's stages run in-process (their stage
 // lines and new nodes, a few thousand lines over every order).
@@ -260,9 +248,9 @@ TEST(DelmeshSlip, CoilsOnASlantedCutMeshAlikeInEveryOrder)
         const char* what;
         Input in;
     } rows[] = {
-        {"a 300 x 600 box, the cut rising", coils_on_a_cut()},
-        {"a 200 x 900 box, the cut falling", coils_on_a_falling_cut()},
-        {"a 450 x 400 box, the squares turned", turned_coils_on_a_cut()},
+        {"a 300 x 600 box, the cut rising", coils_on_a_cut},
+        {"a 200 x 900 box, the cut falling", coils_on_a_falling_cut},
+        {"a 450 x 400 box, the squares turned", turned_coils_on_a_cut},
         {"a point in the middle of a coil's top side", coil_side_point()},
     };
     for (const auto& r : rows) {
